@@ -2,6 +2,7 @@
 #include "app/Fmainadd.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/Config.h"
 #include "app/DMAction.h"
@@ -60,6 +61,8 @@ struct TMenuEntry {
     TShortCut shortCut;
     int helpContext;
     bool beginGroup;
+    // A submenu's items.
+    std::vector<TMenuEntry> items{};
 };
 
 void SetDerivedFileNames()
@@ -257,6 +260,16 @@ void TF_MainForm::BuildMenu()
           {"DatRozw", "Рисунки", shortCut('D', ssCtrl), 403, false},
           {"DataMaterialy", "&Материалы строительные ...", shortCut('M', ssCtrl), 406, true},
           {"DataGrzPodlKat", "&Конструкция подпол. отоп. приборов ...", shortCut('K', ssCtrl), 407, false},
+          {"DataKat", "Каталоги", scNone, 0, false,
+           {{"DataKatRur", "Каталог труб", scNone, 0, false},
+            {"DataKatArm", "Каталог арматуры", scNone, 0, false},
+            {"DataKatGrz", "Каталог отопительных приборов", scNone, 0, false},
+            {"DataKatProd", "Каталог производителей", scNone, 0, false},
+            {"M_CatPump", "Каталог насосов ", scNone, 0, true},
+            {"M_CatPumpModule", "Каталог насосных групп", scNone, 0, false},
+            {"M_CatFlatStation", "Каталог квартирных станций", scNone, 0, false},
+            {"M_CatHeatBuffer", "Каталог буферных накопителей тепла", scNone, 0, false},
+            {"M_CatLowLossHeader", "Каталог гидравлических стрелок", scNone, 0, false}}},
           {"DatWarstwy", "Формат слоев рисунка ...", scNone, 404, true},
           {"DatFormEtyk", "Формат этикеток элементов ...", scNone, 405, false},
           {"DataEditPictures", "Правка &списка рисунков", scNone, 408, true}}},
@@ -279,10 +292,11 @@ void TF_MainForm::BuildMenu()
           {"M_ResEquipment", "Другое оборудование", scNone, 624, false},
           {"ResRozw", "&Рисунки", shortCut('R', ssCtrl), 608, true},
           {"ResErrorsList", "Ошибки", scNone, 609, false},
-          {"ResMarRury", "Трубы", scNone, 651, true},
-          {"ResnMatGrz", "Отопительные приборы", scNone, 652, false},
-          {"ResMatArm", "Арматура", scNone, 653, false},
-          {"M_AddEquipment", "Другое оборудование", scNone, 654, false},
+          {"ResMat", "Материалы ...", scNone, 650, true,
+           {{"ResMarRury", "Трубы", scNone, 651, false},
+            {"ResnMatGrz", "Отопительные приборы", scNone, 652, false},
+            {"ResMatArm", "Арматура", scNone, 653, false},
+            {"M_AddEquipment", "Другое оборудование", scNone, 654, false}}},
           {"M_ResToData", "Перенос итогов в данные ...", scNone, 617, true},
           {"ResSort", "Сортировка таблиц ...", scNone, 610, true},
           {"ResFormat", "Форматирование таблиц ...", scNone, 611, false},
@@ -306,6 +320,29 @@ void TF_MainForm::BuildMenu()
           {"HelpAbout", "О программе ...", scNone, 1003, true}}},
     };
     FMainMenuBar = BarManager->AddBar("MainMenu");
+    const std::function<void(TdxBarPopupMenu*, const std::vector<TMenuEntry>&)> fill =
+        [&](TdxBarPopupMenu* menu, const std::vector<TMenuEntry>& items) {
+            for (const TMenuEntry& e : items) {
+                auto* item = new TdxBarButton(this, BarManager);
+                item->SetName(e.name);
+                item->Caption = e.caption;
+                item->ShortCut = e.shortCut;
+                // Commands whose windows are not part of the program yet stay disabled.
+                item->Enabled = false;
+                TdxBarItemLink* link = menu->ItemLinks()->Add();
+                link->SetItem(item);
+                link->SetBeginGroup(e.beginGroup);
+                FMenuItems[e.name] = item;
+                FMenuHelp[e.name] = e.helpContext;
+                if (e.items.empty()) continue;
+                auto* sub = new TdxBarPopupMenu(this, BarManager);
+                FMenus.push_back(sub);
+                item->Enabled = true;
+                item->SetButtonStyle(bsDropDown);
+                item->DropDownMenu = sub;
+                fill(sub, e.items);
+            }
+        };
     for (const auto& m : menus) {
         TdxBarButton* top = std::string(m.name) == "Window" ? new TWindowMenuButton(this, BarManager)
                                                             : new TdxBarButton(this, BarManager);
@@ -324,19 +361,7 @@ void TF_MainForm::BuildMenu()
         FMenus.push_back(menu);
         top->SetButtonStyle(bsDropDown);
         top->DropDownMenu = menu;
-        for (const TMenuEntry& e : m.items) {
-            auto* item = new TdxBarButton(this, BarManager);
-            item->SetName(e.name);
-            item->Caption = e.caption;
-            item->ShortCut = e.shortCut;
-            // Commands whose windows are not part of the program yet stay disabled.
-            item->Enabled = false;
-            TdxBarItemLink* link = menu->ItemLinks()->Add();
-            link->SetItem(item);
-            link->SetBeginGroup(e.beginGroup);
-            FMenuItems[e.name] = item;
-            FMenuHelp[e.name] = e.helpContext;
-        }
+        fill(menu, m.items);
         if (auto* w = dynamic_cast<TWindowMenuButton*>(top)) w->FixedCount = m.items.size();
     }
     const auto bind = [this](const char* name, std::function<void()> command) {
@@ -390,6 +415,8 @@ void TF_MainForm::BuildMenu()
     bind("DatOglne", [this] { DatOglneCommand(*this); });
     bind("DatPom", [this] { DatPomCommand(*this); });
     bind("DataGrzPodlKat", [this] { DataGrzPodlKatCommand(*this); });
+    bind("DataMaterialy", [this] { DataMaterialyCommand(*this); });
+    for (auto& [name, command] : CatalogViewCommands()) bind(name, std::move(command));
     bind("DatFormEtyk", [this] { DatFormEtykCommand(*this); });
     bind("ParamParam", [this] { ParamParamCommand(*this); });
     bind("ParamOpen", [this] { ParamOpenCommand(*this); });

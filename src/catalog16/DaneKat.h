@@ -106,6 +106,10 @@ public:
     // The placement and cover factors picked in their windows; nothing when cancelled.
     std::optional<std::string> PickRadiatorPlacement(TComponent* owner);
     std::optional<std::string> PickRadiatorCover(TComponent* owner);
+    // The building-materials window (mode 0 chooses a material, mode 1 maintains the catalogs)
+    // opened on the symbol, which takes the chosen one. The user's own materials are written to
+    // their files when either catalog changed. Answers the window's result.
+    int EditCatalogs(TComponent* owner, uint8_t mode, std::string& symbol);
 
     static std::string ConnectionCode(int index);
 

@@ -7,6 +7,7 @@
 #include "catalog16/Dzt0.h"
 #include "catalog16/FGrzDialogs.h"
 #include "catalog16/FKatalog16.h"
+#include "catalog16/FMaterialy.h"
 #include "catalog16/FResource.h"
 #include "catalog16/FRurSelDn.h"
 #include "catalog16/Katalog.h"
@@ -372,3 +373,10 @@ std::string FormatFittingDnCode(int32_t code)
 std::optional<std::string> TDaneKat::PickRadiatorPlacement(TComponent* owner) { return RunPlacementDialog(owner); }
 
 std::optional<std::string> TDaneKat::PickRadiatorCover(TComponent* owner) { return RunCoverDialog(owner); }
+
+int TDaneKat::EditCatalogs(TComponent* owner, uint8_t mode, std::string& symbol)
+{
+    const int result = ShowMaterialsWindow(owner, mode, symbol);
+    if (KatMatLam->Modified || KatMatR->Modified) SaveUserMaterials(CatalogFolder, UserFolder);
+    return result;
+}

@@ -116,6 +116,10 @@ public:
     // form was left without a choice.
     bool PickFloorConstructionCell(TComponent* owner, const std::function<void(const std::string&)>& hook,
                                    const std::string& current);
+    // The cell editor's pick of a building material: the materials window in choosing mode, opened
+    // on the cell's symbol; the chosen symbol goes to the hook. False when nothing was chosen.
+    bool EditCatalogsCell(TComponent* owner, const std::function<void(const std::string&)>& hook,
+                          const std::string& current);
     std::optional<std::string> EditFloorConstructions(TComponent* owner, bool readOnly, TErrorItem16* error,
                                                       const std::string& symbol);
     // The chosen symbol, or the given one when nothing was chosen.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog16/DKGrzPodl.h"
+#include "catalog16/DaneKat.h"
 #include "catalog16/Katalog.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -12,6 +13,7 @@
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/Forms.h"
 
 namespace {
 constexpr int DaneCmdMsgReplaceConstruction = 54009;
@@ -39,6 +41,16 @@ bool TDane::PickFloorConstructionCell(TComponent* owner, const std::function<voi
     const std::optional<std::string> chosen = EditFloorConstructions(owner, false, nullptr, current);
     if (!chosen) return false;
     if (hook) hook(*chosen);
+    return true;
+}
+
+bool TDane::EditCatalogsCell(TComponent* owner, const std::function<void(const std::string&)>& hook,
+                             const std::string& current)
+{
+    if (!DaneKat) return false;
+    std::string symbol = current;
+    if (DaneKat->EditCatalogs(owner, 0, symbol) != mrOk || Trim(symbol).empty()) return false;
+    if (hook) hook(symbol);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "results/DMHv16_32Server.h"
 
+#include "catalogs/DMCatFlatStations.h"
+
 #include <algorithm>
 
 #include "app/Config.h"
@@ -432,6 +434,11 @@ void TDM_Hv16_32Server::ViewHotWaterTanks(const std::string& Symbol, const TIntS
 void TDM_Hv16_32Server::ViewLowLossHeaders(const std::string& Symbol, const TIntSet* Data)
 {
     ViewEquipment(DM_CatLowLossHeaders, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewFlatStations(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatFlatStations, Symbol, Data);
 }
 
 namespace {

@@ -89,6 +89,7 @@ public:
     void ViewHeatBuffers(const std::string& Symbol, const TIntSet* Data);
     void ViewHotWaterTanks(const std::string& Symbol, const TIntSet* Data);
     void ViewLowLossHeaders(const std::string& Symbol, const TIntSet* Data);
+    void ViewFlatStations(const std::string& Symbol, const TIntSet* Data);
     // The preliminary calculation of an older floor-heating construction: the construction and
     // the materials of its layers go through a memory stream into a current underfloor
     // construction; the materials the homogeneous-materials catalog lacks join it while the

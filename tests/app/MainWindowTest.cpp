@@ -4,11 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "FormSteps.h"
 #include "app/Config.h"
 #include "app/DMPopupMenus.h"
 #include "app/Fmain.h"
 #include "app/MainWindowFixture.h"
 #include "app/ParamCommands.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/FMaterialy.h"
 #include "common/TestUtil.h"
 #include "controls/Edit.h"
 #include "drawing16/DrawWnd.h"
@@ -456,4 +459,43 @@ TEST(MainWindow, TheViewMenusLoupeOpensAndClosesTheLoupe)
     SendKeyEvent(w.form.get(), 'Q', ssCtrl);
     Application->ProcessMessages();
     EXPECT_EQ(Magnifier, nullptr);
+}
+
+TEST(MainWindow, DataMenuOpensTheMaterialsAndHoldsTheCatalogs)
+{
+    TMainWindow w({});
+    // The catalogs hang under "Каталоги" of the data menu, the materials tables under "Материалы ...".
+    const struct {
+        const char* parent;
+        std::vector<const char*> items;
+    } subs[] = {{"DataKat",
+                 {"DataKatRur", "DataKatArm", "DataKatGrz", "DataKatProd", "M_CatPump", "M_CatPumpModule",
+                  "M_CatFlatStation", "M_CatHeatBuffer", "M_CatLowLossHeader"}},
+                {"ResMat", {"ResMarRury", "ResnMatGrz", "ResMatArm", "M_AddEquipment"}}};
+    for (const auto& sub : subs) {
+        TdxBarButton* parent = w.form->MenuItem(sub.parent);
+        ASSERT_NE(parent, nullptr) << sub.parent;
+        ASSERT_NE(parent->DropDownMenu, nullptr) << sub.parent;
+        TdxBarItemLinks* links = parent->DropDownMenu->ItemLinks();
+        ASSERT_EQ(links->Count(), static_cast<int>(sub.items.size())) << sub.parent;
+        for (size_t i = 0; i < sub.items.size(); ++i)
+            EXPECT_EQ(links->Items(static_cast<int>(i))->GetItem()->GetName(), sub.items[i]);
+    }
+    for (const char* name : {"DataKatRur", "DataKatProd", "M_CatPump", "M_CatFlatStation", "M_CatLowLossHeader"})
+        EXPECT_TRUE(w.form->MenuItem(name)->Enabled) << name;
+
+    TDaneKat holder("");
+    TGlobalOverride<TDaneKat> older(DaneKat, &holder);
+    TdxBarButton* materials = w.form->MenuItem("DataMaterialy");
+    ASSERT_TRUE(materials->Enabled);
+    EXPECT_EQ(materials->ShortCut, ShortCut('M', ssCtrl));
+    uint8_t mode = 0xFF;
+    int steps = 0;
+    RunFormSteps<TFMaterialy>({[&](TFMaterialy& f) {
+                                   mode = f.Mode;
+                                   f.SetModalResult(mrCancel);
+                               }},
+                              [](TFMaterialy& f) { f.SetModalResult(mrCancel); }, [&] { materials->Click(); }, &steps);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(mode, 1) << "opened to maintain the catalogs";
 }

@@ -1,9 +1,11 @@
 // Building materials, layers and the materials data set over small files written by the tests.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "catalog16/DaneKat.h"
+#include "catalog16/FMaterialy.h"
 #include "catalog16/KatMat.h"
 #include "catalog16/Warstwa.h"
 #include "MaterialFixtures.h"
@@ -11,6 +13,8 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/StreamValues16.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
 
@@ -240,6 +244,40 @@ TEST_F(MaterialsFiles, SavingWritesOnlyTheUsersOwnOnce)
     EXPECT_EQ(MaterialsFileCount(user + "User.MLA", holderTables.MatLamTable), 0);
     EXPECT_EQ(MaterialsFileCount(user + "User.MR", holderTables.MatRTable), 0);
     EXPECT_EQ(MaterialsFileCount(folder + "User.MLA", holderTables.MatLamTable), 0);
+}
+
+TEST_F(MaterialsFiles, TheMaterialsWindowWritesTheUsersMaterialsWhenTheyChanged)
+{
+    OpenHolder();
+    // The window closes with the given result after the step, as the user would leave it.
+    const auto edit = [&](const std::function<void()>& step, int close) {
+        TTimer timer(nullptr);
+        timer.SetInterval(20);
+        timer.OnTimer = [&](TObject*) {
+            auto* form = dynamic_cast<TFMaterialy*>(Screen->ActiveForm());
+            if (!form) return;
+            timer.SetEnabled(false);
+            step();
+            form->SetModalResult(close);
+        };
+        std::string symbol;
+        return holder->EditCatalogs(nullptr, 1, symbol);
+    };
+    DeleteFile(folder + "User.MLA");
+    EXPECT_EQ(edit([] {}, mrCancel), mrCancel);
+    EXPECT_FALSE(FileExists(folder + "User.MLA")) << "nothing changed, nothing written";
+    // A material added in the window (the window files it and marks its catalog changed).
+    EXPECT_EQ(edit(
+                  [&] {
+                      holder->KatMatLam->Insert(MakeLamMaterial("NOWY", 0.5).release());
+                      holder->KatMatLam->Modified = true;
+                  },
+                  mrOk),
+              mrOk);
+    EXPECT_EQ(MaterialsFileCount(folder + "User.MLA", holderTables.MatLamTable), 3) << "the two read and the new one";
+    EXPECT_FALSE(holder->KatMatLam->Modified);
+    TDaneKat again(folder);
+    EXPECT_NE(again.FindMaterial("NOWY"), nullptr) << "the next run has it";
 }
 
 TEST_F(MaterialsFiles, LayersComputeThroughTheirMaterial)

@@ -14,6 +14,7 @@
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Menus.h"
 
 namespace {
 
@@ -447,4 +448,30 @@ TEST_F(TBarItemsTest, ANarrowWindowWrapsTheBarAndNarrowsAButtonWiderThanIt)
     EXPECT_GT(b.Top, wide.Top);
     EXPECT_LE(c->GetWidth(), 120);
     EXPECT_GE(c->GetHeight(), b.Bottom) << "the bar is as high as its rows";
+}
+
+TEST_F(TBarItemsTest, DropDownButtonsOpenAsSubmenusOfAPopup)
+{
+    TdxBarButton* plain = Button("Plain");
+    TdxBarButton* parent = Button("Parent");
+    TdxBarPopupMenu sub(nullptr, Manager);
+    parent->SetButtonStyle(bsDropDown);
+    parent->DropDownMenu = &sub;
+    TdxBarButton* child = Button("Child");
+    int clicks = 0;
+    child->OnClick = [&](TObject*) { ++clicks; };
+    sub.ItemLinks()->Add()->SetItem(child);
+    Menu->ItemLinks()->Add()->SetItem(plain);
+    Menu->ItemLinks()->Add()->SetItem(parent);
+    std::string shown;
+    SetPopupMenuHandler([&](TPopupMenu* m, TPoint) -> TMenuItem* {
+        TMenuItem* p = m->Items->Find("Parent");
+        if (!p) return nullptr;
+        shown = std::to_string(m->Items->Count()) + ":" + std::to_string(p->Count());
+        return p->Count() == 1 ? p->Items(0) : nullptr;
+    });
+    Menu->Popup(0, 0);
+    SetPopupMenuHandler(nullptr);
+    EXPECT_EQ(shown, "2:1") << "the drop-down's items hang under it";
+    EXPECT_EQ(clicks, 1) << "the submenu's item runs its command";
 }

@@ -488,31 +488,49 @@ TdxBarPopupMenu::TdxBarPopupMenu(TComponent* AOwner, TdxBarManager* Manager)
 
 TdxBarPopupMenu::~TdxBarPopupMenu() = default;
 
-void TdxBarPopupMenu::Popup(int X, int Y)
+namespace {
+
+// The visible links as items of a menu; a drop-down button brings its own menu as a submenu.
+void AddBarLinks(TdxBarItemLinks* Links, TMenuItem* Parent, int Depth)
 {
-    if (OnPopup) OnPopup(this);
-    TPopupMenu menu(nullptr);
-    for (int i = 0; i < FLinks->Count(); ++i) {
-        TdxBarItemLink* link = FLinks->Items(i);
+    for (int i = 0; i < Links->Count(); ++i) {
+        TdxBarItemLink* link = Links->Items(i);
         TdxBarItem* item = link->GetItem();
         if (!item || !link->GetVisible()) continue;
-        if (link->GetBeginGroup() && menu.Items->Count() > 0) {
+        if (link->GetBeginGroup() && Parent->Count() > 0) {
             auto* line = new TMenuItem(nullptr);
             line->Caption = "-";
-            menu.Items->Add(line);
+            Parent->Add(line);
         }
         auto* mi = new TMenuItem(nullptr);
         mi->Caption = item->Caption;
         mi->Hint = item->Hint;
         mi->ShortCut = item->ShortCut;
         mi->Enabled = item->Enabled;
-        if (auto* b = dynamic_cast<TdxBarButton*>(item)) mi->Checked = b->GetDown();
-        // The item may go while the menu is open: find it again by its link.
-        mi->OnClick = [this, link](TObject*) {
-            if (FLinks->IndexOf(link) >= 0 && link->GetItem()) link->GetItem()->Click();
-        };
-        menu.Items->Add(mi);
+        auto* button = dynamic_cast<TdxBarButton*>(item);
+        if (button) mi->Checked = button->GetDown();
+        TdxBarPopupMenu* sub =
+            button && button->GetButtonStyle() == bsDropDown && Depth < 8 ? button->DropDownMenu : nullptr;
+        if (sub) {
+            if (sub->OnPopup) sub->OnPopup(sub);
+            AddBarLinks(sub->ItemLinks(), mi, Depth + 1);
+        } else {
+            // The item may go while the menu is open: find it again by its link.
+            mi->OnClick = [Links, link](TObject*) {
+                if (Links->IndexOf(link) >= 0 && link->GetItem()) link->GetItem()->Click();
+            };
+        }
+        Parent->Add(mi);
     }
+}
+
+}  // namespace
+
+void TdxBarPopupMenu::Popup(int X, int Y)
+{
+    if (OnPopup) OnPopup(this);
+    TPopupMenu menu(nullptr);
+    AddBarLinks(FLinks.get(), menu.Items, 0);
     menu.Popup(X, Y);
 }
 
