@@ -2,6 +2,7 @@
 // Print data the printing tests share.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,3 +61,6 @@ struct TPrintTable {
     TPageLayOut Layout;
     TLinesPrintData Print{nullptr};
 };
+
+// Whether the independent spreadsheet reader of the tests (python3-xlrd) is installed.
+inline bool HaveSpreadsheetReader() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
