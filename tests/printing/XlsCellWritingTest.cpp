@@ -27,17 +27,7 @@ namespace {
 // What the script prints about the file.
 std::string RunScript(const std::string& file, const std::string& script)
 {
-    const std::string path = TempPath("cellwriting.py");
-    WriteFileAtomic(path, "import sys, os, struct, xlrd, xlrd.sheet, xlrd.compdoc\n" + script);
-    const std::string command = "/usr/bin/python3 " + path + " '" + file + "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return RunFileScript(file, "import sys, os, struct, xlrd, xlrd.sheet, xlrd.compdoc\n" + script);
 }
 
 // A cell that answers what the case gives it.

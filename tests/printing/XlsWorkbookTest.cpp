@@ -26,22 +26,10 @@
 
 namespace {
 
-const char* const Python = "/usr/bin/python3";
-
 // What the reader makes of the file, one line a fact.
 std::string ReadBack(const std::string& file, const std::string& script)
 {
-    const std::string path = TempPath("readback.py");
-    WriteFileAtomic(path, "import sys, xlrd\nbook = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n" + script);
-    const std::string command = std::string(Python) + " " + path + " '" + file + "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return RunFileScript(file, "import sys, xlrd\nbook = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n" + script);
 }
 
 }  // namespace
