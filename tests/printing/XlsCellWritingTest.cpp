@@ -348,13 +348,14 @@ TEST(XlsCellWritingTest, GlyphsAreStoredOnceAndAnchoredInTheirCells)
 }
 
 // Pictures of cells through the cell interface: a bitmap and a metafile each stored once in its
-// own form, only normal cells of a picture data type get theirs.
+// own form, only normal cells of a picture data type get theirs. The bitmap is larger than one
+// record holds: the picture store goes on in continuation records.
 TEST(XlsCellWritingTest, BitmapsAndMetafilesAreStoredInTheirOwnForms)
 {
     if (!HaveSpreadsheetReader()) GTEST_SKIP() << "python3-xlrd is not installed";
-    TBitmap bitmap(16, 16);
+    TBitmap bitmap(64, 64);
     bitmap.GetCanvas()->Brush->SetColor(clRed);
-    bitmap.GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+    bitmap.GetCanvas()->FillRect(TRect{0, 0, 64, 64});
     TMetafile metafile;
     {
         TMetafileCanvas canvas(metafile, nullptr);
@@ -386,7 +387,7 @@ TEST(XlsCellWritingTest, BitmapsAndMetafilesAreStoredInTheirOwnForms)
     const std::string file = TempPath("cellpictures.xls");
     ASSERT_TRUE(exporter.ExportToFile(file));
     const std::string out = RunScript(file, DrawingScript);
-    EXPECT_EQ(out.substr(0, out.find("shows")), "picture 7 Temp0.bmp 2 0xf01f True 16 16 24\n"
+    EXPECT_EQ(out.substr(0, out.find("shows")), "picture 7 Temp0.bmp 2 0xf01f True 64 64 24\n"
                                                 "picture 3 Temp1.wmf 1 0xf01b True 30 20 (1, 9, 768)\n");
     EXPECT_EQ(out.substr(out.size() - 2), "1\n") << out;
 }
