@@ -6,6 +6,9 @@
 
 #include "app/DMAction.h"
 #include "app/SearchReplace.h"
+#include "calc/DMErrors.h"
+#include "calc/DiagLists.h"
+#include "calc/ErrList.h"
 #include "catalog/CatListBoxes.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
@@ -44,6 +47,7 @@ TDM_System::TDM_System()
     MakeUnits();
     MakeFonts();
     MakeConfig();
+    MakeErrListConfig();
     SetConfigDefaults();
     ConfigField("PF_CompressDataFiles")->SetVisible(false);
     ConfigField("PF_CompressResFiles")->SetVisible(false);
@@ -163,6 +167,45 @@ void TDM_System::MakeFonts()
     size->OnSetValue = [font](TCustomJwField*, int32_t v) {
         if (TFont* f = font(); f && v != EmptyInt) f->SetSize(v);
     };
+}
+
+namespace {
+
+// The error data behind an error list window or an error list's data.
+TErrData* LinkedErrData(TObject* Object)
+{
+    TErrListData* list = dynamic_cast<TErrListData*>(Object);
+    if (auto* window = dynamic_cast<TErrList*>(Object)) list = window->GetErrListData();
+    return list ? list->GetErrData() : nullptr;
+}
+
+}  // namespace
+
+void TDM_System::MakeErrListConfig()
+{
+    R_ErrListConfig = std::make_unique<TJwDBRecord>(nullptr);
+    TJwDBRecord* r = R_ErrListConfig.get();
+    r->SetName("R_ErrListConfig");
+    struct {
+        const char* Name;
+        const char* Caption;
+        bool TErrData::*Member;
+    } switches[] = {{"PF_ErrListShowCheckBox", "Показать обозначение ошибок", &TErrData::ShowCheckBox},
+                    {"PF_ErrListShowHelpBtn", "Показать кнопки Справки", &TErrData::ShowHelpBtn},
+                    {"PF_ErrListShowUnderline", "Подчеркнуть указанную ошибку", &TErrData::ShowUnderline}};
+    for (const auto& sw : switches) {
+        auto* f = NewRecordField<TEventBooleanField>(r, sw.Name, sw.Caption);
+        bool TErrData::*member = sw.Member;
+        f->OnGetValue = [r, member](TCustomJwField*, bool& v) {
+            if (TErrData* data = LinkedErrData(r->GetLinkedObject())) v = data->*member;
+        };
+        f->OnSetValue = [r, member](TCustomJwField*, bool v) {
+            if (TErrData* data = LinkedErrData(r->GetLinkedObject())) {
+                data->*member = v;
+                data->Refresh();
+            }
+        };
+    }
 }
 
 void TDM_System::MakeConfig()

@@ -50,6 +50,9 @@ public:
     // The working options (stored under "Config") and the table font (under "TabFont").
     std::unique_ptr<TJwDBRecord> R_Config;
     std::unique_ptr<TJwDBRecord> R_Fonts;
+    // The switches of an error list (linked to its window or its list data): tick boxes, help
+    // buttons and the underlined chosen error.
+    std::unique_ptr<TJwDBRecord> R_ErrListConfig;
 
     // The table and print fonts and the working options back to their reset values.
     void ResetSettings();
@@ -66,6 +69,7 @@ private:
     void MakeUnits();
     void MakeFonts();
     void MakeConfig();
+    void MakeErrListConfig();
     // Working options without an own home elsewhere.
     int32_t FAutoSaveTime = 15;
 };

@@ -10,6 +10,7 @@
 
 #include "foundation/Compare.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Variants.h"
 
 class TCustomLineData;
 
@@ -19,6 +20,21 @@ struct TCelStyle {
     int32_t State = 0;          // the state character
     int32_t BackColor = 0;      // background override (clNone: none)
     int32_t Extra = 0;          // the further style value
+};
+
+// The lines a cell draws round its columns: Box outlines them all, the sides go to the first
+// one. A colour of clNone and a width of -1 take the page layout's pen.
+struct TCelBorders {
+    bool Box = false, Left = true, Right = true, Top = false, Bottom = true;
+    TColor Color = clNone;
+    int32_t Width = -1;
+};
+
+// The picture a cell shows (a bitmap or a metafile, not owned) and what tells it from others:
+// cells showing the same picture answer the same two numbers.
+struct TCelGlyph {
+    const TGraphic* Graphic = nullptr;
+    int32_t Id1 = 0, Id2 = 0;
 };
 
 class TCustomCelData : public TObject {
@@ -34,6 +50,16 @@ public:
     virtual int32_t GetCellAlignment();
     virtual int32_t GetDisplayLength() { return 0; }
     virtual int32_t GetDecimals() { return 0; }
+    // Blanks as wide as "_" before a number.
+    virtual int32_t GetNumberIndent() { return 0; }
+    // The cell's own font: a negative size, an empty name and no styles leave the table's.
+    virtual int32_t GetFontSize() { return -1; }
+    virtual void GetFontName(std::string& name) { name.clear(); }
+    virtual TFontStyles GetFontStyle() { return 0; }
+    virtual void GetBorders(TCelBorders& borders) { borders = TCelBorders{}; }
+    virtual bool GetWordWrap() { return false; }
+    // False when the cell shows no picture.
+    virtual bool GetGlyph(TCelGlyph& glyph) { return false; }
     virtual int32_t GetAlignment();
     virtual int32_t GetImageIndex() { return -1; }
     virtual void GetHint(std::string& text) { text.clear(); }
@@ -43,7 +69,10 @@ public:
     virtual void GetCellStyle(TCelStyle& style);
     virtual void GetText(std::string& text) { text.clear(); }
     virtual void GetDisplayText(std::string& text) { GetText(text); }
+    // The kind of the value (low 7 bits): 2 small integer, 3 integer, 4 word, 5 byte, 7 real;
+    // anything else is a text.
     virtual int32_t GetTypeCode() { return 1; }
+    virtual void GetValue(Variant& value) { value = Variant(std::string()); }
     // True when the text is empty after trimming.
     virtual bool IsEmpty();
 

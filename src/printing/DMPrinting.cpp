@@ -72,15 +72,25 @@ void TDM_Printing::MakeRecord()
     TJwDBRecord* r = R_PLO_Print.get();
     r->SetName("R_PLO_Print");
     r->SetLinkedObject(PLO_Print.get());
-    TPageLayOut* lp = PLO_Print.get();
+    // The fields edit the layout the record is linked to (PLO_Print unless a dialog links
+    // another one).
+    auto layout = [r]() { return dynamic_cast<TPageLayOut*>(r->GetLinkedObject()); };
     auto integer = [&](TCustomJwField* f, int32_t TPageLayOut::*member) {
         auto* e = static_cast<TEventLookUpField*>(f);
-        e->OnGetValue = [lp, member](TCustomJwField*, int32_t& v) { v = lp->*member; };
-        e->OnSetValue = [lp, member](TCustomJwField*, int32_t v) { lp->*member = v; };
+        e->OnGetValue = [layout, member](TCustomJwField*, int32_t& v) {
+            if (TPageLayOut* lp = layout()) v = lp->*member;
+        };
+        e->OnSetValue = [layout, member](TCustomJwField*, int32_t v) {
+            if (TPageLayOut* lp = layout()) lp->*member = v;
+        };
     };
     auto* printer = NewRecordField<TEventIntegerField>(r, "PF_PrinterIndex", "П&ринтер");
-    printer->OnGetValue = [lp](TCustomJwField*, int32_t& v) { v = lp->PrinterIndex; };
-    printer->OnSetValue = [lp](TCustomJwField*, int32_t v) { lp->PrinterIndex = v; };
+    printer->OnGetValue = [layout](TCustomJwField*, int32_t& v) {
+        if (TPageLayOut* lp = layout()) v = lp->PrinterIndex;
+    };
+    printer->OnSetValue = [layout](TCustomJwField*, int32_t v) {
+        if (TPageLayOut* lp = layout()) lp->PrinterIndex = v;
+    };
     printer->OnChange = [this](TCustomJwField*) { PrinterChanged(); };
     auto* size = NewRecordField<TEventLookUpField>(r, "PF_PaperSize", "&Размер бумаги");
     size->SetLookUp(LUp_PaperSize.get());
@@ -99,8 +109,12 @@ void TDM_Printing::MakeRecord()
     for (const auto& side : sides) {
         auto* f = NewRecordField<TEventBooleanField>(r, side.Name, side.Caption);
         const int32_t mine = side.Mine, other = 3 - side.Mine;
-        f->OnGetValue = [lp, mine](TCustomJwField*, bool& v) { v = lp->Orientation == mine; };
-        f->OnSetValue = [lp, mine, other](TCustomJwField*, bool v) { lp->Orientation = v ? mine : other; };
+        f->OnGetValue = [layout, mine](TCustomJwField*, bool& v) {
+            if (TPageLayOut* lp = layout()) v = lp->Orientation == mine;
+        };
+        f->OnSetValue = [layout, mine, other](TCustomJwField*, bool v) {
+            if (TPageLayOut* lp = layout()) lp->Orientation = v ? mine : other;
+        };
     }
     orientation->OnChange = [this](TCustomJwField*) {
         Field("PF_Portrait")->UpdateControls(false, false, false);
@@ -116,8 +130,12 @@ void TDM_Printing::MakeRecord()
     for (const auto& sw : switches) {
         auto* f = NewRecordField<TEventBooleanField>(r, sw.Name, sw.Caption);
         bool TPageLayOut::*member = sw.Member;
-        f->OnGetValue = [lp, member](TCustomJwField*, bool& v) { v = lp->*member; };
-        f->OnSetValue = [lp, member](TCustomJwField*, bool v) { lp->*member = v; };
+        f->OnGetValue = [layout, member](TCustomJwField*, bool& v) {
+            if (TPageLayOut* lp = layout()) v = lp->*member;
+        };
+        f->OnSetValue = [layout, member](TCustomJwField*, bool v) {
+            if (TPageLayOut* lp = layout()) lp->*member = v;
+        };
     }
     struct {
         const char* Name;
@@ -143,8 +161,12 @@ void TDM_Printing::MakeRecord()
         f->SetMaxValue(100);
         double TPageLayOut::*member = m.Member;
         void (TPageLayOut::*set)(double) = m.Set;
-        f->OnGetValue = [lp, member](TCustomJwField*, double& v) { v = lp->*member; };
-        f->OnSetValue = [lp, set](TCustomJwField*, double v) { (lp->*set)(v); };
+        f->OnGetValue = [layout, member](TCustomJwField*, double& v) {
+            if (TPageLayOut* lp = layout()) v = lp->*member;
+        };
+        f->OnSetValue = [layout, set](TCustomJwField*, double v) {
+            if (TPageLayOut* lp = layout()) (lp->*set)(v);
+        };
     }
     auto* pen = NewRecordField<TEventLookUpField>(r, "PF_PenWidth", "Толщина рамки таблицы");
     pen->SetLookUp(LUp_PenWidth.get());
@@ -168,13 +190,20 @@ void TDM_Printing::MakeRecord()
     first->SetMinValue(0);
     first->SetMaxValue(1000000);
     first->Increment = 1;
-    first->OnGetValue = [lp](TCustomJwField*, int32_t& v) { v = lp->StartPageNo; };
-    first->OnSetValue = [lp](TCustomJwField*, int32_t v) { lp->StartPageNo = v; };
-    Field("PF_PrintFooter")->OnChange = [this](TCustomJwField* f) {
-        const bool on = f->GetAsBoolean();
-        Field("PF_PrintPageNumber")->SetEnabled(on);
-        Field("PF_StartPageNo")->SetEnabled(on);
+    first->OnGetValue = [layout](TCustomJwField*, int32_t& v) {
+        if (TPageLayOut* lp = layout()) v = lp->StartPageNo;
     };
+    first->OnSetValue = [layout](TCustomJwField*, int32_t v) {
+        if (TPageLayOut* lp = layout()) lp->StartPageNo = v;
+    };
+    Field("PF_PrintFooter")->OnChange = [this](TCustomJwField*) { FooterChanged(); };
+}
+
+void TDM_Printing::FooterChanged()
+{
+    const bool on = Field("PF_PrintFooter")->GetAsBoolean();
+    Field("PF_PrintPageNumber")->SetEnabled(on);
+    Field("PF_StartPageNo")->SetEnabled(on);
 }
 
 namespace {
@@ -190,15 +219,17 @@ void FillPapers(TCustomLookUp& lookUp, const std::vector<TPrinterPaper>& papers)
 
 void TDM_Printing::PrinterChanged()
 {
-    const int32_t printer = PLO_Print->PrinterIndex;
-    const int32_t size = PLO_Print->PaperSize;
+    const auto* layout = dynamic_cast<const TPageLayOut*>(R_PLO_Print->GetLinkedObject());
+    if (!layout) return;
+    const int32_t printer = layout->PrinterIndex;
+    const int32_t size = layout->PaperSize;
     if (printer < -1) return;
     FillPapers(*LUp_PaperSize, PrinterSystem().Papers(printer));
     TCustomJwField* sizeField = Field("PF_PaperSize");
     sizeField->SetAsInteger(EmptyInt);
     sizeField->SetAsInteger(size);
 
-    int32_t source = PLO_Print->PaperSource;
+    int32_t source = layout->PaperSource;
     const std::vector<TPrinterPaper> bins = PrinterSystem().Bins(printer);
     FillPapers(*LUp_PaperSource, bins);
     if (LUp_PaperSource->IndexOfId(source) < 0)

@@ -31,7 +31,7 @@ public:
     // The installed printers (ids from 0 in the system's order) and the frame widths of tables.
     std::unique_ptr<TCustomLookUp> LUp_Printer;
     std::unique_ptr<TCustomLookUp> LUp_PenWidth;
-    // Linked to PLO_Print.
+    // Linked to PLO_Print; a format dialog links it to the layout it edits for a while.
     std::unique_ptr<TJwDBRecord> R_PLO_Print;
     TCustomJwField* Field(const char* Name) const;
 
@@ -39,6 +39,9 @@ public:
     // tray the printer lacks becomes its first one, and a printer without trays hides the tray
     // field and uses tray 1.
     void PrinterChanged();
+    // The page number fields follow the footer switch of the linked layout; a dialog that links
+    // another layout calls it.
+    void FooterChanged();
     // Lists the printers installed now; plotting asks for it before it takes a printer.
     void RefreshPrinters();
 

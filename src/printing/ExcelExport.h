@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gui/Graphics.h"
+
 class TFont;
 class TLinesPrintData;
 
@@ -42,6 +44,10 @@ public:
     std::string SheetName;
     // Rows a sheet takes before the table goes on on the next one.
     static constexpr int32_t SheetRows = 60000;
+    // The fill of the cells a table marks as not available; clNone: none.
+    TColor NotAvailableColor = clNone;
+    // Cells that show a picture get it in the sheet.
+    bool PlaceGlyphs = true;
     // The font of the cells; the workbook's default when none.
     const TFont* Font = nullptr;
     // Heard at the start, whenever the percent written grows, and at the end.

@@ -5,6 +5,10 @@
 
 #include "app/PrintDialogs.h"
 #include "controls/LinesDataSource.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
+#include "datafw/JwDBCombo.h"
+#include "datafw/JwDBEdit.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
@@ -21,6 +25,7 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -601,6 +606,160 @@ std::function<int(TWinControl*)>& TPrintData::FormatDialogRunner()
     return runner;
 }
 
+namespace {
+
+// The font page of the format dialog: name, style and size of the layout's font and a text in
+// the chosen font; the choice goes into a font on OK.
+class TPrintFormatFontPage {
+public:
+    TPrintFormatFontPage();
+    void Build(TForm& Dialog, TWinControl& Page, const TFont& Font);
+    // Name, bold and italic, and size (10 for none or less than 1) into Font.
+    void Take(TFont& Font) const;
+
+    TComboBox* Name = nullptr;
+    TComboBox* Style = nullptr;
+    TEdit* Size = nullptr;
+    TMemo* Sample = nullptr;
+
+private:
+    TFont FFont;
+};
+
+// The page set-up controls of the format dialog, bound to the printing module's record: the
+// margins with their units, and the output options.
+void AddPrintFormatLayoutControls(TForm& Dialog, TWinControl& Page, TJwDBRecord& Record)
+{
+    auto group = [&](const char* name, const char* caption, TRect bounds) {
+        auto* g = new TGroupBox(&Dialog);
+        g->SetName(name);
+        g->SetParent(&Page);
+        g->SetCaption(caption);
+        g->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        return g;
+    };
+    auto label = [&](TWinControl* parent, const std::string& caption, int x, int y, int w) {
+        auto* l = new TLabel(&Dialog);
+        l->SetParent(parent);
+        l->SetCaption(caption);
+        l->SetBounds(x, y + 3, w, 16);
+        return l;
+    };
+    auto edit = [&](TWinControl* parent, const std::string& name, const char* field, int x, int y, int w) {
+        TCustomJwField* f = Record.FieldByName(field);
+        label(parent, f->GetCaption(), x, y, 110);
+        auto* e = new TJwDBEdit(&Dialog);
+        e->SetName(name);
+        e->SetParent(parent);
+        e->SetBounds(x + 112, y, w, 22);
+        e->SetJwField(f);
+        if (!f->GetUnits().empty()) label(parent, f->GetUnits(), x + 116 + w, y, 30);
+        return e;
+    };
+    TGroupBox* margins = group("GB_Margins", "Поля", TRect{196, 8, 404, 170});
+    const struct {
+        const char* Name;
+        const char* Field;
+    } sides[] = {{"ED_MargT", "PF_MargT"}, {"ED_MargB", "PF_MargB"}, {"ED_MargL", "PF_MargL"},
+                 {"ED_MargR", "PF_MargR"}, {"ED_Gutter", "PF_Gutter"}};
+    int y = 20;
+    for (const auto& side : sides) {
+        edit(margins, side.Name, side.Field, 8, y, 50);
+        y += 28;
+    }
+    TGroupBox* output = group("GB_Output", "Параметры вывода на печать", TRect{8, 178, 404, 370});
+    TCustomJwField* pen = Record.FieldByName("PF_PenWidth");
+    label(output, pen->GetCaption(), 8, 20, 180);
+    auto* penBox = new TJwDBLookUpComboBox(&Dialog);
+    penBox->SetName("CB_PenWidth");
+    penBox->SetParent(output);
+    penBox->SetBounds(196, 20, 180, 22);
+    penBox->SetJwField(pen);
+    edit(output, "ED_StartPageNo", "PF_StartPageNo", 8, 48, 60);
+    const struct {
+        const char* Name;
+        const char* Field;
+    } switches[] = {{"CB_PrintPageNumber", "PF_PrintPageNumber"},
+                    {"CB_PrintHeader", "PF_PrintHeader"},
+                    {"CB_PrintFooter", "PF_PrintFooter"}};
+    y = 80;
+    for (const auto& sw : switches) {
+        auto* box = new TJwDBCheckBox(&Dialog);
+        box->SetName(sw.Name);
+        box->SetParent(output);
+        box->SetBounds(8, y, 360, 20);
+        box->SetJwField(Record.FieldByName(sw.Field));
+        y += 24;
+    }
+}
+
+}  // namespace
+
+TPrintFormatFontPage::TPrintFormatFontPage() = default;
+
+void TPrintFormatFontPage::Build(TForm& Dialog, TWinControl& Page, const TFont& Font)
+{
+    auto label = [&](const char* caption, int x, int y) {
+        auto* l = new TLabel(&Dialog);
+        l->SetParent(&Page);
+        l->SetCaption(caption);
+        l->SetBounds(x, y, 180, 16);
+    };
+    label("Шри&фт", 8, 8);
+    Name = new TComboBox(&Dialog);
+    Name->SetName("CB_FontName");
+    Name->SetParent(&Page);
+    Name->SetBounds(8, 26, 220, 24);
+    if (Screen)
+        for (const std::string& name : Screen->Fonts()) Name->Items->Add(name);
+    Name->SetText(Font.GetName());
+    label("&Стиль шрифта", 240, 8);
+    Style = new TComboBox(&Dialog);
+    Style->SetName("CB_FontStyle");
+    Style->SetParent(&Page);
+    Style->SetBounds(240, 26, 160, 24);
+    Style->SetStyle(csDropDownList);
+    for (const char* style : {"Обычный", "Курсив", "Жирный", "Жирный курсив"}) Style->Items->Add(style);
+    Style->SetItemIndex(((Font.GetStyle() & fsBold) ? 2 : 0) + ((Font.GetStyle() & fsItalic) ? 1 : 0));
+    label("&Размер", 412, 8);
+    Size = new TEdit(&Dialog);
+    Size->SetName("ED_FontSize");
+    Size->SetParent(&Page);
+    Size->SetBounds(412, 26, 60, 22);
+    Size->SetText(IntToStr(Font.GetSize()));
+    Sample = new TMemo(&Dialog);
+    Sample->SetName("M_Sample");
+    Sample->SetParent(&Page);
+    Sample->SetBounds(8, 64, 580, 200);
+    Sample->SetReadOnly(true);
+    Sample->SetText("AĄaąBbĆcćDdEĘeęFfGgHhIiJjKkLŁ\nłlMmNŃnń\nOÓoóPpQqRr");
+    FFont.Assign(Font);
+    Sample->SetFont(Font);
+    auto changed = [this](TObject*) {
+        Take(FFont);
+        Sample->SetFont(FFont);
+    };
+    Name->OnChange = changed;
+    Style->OnChange = changed;
+    Size->OnChange = changed;
+}
+
+void TPrintFormatFontPage::Take(TFont& Font) const
+{
+    if (!Name) return;
+    const std::string name = Trim(Name->GetText());
+    if (!name.empty()) Font.SetName(name);
+    TFontStyles style = Font.GetStyle() & ~(fsBold | fsItalic);
+    const int chosen = Style->GetItemIndex();
+    if (chosen == 1 || chosen == 3) style |= fsItalic;
+    if (chosen == 2 || chosen == 3) style |= fsBold;
+    Font.SetStyle(style);
+    int size = 0;
+    if (!TryStrToInt(Trim(Size->GetText()), size) || size <= 0) size = 10;
+    Font.SetSize(size);
+    Font.SetCharset(DEFAULT_CHARSET);
+}
+
 bool TPrintData::PrintFormat()
 {
     TPageLayOut* layout = GetPageLayOut();
@@ -613,7 +772,7 @@ bool TPrintData::PrintFormat()
     dialog.SetCaption(LoadStr(PrintFormatCaptionMsg));
     dialog.SetBorderStyle(bsDialog);
     dialog.SetPosition(poScreenCenter);
-    dialog.SetClientSize(560, 420);
+    dialog.SetClientSize(600, 440);
     auto* buttons = new TPanel(&dialog);
     buttons->SetParent(&dialog);
     buttons->SetAlign(alBottom);
@@ -622,24 +781,52 @@ bool TPrintData::PrintFormat()
     ok->SetName("Btn_OK");
     ok->SetParent(buttons);
     ok->SetKind(bkOK);
-    ok->SetBounds(380, 8, 80, 25);
+    ok->SetBounds(420, 8, 80, 25);
     auto* cancel = new TBitBtn(buttons);
     cancel->SetName("Btn_Cancel");
     cancel->SetParent(buttons);
     cancel->SetKind(bkCancel);
-    cancel->SetBounds(470, 8, 80, 25);
+    cancel->SetBounds(510, 8, 80, 25);
+    // The pages, chosen by their tabs: the caller's format, the page set-up and the font.
+    auto* tabs = new TTabControl(&dialog);
+    tabs->SetName("TC_Pages");
+    tabs->SetParent(&dialog);
+    tabs->SetAlign(alTop);
+    tabs->SetHeight(26);
+    auto* notebook = new TNotebook(&dialog);
+    notebook->SetName("NB_Pages");
+    notebook->SetParent(&dialog);
+    notebook->SetAlign(alClient);
+    TPage* formatPage = notebook->AddPage("Формат");
+    TPage* layoutPage = notebook->AddPage("Параметры страницы");
+    TPage* fontPage = notebook->AddPage("Шрифт");
+    for (int i = 0; i < notebook->PageCount(); ++i) tabs->GetTabs()->Add(notebook->Pages(i)->GetCaption());
     // The page's orientation and paper, taken on OK.
     TRadioButton* portrait = nullptr;
     TRadioButton* landscape = nullptr;
     TComboBox* papers = nullptr;
     std::vector<int16_t> paperNumbers;
-    TGroupBox* pageBox = nullptr;
+    TPrintFormatFontPage fonts;
+    // The margins and the output switches are edited through the printing module's record,
+    // linked while the dialog is open to a copy of the layout that OK takes over.
+    TJwDBRecord* record = layout && DM_Printing ? DM_Printing->R_PLO_Print.get() : nullptr;
+    TPageLayOut work;
+    if (layout) work.Assign(*layout);
+    struct TRelink {
+        TJwDBRecord* Record;
+        TObject* Before;
+        ~TRelink()
+        {
+            if (!Record) return;
+            Record->SetLinkedObject(Before);
+            DM_Printing->FooterChanged();
+        }
+    } relink{record, record ? record->GetLinkedObject() : nullptr};
     if (layout) {
-        auto* page = pageBox = new TGroupBox(&dialog);
+        auto* page = new TGroupBox(&dialog);
         page->SetName("GB_Page");
-        page->SetParent(&dialog);
-        page->SetAlign(alRight);
-        page->SetWidth(180);
+        page->SetParent(layoutPage);
+        page->SetBounds(8, 8, 180, 130);
         page->SetCaption("Ориентация страницы");
         portrait = new TRadioButton(&dialog);
         portrait->SetName("RB_Portrait");
@@ -670,18 +857,34 @@ bool TPrintData::PrintFormat()
         }
         const auto at = std::find(paperNumbers.begin(), paperNumbers.end(), layout->PaperSize);
         papers->SetItemIndex(at == paperNumbers.end() ? -1 : static_cast<int>(at - paperNumbers.begin()));
+        if (record) {
+            record->SetLinkedObject(&work);
+            DM_Printing->FooterChanged();
+            AddPrintFormatLayoutControls(dialog, *layoutPage, *record);
+            record->UpdateControls(-1, true);
+        }
+        fonts.Build(dialog, *fontPage, *layout->Font);
     }
     auto* host = new TPanel(&dialog);
-    host->SetParent(&dialog);
+    host->SetParent(formatPage);
     host->SetAlign(alClient);
     host->SetBevelOuter(bvNone);
     TWinControl* control = nullptr;
     if (OnPrintFormat) OnPrintFormat(this, host, control);
-    // Without a page of the caller the page set-up has the dialog to itself.
-    if (!control && pageBox) {
-        host->SetVisible(false);
-        pageBox->SetAlign(alClient);
-    }
+    // Without a page of the caller the format tab has nothing to show: the next one opens.
+    const bool ownFormat = control != nullptr;
+    if (!ownFormat && !layout) tabs->GetTabs()->Clear();
+    notebook->SetPageIndex(ownFormat || !layout ? 0 : 1);
+    tabs->SetTabIndex(notebook->GetPageIndex());
+    tabs->OnChange = [tabs, notebook, ownFormat](TObject*) {
+        if (!ownFormat && tabs->GetTabIndex() == 0 && tabs->GetTabs()->Count() > 1) tabs->SetTabIndex(1);
+        notebook->SetPageIndex(tabs->GetTabIndex());
+    };
+    dialog.OnCloseQuery = [&](TObject*, bool& CanClose) {
+        if (dialog.GetModalResult() != mrOk) return;
+        // The margins and numbers must hold; the dialog stays open on the one that does not.
+        if (record && !record->CheckControls(true)) CanClose = false;
+    };
     int result = FormatDialogRunner() ? FormatDialogRunner()(&dialog) : dialog.ShowModal();
     // A page hosted in the dialog has its say on closing, whatever button ended it.
     if (auto* page = dynamic_cast<TCustomForm*>(control)) {
@@ -694,6 +897,20 @@ bool TPrintData::PrintFormat()
             const int chosen = papers->GetItemIndex();
             if (chosen >= 0 && chosen < static_cast<int>(paperNumbers.size()))
                 layout->PaperSize = paperNumbers[static_cast<size_t>(chosen)];
+            if (record && record->CheckControls(false)) {
+                record->PostControls();
+                layout->SetMargL(work.MargL);
+                layout->SetMargR(work.MargR);
+                layout->SetMargT(work.MargT);
+                layout->SetMargB(work.MargB);
+                layout->SetGutter(work.Gutter);
+                layout->PenWidth = work.PenWidth;
+                layout->StartPageNo = work.StartPageNo;
+                layout->PrintPageNumber = work.PrintPageNumber;
+                layout->PrintHeader = work.PrintHeader;
+                layout->PrintFooter = work.PrintFooter;
+            }
+            fonts.Take(*layout->Font);
         } else {
             if (layout->PrinterIndex != printer) {
                 layout->PrinterIndex = printer;

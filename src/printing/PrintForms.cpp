@@ -40,6 +40,9 @@ T* FormControl(TComponent* owner, TWinControl* parent, const char* name, TRect r
     return c;
 }
 
+// The settings name of the previews' place on the screen.
+const char* const PreviewPlacementName = "F_PrintPrev";
+
 // A control of the preview's tool bar: from x, w wide.
 template <class T>
 T* PreviewControl(TComponent* owner, TWinControl* parent, int x, int w, const std::string& caption)
@@ -121,6 +124,8 @@ TF_PrintPrev::TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName)
             Key = 0;
         }
     };
+    // Where and how large the preview was last closed.
+    RestoreFormSizeByName(this, PreviewPlacementName, true, ssUserVersion);
 }
 
 TF_PrintPrev::~TF_PrintPrev()
@@ -133,6 +138,7 @@ void TF_PrintPrev::DoClose(TCloseAction& Action)
 {
     TForm::DoClose(Action);
     FDefPageLayOut->SaveToSettings(FSettingsName);
+    SaveFormSizeByName(this, PreviewPlacementName, ssUserVersion);
 }
 
 void TF_PrintPrev::SetPrintData(TPrintData* Data)
@@ -397,6 +403,7 @@ bool TF_ExcelExport::Export()
     TExcelExport exporter;
     exporter.PrintData = FShown;
     exporter.Font = FPageLayOut->Font;
+    exporter.NotAvailableColor = clSilver;
     exporter.OnProgress = [this](const TExcelExportProgress& p) { ExportProgress(p); };
     const bool written = exporter.ExportToFile(fileName);
     Notebook->SetPageIndex(0);

@@ -1,6 +1,8 @@
 #include "printing/XlsWorkbook.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/rtl/Exceptions.h"
@@ -104,14 +106,15 @@ std::string XfRecord(const TXlsCellFormat& f, bool style)
     Put16(d, f.Font);
     Put16(d, f.NumberFormat);
     Put16(d, style ? 0xFFF5 : 0x0001);
-    Put8(d, (f.Align & 7) | (f.Wrap ? 8 : 0) | (2 << 4));  // vertically at the bottom
+    Put8(d, (f.Align & 7) | (f.Wrap ? 8 : 0) | ((f.VAlign & 7) << 4));
     Put8(d, 0);
     Put8(d, 0);
     Put8(d, style ? 0 : 0xF8);
+    const uint32_t color = f.BorderColor & 0x7F;
     Put32(d, (f.BorderLeft & 0xF) | ((f.BorderRight & 0xF) << 4) | ((f.BorderTop & 0xF) << 8) |
-                 ((f.BorderBottom & 0xF) << 12) | (8u << 16) | (8u << 23));
+                 ((f.BorderBottom & 0xF) << 12) | (color << 16) | (color << 23));
     const uint32_t pattern = f.Fill < 64 ? 1 : 0;
-    Put32(d, 8u | (8u << 7) | (pattern << 26));
+    Put32(d, color | (color << 7) | (pattern << 26));
     Put16(d, (f.Fill < 64 ? f.Fill : 64) | (65u << 7));
     return d;
 }
@@ -156,7 +159,107 @@ void PutPageSetup(std::string& out, const TXlsPageSetup& p)
     Record(out, 0x00A1, d);
 }
 
+// ---- drawings: the pictures of the workbook and the shapes showing them on the sheets
+
+constexpr uint16_t BlipDib = 7, BlipWmf = 3;
+
+// A record of the drawing format: version and instance, type, length and its data.
+std::string ArtRecord(uint16_t version, uint16_t instance, uint16_t type, const std::string& data)
+{
+    std::string r;
+    Put16(r, (version & 0xF) | (instance << 4));
+    Put16(r, type);
+    Put32(r, static_cast<uint32_t>(data.size()));
+    return r + data;
+}
+
+// The head of a container whose parts follow (in this or later records).
+std::string ArtContainer(uint16_t instance, uint16_t type, size_t length)
+{
+    std::string r;
+    Put16(r, 0xF | (instance << 4));
+    Put16(r, type);
+    Put32(r, static_cast<uint32_t>(length));
+    return r;
+}
+
+// Sixteen bytes that tell pictures apart.
+std::string PictureUid(const std::string& data)
+{
+    std::string uid;
+    uint64_t a = 1469598103934665603ull, b = 1099511628211ull ^ data.size();
+    for (unsigned char c : data) {
+        a = (a ^ c) * 1099511628211ull;
+        b = (b + c) * 6364136223846793005ull + 1442695040888963407ull;
+    }
+    for (int i = 0; i < 8; ++i) Put8(uid, static_cast<uint32_t>(a >> (8 * i)));
+    for (int i = 0; i < 8; ++i) Put8(uid, static_cast<uint32_t>(b >> (8 * i)));
+    return uid;
+}
+
+std::string BlipRecord(const TXlsPicture& p)
+{
+    std::string d = PictureUid(p.Data);
+    if (!p.Metafile) {
+        Put8(d, 0xFF);
+        d += p.Data;
+        return ArtRecord(0, 0x7A8, 0xF01F, d);
+    }
+    Put32(d, static_cast<uint32_t>(p.Data.size()));
+    for (int32_t v : {0, 0, p.Width, p.Height}) Put32(d, static_cast<uint32_t>(v));
+    // The size in English metric units, at 96 pixels an inch.
+    Put32(d, static_cast<uint32_t>(int64_t(p.Width) * 9525));
+    Put32(d, static_cast<uint32_t>(int64_t(p.Height) * 9525));
+    Put32(d, static_cast<uint32_t>(p.Data.size()));
+    Put8(d, 0xFE);  // not compressed
+    Put8(d, 0xFE);
+    d += p.Data;
+    return ArtRecord(0, 0x216, 0xF01B, d);
+}
+
+// A record whose data may run past one record's room: the rest goes on in continuations.
+void LongRecord(std::string& out, uint16_t type, const std::string& data)
+{
+    size_t at = 0;
+    do {
+        const size_t n = std::min(MaxRecordData, data.size() - at);
+        Record(out, at == 0 ? type : 0x003C, data.substr(at, n));
+        at += n;
+    } while (at < data.size());
+}
+
 }  // namespace
+
+uint32_t XlsPaletteColor(int32_t Index)
+{
+    // As red, green, blue.
+    static const uint32_t rgb[56] = {
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+        0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+        0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+        0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+        0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+        0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+    if (Index < 8 || Index > 63) return 0;
+    const uint32_t c = rgb[Index - 8];
+    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+}
+
+uint8_t XlsPaletteIndex(uint32_t Color)
+{
+    auto part = [](uint32_t c, int shift) { return static_cast<int32_t>((c >> shift) & 0xFF); };
+    int32_t best = 8, bestDistance = 1 << 30;
+    for (int32_t i = 8; i <= 63; ++i) {
+        const uint32_t p = XlsPaletteColor(i);
+        int32_t distance = 0;
+        for (int shift : {0, 8, 16}) distance += std::abs(part(p, shift) - part(Color, shift));
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
 
 std::string XlsSheetName(const std::string& Wanted, const std::vector<std::string>& Taken)
 {
@@ -216,6 +319,13 @@ void TXlsSheet::SetPageSetup(const TXlsPageSetup& Setup)
 {
     FPageSetup = Setup;
     FHasPageSetup = true;
+}
+
+void TXlsSheet::AddPicture(const TXlsAnchor& Anchor)
+{
+    Check(Anchor.Row1, Anchor.Col1);
+    Check(Anchor.Row2, Anchor.Col2);
+    FPictures.push_back(Anchor);
 }
 
 void TXlsSheet::SetBlank(int32_t Row, int32_t Col, uint16_t Format)
@@ -303,6 +413,98 @@ TXlsSheet& TXlsWorkbook::AddSheet(const std::string& WantedName)
     return FSheets.back();
 }
 
+uint16_t TXlsWorkbook::AddPicture(const TXlsPicture& Picture)
+{
+    if (FPictures.size() >= 0xFFFF) throw EWriteError("Too many pictures");
+    FPictures.push_back(Picture);
+    return static_cast<uint16_t>(FPictures.size());
+}
+
+namespace {
+
+// The shapes of one sheet: a drawing of its own (number Drawing), its shape numbers from the
+// clusters FirstCluster on (1024 a cluster).
+struct TSheetDrawing {
+    uint32_t Drawing = 0, FirstCluster = 0, Shapes = 0;
+    uint32_t Spid(uint32_t k) const { return (FirstCluster + k / 1024) * 1024 + k % 1024; }
+    uint32_t Clusters() const { return (Shapes + 1023) / 1024; }
+};
+
+std::vector<TSheetDrawing> SheetDrawings(const std::vector<TXlsSheet>& sheets, size_t (*count)(const TXlsSheet&))
+{
+    std::vector<TSheetDrawing> out;
+    uint32_t drawing = 0, cluster = 1;
+    for (const TXlsSheet& s : sheets) {
+        TSheetDrawing d;
+        if (count(s) > 0) {
+            d.Drawing = ++drawing;
+            d.FirstCluster = cluster;
+            d.Shapes = static_cast<uint32_t>(count(s)) + 1;  // the pictures and the group holding them
+            cluster += d.Clusters();
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string TXlsWorkbook::DrawingGroup() const
+{
+    const auto drawings = SheetDrawings(FSheets, [](const TXlsSheet& s) { return s.FPictures.size(); });
+    std::vector<uint32_t> uses(FPictures.size(), 0);
+    for (const TXlsSheet& s : FSheets)
+        for (const TXlsAnchor& a : s.FPictures)
+            if (a.Picture >= 1 && a.Picture <= FPictures.size()) ++uses[a.Picture - 1];
+    std::string dgg;
+    uint32_t clusters = 0, shapes = 0, count = 0, spidMax = 0;
+    std::string ids;
+    for (const TSheetDrawing& d : drawings) {
+        if (!d.Drawing) continue;
+        ++count;
+        shapes += d.Shapes;
+        for (uint32_t c = 0; c < d.Clusters(); ++c) {
+            ++clusters;
+            Put32(ids, d.Drawing);
+            Put32(ids, std::min<uint32_t>(d.Shapes - c * 1024, 1024) + (c + 1 == d.Clusters() ? 1 : 0));
+        }
+        spidMax = d.Spid(d.Shapes - 1) + 1;
+    }
+    Put32(dgg, spidMax);
+    Put32(dgg, clusters + 1);
+    Put32(dgg, shapes);
+    Put32(dgg, count);
+    dgg += ids;
+    std::string store;
+    for (size_t i = 0; i < FPictures.size(); ++i) {
+        const TXlsPicture& p = FPictures[i];
+        const std::string blip = BlipRecord(p);
+        const uint16_t type = p.Metafile ? BlipWmf : BlipDib;
+        std::u16string name = Utf16(p.Name);
+        if (name.size() > 126) name.resize(126);
+        std::string bse;
+        Put8(bse, type);
+        Put8(bse, type);
+        bse += PictureUid(p.Data);
+        Put16(bse, 0xFF);
+        Put32(bse, static_cast<uint32_t>(blip.size()));
+        Put32(bse, uses[i]);
+        Put32(bse, 0);
+        Put8(bse, 0);
+        Put8(bse, name.empty() ? 0 : static_cast<uint32_t>((name.size() + 1) * 2));
+        Put8(bse, 0);
+        Put8(bse, 0);
+        if (!name.empty()) {
+            for (char16_t c : name) Put16(bse, c);
+            Put16(bse, 0);
+        }
+        store += ArtRecord(2, type, 0xF007, bse + blip);
+    }
+    std::string body = ArtRecord(0, 0, 0xF006, dgg);
+    body += ArtContainer(static_cast<uint16_t>(FPictures.size()), 0xF001, store.size()) + store;
+    return ArtContainer(0, 0xF000, body.size()) + body;
+}
+
 std::string TXlsWorkbook::WorkbookStream() const
 {
     std::string globals;
@@ -381,7 +583,10 @@ std::string TXlsWorkbook::WorkbookStream() const
             Record(globals, 0x0018, d);
         }
     }
+    const bool pictures = std::any_of(FSheets.begin(), FSheets.end(), [](const TXlsSheet& s) { return !s.FPictures.empty(); });
+    if (pictures) LongRecord(globals, 0x00EB, DrawingGroup());
     Record(globals, 0x000A, {});
+    const auto drawings = SheetDrawings(FSheets, [](const TXlsSheet& s) { return s.FPictures.size(); });
 
     std::string out = globals;
     for (size_t si = 0; si < FSheets.size(); ++si) {
@@ -475,6 +680,74 @@ std::string TXlsWorkbook::WorkbookStream() const
                 Record(out, 0x00D6, d);
             } else {
                 Record(out, 0x0201, d);
+            }
+        }
+        if (!s.FPictures.empty()) {
+            const TSheetDrawing& dg = drawings[si];
+            // Each picture: its shape (the picture frame with its picture, its anchor and the
+            // client data) in a drawing record, then the object record of the picture.
+            std::vector<std::string> shapes;
+            for (size_t k = 0; k < s.FPictures.size(); ++k) {
+                const TXlsAnchor& a = s.FPictures[k];
+                if (a.Picture < 1 || a.Picture > FPictures.size())
+                    throw ERangeError("Picture " + std::to_string(a.Picture) + " is not in the workbook");
+                std::string fsp;
+                Put32(fsp, dg.Spid(static_cast<uint32_t>(k + 1)));
+                Put32(fsp, 0x0A00);  // has an anchor and a shape type
+                std::string opt;
+                Put16(opt, 0x4104);  // the picture of the store
+                Put32(opt, a.Picture);
+                std::string anchor;
+                auto fraction = [](double f, int32_t units) {
+                    return static_cast<uint32_t>(std::clamp(static_cast<int32_t>(std::lround(f * units)), 0, units - 1));
+                };
+                Put16(anchor, 0);
+                Put16(anchor, static_cast<uint32_t>(a.Col1));
+                Put16(anchor, fraction(a.Left, 1024));
+                Put16(anchor, static_cast<uint32_t>(a.Row1));
+                Put16(anchor, fraction(a.Top, 256));
+                Put16(anchor, static_cast<uint32_t>(a.Col2));
+                Put16(anchor, fraction(a.Right, 1024));
+                Put16(anchor, static_cast<uint32_t>(a.Row2));
+                Put16(anchor, fraction(a.Bottom, 256));
+                std::string parts = ArtRecord(2, 75, 0xF00A, fsp) + ArtRecord(3, 1, 0xF00B, opt) +
+                                    ArtRecord(0, 0, 0xF010, anchor) + ArtRecord(0, 0, 0xF011, {});
+                shapes.push_back(ArtContainer(0, 0xF004, parts.size()) + parts);
+            }
+            std::string group;
+            {
+                std::string fspgr(16, '\0'), fsp;
+                Put32(fsp, dg.Spid(0));
+                Put32(fsp, 0x0005);  // the group of all shapes
+                const std::string parts = ArtRecord(1, 0, 0xF009, fspgr) + ArtRecord(2, 0, 0xF00A, fsp);
+                group = ArtContainer(0, 0xF004, parts.size()) + parts;
+            }
+            size_t shapesSize = group.size();
+            for (const std::string& shape : shapes) shapesSize += shape.size();
+            std::string fdg;
+            Put32(fdg, dg.Shapes);
+            Put32(fdg, dg.Spid(dg.Shapes - 1));
+            const std::string fdgRecord = ArtRecord(0, static_cast<uint16_t>(dg.Drawing), 0xF008, fdg);
+            const std::string spgr = ArtContainer(0, 0xF003, shapesSize);
+            std::string head = ArtContainer(0, 0xF002, fdgRecord.size() + spgr.size() + shapesSize) + fdgRecord + spgr + group;
+            for (size_t k = 0; k < shapes.size(); ++k) {
+                Record(out, 0x00EC, (k == 0 ? head : std::string()) + shapes[k]);
+                std::string obj;
+                Put16(obj, 0x15);
+                Put16(obj, 18);
+                Put16(obj, 8);  // a picture
+                Put16(obj, static_cast<uint32_t>(k + 1));
+                Put16(obj, 0x6011);
+                obj += std::string(12, '\0');
+                const bool metafile = FPictures[s.FPictures[k].Picture - 1].Metafile;
+                Put16(obj, 0x07);
+                Put16(obj, 2);
+                Put16(obj, metafile ? 0x0002 : 0x0009);
+                Put16(obj, 0x08);
+                Put16(obj, 2);
+                Put16(obj, 0x0001);
+                Put32(obj, 0);
+                Record(out, 0x005D, obj);
             }
         }
         {

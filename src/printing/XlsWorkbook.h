@@ -37,21 +37,48 @@ struct TXlsFont {
     }
 };
 
-// Horizontal alignment: 0 general, 1 left, 2 centre, 3 right. Borders: 0 none, 1 thin. Fill:
-// a palette index 8..63, 64 automatic (no fill).
+// The standard palette of the format: the colour (0x00BBGGRR) of an index 8..63, and the
+// index whose colour lies nearest (the least sum of the red, green and blue differences; the
+// lower index on a tie).
+uint32_t XlsPaletteColor(int32_t Index);
+uint8_t XlsPaletteIndex(uint32_t Color);
+
+// Horizontal alignment: 0 general, 1 left, 2 centre, 3 right; vertical: 0 top, 1 centre,
+// 2 bottom. Borders: 0 none, 1 thin, 2 medium, 5 thick, in the palette colour BorderColor (64
+// automatic). Fill: a palette index 8..63, 64 automatic (no fill).
 struct TXlsCellFormat {
     uint16_t Font = 0;
     uint16_t NumberFormat = 0;
     uint8_t Align = 0;
+    uint8_t VAlign = 2;
     bool Wrap = false;
     uint8_t BorderLeft = 0, BorderRight = 0, BorderTop = 0, BorderBottom = 0;
+    uint8_t BorderColor = 8;
     uint8_t Fill = 64;
     bool operator<(const TXlsCellFormat& o) const
     {
-        return std::tie(Font, NumberFormat, Align, Wrap, BorderLeft, BorderRight, BorderTop, BorderBottom, Fill) <
-               std::tie(o.Font, o.NumberFormat, o.Align, o.Wrap, o.BorderLeft, o.BorderRight, o.BorderTop,
-                        o.BorderBottom, o.Fill);
+        return std::tie(Font, NumberFormat, Align, VAlign, Wrap, BorderLeft, BorderRight, BorderTop, BorderBottom,
+                        BorderColor, Fill) < std::tie(o.Font, o.NumberFormat, o.Align, o.VAlign, o.Wrap, o.BorderLeft,
+                                                      o.BorderRight, o.BorderTop, o.BorderBottom, o.BorderColor, o.Fill);
     }
+};
+
+// A picture kept once in the workbook: a device-independent bitmap (a bitmap file's bytes after
+// its 14-byte file header) or an old metafile (without a placeable header); its size in pixels.
+struct TXlsPicture {
+    bool Metafile = false;
+    std::string Data;
+    int32_t Width = 0, Height = 0;
+    std::string Name;
+};
+
+// Where a picture lies on a sheet: from cell (Row1, Col1) to cell (Row2, Col2), each corner
+// moved into its cell by a fraction (0..1) of the cell's width and height. Picture is what
+// TXlsWorkbook::AddPicture answered.
+struct TXlsAnchor {
+    int32_t Row1 = 0, Col1 = 0, Row2 = 0, Col2 = 0;
+    double Left = 0, Top = 0, Right = 1, Bottom = 1;
+    uint16_t Picture = 1;
 };
 
 // From the character First (counted in UTF-16 units) on, the text takes the font Font (what
@@ -93,6 +120,7 @@ public:
     void SetPrintTitleRows(int32_t First, int32_t Last);
     // Without one the sheet prints as the spreadsheet program's defaults say.
     void SetPageSetup(const TXlsPageSetup& Setup);
+    void AddPicture(const TXlsAnchor& Anchor);
 
 private:
     friend class TXlsWorkbook;
@@ -111,6 +139,7 @@ private:
     int32_t FTitleFirst = -1, FTitleLast = -1;
     bool FHasPageSetup = false;
     TXlsPageSetup FPageSetup;
+    std::vector<TXlsAnchor> FPictures;
     void Check(int32_t Row, int32_t Col) const;
 };
 
@@ -124,6 +153,10 @@ public:
     uint16_t AddCellFormat(const TXlsCellFormat& Format);
     // A sheet named as XlsSheetName makes the wanted name valid among the sheets so far.
     TXlsSheet& AddSheet(const std::string& WantedName);
+    // The picture's number (from 1) for the anchors that show it; each is stored once however
+    // often it is shown.
+    uint16_t AddPicture(const TXlsPicture& Picture);
+    const std::vector<TXlsPicture>& Pictures() const { return FPictures; }
     std::vector<TXlsSheet>& Sheets() { return FSheets; }
 
     // The workbook stream's bytes.
@@ -139,6 +172,8 @@ private:
     std::vector<std::string> FFormats;  // from index 164 on
     std::vector<TXlsCellFormat> FCellFormats;
     std::vector<TXlsSheet> FSheets;
+    std::vector<TXlsPicture> FPictures;
+    std::string DrawingGroup() const;
 };
 
 // The compound file holding one stream of that name.

@@ -23,6 +23,12 @@ public:
     TColor GetBackgroundColor() override;
     void GetText(std::string& text) override;
     int32_t GetTypeCode() override { return 1; }
+    void GetValue(Variant& value) override
+    {
+        std::string text;
+        GetText(text);
+        value = Variant(text);
+    }
     uint8_t GetKind() override { return 1; }
 };
 

@@ -172,6 +172,32 @@ int32_t TDBTabCelData::GetTypeCode()
     return Field->GetTabTextDisplayStyle() == 1 ? Field->GetKind() : 1;
 }
 
+void TDBTabCelData::GetValue(Variant& value)
+{
+    if (IsHeader() || !Field) {
+        std::string text;
+        GetDisplayText(text);
+        value = Variant(text);
+    } else {
+        value = Field->GetAsVariant();
+    }
+}
+
+bool TDBTabCelData::GetGlyph(TCelGlyph& glyph)
+{
+    if (IsHeader() || !Field) return false;
+    const TDisplayStyle style = Field->GetDisplayStyle();
+    if (!IsGlyphDisplayStyle(style) && !IsPictureDisplayStyle(style)) return false;
+    const TBitmap* bitmap = Field->GetGlyph();
+    if (!bitmap || bitmap->GetEmpty()) return false;
+    // The value's id within the field's look-up or catalog, and the field.
+    const int64_t id = Field->GetGlyphId();
+    glyph.Graphic = bitmap;
+    glyph.Id1 = static_cast<int32_t>(static_cast<uint32_t>(id));
+    glyph.Id2 = static_cast<int32_t>(Field->GetFieldId() ^ static_cast<uint32_t>(static_cast<uint64_t>(id) >> 32));
+    return true;
+}
+
 uint8_t TDBTabCelData::GetKind() { return IsHeader() ? 1 : TCustomCelData::GetKind(); }
 
 bool TDBTabCelData::IsEmpty() { return !Field || Field->IsEmpty(); }

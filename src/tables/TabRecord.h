@@ -38,6 +38,8 @@ public:
     void GetText(std::string& text) override;
     void GetDisplayText(std::string& text) override;
     int32_t GetTypeCode() override;
+    void GetValue(Variant& value) override;
+    bool GetGlyph(TCelGlyph& glyph) override;
     uint8_t GetKind() override;
     bool IsEmpty() override;
 

@@ -5,6 +5,9 @@
 
 #include "app/DMSystem.h"
 #include "app/SearchReplace.h"
+#include "calc/DMErrors.h"
+#include "calc/DiagLists.h"
+#include "calc/ErrList.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/Settings.h"
@@ -199,3 +202,38 @@ TEST_F(SystemModuleTest, StoredOptionsAreReadAndDamagedOnesResetSilently)
 }
 
 }  // namespace
+
+// The error-list switches read and write the data of the list the record is linked to, be it
+// the list's window or its data; with nothing linked they are empty.
+TEST_F(SystemModuleTest, ErrorListSwitchesFollowTheLinkedList)
+{
+    TDM_System m;
+    TErrData data;
+    TErrListData list(&data);
+    TErrList window(nullptr);
+    window.SetErrListData(&list);
+    const struct {
+        const char* Field;
+        bool TErrData::*Member;
+    } switches[] = {{"PF_ErrListShowCheckBox", &TErrData::ShowCheckBox},
+                    {"PF_ErrListShowHelpBtn", &TErrData::ShowHelpBtn},
+                    {"PF_ErrListShowUnderline", &TErrData::ShowUnderline}};
+    for (TObject* linked : {static_cast<TObject*>(&list), static_cast<TObject*>(&window)}) {
+        m.R_ErrListConfig->SetLinkedObject(linked);
+        for (const auto& sw : switches) {
+            SCOPED_TRACE(sw.Field);
+            TCustomJwField* f = m.R_ErrListConfig->FindField(sw.Field);
+            ASSERT_NE(f, nullptr);
+            data.*sw.Member = true;
+            EXPECT_TRUE(f->GetAsBoolean());
+            f->SetAsBoolean(false);
+            EXPECT_FALSE(data.*sw.Member);
+            EXPECT_TRUE(data.ShowErrNumber) << "the other switches stay";
+        }
+    }
+    m.R_ErrListConfig->SetLinkedObject(nullptr);
+    data.ShowCheckBox = true;
+    m.R_ErrListConfig->FindField("PF_ErrListShowCheckBox")->SetAsBoolean(false);
+    EXPECT_TRUE(data.ShowCheckBox) << "nothing linked, nothing written";
+    window.SetErrListData(nullptr);
+}

@@ -248,3 +248,34 @@ TEST(PrintDataTest, AJobWritesEveryPageToThePdfFile)
     EXPECT_GT(CountColor(first, TRect{0, 0, first.GetWidth(), first.GetHeight()}, clBlack), 100);
     first.SaveToFile(ScreenshotPath("print_lines_page.png"));
 }
+
+// A group's job: the members' pages one after the other in one file, numbered on through the
+// group, under the layout's watermark; the pages as they print are kept as pictures.
+TEST(PrintDataTest, AGroupPrintsItsMembersPagesIntoOneFile)
+{
+    TPageLayOut layout;
+    layout.Reset();
+    layout.WaterMark = "KOPIA";
+    layout.Gutter = 1;
+    TPrnTable probe(1);
+    TPrnLines measure(probe, layout, "LPD_Probe");
+    measure.Print.Recount();
+    const int32_t c = Capacity(measure.Print);
+    TGroupPrintData group(nullptr);
+    group.SetName("GroupPrintData");
+    group.SetPageLayOut(&layout);
+    TPrnTable first(3 * c), second(2 * c);
+    TPrnLines a(first, layout, "LPD_A"), b(second, layout, "LPD_B");
+    group.AddPrintData(&a.Print);
+    group.AddPrintData(&b.Print);
+    group.UpdateVisibleMembers();
+    const std::string file = TempPath("group.pdf");
+    ASSERT_TRUE(group.PrintTo(file));
+    const std::string pdf = ReadAll(file);
+    const std::regex page("/Type\\s*/Page[^s]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 5);
+    const auto pages = group.RenderPages(72);
+    ASSERT_EQ(pages.size(), 5u);
+    pages[0]->SaveToFile(ScreenshotPath("group_print_page1.png"));
+    pages[3]->SaveToFile(ScreenshotPath("group_print_page4.png"));
+}

@@ -22,6 +22,11 @@
 #include "platform/gui/Printers.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/gui/Notebooks.h"
+#include "datafw/JwDB.h"
+#include "platform/rtl/SysUtils.h"
+#include "printing/DMPrinting.h"
 #include "printing/PrintTestData.h"
 #include "printing/PrintForms.h"
 #include "printing/PrintPrev.h"
@@ -286,6 +291,71 @@ TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
     SetPrinterSystem(nullptr);
 }
 
+// The format dialog's page set-up and font pages: the margins, the first page number, the
+// footer switch and the font go into the layout on OK; a margin out of its range keeps the
+// dialog open with its message; Cancel takes nothing; the font sample follows the choice.
+TEST(PrintPreviewFormTest, TheFormatDialogsMarginsOutputAndFontPagesEditTheLayout)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    for (const int answer : {mrCancel, mrOk}) {
+        SCOPED_TRACE(answer);
+        TPrintTable table(20);
+        table.Layout.Font->SetName("Arial");
+        table.Layout.Font->SetSize(10);
+        TF_PrintPrev form(nullptr, "");
+        form.SetPrintData(&table.Print);
+        form.Show();
+        Pause(10);
+        TPrintData::FormatDialogRunner() = [&](TWinControl* dialog) {
+            auto* d = static_cast<TForm*>(dialog);
+            d->Show();
+            Pause(5);
+            auto find = [&](const char* name) { return dynamic_cast<TWinControl*>(d->FindComponent(name)); };
+            auto* pages = dynamic_cast<TTabControl*>(find("TC_Pages"));
+            EXPECT_EQ(pages->GetTabIndex(), 1) << "without a format of the caller the page set-up opens";
+            pages->SetTabIndex(0);
+            pages->OnChange(pages);
+            EXPECT_EQ(pages->GetTabIndex(), 1) << "the empty format tab is not taken";
+            auto* left = dynamic_cast<TCustomEdit*>(find("ED_MargL"));
+            EXPECT_EQ(Trim(left->GetText()), "2.00");
+            TypeOver(left, "150");
+            TypeOver(dynamic_cast<TCustomEdit*>(find("ED_StartPageNo")), "5");
+            ClickControl(find("CB_PrintFooter"));
+            pages->SetTabIndex(2);
+            pages->OnChange(pages);
+            TypeOver(dynamic_cast<TCustomEdit*>(find("ED_FontSize")), "14");
+            auto* style = dynamic_cast<TComboBox*>(find("CB_FontStyle"));
+            style->SetItemIndex(3);
+            style->OnChange(style);
+            EXPECT_EQ(dynamic_cast<TControl*>(find("M_Sample"))->Font->GetSize(), 14) << "the sample follows";
+            d->SetModalResult(answer);
+            if (answer == mrOk) {
+                const size_t log = SilentLogText().size();
+                EXPECT_FALSE(d->CloseQuery()) << "a left margin of 150 cm";
+                EXPECT_NE(SilentLogText().substr(log), "") << "named in a message";
+                TypeOver(left, "1.5");
+                EXPECT_TRUE(d->CloseQuery());
+            }
+            d->Hide();
+            return answer;
+        };
+        form.Btn_Format->Click();
+        TPrintData::FormatDialogRunner() = nullptr;
+        const bool ok = answer == mrOk;
+        EXPECT_DOUBLE_EQ(table.Layout.MargL, ok ? 1.5 : 2);
+        EXPECT_EQ(table.Layout.StartPageNo, ok ? 5 : 1);
+        EXPECT_EQ(table.Layout.PrintFooter, !ok);
+        EXPECT_EQ(table.Layout.Font->GetSize(), ok ? 14 : 10);
+        EXPECT_EQ(table.Layout.Font->GetStyle(), ok ? TFontStyles(fsBold | fsItalic) : TFontStyles(0));
+        EXPECT_EQ(DM_Printing->R_PLO_Print->GetLinkedObject(), DM_Printing->PLO_Print.get())
+            << "the printing module's record goes back to its own layout";
+        EXPECT_DOUBLE_EQ(DM_Printing->PLO_Print->MargL, 2) << "and that layout was not touched";
+        form.Hide();
+    }
+    SetPrinterSystem(nullptr);
+}
+
 // What the format dialog chose for the preview's own layout comes back in the next preview under
 // the same settings name, and only there.
 TEST(PrintPreviewFormTest, ThePreviewKeepsItsLayoutUnderItsSettingsName)
@@ -388,4 +458,29 @@ TEST(PrintPreviewFormTest, TheRightClickMenuTurnsThePagesThroughTheSharedActions
                               [](TF_GoToPage& d) { d.Close(); }, [&] { rightClick("MPrnPrev_GoToPage"); });
     EXPECT_EQ(f.Form.PrintPrev->GetPage(), 1);
     SetPopupMenuHandler(nullptr);
+}
+
+// The preview opens where and as large as the last one was closed; a place kept for a larger
+// screen is pulled back onto this one.
+TEST(PrintPreviewFormTest, ThePreviewOpensWhereTheLastOneWasClosed)
+{
+    {
+        TF_PrintPrev form(nullptr, "");
+        form.Show();
+        Pause(5);
+        form.SetBounds(40, 30, 640, 480);
+        form.Btn_Close->Click();
+        Pause(5);
+    }
+    {
+        TF_PrintPrev again(nullptr, "");
+        EXPECT_EQ(again.BoundsRect(), (TRect{40, 30, 680, 510}));
+    }
+    SettingsWriteInteger(100000, "ControlSize\\F_PrintPrev", "Left", ssUserVersion);
+    {
+        TF_PrintPrev again(nullptr, "");
+        EXPECT_LT(again.GetLeft(), 100000) << "kept on the screen";
+        EXPECT_EQ(again.GetWidth(), 640);
+    }
+    SettingsStore(ssUserVersion)->EraseSection("ControlSize\\F_PrintPrev");
 }

@@ -2,10 +2,13 @@
 // Print data the printing tests share.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/TestUtil.h"
+#include "platform/rtl/Files.h"
 #include "printing/PrintData.h"
 #include "tables/Tab16.h"
 #include "tables/Tab16Interface.h"
@@ -60,3 +63,22 @@ struct TPrintTable {
     TPageLayOut Layout;
     TLinesPrintData Print{nullptr};
 };
+
+// Whether the independent spreadsheet reader of the tests (python3-xlrd) is installed.
+inline bool HaveSpreadsheetReader() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
+
+// What a python script prints (errors too) when it is run on the file.
+inline std::string RunFileScript(const std::string& file, const std::string& script)
+{
+    const std::string path = TempPath("filescript.py");
+    WriteFileAtomic(path, script);
+    const std::string command = "/usr/bin/python3 " + path + " '" + file + "' 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}

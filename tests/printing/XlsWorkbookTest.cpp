@@ -26,24 +26,10 @@
 
 namespace {
 
-const char* const Python = "/usr/bin/python3";
-
-bool HaveReader() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
-
 // What the reader makes of the file, one line a fact.
 std::string ReadBack(const std::string& file, const std::string& script)
 {
-    const std::string path = TempPath("readback.py");
-    WriteFileAtomic(path, "import sys, xlrd\nbook = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n" + script);
-    const std::string command = std::string(Python) + " " + path + " '" + file + "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return RunFileScript(file, "import sys, xlrd\nbook = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n" + script);
 }
 
 }  // namespace
@@ -69,7 +55,7 @@ TEST(XlsSheetNameTest, NamesAreMadeValidShortAndUniqueWithoutCase)
 
 TEST(XlsWorkbookTest, CellsFormatsAndSheetLayoutReadBack)
 {
-    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    if (!HaveSpreadsheetReader()) GTEST_SKIP() << "python3-xlrd is not installed";
     TXlsWorkbook book;
     TXlsFont bold;
     bold.Name = "Courier New";
@@ -138,7 +124,7 @@ print(book.sheet_by_index(1).cell_value(0, 0))
 
 TEST(XlsWorkbookTest, ALargeSheetNeedsTheExtendedSectorTableAndReadsBack)
 {
-    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    if (!HaveSpreadsheetReader()) GTEST_SKIP() << "python3-xlrd is not installed";
     TXlsWorkbook book;
     TXlsSheet& sheet = book.AddSheet("Big");
     for (int32_t row = 0; row < XlsMaxRows; ++row)
@@ -165,7 +151,7 @@ TEST(XlsWorkbookTest, ACellOutsideTheSheetIsRefused)
 
 TEST(ExcelExportTest, ALongTableGoesOnOnASecondSheetUnderItsTitleAndHeader)
 {
-    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    if (!HaveSpreadsheetReader()) GTEST_SKIP() << "python3-xlrd is not installed";
     TPrintTable table(70000);
     TExcelExport exporter;
     exporter.PrintData = &table.Print;
@@ -215,7 +201,7 @@ TEST(ExcelExportTest, TheSheetNameIsMadeValidAndATooWideColumnLeavesTheFileAsItW
 
 TEST(ExcelExportTest, TheHeaderRowsAreThePrintTitlesOfTheSheet)
 {
-    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    if (!HaveSpreadsheetReader()) GTEST_SKIP() << "python3-xlrd is not installed";
     for (bool placeTitles : {false, true}) {
         SCOPED_TRACE(placeTitles);
         TPrintTable table(3);
@@ -292,7 +278,7 @@ TEST(ExcelExportFormTest, ATableExportsThroughTheFormInTheChosenFontAndOpensTheF
     EXPECT_EQ(opened.Links[0], LocalFileUrl(base + ".xls"));
     EXPECT_EQ(opened.Links[0].rfind("file:///", 0), 0u);
     EXPECT_NE(opened.Links[0].find("form%20export.xls"), std::string::npos) << "the blank encoded";
-    if (HaveReader()) {
+    if (HaveSpreadsheetReader()) {
         const std::string out = ReadBack(base + ".xls", R"(
 s = book.sheet_by_index(0)
 f = book.font_list[book.xf_list[s.cell_xf_index(5, 1)].font_index]
@@ -440,7 +426,7 @@ while pos + 4 <= len(stream):
 
 TEST(XlsWorkbookTest, RichTextRunsAndThePageSetupReadBack)
 {
-    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    if (!HaveSpreadsheetReader()) GTEST_SKIP() << "python3-xlrd is not installed";
     TXlsWorkbook book;
     TXlsFont raised;
     raised.Escapement = 1;
@@ -508,7 +494,7 @@ TEST(ExcelExportTest, MarkedUpTextsGoOutAsRichTextAndTheLayoutAsThePageSetup)
         EXPECT_EQ(script.Runs, c.Runs) << c.Markup;
     }
 
-    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    if (!HaveSpreadsheetReader()) GTEST_SKIP() << "python3-xlrd is not installed";
     TPrintTable table(3);
     table.Data.OnGetLine = [](TObject*, int32_t row, std::string& line) {
         line = row == 0 ? "    1¦x!+2!=y   ¦1,5  " : "    2¦plain     ¦2,5  ";
