@@ -114,8 +114,8 @@ TEST(CatalogItemChecks, FaultsArePostedUnderTheModulesCodeAtTheItemsPlace)
 }
 
 // A value outside its field's range, or a value the field requires left out, refuses the item:
-// the fault adds one entry for that field under the module's code, its text the module's heading
-// (with the item's symbol and the field's caption where the heading names them).
+// the field at fault gets one entry under the module's code, its text the module's heading (with
+// the item's symbol and the field's caption where the heading names them).
 TEST(CatalogItemChecks, AFieldOutOfItsRangeIsPostedUnderTheModulesHeading)
 {
     struct TFault {
@@ -174,7 +174,8 @@ TEST(CatalogItemChecks, AFieldOutOfItsRangeIsPostedUnderTheModulesHeading)
 
         f.Set(item, false);
         EXPECT_FALSE(module->CheckItemBeforeStore(item)) << f.Name;
-        EXPECT_EQ(found.Count(), soundCount + 1) << f.Name;
+        // (A humid value shown from the normal one fails with it.)
+        EXPECT_GT(found.Count(), soundCount) << f.Name;
         const std::vector<const TErrorItem*> entries = entriesFor();
         ASSERT_EQ(entries.size(), 1u) << f.Name;
         EXPECT_EQ(entries[0]->Code, f.Code) << f.Name;

@@ -323,8 +323,10 @@ TEST(RadiatorForms, MirroredVariantPairsEditBothConnectionRows)
         m.R_RadConnItemNew->LinkObjectQuiet(pair);
         EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_ConVariantLeft")->GetAsInteger(), p.Left) << p.Row;
         EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_ConVariantRight")->GetAsInteger(), p.Right) << p.Row;
-        EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_ConVariantRight")->GetHint(),
-                  TDM_CatRadiators::ConnVariantHint(p.Right))
+        // The hint starts with the variant's picture (the look-up's own text may follow).
+        EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_ConVariantRight")->GetHint().rfind(
+                      TDM_CatRadiators::ConnVariantHint(p.Right), 0),
+                  0u)
             << p.Row;
         m.R_RadConnItemNew->FieldByName("PF_Beta3Right")->SetAsFloat(1.25);
         m.R_RadConnItemNew->FieldByName("PF_KvCorLeft")->SetAsFloat(0.5);

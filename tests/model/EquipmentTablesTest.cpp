@@ -409,7 +409,8 @@ TEST_F(EquipmentTables, PumpCellPullsDownTheModulesPumpsThePumpCatalogHolds)
         TCustomLookUpList* open = CurrentLookUpList();
         ASSERT_NE(open, nullptr) << "the list opens under the edit";
         ASSERT_EQ(open->GetItemCount(), 2) << "no pump the catalog lacks";
-        open->SelectItem(1);
+        // Listed by symbol: P-HIGH, P-LOW.
+        open->SelectItem(0);
         EXPECT_EQ(chosen, "P-HIGH");
         if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
     }
