@@ -13,6 +13,7 @@
 #include "platform/rtl/Classes.h"
 
 class TCat;
+class TCustomCat;
 class TCatBlockItem;
 class TCatRadiatorsSeriesItem;
 class TCustomCatItemForm0;
@@ -93,6 +94,10 @@ public:
     TDBTabData* TD_RadConnItems = nullptr;
     // The mirrored pairs of variants, one row each (no window shows it).
     TDBTabData* TD_RadConnItemsNew = nullptr;
+    // The items of the working catalog (none without one); rows are inserted only when it is the
+    // module's own catalog.
+    TDBTabData* TD_CatItems = nullptr;
+    TCustomCat* WorkCat = nullptr;
     TDBTabData* TD_RadNItems = nullptr;
 
     // The item linked to R_CatItem as a radiator or series, as a radiator, as a series; and the

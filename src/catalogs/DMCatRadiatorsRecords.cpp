@@ -273,7 +273,8 @@ void TDM_CatRadiators::CreateItemRecords()
         // The outputs follow the options.
         f->OnChange = [this](TCustomJwField*) {
             SaveOptions();
-            if (TD_RadNItems) TD_RadNItems->InvalidateTabs();
+            for (TDBTabData* table : {TD_RadNItems, TD_CatItems})
+                if (table) table->InvalidateTabs();
             R_CatItem->FieldByName("PF_Qo")->UpdateControls(false, false, false);
         };
     }
@@ -553,6 +554,25 @@ void TDM_CatRadiators::CreateTables()
     // Every radiator holds all its variants: none is added or taken away.
     TD_RadConnItems->OnInsRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
     TD_RadConnItems->OnDelRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
+
+    // The items of the working catalog, when the module is given one.
+    TD_CatItems = RadTable(this, "TD_CatItems", R_CatItem);
+    TD_CatItems->OnGetCount = [this](TObject*, int32_t& Count) { Count = WorkCat ? WorkCat->GetCount() : 0; };
+    TD_CatItems->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        Object = WorkCat && Row >= 0 && Row < WorkCat->GetCount() ? WorkCat->GetItem(Row) : nullptr;
+    };
+    // New radiators join the module's own catalog only.
+    TD_CatItems->OnInsRow = [this](TObject*, int32_t Row, bool& IsOk) {
+        IsOk = WorkCat && WorkCat == Cat() && Row >= 0 && Row <= WorkCat->GetCount();
+        if (IsOk) WorkCat->AtInsert(Row, new TCatRadiatorItem);
+    };
+    TD_CatItems->OnDelRow = [this](TObject*, int32_t Row, bool& IsOk) {
+        IsOk = WorkCat && Row >= 0 && Row < WorkCat->GetCount();
+        if (!IsOk) return;
+        TCatItem* item = WorkCat->GetItem(Row);
+        if (R_CatItem->GetLinkedObject() == item) R_CatItem->LinkObjectQuiet(nullptr);
+        WorkCat->FreeItem(item);
+    };
 
     // The mirrored pairs: always one row each, whatever the radiator shown.
     TD_RadConnItemsNew = RadTable(this, "TD_RadConnItemsNew", R_RadConnItemNew);

@@ -356,3 +356,32 @@ TEST(RadiatorForms, WindowOptionsChangedAreKeptForTheNextModule)
     EXPECT_EQ(next.CatRadOptions.PF_N, 12);
     EXPECT_FALSE(next.CatRadOptions.PF_EditNelInTab);
 }
+
+// The working catalog's table: empty while the module has none; rows of any catalog given are
+// shown and deleted, new radiators join only the module's own catalog.
+TEST(RadiatorForms, WorkingCatalogTableInsertsOnlyIntoTheModulesCatalog)
+{
+    RadiatorForms f;
+    TDM_CatRadiators& m = *f.Module;
+    EXPECT_EQ(m.TD_CatItems->GetCount(), 0);
+    EXPECT_FALSE(m.TD_CatItems->DoInsRow(0));
+
+    m.WorkCat = m.Cat();
+    ASSERT_EQ(m.TD_CatItems->GetCount(), 3);
+    ASSERT_TRUE(m.TD_CatItems->DoInsRow(1));
+    ASSERT_EQ(m.TD_CatItems->GetCount(), 4);
+    EXPECT_NE(dynamic_cast<TCatRadiatorItem*>(m.Cat()->GetItem(1)), nullptr);
+    EXPECT_EQ(m.Cat()->GetItem(2), f.Large);
+    ASSERT_TRUE(m.TD_CatItems->DoDelRow(1));
+    EXPECT_EQ(m.TD_CatItems->GetCount(), 3);
+    EXPECT_EQ(m.Cat()->GetItem(1), f.Large);
+
+    TCat other(nullptr);
+    other.AddItem(RadFormRadiator("X", {4}), false);
+    m.WorkCat = &other;
+    EXPECT_EQ(m.TD_CatItems->GetCount(), 1);
+    EXPECT_FALSE(m.TD_CatItems->DoInsRow(0)) << "not the module's catalog";
+    EXPECT_TRUE(m.TD_CatItems->DoDelRow(0));
+    EXPECT_EQ(other.GetCount(), 0);
+    m.WorkCat = nullptr;
+}
