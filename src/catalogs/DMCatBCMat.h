@@ -55,6 +55,11 @@ protected:
                     bool& UseDefaultProc);
     virtual bool HumidValueFails(double Normal, double Humid) const = 0;
     virtual uint32_t HumidMessage() const = 0;
+    // The check before storing: each failing field of a material of the module's kind posted
+    // under the kind's error code and heading.
+    void CheckItemData(TCatItem* Item) override;
+    virtual int32_t ItemCheckCode() const = 0;
+    virtual uint32_t ItemCheckHeading() const = 0;
     // The tree-list columns: symbol, description, the two values, ρ, c and thickness.
     void CreateTreeListColumns(const char* SWProperty, const char* WProperty);
 };
@@ -81,6 +86,8 @@ protected:
     void CreateLamFields();
     bool HumidValueFails(double Normal, double Humid) const override { return Normal > Humid + 0.00001; }
     uint32_t HumidMessage() const override { return 1590; }
+    int32_t ItemCheckCode() const override { return 145; }
+    uint32_t ItemCheckHeading() const override { return 1605; }
 };
 
 class TDM_CatBCMatR : public TDM_CatBCMatCustom {
@@ -96,6 +103,8 @@ protected:
     void CreateRFields();
     bool HumidValueFails(double Normal, double Humid) const override { return Humid > Normal + 0.00001; }
     uint32_t HumidMessage() const override { return 1591; }
+    int32_t ItemCheckCode() const override { return 150; }
+    uint32_t ItemCheckHeading() const override { return 1606; }
 };
 
 class TDM_CatBCMat : public TComponent {

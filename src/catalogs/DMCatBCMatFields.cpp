@@ -6,6 +6,7 @@
 #include "catalog/CustomCat.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/DMCatBCMat.h"
+#include "catalogs/DMCatDnConnData.h"
 #include "catalogs/FCatBCMatItem.h"
 #include "controls/EditTypes.h"
 #include "datafw/JwDB.h"
@@ -303,6 +304,11 @@ void TDM_CatBCMatLam::CreateLamFields()
     };
     for (TCustomJwField* f : {static_cast<TCustomJwField*>(PF_MiSW), static_cast<TCustomJwField*>(PF_MiW)})
         f->OnChange = [this](TCustomJwField*) { OnChangeCheckCurrentItem(); };
+}
+
+void TDM_CatBCMatCustom::CheckItemData(TCatItem* Item)
+{
+    if (IsOwnKind(Item)) CheckCatItemFields(*this, Item, ItemCheckCode(), ItemCheckHeading());
 }
 
 bool TDM_CatBCMatLam::IsOwnKind(TCatItem* Item) const { return dynamic_cast<TCatBCMatLamItem*>(Item) != nullptr; }

@@ -335,34 +335,22 @@ void TDM_CatDnConnDataMultiSizeCommon::TD_ItemSizesDelRow(TObject*, int32_t Row,
     if (IsOk) item->DeleteItemSize(Row);
 }
 
-bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item) { return CheckCatItemFields(*this, Item, 221); }
+bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item)
+{
+    return CheckCatItemFields(*this, Item, 221, ItemCheckHeading);
+}
 
 bool CheckCatItemFields(TDM_CustomDatCat& Module, TCatItem* Item, int32_t Code, uint32_t HeadingMsg)
 {
     if (!Item || Item->GetPredefinied()) return true;
     TCustomErrorsWriter* writer = GetErrorsWriter();
-    TCustomJwDBRecord& record = *Module.R_CatItem;
     writer->OverrideObjectRef = Module.Cat->IndexOfChain(Item);
-    const std::string symbol = Item->GetDisplaySymbol();
-    bool ok = true;
-    record.PushLinkedObject();
     try {
-        record.SetLinkedObject(Item);
-        for (int i = 0; i < record.GetFieldCount(); ++i) {
-            TCustomJwField* f = record.GetField(i);
-            if (!f || !f->GetVisible()) continue;
-            // Every field is checked, also after a failure.
-            const bool passed =
-                HeadingMsg ? f->CheckForErrors1(Code, 0, {Format(LoadStr(HeadingMsg), {symbol, f->GetCaption()})})
-                           : f->CheckForErrors(Code, 0, nullptr);
-            ok = passed && ok;
-        }
+        const bool ok = Module.R_CatItem->CheckObject(Item, Code, true, true, Item->GetDisplaySymbol(), HeadingMsg);
+        writer->OverrideObjectRef = -1;
+        return ok;
     } catch (...) {
-        record.PopLinkedObject();
         writer->OverrideObjectRef = -1;
         throw;
     }
-    record.PopLinkedObject();
-    writer->OverrideObjectRef = -1;
-    return ok;
 }

@@ -37,8 +37,10 @@ public:
     TCatMultiSize2ConnItemCommon* GetCurrentItem() const;
     // The row linked to R_ItemSize while there is a current item.
     TItemSize2DnConnDataCommon* GetCurrentItemSize() const;
-    // CheckCatItemFields of this module.
+    // CheckCatItemFields of this module under code 221 and ItemCheckHeading.
     bool CheckCatItem(TCatItem* Item);
+    // The heading message of the item check (0: none).
+    uint32_t ItemCheckHeading = 0;
 
     // --- the sizes table
     void TD_ItemSizesGetCount(TObject* Sender, int32_t& Count);

@@ -534,7 +534,7 @@ TCustomCatItemForm0* TDM_CatFlatStations::CreateItemForm(TCatItem* Item, TCompon
     return dynamic_cast<TCatFlatStationItem*>(Item) ? new TF_CatFlatStationItem(Owner, this) : nullptr;
 }
 
-void TDM_CatFlatStations::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 307); }
+void TDM_CatFlatStations::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 307, 67348); }
 
 TCatFlatStationItem* FindCatFlatStation(const std::string& Symbol)
 {

@@ -109,6 +109,8 @@ TDM_CatHotWaterTanks::TDM_CatHotWaterTanks(TComponent* AOwner) : TDM_CatDnConnDa
     R_CatItem->OnLinkObject = R_CatItem->OnFLinkObject = [this](TCustomJwDBRecord* Sender) {
         R_CatItemLinkObject(Sender);
     };
+    // Each fault is posted under the heading naming the tanks' catalog.
+    ItemCheckHeading = 67356;
     DataModuleCreate();
     DM_CatHotWaterTanks = this;
 }

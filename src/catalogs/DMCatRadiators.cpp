@@ -26,6 +26,7 @@
 #include "graph/DMGraph.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -233,7 +234,8 @@ TDM_CatRadiators::~TDM_CatRadiators()
     // The block record may show a picture of these catalogs.
     if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
     // The records show items of these catalogs.
-    for (TJwDBRecord* record : {R_CatItem, R_SeriesCatItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadNItem})
+    for (TJwDBRecord* record :
+         {R_CatItem, R_SeriesCatItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadConnItemNew, R_RadNItem})
         record->LinkObjectQuiet(nullptr);
     FCat.reset();
     FIndCat.reset();
@@ -319,9 +321,22 @@ TCatLookUp* TDM_CatRadiators::CatLookUp(const std::string& Name) const
     return at == FCatLookUps.end() ? nullptr : at->second.get();
 }
 
+std::string TDM_CatRadiators::OptionsKey() const { return "CatCalcData\\" + GetName() + "\\R_CatRadOptions\\"; }
+
+void TDM_CatRadiators::SaveOptions()
+{
+    const std::string key = OptionsKey();
+    const TCatRadOptions& o = CatRadOptions;
+    for (const auto& [name, value] : {std::pair{"PF_Tz", o.PF_Tz}, std::pair{"PF_Tp", o.PF_Tp},
+                                      std::pair{"PF_Ti", o.PF_Ti}, std::pair{"PF_N", o.PF_N}})
+        SettingsWriteString(value == EmptyReal ? std::string() : FloatToStr(value), key + name, "F", 1);
+    SettingsWriteString(LoadStr(o.PF_EditNelInTab ? kBoolFieldTrueText : kBoolFieldFalseText),
+                        key + "PF_EditNelInTab", "F", 1);
+}
+
 void TDM_CatRadiators::LoadOptions()
 {
-    const std::string key = "CatCalcData\\" + GetName() + "\\R_CatRadOptions\\";
+    const std::string key = OptionsKey();
     TCatRadOptions& o = CatRadOptions;
     struct TRange {
         const char* Name;

@@ -3,6 +3,7 @@
 // file, the look-ups of radiator types and connection variants, the options of the catalog
 // window with the output they show, the text lists through which the catalog table edits the
 // rows of a radiator, and the services other windows call (load, find, show a card, choose).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/rtl/Classes.h"
 
 class TCat;
+class TCustomCat;
 class TCatBlockItem;
 class TCatRadiatorsSeriesItem;
 class TCustomCatItemForm0;
@@ -35,6 +37,14 @@ struct TCatRadOptions {
     double PF_Ti = 20;  // room, 5 .. 30 °C
     double PF_N = 10;   // elements of the shown output, 1 .. 1000
     bool PF_EditNelInTab = true;
+};
+
+// A pair of mirrored connection variants, left and right.
+class TRadConnPair : public TObject {
+public:
+    TRadConnPair(int32_t ALeft, int32_t ARight) : Left(ALeft), Right(ARight) {}
+    int32_t Left;
+    int32_t Right;
 };
 
 class TDM_CatRadiators : public TComponent {
@@ -75,10 +85,19 @@ public:
     TJwDBRecord* R_RadConnItem = nullptr;
     TJwDBRecord* R_RadNItem = nullptr;
     TJwDBRecord* R_CatRadOptions = nullptr;
+    // A pair of mirrored connection variants with the factors of both; the report's page.
+    TJwDBRecord* R_RadConnItemNew = nullptr;
+    TJwDBRecord* R_RadReport = nullptr;
     // The members of a series, the hydraulic rows by DN, the connection variants and the sizes.
     TDBTabData* TD_Series = nullptr;
     TDBTabData* TD_RadKvDnItems = nullptr;
     TDBTabData* TD_RadConnItems = nullptr;
+    // The mirrored pairs of variants, one row each (no window shows it).
+    TDBTabData* TD_RadConnItemsNew = nullptr;
+    // The items of the working catalog (none without one); rows are inserted only when it is the
+    // module's own catalog.
+    TDBTabData* TD_CatItems = nullptr;
+    TCustomCat* WorkCat = nullptr;
     TDBTabData* TD_RadNItems = nullptr;
 
     // The item linked to R_CatItem as a radiator or series, as a radiator, as a series; and the
@@ -143,11 +162,14 @@ public:
     double OptionsSizeOutput(const TCatRadiatorItem& Item, int32_t Row) const;
     // The flow of a size's output at the options, kg/s (PF_G).
     double OptionsSizeFlow(const TCatRadiatorItem& Item, int32_t Row) const;
+    // Writes CatRadOptions where LoadOptions reads them; each change of an option calls it.
+    void SaveOptions();
 
 private:
     void CreateTypeSelections();
     // CatRadOptions from the settings, where the options record keeps them.
     void LoadOptions();
+    std::string OptionsKey() const;
 
     void CreateItemRecords();
     void CreateRowRecords();
@@ -156,6 +178,10 @@ private:
     void SeriesCellEnter(int32_t Row);
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FConnTypes;
+    // The rows of TD_RadConnItemsNew.
+    std::array<TRadConnPair, ConnTableRows> FConnPairs{{{0, 18}, {1, 19}, {2, 20}, {3, 21}, {4, 22}, {5, 23}, {9, 24},
+                                                        {10, 25}, {11, 26}, {12, 27}, {13, 28}, {14, 29}, {6, 7},
+                                                        {15, 16}, {8, 17}}};
     std::unique_ptr<TIndCat> FIndCat;
     std::unique_ptr<TCat> FCat;
     std::unique_ptr<TIndCat> FIndCatPictures;

@@ -243,6 +243,7 @@ void TDM_CatRadiators::CreateItemRecords()
     RadText<I>(r, "PF_PictureSymbol", "Рисунок", [](I& i) { return i.GetPictureSymbol(); },
                [](I& i, const std::string& t) { i.SetPictureSymbol(t); });
     RadFlag<I>(r, "PF_NotUpdated", "не обновляемый", [](I& i) { return i.GetNotUpdated(); }, nullptr);
+    RadText<I>(r, "PF_PriceStr", "Цена", [](I& i) { return i.GetItemPriceStr(); }, nullptr);
     auto linkItem = [](TCustomJwDBRecord* Sender) {
         auto* item = dynamic_cast<TCatItem*>(Sender->GetLinkedObject());
         ShowNotUpdatedState(*Sender, item && item->GetNotUpdated());
@@ -271,7 +272,9 @@ void TDM_CatRadiators::CreateItemRecords()
         f->OnSetValue = [this, member](TCustomJwField*, double Value) { CatRadOptions.*member = Value; };
         // The outputs follow the options.
         f->OnChange = [this](TCustomJwField*) {
-            if (TD_RadNItems) TD_RadNItems->InvalidateTabs();
+            SaveOptions();
+            for (TDBTabData* table : {TD_RadNItems, TD_CatItems})
+                if (table) table->InvalidateTabs();
             R_CatItem->FieldByName("PF_Qo")->UpdateControls(false, false, false);
         };
     }
@@ -279,6 +282,7 @@ void TDM_CatRadiators::CreateItemRecords()
     editNel->OnGetValue = [this](TCustomJwField*, bool& Value) { Value = CatRadOptions.PF_EditNelInTab; };
     editNel->OnSetValue = [this](TCustomJwField*, bool Value) { CatRadOptions.PF_EditNelInTab = Value; };
     editNel->OnChange = [this](TCustomJwField*) {
+        SaveOptions();
         R_CatItem->FieldByName("PF_NItems")->SetReadOnly(!CatRadOptions.PF_EditNelInTab);
     };
 
@@ -420,6 +424,67 @@ void TDM_CatRadiators::CreateRowRecords()
     RadRanged(RowMember<TRadConnItem>(R_RadConnItem, "PF_Beta3", "Beta3", 3, &TRadConnItem::Beta3), 1, 1.5);
     RadRanged(RowMember<TRadConnItem>(R_RadConnItem, "PF_KvCor", "KvCor, м3/ч", 3, &TRadConnItem::KvCor), 0.05, 2.5);
     RadFieldWidths(R_RadConnItem);
+
+    // A pair of mirrored variants: the left one's factors, then the right one's.
+    R_RadConnItemNew = new TJwDBRecord(this);
+    R_RadConnItemNew->SetName("R_RadConnItemNew");
+    for (const bool left : {true, false}) {
+        const std::string side = left ? "Left" : "Right";
+        const auto variantOfPair = [left](TCustomJwField* Sender) {
+            const TRadConnPair* pair = RecordLinked<TRadConnPair>(Sender);
+            return pair ? (left ? pair->Left : pair->Right) : EmptyInt;
+        };
+        auto* pairVariant =
+            NewRecordField<TEventLookUpField>(R_RadConnItemNew, ("PF_ConVariant" + side).c_str(), "Вариант");
+        pairVariant->SetLookUp(FConnTypes.get());
+        pairVariant->OnGetValue = [variantOfPair](TCustomJwField* Sender, int32_t& Value) {
+            Value = variantOfPair(Sender);
+        };
+        pairVariant->OnGetHint = [variantOfPair](TCustomJwField* Sender, std::string& Text, bool& UseDefault) {
+            const int32_t v = variantOfPair(Sender);
+            Text = v == EmptyInt ? std::string() : ConnVariantHint(v);
+            UseDefault = false;
+        };
+        pairVariant->OnCheckText = [](TCustomJwField*, bool, bool, const std::string&, uint8_t& Result,
+                                      bool& UseDefaultProc) {
+            Result = 0;
+            UseDefaultProc = false;
+        };
+        pairVariant->SetReadOnly(true);
+        // The factors of the variant's connection row of the radiator shown.
+        const auto rowOf = [this, variantOfPair](TCustomJwField* Sender) -> TRadConnItem* {
+            const TCatRadiatorItem* item = CurrentRadiator();
+            const int32_t v = variantOfPair(Sender);
+            return item && v != EmptyInt && v < item->GetConnCount() ? &item->GetConnRow(v) : nullptr;
+        };
+        const struct {
+            const char* Name;
+            const char* Caption;
+            double TRadConnItem::*Member;
+            double Low, High;
+        } factors[] = {{"PF_Beta3", "Beta3", &TRadConnItem::Beta3, 1, 1.5},
+                       {"PF_KvCor", "KvCor, м3/ч", &TRadConnItem::KvCor, 0.05, 2.5}};
+        for (const auto& d : factors) {
+            auto* f = NewRecordField<TEventFloatField>(R_RadConnItemNew, (d.Name + side).c_str(), d.Caption);
+            f->SetNumFp(3);
+            RadRanged(f, d.Low, d.High);
+            const auto member = d.Member;
+            f->OnGetValue = [rowOf, member](TCustomJwField* Sender, double& Value) {
+                const TRadConnItem* row = rowOf(Sender);
+                Value = row ? row->*member : EmptyReal;
+            };
+            f->OnSetValue = [rowOf, member](TCustomJwField* Sender, double Value) {
+                if (TRadConnItem* row = rowOf(Sender)) row->*member = Value;
+            };
+        }
+    }
+    RadFieldWidths(R_RadConnItemNew);
+
+    // The report of the radiator form: the page number it prints.
+    R_RadReport = new TJwDBRecord(this);
+    R_RadReport->SetName("R_RadReport");
+    auto* pageNo = NewRecordField<TDataStringField>(R_RadReport, "PF_PageNo", "Страница");
+    pageNo->SetStoreEnabled(false);
 }
 
 void TDM_CatRadiators::CreateSeriesRecords()
@@ -490,6 +555,34 @@ void TDM_CatRadiators::CreateTables()
     TD_RadConnItems->OnInsRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
     TD_RadConnItems->OnDelRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
 
+    // The items of the working catalog, when the module is given one.
+    TD_CatItems = RadTable(this, "TD_CatItems", R_CatItem);
+    TD_CatItems->OnGetCount = [this](TObject*, int32_t& Count) { Count = WorkCat ? WorkCat->GetCount() : 0; };
+    TD_CatItems->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        Object = WorkCat && Row >= 0 && Row < WorkCat->GetCount() ? WorkCat->GetItem(Row) : nullptr;
+    };
+    // New radiators join the module's own catalog only.
+    TD_CatItems->OnInsRow = [this](TObject*, int32_t Row, bool& IsOk) {
+        IsOk = WorkCat && WorkCat == Cat() && Row >= 0 && Row <= WorkCat->GetCount();
+        if (IsOk) WorkCat->AtInsert(Row, new TCatRadiatorItem);
+    };
+    TD_CatItems->OnDelRow = [this](TObject*, int32_t Row, bool& IsOk) {
+        IsOk = WorkCat && Row >= 0 && Row < WorkCat->GetCount();
+        if (!IsOk) return;
+        TCatItem* item = WorkCat->GetItem(Row);
+        if (R_CatItem->GetLinkedObject() == item) R_CatItem->LinkObjectQuiet(nullptr);
+        WorkCat->FreeItem(item);
+    };
+
+    // The mirrored pairs: always one row each, whatever the radiator shown.
+    TD_RadConnItemsNew = RadTable(this, "TD_RadConnItemsNew", R_RadConnItemNew);
+    TD_RadConnItemsNew->OnGetCount = [](TObject*, int32_t& Count) { Count = ConnTableRows; };
+    TD_RadConnItemsNew->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        Object = Row >= 0 && Row < ConnTableRows ? &FConnPairs[static_cast<size_t>(Row)] : nullptr;
+    };
+    TD_RadConnItemsNew->OnInsRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
+    TD_RadConnItemsNew->OnDelRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
+
     TD_RadNItems = RadTable(this, "TD_RadNItems", R_RadNItem);
     TD_RadNItems->OnGetCount = [this](TObject*, int32_t& Count) {
         const TCatRadiatorItem* item = CurrentRadiator();
@@ -529,11 +622,13 @@ void TDM_CatRadiators::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCa
         record->LinkObjectQuiet(nullptr);
     if (Form && Item && Form->Tag == Item->RegistrationCode()) return;
     const bool readOnly = !IsEditingMode(DisplayMode);
-    for (TJwDBRecord* record : {R_CatItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadNItem})
+    for (TJwDBRecord* record : {R_CatItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadConnItemNew, R_RadNItem})
         record->SetFieldsReadOnly(readOnly, true);
     // Values worked out or given by the row's place stay read-only in every mode.
     for (const auto& [record, name] :
-         {std::tuple{R_RadConnItem, "PF_ConVariant"}, std::tuple{R_RadKvDnItem, "PF_Dn"}, std::tuple{R_CatItem, "PF_Qo"},
+         {std::tuple{R_RadConnItem, "PF_ConVariant"}, std::tuple{R_RadConnItemNew, "PF_ConVariantLeft"},
+          std::tuple{R_RadConnItemNew, "PF_ConVariantRight"}, std::tuple{R_CatItem, "PF_PriceStr"},
+          std::tuple{R_RadKvDnItem, "PF_Dn"}, std::tuple{R_CatItem, "PF_Qo"},
           std::tuple{R_CatItem, "PF_DocItem"},
           std::tuple{R_CatItem, "PF_NotUpdated"}, std::tuple{R_RadNItem, "PF_Lall"}, std::tuple{R_RadNItem, "PF_Hall"},
           std::tuple{R_RadNItem, "PF_Gall"}, std::tuple{R_RadNItem, "PF_NQo"}, std::tuple{R_RadNItem, "PF_G"},
@@ -578,7 +673,8 @@ void TDM_CatRadiators::CatItemSelChange(TObject* Sender, TCatItem* Item, bool Ta
     for (const char* name : {"PF_NSymbol", "PF_NDztInSeriesIndex", "PF_NQcor"})
         R_RadNItem->FieldByName(name)->SetVisible(editing);
     R_RadNItem->LinkObjectQuiet(nullptr);
-    for (TDBTabData* table : {TD_Series, TD_RadKvDnItems, TD_RadConnItems, TD_RadNItems}) table->DataChanged();
+    for (TDBTabData* table : {TD_Series, TD_RadKvDnItems, TD_RadConnItems, TD_RadConnItemsNew, TD_RadNItems})
+        table->DataChanged();
     // The series table starts at its first member.
     SeriesCellEnter(0);
     if (ItemChangeNotify) ItemChangeNotify();

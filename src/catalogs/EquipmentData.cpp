@@ -18,7 +18,9 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/TextToValue.h"
+#include "model/ArmAkces.h"
 #include "model/FlatStation.h"
+#include "model/HotWaterTank.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/SysUtils.h"
 #include "results/Object16To32Stream.h"
@@ -320,18 +322,39 @@ TEventStringField* EqDataSymbolField(TJwDBRecord* record)
     return f;
 }
 
-// The table data over the list: a row per object.
-TDBTabData* EqDataRows(TComponent* owner, TJwDBRecord* record, TObjectRefList& list)
+// A text cell of the row's object through its getter and setter.
+template <class TObj>
+TEventStringField* EqDataTextField(TJwDBRecord* record, const char* name, const char* caption,
+                                   std::function<std::string(const TObj&, bool DisplayText)> get,
+                                   void (TObj::*set)(const std::string&))
+{
+    auto* f = NewRecordField<TEventStringField>(record, name, caption);
+    f->OnGetText = [get](TCustomJwField* Sender, std::string& Text, bool DisplayText, bool& UseDefault) {
+        const TObj* o = RecordLinked<TObj>(Sender);
+        Text = o ? get(*o, DisplayText) : std::string();
+        UseDefault = false;
+    };
+    f->OnSetText = [set](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (TObj* o = RecordLinked<TObj>(Sender)) (o->*set)(Text);
+        UseDefault = false;
+    };
+    return f;
+}
+
+// The table data over the list: a row per object; entering a cell marks the row's object unless
+// the table does not mark.
+TDBTabData* EqDataRows(TComponent* owner, TJwDBRecord* record, TObjectRefList& list, bool marks = true)
 {
     auto* data = new TDBTabData(owner);
     data->SetName("TD_DatItems");
     data->SetJwDBRecord(record);
     data->SetJwDBRowRecord(record);
     data->OnGetCount = [&list](TObject*, int32_t& Count) { Count = static_cast<int32_t>(list.Objects.size()); };
-    data->OnCellEnter = [&list](TObject*, int32_t Row, int32_t) {
-        if (MarkCurrentObject && Row >= 0 && static_cast<size_t>(Row) < list.Objects.size())
-            MarkCurrentObject(list.Objects[static_cast<size_t>(Row)]);
-    };
+    if (marks)
+        data->OnCellEnter = [&list](TObject*, int32_t Row, int32_t) {
+            if (MarkCurrentObject && Row >= 0 && static_cast<size_t>(Row) < list.Objects.size())
+                MarkCurrentObject(list.Objects[static_cast<size_t>(Row)]);
+        };
     data->OnGetRecordLinkedObject = [&list](TObject*, int32_t Row, TObject*& Object) {
         Object = Row >= 0 && static_cast<size_t>(Row) < list.Objects.size() ? list.Objects[static_cast<size_t>(Row)]
                                                                              : nullptr;
@@ -532,6 +555,33 @@ TDatPumpModuleTable::TDatPumpModuleTable()
     };
     PF_dPpump = dp;
     TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().PumpModules);
+}
+
+TDatAccessoryTable::TDatAccessoryTable()
+{
+    PF_Symbol = EqDataSymbolField<TAkcesObject>(R_DatItem);
+    using TGet = std::function<std::string(const TAkcesObject&, bool)>;
+    PF_Size = EqDataTextField<TAkcesObject>(R_DatItem, "PF_Size", "Размер",
+                                            TGet([](const TAkcesObject& o, bool) { return o.Size; }),
+                                            &TAkcesObject::SetSize);
+    // Shown: the typed description, else the kind's name; edited: what was typed.
+    PF_Description = EqDataTextField<TAkcesObject>(
+        R_DatItem, "PF_Description", "Описание",
+        TGet([](const TAkcesObject& o, bool DisplayText) { return DisplayText ? o.Description() : o.D_Description; }),
+        &TAkcesObject::SetDescription);
+    PF_CatNo = EqDataTextField<TAkcesObject>(R_DatItem, "PF_CatNo", "Каталожный номер",
+                                             TGet([](const TAkcesObject& o, bool) { return o.CatSymbol; }),
+                                             &TAkcesObject::SetCatSymbol);
+    PF_Producent = EqDataTextField<TAkcesObject>(R_DatItem, "PF_Producent", "Производитель",
+                                                 TGet([](const TAkcesObject& o, bool) { return o.Producer; }),
+                                                 &TAkcesObject::SetProducer);
+    TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().Equipment, false);
+}
+
+TDatHotWaterTankTable::TDatHotWaterTankTable()
+{
+    PF_Symbol = EqDataSymbolField<THotWaterTank>(R_DatItem);
+    TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().HotWaterTanks);
 }
 
 TEquipmentData& EquipmentData()

@@ -166,6 +166,23 @@ public:
     TCustomJwField* PF_dPpump = nullptr;
 };
 
+// The table of the project's equipment and accessories: symbol, size, description, catalog number
+// and producer of each, as typed; entering a cell marks nothing. Made by the window that shows it.
+class TDatAccessoryTable : public TDatEquipmentTable {
+public:
+    TDatAccessoryTable();
+    TCustomJwField* PF_Size = nullptr;
+    TCustomJwField* PF_Description = nullptr;
+    TCustomJwField* PF_CatNo = nullptr;
+    TCustomJwField* PF_Producent = nullptr;
+};
+
+// The hot-water tanks' table: the symbol of each. Made by the window that shows it.
+class TDatHotWaterTankTable : public TDatEquipmentTable {
+public:
+    TDatHotWaterTankTable();
+};
+
 // The table of low-loss headers: a size the header's item lacks gives 1200.
 struct TDM_DatLowLossHeader : TObjectRefList {
     uint8_t CheckSizeText(TLowLossHeaderObject* header, const std::string& text, bool showMessage) const;

@@ -311,8 +311,10 @@ public:
     virtual void Clear();
     virtual bool SetValueFromFormula(const std::string& Text) { return true; }
     virtual void Recalculate() {}
-    // The field's value check of a record's check pass.
-    virtual bool CheckValue(int Level, uint32_t Options, int32_t Extra) { return true; }
+    // The field's value check of a record's check pass: CheckForErrors under the error code Level
+    // with the entry number Extra; with a heading message (Options) the entry's text is that
+    // message formatted with the record's check heading and the field's caption.
+    virtual bool CheckValue(int Level, uint32_t Options, int32_t Extra);
     // Checks of a typed text: 0 when it is acceptable, else the check code it also leaves in
     // the program-wide check result (a handler's code + 64); messages only with ShowMsg.
     virtual uint8_t CheckText(const std::string& Text, bool Required, bool ShowMsg);
@@ -694,9 +696,19 @@ public:
     bool AreValuesEmpty(bool IncludeBooleans, bool IncludeHidden);
     bool AreValuesEmptyFor(TObject* Object, bool IncludeBooleans, bool IncludeHidden);
     void CopyValues(TObject* Source, TObject* Target, bool IncludeReadOnly);
+    // Each field's value check (every field runs, also after a failure): Level is the error code
+    // a failure is posted under, Options the heading message (0: the field's caption is the
+    // entry's text), Extra the entry's number.
     bool CheckValues(int Level, uint32_t Options, bool IncludeReadOnly, bool SkipHidden, int32_t Extra);
     bool CheckObject(TObject* Object, bool FireEventsFirst, int Level, uint32_t Options, bool IncludeReadOnly,
                      bool SkipHidden, int32_t Extra);
+    // CheckObject of the visible fields (every field when not VisibleOnly) under the error code,
+    // each failing field posted with the heading message formatted with HeadingText and the
+    // field's caption (HeadingMsg 0: the caption alone).
+    bool CheckObject(TObject* Object, int32_t Code, bool IncludeReadOnly, bool VisibleOnly,
+                     const std::string& HeadingText, uint32_t HeadingMsg);
+    // The heading text of the check that runs (empty outside one).
+    const std::string& GetCheckHeadingText() const { return FCheckHeadingText; }
     // The value stream by field id. A truncated stream, a count beyond it or a value of a type
     // that cannot be skipped raises the stream error.
     void LoadValues(TObjectStream& S, bool Update, bool FireEvents, bool Recalculate);
@@ -780,6 +792,7 @@ private:
     std::string RegistryKey(const std::string& Path) const;
 
     bool FComparing = false;
+    std::string FCheckHeadingText;
     bool FVisible = true;
     bool FLinking = false;
     TObject* FLinkedObject = nullptr;

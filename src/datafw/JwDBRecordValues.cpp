@@ -153,6 +153,21 @@ bool TCustomJwDBRecord::CheckObject(TObject* Object, bool FireEventsFirst, int L
     });
 }
 
+bool TCustomJwDBRecord::CheckObject(TObject* Object, int32_t Code, bool IncludeReadOnly, bool VisibleOnly,
+                                    const std::string& HeadingText, uint32_t HeadingMsg)
+{
+    const std::string saved = FCheckHeadingText;
+    FCheckHeadingText = HeadingText;
+    try {
+        const bool result = CheckObject(Object, false, Code, HeadingMsg, IncludeReadOnly, VisibleOnly, 0);
+        FCheckHeadingText = saved;
+        return result;
+    } catch (...) {
+        FCheckHeadingText = saved;
+        throw;
+    }
+}
+
 // ---- value streams
 
 TCustomJwField* TCustomJwDBRecord::LoadTarget(int Index, uint32_t Id)

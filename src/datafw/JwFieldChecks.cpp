@@ -10,6 +10,8 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -304,6 +306,14 @@ bool TCustomJwField::RunErrorCheck(const std::function<void()>& Report)
     }
     EndValidate();
     return passed;
+}
+
+bool TCustomJwField::CheckValue(int Level, uint32_t Options, int32_t Extra)
+{
+    if (Options == 0) return CheckForErrors(Level, Extra, nullptr);
+    const auto* record = dynamic_cast<const TCustomJwDBRecord*>(GetRecord());
+    const std::string heading = record ? record->GetCheckHeadingText() : std::string();
+    return CheckForErrors1(Level, Extra, {Format(LoadStr(Options & 0xFFFF), {heading, GetCaption()})});
 }
 
 bool TCustomJwField::CheckForErrors(int32_t Code, int32_t Number, const TItemRef* Element)

@@ -15,7 +15,17 @@
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalogs/CatBCMat.h"
 #include "catalogs/CatCubicSplines.h"
+#include "catalogs/CatHotWaterTanks.h"
+#include "catalogs/DMCatBCMat.h"
+#include "catalogs/DMCatFlatStations.h"
+#include "catalogs/DMCatHotWaterTanks.h"
+#include "catalogs/FlatStationItem.h"
+#include "catalog/DMDatStandards.h"
+#include "datafw/JwDB.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrTables.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/DMCatLowLossHeaders.h"
@@ -101,6 +111,80 @@ TEST(CatalogItemChecks, FaultsArePostedUnderTheModulesCodeAtTheItemsPlace)
         found.Clear();
     }
     DoneCatPumpsUnit();
+}
+
+// A value outside its field's range, or a value the field requires left out, refuses the item:
+// the field at fault gets one entry under the module's code, its text the module's heading (with
+// the item's symbol and the field's caption where the heading names them).
+TEST(CatalogItemChecks, AFieldOutOfItsRangeIsPostedUnderTheModulesHeading)
+{
+    struct TFault {
+        const char* Name;
+        std::function<std::unique_ptr<TDM_CustomDatCat>()> Make;
+        std::function<TCatItem*()> NewItem;
+        // The field at fault and the value it shows when sound and when not.
+        const char* Field;
+        std::function<void(TCatItem*, bool Sound)> Set;
+        int32_t Code;
+        uint32_t Heading;
+    };
+    const TDM_DatStandards standards(nullptr);
+    const TFault faults[] = {
+        {"flat station: Kv of the hot-water path above 10",
+         [] { return std::make_unique<TDM_CatFlatStations>(nullptr); }, [] { return new TCatFlatStationItem; },
+         "PF_KvH2O", [](TCatItem* i, bool Sound) { static_cast<TCatFlatStationItem*>(i)->KvH2O = Sound ? 10 : 10.5; },
+         307, 1812},
+        {"flat station: Kv of the heating circuit below 0.1",
+         [] { return std::make_unique<TDM_CatFlatStations>(nullptr); }, [] { return new TCatFlatStationItem; },
+         "PF_KvHv", [](TCatItem* i, bool Sound) { static_cast<TCatFlatStationItem*>(i)->KvHv = Sound ? 0.1 : 0.09; },
+         307, 1812},
+        {"tank: no boiler-side connection", [] { return std::make_unique<TDM_CatHotWaterTanks>(nullptr); },
+         [] { return new TCatHotWaterTankItem; }, "PF_BoilerSideConnType",
+         [](TCatItem* i, bool Sound) {
+             auto* t = static_cast<TCatHotWaterTankItem*>(i);
+             t->SetBoilerSideConnType(Sound ? 105 : EmptyInt);
+             t->SetInstallationSideConnType(105);
+         },
+         221, 1820},
+        {"homogeneous material: λ above 400", [] { return std::make_unique<TDM_CatBCMatLam>(nullptr); },
+         [] { return new TCatBCMatLamItem; }, "PF_LamSW",
+         [](TCatItem* i, bool Sound) { static_cast<TCatBCMatLamItem*>(i)->LamSW = Sound ? 400 : 400.5; }, 145, 1605},
+        {"non-homogeneous layer: R below 0.001", [] { return std::make_unique<TDM_CatBCMatR>(nullptr); },
+         [] { return new TCatBCMatRItem; }, "PF_RSW",
+         [](TCatItem* i, bool Sound) { static_cast<TCatBCMatRItem*>(i)->RSW = Sound ? 0.001 : 0.0009; }, 150, 1606},
+    };
+    TErrData& found = DM_Errors().ItemErrData;
+    for (const TFault& f : faults) {
+        std::unique_ptr<TDM_CustomDatCat> module = f.Make();
+        TCatItem* item = f.NewItem();
+        item->SetSymbol("ITEM-1");
+        module->Cat->AddItem(item, false);
+        TCustomJwField* field = module->R_CatItem->FindField(f.Field);
+        ASSERT_NE(field, nullptr) << f.Name;
+        const auto entriesFor = [&] {
+            std::vector<const TErrorItem*> entries;
+            for (int i = 0; i < found.Count(); ++i)
+                if (found.Items(i).GetFieldKey() == field->GetErrorId()) entries.push_back(&found.Items(i));
+            return entries;
+        };
+        f.Set(item, true);
+        module->CheckItemBeforeStore(item);
+        EXPECT_TRUE(entriesFor().empty()) << f.Name << ": the limit itself passes";
+        const int soundCount = found.Count();
+
+        f.Set(item, false);
+        EXPECT_FALSE(module->CheckItemBeforeStore(item)) << f.Name;
+        // (A humid value shown from the normal one fails with it.)
+        EXPECT_GT(found.Count(), soundCount) << f.Name;
+        const std::vector<const TErrorItem*> entries = entriesFor();
+        ASSERT_EQ(entries.size(), 1u) << f.Name;
+        EXPECT_EQ(entries[0]->Code, f.Code) << f.Name;
+        EXPECT_EQ(entries[0]->ObjectRef, module->Cat->IndexOfChain(item)) << f.Name;
+        EXPECT_EQ(EntryText(*entries[0]), Format(LoadStr(f.Heading), {item->GetDisplaySymbol(), field->GetCaption()}))
+            << f.Name;
+        EXPECT_EQ(module->R_CatItem->GetCheckHeadingText(), "") << f.Name << ": the heading is the check's only";
+        found.Clear();
+    }
 }
 
 // Closing an item's edit window with OK stores nothing while the item fails its check; the

@@ -75,6 +75,10 @@ struct RadiatorForms {
     }
     ~RadiatorForms()
     {
+        // The window's options a test changed are kept in the settings: the next test starts
+        // from the defaults again.
+        for (const char* name : {"PF_Tz", "PF_Tp", "PF_Ti", "PF_N", "PF_EditNelInTab"})
+            SettingsWriteString("", "CatCalcData\\DM_CatRadiators\\R_CatRadOptions\\" + std::string(name), "F", 1);
         Host.reset();
         Module.reset();
         DoneCatRadiatorsUnit();
@@ -299,4 +303,85 @@ TEST(RadiatorForms, SeriesFormReplacesTheRadiatorFormAndShowsTheMemberEntered)
     ASSERT_NE(dynamic_cast<TF_CatRadiatorItem*>(f.Open(f.Large, cdmViewItems)), nullptr);
     EXPECT_EQ(f.Host->FindComponent("F_CatRadiatorsSeriesItem"), nullptr);
     EXPECT_EQ(f.Module->TD_Series->GetCount(), 0);
+}
+
+// The mirrored pairs of connection variants: fifteen fixed rows, each reading and writing the
+// factors of its two variants' connection rows.
+TEST(RadiatorForms, MirroredVariantPairsEditBothConnectionRows)
+{
+    RadiatorForms f;
+    f.Open(f.Small, cdmEditItems);
+    TDM_CatRadiators& m = *f.Module;
+    EXPECT_EQ(m.TD_RadConnItemsNew->GetCount(), 15);
+    EXPECT_FALSE(m.TD_RadConnItemsNew->DoInsRow(0));
+    const struct {
+        int32_t Row, Left, Right;
+    } pairs[] = {{0, 0, 18}, {6, 9, 24}, {12, 6, 7}, {14, 8, 17}};
+    for (const auto& p : pairs) {
+        TObject* pair = nullptr;
+        m.TD_RadConnItemsNew->OnGetRecordLinkedObject(nullptr, p.Row, pair);
+        m.R_RadConnItemNew->LinkObjectQuiet(pair);
+        EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_ConVariantLeft")->GetAsInteger(), p.Left) << p.Row;
+        EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_ConVariantRight")->GetAsInteger(), p.Right) << p.Row;
+        // The hint starts with the variant's picture (the look-up's own text may follow).
+        EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_ConVariantRight")->GetHint().rfind(
+                      TDM_CatRadiators::ConnVariantHint(p.Right), 0),
+                  0u)
+            << p.Row;
+        m.R_RadConnItemNew->FieldByName("PF_Beta3Right")->SetAsFloat(1.25);
+        m.R_RadConnItemNew->FieldByName("PF_KvCorLeft")->SetAsFloat(0.5);
+        EXPECT_EQ(f.Small->GetConnRow(p.Right).Beta3, 1.25) << p.Row;
+        EXPECT_EQ(f.Small->GetConnRow(p.Left).KvCor, 0.5) << p.Row;
+        EXPECT_EQ(f.Small->GetConnRow(p.Left).Beta3, EmptyReal) << p.Row << ": the other side untouched";
+        EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_KvCorRight")->GetAsFloat(), EmptyReal) << p.Row;
+    }
+    // A series shows no connection rows: the pairs stay, their factors empty.
+    f.Open(f.Series, cdmEditItems);
+    EXPECT_EQ(m.TD_RadConnItemsNew->GetCount(), 15);
+    EXPECT_EQ(m.R_RadConnItemNew->FieldByName("PF_Beta3Right")->GetAsFloat(), EmptyReal);
+    m.R_RadConnItemNew->LinkObjectQuiet(nullptr);
+}
+
+// The window's options as the user leaves them are those the next window starts with.
+TEST(RadiatorForms, WindowOptionsChangedAreKeptForTheNextModule)
+{
+    RadiatorForms f;
+    TJwDBRecord& options = *f.Module->R_CatRadOptions;
+    options.FieldByName("PF_Tz")->SetAsFloat(80.5);
+    options.FieldByName("PF_N")->SetAsFloat(12);
+    options.FieldByName("PF_EditNelInTab")->SetAsBoolean(false);
+    const TDM_CatRadiators next;
+    EXPECT_EQ(next.CatRadOptions.PF_Tz, 80.5);
+    EXPECT_EQ(next.CatRadOptions.PF_Tp, 65);
+    EXPECT_EQ(next.CatRadOptions.PF_N, 12);
+    EXPECT_FALSE(next.CatRadOptions.PF_EditNelInTab);
+}
+
+// The working catalog's table: empty while the module has none; rows of any catalog given are
+// shown and deleted, new radiators join only the module's own catalog.
+TEST(RadiatorForms, WorkingCatalogTableInsertsOnlyIntoTheModulesCatalog)
+{
+    RadiatorForms f;
+    TDM_CatRadiators& m = *f.Module;
+    EXPECT_EQ(m.TD_CatItems->GetCount(), 0);
+    EXPECT_FALSE(m.TD_CatItems->DoInsRow(0));
+
+    m.WorkCat = m.Cat();
+    ASSERT_EQ(m.TD_CatItems->GetCount(), 3);
+    ASSERT_TRUE(m.TD_CatItems->DoInsRow(1));
+    ASSERT_EQ(m.TD_CatItems->GetCount(), 4);
+    EXPECT_NE(dynamic_cast<TCatRadiatorItem*>(m.Cat()->GetItem(1)), nullptr);
+    EXPECT_EQ(m.Cat()->GetItem(2), f.Large);
+    ASSERT_TRUE(m.TD_CatItems->DoDelRow(1));
+    EXPECT_EQ(m.TD_CatItems->GetCount(), 3);
+    EXPECT_EQ(m.Cat()->GetItem(1), f.Large);
+
+    TCat other(nullptr);
+    other.AddItem(RadFormRadiator("X", {4}), false);
+    m.WorkCat = &other;
+    EXPECT_EQ(m.TD_CatItems->GetCount(), 1);
+    EXPECT_FALSE(m.TD_CatItems->DoInsRow(0)) << "not the module's catalog";
+    EXPECT_TRUE(m.TD_CatItems->DoDelRow(0));
+    EXPECT_EQ(other.GetCount(), 0);
+    m.WorkCat = nullptr;
 }

@@ -14,6 +14,9 @@
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
+#include "catalogs/DMCatPumps.h"
+#include "catalog/CustomCat.h"
+#include "platform/rtl/Files.h"
 #include "common/PumpTestItems.h"
 #include "common/TestFlatStations.h"
 #include "common/TestUtil.h"
@@ -27,7 +30,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "tables/Tab.h"
 #include "tables/TabRecord.h"
+#include "model/ArmAkces.h"
 #include "model/FlatStation.h"
+#include "model/HotWaterTank.h"
 #include "model/Zmiesz.h"
 
 namespace {
@@ -63,6 +68,22 @@ protected:
     TTestCatalogModule<TDM_CatHeatBuffers, TCatHeatBufferItem> Buffers;
     TTestCatalogModule<TDM_CatPumpModules, TCatPumpModuleItem> PumpModules;
     TTestPumpCatalog Pumps;
+};
+
+// The objects a table lists for the length of a scope.
+class TListedObjects {
+public:
+    TListedObjects(TObjectRefList& AList, std::vector<TGraphObject16*> Objects) : List(AList), Saved(AList.Objects)
+    {
+        List.Objects = std::move(Objects);
+    }
+    ~TListedObjects() { List.Objects = Saved; }
+    TListedObjects(const TListedObjects&) = delete;
+    TListedObjects& operator=(const TListedObjects&) = delete;
+
+private:
+    TObjectRefList& List;
+    std::vector<TGraphObject16*> Saved;
 };
 
 } // namespace
@@ -347,6 +368,104 @@ TEST_F(EquipmentTables, PumpModuleTableServesTheListedModules)
     }
     data.PumpModules.Objects = saved;
     Application->ProcessMessages();
+}
+
+// The pump cell of a pump module's row pulls down the pumps its catalog item lists that the pump
+// catalog holds; a click on one enters it.
+TEST_F(EquipmentTables, PumpCellPullsDownTheModulesPumpsThePumpCatalogHolds)
+{
+    const std::string folder = TempPath("pump-module-pull-down");
+    TDM_CatPumps pumps(nullptr);
+    pumps.DataFolder = IncludeTrailingPathDelimiter(folder) + "pumps";
+    pumps.SharedDataFolder = IncludeTrailingPathDelimiter(folder) + "pumps-shared";
+    ForceDirectories(pumps.DataFolder);
+    {
+        TCat file(nullptr);
+        for (const char* symbol : {"P-LOW", "P-HIGH", "P-ELSE"}) file.AddItem(MakeTestPump(symbol, {}).release(), true);
+        ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(pumps.DataFolder) + pumps.FileName,
+                                    pumps.GetFileVerInfo()));
+    }
+    pumps.LoadCatalogs(1, false, true, true);
+    ASSERT_EQ(DM_CatPumps, &pumps);
+    // The item lists a pump the catalog lacks besides two it holds.
+    auto* item = static_cast<TCatPumpModuleItem*>(PumpModules.Module.Cat->FindBySymbol("PM", false));
+    ASSERT_NE(item, nullptr);
+    item->InsertPump(1)->SetSymbol("P-NONE");
+    item->InsertPump(2)->SetSymbol("P-HIGH");
+
+    TPumpModuleObject module(0, 0);
+    module.SetSymbol("PM");
+    const TListedObjects listed(EquipmentData().PumpModules, {&module});
+    TEditForm f;
+    auto* edit = f.Add<TEdit>(8, 150);
+    f.Show();
+    edit->SetFocus();
+    std::string chosen;
+    const TSetTextEvent take = [&chosen](TObject*, const std::string& text, const std::string&) { chosen = text; };
+    {
+        TDatPumpModuleTable table;
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        table.PF_SymbolPump->PullDownAt(edit, "", take, 8, 30, 150, 21);
+        TCustomLookUpList* open = CurrentLookUpList();
+        ASSERT_NE(open, nullptr) << "the list opens under the edit";
+        ASSERT_EQ(open->GetItemCount(), 2) << "no pump the catalog lacks";
+        // Listed by symbol: P-HIGH, P-LOW.
+        open->SelectItem(0);
+        EXPECT_EQ(chosen, "P-HIGH");
+        if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+    }
+    Application->ProcessMessages();
+}
+
+// The equipment and accessories' table shows and takes each object's texts and marks nothing on
+// the drawing; the hot-water tanks' table shows their symbols and marks the row's tank.
+TEST_F(EquipmentTables, AccessoryAndTankTablesServeTheListedObjects)
+{
+    TAkcesObject accessory(0, 0);
+    accessory.SetSymbol("A1");
+    accessory.SetSize("25");
+    THotWaterTank tank(0, 0);
+    tank.SetSymbol("T1");
+    const TListedObjects accessories(EquipmentData().Equipment, {&accessory});
+    const TListedObjects tanks(EquipmentData().HotWaterTanks, {&tank});
+    std::vector<TGraphObject16*> marked;
+    MarkCurrentObject = [&marked](TGraphObject16* o) { marked.push_back(o); };
+    {
+        TDatAccessoryTable table;
+        ASSERT_EQ(table.TD_DatItems->GetCount(), 1);
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        EXPECT_EQ(table.PF_Symbol->GetText(), "A1");
+        EXPECT_EQ(table.PF_Size->GetText(), "25");
+        const std::string kindName = accessory.Description();
+        EXPECT_FALSE(kindName.empty());
+        EXPECT_EQ(table.PF_Description->GetDisplayText(), kindName) << "the kind's name while none is typed";
+        EXPECT_EQ(table.PF_Description->GetText(), "");
+        const struct {
+            TCustomJwField* Field;
+            const std::string* Value;
+        } typed[] = {{table.PF_Description, &accessory.D_Description},
+                     {table.PF_CatNo, &accessory.CatSymbol},
+                     {table.PF_Producent, &accessory.Producer},
+                     {table.PF_Size, &accessory.Size}};
+        for (const auto& t : typed) {
+            t.Field->SetAsString(" X-1 ");
+            EXPECT_EQ(*t.Value, "X-1") << t.Field->GetName();
+        }
+        EXPECT_EQ(table.PF_Description->GetDisplayText(), "X-1");
+        EXPECT_FALSE(table.TD_DatItems->OnCellEnter) << "the table marks nothing";
+    }
+    {
+        TDatHotWaterTankTable table;
+        ASSERT_EQ(table.TD_DatItems->GetCount(), 1);
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        EXPECT_EQ(table.PF_Symbol->GetText(), "T1");
+        table.PF_Symbol->SetAsString(" T2 ");
+        EXPECT_EQ(tank.Symbol, "T2");
+        ASSERT_TRUE(table.TD_DatItems->OnCellEnter);
+        table.TD_DatItems->OnCellEnter(nullptr, 0, 0);
+        EXPECT_EQ(marked, std::vector<TGraphObject16*>{&tank});
+    }
+    MarkCurrentObject = nullptr;
 }
 
 // Equipment whose symbol names no catalog item: the size and pump pull-downs of its table say
