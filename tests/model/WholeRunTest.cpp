@@ -1148,19 +1148,7 @@ TEST_F(WholeRunTest, AFloorHeaterAgainstHandWorkedValues)
     ASSERT_NE(pex, nullptr);
     // Type "B": the loop's own series, so that its connection pipes match it.
     Project->Holder->SetSlotSeries(1, pex);
-    auto construction = std::make_unique<TDKGrzPodl>();
-    construction->SetSymbol("P1");
-    construction->Location = FloorBetweenStoreys;
-    construction->PipeSymbol = "PEX";
-    construction->BMin = 0.1;
-    construction->BMax = 0.3;
-    construction->BStep = 0.05;
-    construction->DnMin = 16;
-    construction->DnMax = 20;
-    construction->LMax = 100;
-    FloorAddLayer(*construction->LayersAbove, "JASTR", 0.065);
-    FloorAddLayer(*construction->LayersBelow, "STYRO", 0.1);
-    FloorAddLayer(*construction->LayersBelow, "BETON", 0.15);
+    auto construction = MakeFloorConstruction(0.1);
     ASSERT_TRUE(Doc->FloorConstructions->Insert(construction.release()));
     TDOgol& g = *Doc->General;
     g.SupplyTemperature = 40;
