@@ -122,7 +122,31 @@ private:
     bool Straight = false;
 };
 
-// The loop's own pipes turn like any run.
+// The branch piece at one node of a connection element, as at a tree node whose outgoing pipes
+// are the element and the receivers' connection pipes: `angle` between the element and the loop
+// pipe on that side, `second` when a second receiver branches off there.
+void BendElementPiece(TPrzewod& element, double angle, bool second, const std::string& side)
+{
+    const uint16_t branches = element.BranchCode < 5 ? static_cast<uint16_t>(1u << element.BranchCode) : 0;
+    const TDKRur* series = BendSeries(element);
+    const bool crosses = series && series->HasTee;
+    if (branches & BranchRozg) {
+        element.AddFittingBySymbol("ROZG" + side);
+    } else if (angle < BendStraightFrom || (branches & (BranchTro | BranchCzwo))) {
+        element.AddFittingBySymbol((second && crosses ? "CZWO" : "TRO") + side);
+    } else if (!second) {
+        element.AddFittingBySymbol("TRP" + side);
+    } else if (crosses) {
+        element.AddFittingBySymbol("CZWP" + side);
+    } else {
+        element.AddFittingBySymbol("TRP" + side);
+        element.AddFittingBySymbol("TRP" + side);
+    }
+}
+
+// The loop's own pipes turn like any run, except that a sharp turn takes a 45 degree bend when
+// the series has no 90 degree one. The bypasses where the receivers' branches leave and rejoin
+// the loop carry the branch pieces of both their nodes; a valve set's bypass is part of the set.
 void BendOnePipeLoop(TOnePipeOdb& loop)
 {
     for (TPrzewod* pipe : loop.Elements) {
@@ -130,7 +154,21 @@ void BendOnePipeLoop(TOnePipeOdb& loop)
         auto* parent = dynamic_cast<TPrzewod*>(pipe->Parent);
         if (!parent || parent->ObjectKind != BendOnePipeKind) continue;
         pipe->WorkValue = AngleBetweenPipes(*parent, *pipe);
-        BendByAngle(*pipe, pipe->WorkValue);
+        const TDKRur* series = BendSeries(*pipe);
+        const bool rightAngle = series && (series->HasElbow90 || series->HasBend90);
+        if (pipe->WorkValue < BendRightAngleBelow && rightAngle)
+            BendPut(*pipe, true);
+        else if (pipe->WorkValue < BendStraightFrom)
+            BendPut(*pipe, false);
+    }
+    for (TPrzewod* element : loop.Elements) {
+        auto* bypass = dynamic_cast<TByPass1PipeV*>(element);
+        if (!bypass || (bypass->ObjectKind != okBypassV && bypass->ObjectKind != okBypassH)) continue;
+        auto* in = dynamic_cast<TPrzewod*>(bypass->Parent ? bypass->Parent : loop.GetSupplySection());
+        TDzialka* after = bypass->Children.empty() ? loop.GetReturnSection() : bypass->Children.front();
+        auto* out = dynamic_cast<TPrzewod*>(after);
+        if (in) BendElementPiece(*bypass, AngleBetweenPipes(*in, *bypass), bypass->ConnectionPipes[2], "Z");
+        if (out) BendElementPiece(*bypass, AngleBetweenPipes(*bypass, *out), bypass->ConnectionPipes[3], "P");
     }
 }
 

@@ -1,6 +1,10 @@
 // The hydraulic and thermal formulas of a pipe section of a series.
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKRur0.h"
@@ -19,9 +23,7 @@ constexpr int PipeMaxPasses = 100;
 
 double PipeLog10Term(double x) { return 1 / (-2 * std::log10(x)); }
 
-}  // namespace
-
-double TurbulentFrictionFactor(double re, double relativeRoughness)
+double PipeSettledFrictionFactor(double re, double relativeRoughness)
 {
     double t = PipeLog10Term(6.1 * std::pow(re, -0.915) + 0.268 * relativeRoughness);
     double lambda = RoundToReal48(t * t);
@@ -34,6 +36,44 @@ double TurbulentFrictionFactor(double re, double relativeRoughness)
         if (settled) break;
     }
     return lambda;
+}
+
+// Values of a costly formula worked out last, by the exact values it was worked from: a run asks
+// for the same pipe at the same flow and temperatures many times over (every pass of the losses and
+// temperatures, every size tried). One table per thread; a key is compared bit for bit.
+template <size_t N>
+class TPipeMemo {
+public:
+    template <class F>
+    double Get(const std::array<double, N>& values, F&& compute)
+    {
+        std::array<uint64_t, N> key;
+        uint64_t hash = 0;
+        for (size_t i = 0; i < N; ++i) {
+            key[i] = std::bit_cast<uint64_t>(values[i]);
+            hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
+        }
+        TEntry& e = Entries[hash >> (64 - Bits)];
+        if (!e.Used || e.Key != key) e = {key, compute(), true};
+        return e.Value;
+    }
+
+private:
+    static constexpr int Bits = 14;
+    struct TEntry {
+        std::array<uint64_t, N> Key{};
+        double Value = 0;
+        bool Used = false;
+    };
+    std::vector<TEntry> Entries = std::vector<TEntry>(size_t{1} << Bits);
+};
+
+}  // namespace
+
+double TurbulentFrictionFactor(double re, double relativeRoughness)
+{
+    thread_local TPipeMemo<2> memo;
+    return memo.Get({re, relativeRoughness}, [&] { return PipeSettledFrictionFactor(re, relativeRoughness); });
 }
 
 double TDKRur0::Velocity(int row, double flow, double scale) const
@@ -151,7 +191,12 @@ double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, d
         if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
         return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
     };
-    const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
-    const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
-    return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
+    const std::array<double, 12> key{d,           dt,          cg,          length,      lv,          insulationPercent,
+                                     Emission[0], Emission[1], Emission[2], Emission[3], Emission[4], Emission[5]};
+    thread_local TPipeMemo<12> memo;
+    return memo.Get(key, [&] {
+        const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
+        const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
+        return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
+    });
 }

@@ -124,6 +124,8 @@ public:
     uint32_t AllowedDiameters() override;
     void SelectDiameter() override {}
     double CalculateFlow(double TSupply, double TReturn);
+    // The run asks every receiver for its design flow here.
+    double ComputeFlow(double t1, double t2) override { return CalculateFlow(t1, t2); }
     double CalculateDesignOutput(double Heat) override;
     double CalculateActualOutput(double Heat) override;
     double EmittedHeat() override;

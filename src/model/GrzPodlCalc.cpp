@@ -298,6 +298,10 @@ void TGrzPodl::CheckDrawingForCalculation(int32_t index)
         if (!roomBelow) ReportHeater(60012, FhColRoomBelow);
     }
     RoomTemperature = Room && Room->DesignTemperature != -32768 ? double(Room->DesignTemperature) : EmptyReal;
+    // A heater read from a file holds no construction until the data check, which comes after
+    // this one and reports a symbol it cannot find; the space below needs it now.
+    if (!Construction && !IsBlankStr(ConstructionSymbol) && ProjectDocument)
+        Construction = ProjectDocument->FindFloorConstruction(ConstructionSymbol);
     if (Construction) {
         switch (Construction->Location) {
         case FloorBetweenStoreys:

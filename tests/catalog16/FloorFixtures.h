@@ -1,10 +1,12 @@
 #pragma once
 // The catalog files of the floor-heating tests: screed, polystyrene and concrete, and the PEX
 // series of the loops (DN 16 and 20), and a layer added to a construction.
+#include <memory>
 #include <string>
 
 #include "MaterialFixtures.h"
 #include "PipeFixtures.h"
+#include "catalog16/DKGrzPodl.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/Warstwa.h"
 #include "foundation/Lines16.h"
@@ -33,4 +35,25 @@ inline TWarstwa* FloorAddLayer(TLinesColl16& layers, const std::string& symbol, 
     layer->Thickness = thickness;
     layers.AtInsert(layers.GetCount(), layer);
     return layer;
+}
+
+// The construction "P1" between storeys: 65 mm of screed over the pipes, polystyrene (thickness in
+// m) and 150 mm of concrete under them; loops of the PEX series, DN 16 and 20, laid 0.1 to 0.3 m
+// apart in 0.05 m steps and at most 100 m long.
+inline std::unique_ptr<TDKGrzPodl> MakeFloorConstruction(double polystyrene = 0.05)
+{
+    auto c = std::make_unique<TDKGrzPodl>();
+    c->SetSymbol("P1");
+    c->Location = FloorBetweenStoreys;
+    c->PipeSymbol = "PEX";
+    c->BMin = 0.1;
+    c->BMax = 0.3;
+    c->BStep = 0.05;
+    c->DnMin = 16;
+    c->DnMax = 20;
+    c->LMax = 100;
+    FloorAddLayer(*c->LayersAbove, "JASTR", 0.065);
+    FloorAddLayer(*c->LayersBelow, "STYRO", polystyrene);
+    FloorAddLayer(*c->LayersBelow, "BETON", 0.15);
+    return c;
 }

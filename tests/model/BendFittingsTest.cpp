@@ -2,6 +2,7 @@
 // main trees where they turn and branch, by what the pipe series offers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -12,6 +13,10 @@
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "catalog16/DztInfo.h"
+#include "drawing16/Layer16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Pipe1.h"
 #include "model/Przew.h"
 
 namespace {
@@ -59,6 +64,42 @@ protected:
         for (int i = 0; pipe.FittingList && i < pipe.FittingList->Count(); ++i)
             symbols.push_back((*pipe.FittingList)[i].Item->GetSymbol());
         return symbols;
+    }
+
+    // A point `length` away from (x, 0) in the direction `angle` degrees off the way to (x + toward, 0).
+    static std::pair<int32_t, int32_t> Off(int32_t x, int32_t toward, double angle, int32_t length = 10000)
+    {
+        const double a = angle * std::numbers::pi / 180;
+        return {x + static_cast<int32_t>(std::lround(toward * length / 100.0 * std::cos(a))),
+                static_cast<int32_t>(std::lround(length * std::sin(a)))};
+    }
+    // A one-pipe installation of one connection element from (0, 0) to (100, 0), fed by a supply
+    // pipe meeting it at `in` degrees and giving back to a return pipe leaving it at `out` degrees;
+    // on the installations layer of the project's first picture.
+    TOnePipeOdb& OneElementLoop(TPrzewod& element, double in, double out)
+    {
+        element.TypeLetter = 'A';
+        element.SeriesIndex = 0;
+        const auto [fx, fy] = Off(0, 100, in);
+        pipes.push_back(MakeCalcPipe(-fx, -fy));
+        TPrzewod& feed = *pipes.back();
+        feed.X = fx;
+        feed.Y = fy;
+        const auto [rx, ry] = Off(100, -100, out);
+        pipes.push_back(MakeCalcPipe(rx - 100, ry, false));
+        TPrzewod& back = *pipes.back();
+        back.X = 100;
+        auto* loop = new TOnePipeOdb;
+        EXPECT_TRUE(project.Doc->Pictures.front()->TypedLayer(hvlayer::OnePipeInstallations)->AddObject(loop));
+        feed.AddChild(loop);
+        loop->Children.push_back(&back);
+        loop->Elements.push_back(&element);
+        return *loop;
+    }
+    void DropLoop(TOnePipeOdb& loop)
+    {
+        project.Doc->Pictures.front()->TypedLayer(hvlayer::OnePipeInstallations)->RemoveObject(&loop);
+        delete &loop;
     }
 
     PipeCalcProject project;
@@ -145,6 +186,92 @@ TEST_F(BendFittings, ASymbolTheSeriesLacksIsReported)
     EXPECT_FALSE(calc.AssignBendAndBranchFittings());
     std::vector<int> ids = project.Messages();
     EXPECT_EQ(ids, std::vector<int>{59144});
+}
+
+// The bypasses of a one-pipe loop carry the branch pieces of the nodes where their receivers'
+// branches leave the loop (Z) and rejoin it (P), by the turn between the loop and the bypass on
+// each side, the receivers branching there and the series' crosses; the designer's branch symbol
+// on the bypass comes first. A valve set's bypass carries nothing.
+TEST_F(BendFittings, BranchPiecesOnOnePipeConnectionElements)
+{
+    struct Case {
+        const char* Label;
+        double In, Out;
+        uint8_t Branch;  // 255 none
+        bool SecondSupply, SecondReturn, Crosses;
+        Names Symbols;
+    } cases[] = {
+        {"turning on both sides", 90, 90, 255, false, false, true, {"TROP", "TROZ"}},
+        {"164 degrees still turns", 164, 164, 255, false, false, true, {"TROP", "TROZ"}},
+        {"turning, two receivers, crosses", 90, 90, 255, true, true, true, {"CZWOP", "CZWOZ"}},
+        {"turning, two receivers, no crosses", 90, 90, 255, true, true, false, {"TROP", "TROZ"}},
+        {"straight through", 180, 165, 255, false, false, true, {"TRPP", "TRPZ"}},
+        {"straight, two receivers, crosses", 180, 180, 255, true, true, true, {"CZWPP", "CZWPZ"}},
+        {"straight, two receivers, no crosses", 180, 180, 255, true, false, false, {"TRPP", "TRPZ", "TRPZ"}},
+        {"designer's branching piece", 180, 90, 4, false, false, true, {"ROZGP", "ROZGZ"}},
+        {"designer's turning tee on a straight run", 180, 180, 1, false, false, true, {"TROP", "TROZ"}},
+        {"designer's through tee on a turn", 90, 180, 0, false, false, true, {"TROZ", "TRPP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Offer(true, true, true, true, c.Crosses);
+        TByPass1PipeV bypass(0, 0, 100, 0);
+        bypass.BranchCode = c.Branch;
+        TPrzewodZ other;
+        if (c.SecondSupply) bypass.ConnectionPipes[2] = &other;
+        if (c.SecondReturn) bypass.ConnectionPipes[3] = &other;
+        TOnePipeOdb& loop = OneElementLoop(bypass, c.In, c.Out);
+        EXPECT_TRUE(calc.AssignBendAndBranchFittings());
+        Names symbols = Symbols(bypass);
+        std::sort(symbols.begin(), symbols.end());
+        EXPECT_EQ(symbols, c.Symbols);
+        EXPECT_EQ(bypass.AutoBendCode, 0);
+        DropLoop(loop);
+    }
+    TByPass1PipeZZ zz(0, 0, 100, 0);
+    TOnePipeOdb& loop = OneElementLoop(zz, 90, 90);
+    calc.AssignBendAndBranchFittings();
+    EXPECT_EQ(Symbols(zz), Names{});
+    DropLoop(loop);
+}
+
+// A loop pipe that turns sharply takes a 45 degree bend when the series has no 90 degree one
+// (a main pipe takes none); one after another bypass or at the loop's start takes no bend.
+TEST_F(BendFittings, BendsOnOnePipeLoopPipes)
+{
+    struct Case {
+        const char* Label;
+        double Angle;
+        bool Elbow90, Arc90;
+        Names Symbols;
+    } cases[] = {
+        {"90 degrees", 90, true, true, {"KOLANO90"}},
+        {"90 degrees, no 90 degree elbows", 90, false, true, {"ЈUK90"}},
+        {"90 degrees, nothing of 90 degrees", 90, false, false, {"KOLANO45"}},
+        {"120 degrees", 120, true, true, {"KOLANO45"}},
+        {"165 degrees", 165, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Offer(c.Elbow90, true, c.Arc90, true, false);
+        TPipe1Pipe first(0, 0, 100, 0);
+        const auto [x, y] = Off(100, -100, c.Angle);
+        TPipe1Pipe second(100, 0, x, y);
+        for (TPipe1Pipe* pipe : {&first, &second}) {
+            pipe->TypeLetter = 'A';
+            pipe->SeriesIndex = 0;
+            pipe->BendCode = 1;
+        }
+        first.AddChild(&second);
+        auto* loop = new TOnePipeOdb;
+        TLayer16& layer = *project.Doc->Pictures.front()->TypedLayer(hvlayer::OnePipeInstallations);
+        ASSERT_TRUE(layer.AddObject(loop));
+        loop->Elements = {&first, &second};
+        calc.AssignBendAndBranchFittings();
+        EXPECT_EQ(Symbols(first), Names{});
+        EXPECT_EQ(Symbols(second), c.Symbols);
+        DropLoop(*loop);
+    }
 }
 
 }  // namespace

@@ -42,19 +42,7 @@ protected:
         RiserDocument::SetUp();
         CalcSpecificHeat = 4190;
 
-        auto c = std::make_unique<TDKGrzPodl>();
-        c->SetSymbol("P1");
-        c->Location = FloorBetweenStoreys;
-        c->PipeSymbol = "PEX";
-        c->BMin = 0.1;
-        c->BMax = 0.3;
-        c->BStep = 0.05;
-        c->DnMin = 16;
-        c->DnMax = 20;
-        c->LMax = 100;
-        FloorAddLayer(*c->LayersAbove, "JASTR", 0.065);
-        FloorAddLayer(*c->LayersBelow, "STYRO", 0.05);
-        FloorAddLayer(*c->LayersBelow, "BETON", 0.15);
+        auto c = MakeFloorConstruction();
         ASSERT_TRUE(c->ResolvePipe());
         construction = c.get();
         ASSERT_TRUE(doc->FloorConstructions->Insert(c.release()));

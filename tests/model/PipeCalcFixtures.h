@@ -1,6 +1,9 @@
 #pragma once
 // A project document over a catalog holder with one steel series in slots "A" and "R", for the tests of
 // the pipes' work in the calculation; the errors go to a stream as during a calculation run.
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +19,13 @@
 
 class PipeCalcProject {
 public:
-    PipeCalcProject()
+    // files writes catalog files into the holder's folder before the holder opens them.
+    explicit PipeCalcProject(const std::function<bool(const std::string& folder)>& files = {})
     {
         static int folders = 0;
         const std::string folder = IncludeTrailingPathDelimiter(TempPath("pipecalc-" + std::to_string(++folders)));
         ForceDirectories(folder);
+        if (files && !files(folder)) ADD_FAILURE() << "catalog files in " << folder;
         Holder = std::make_unique<TDaneKat>(folder);
         Holder->OpenFiles();
         FSavedHolder = DaneKat;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@
 #include "calc/Obieg.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKGrz.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/FloorFixtures.h"
 #include "catalog16/DztInfo.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/DMCatFlatStations.h"
@@ -41,6 +44,7 @@
 #include "model/Dane.h"
 #include "model/FlatStation.h"
 #include "model/Grzejnik.h"
+#include "model/GrzPodl.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
@@ -69,10 +73,17 @@ protected:
     void SetUp() override
     {
         FSaved = SetDocumentForms(std::make_unique<TWrunForms>());
+        OpenProject();
+    }
+    // A new project over a catalog holder that opens the catalog files `files` writes.
+    void OpenProject(const std::function<bool(const std::string&)>& files = {})
+    {
+        Joined.reset();
+        Project.reset();
         const std::string dir = TempPath("whole-run");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        Project = std::make_unique<PipeCalcProject>();
+        Project = std::make_unique<PipeCalcProject>(files);
         // A new document names itself: the test's project goes in the test's folder.
         ProjectFileName = dir + "/riser.grd";
         // The small installations run slower than the series wants: the runs here are not about
@@ -282,6 +293,7 @@ protected:
     {
         TOnePipeLoop loop;
         RoomAndSource();
+        BranchPieces();
         loop.Main = Pipe(true, 0, 0, 200, 0);
         PumpOn(loop.Main, 100, 0);
         const auto bypass = [this](int32_t x) {
@@ -813,6 +825,15 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
     ASSERT_NE(catalog, nullptr);
     const int32_t losses[] = {800, 1200};
     const TOnePipeLoop loop = DrawOnePipeLoop(losses);
+    // The reader finds the bypasses' tees by the pipe type's series, lent to the catalogs' cache
+    // (the project keeps it only in memory).
+    Doc->General->PipeTypes[0] = {Project->Series->GetSymbol(), 15, 40, 0, 0, 0, 1};
+    ASSERT_TRUE(Project->Holder->PipeCache->Insert(Project->Series.get()));
+    struct TLent {
+        TKatalog& Cache;
+        TDKRur* Series;
+        ~TLent() { Cache.Delete(Series); }
+    } lent{*Project->Holder->PipeCache, Project->Series.get()};
     TPrzewod* main = loop.Main;
     TPrzewod* loopPipe = loop.LoopPipe;
     TPrzewod* back = loop.Back;
@@ -860,7 +881,15 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
     const double returned = 70 - given / (HeatCarrierSpecificHeat(60) * g);
     EXPECT_LT(returned, mixed);
     EXPECT_NEAR(back->InletTemperature(), returned, 0.05);
-    for (TByPass1PipeV* b : {first, second}) EXPECT_GT(b->Flow, 0);
+    // Each bypass carries the turning tees where its radiator's branch leaves and rejoins the loop.
+    for (TByPass1PipeV* b : {first, second}) {
+        EXPECT_GT(b->Flow, 0);
+        std::vector<std::string> symbols;
+        for (int i = 0; b->FittingList && i < b->FittingList->Count(); ++i)
+            symbols.push_back((*b->FittingList)[i].Item->GetSymbol());
+        std::sort(symbols.begin(), symbols.end());
+        EXPECT_EQ(symbols, (std::vector<std::string>{"TROP", "TROZ"})) << b->ObjectNumber;
+    }
     // Read back, the loop's pipes and the radiators' connections report the unit loss of their
     // velocity and temperature as the mains do.
     TDane* saved = ProjectDocument;
@@ -1063,4 +1092,129 @@ TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
     EXPECT_EQ(buffer->SizeItem->Size, "B08");
     EXPECT_GT(buffer->PowerReserve, 0);
     EXPECT_EQ(buffer->HeatLoad, buffer->PowerReserve) << "the buffer's charging load is its reserve";
+}
+
+namespace {
+
+// The heat fluxes (W/m²) and the surface temperature above of a floor loop between storeys, worked
+// step by step from the construction's layers: the pipe's outer and inner diameters and wall
+// conductivity, the conductivity of the layer holding the pipes, the layers' resistances above and
+// below, the supply temperature, the drop, the temperatures above and below and the spacing.
+struct TWrunFloorFlux {
+    double Up = 0, Down = 0, Surface = 0;
+};
+TWrunFloorFlux WrunFloorFlux(double da, double di, double wall, double lambda, double above, double below,
+                             double supply, double drop, double room, double under, double b)
+{
+    const double sU = lambda * above, sD = lambda * below;
+    const double hU = sU + da / 2, hD = sD + da / 2;
+    const double rU = std::hypot(hU, b / 2), rD = std::hypot(hD, b / 2);
+    double alphaU = 11.63, alphaD = 8.32;
+    const double kU = (hU + rU) / (2 * lambda * b) + 1 / (b * alphaU);
+    const double kD = (hD + rD) / (2 * lambda * b) + 1 / (b * alphaD);
+    TWrunFloorFlux f;
+    double mean = supply - drop / 2;
+    for (int pass = 0; pass < 1000; ++pass) {
+        const double lastUp = f.Up, lastDown = f.Down;
+        const double dU = mean - room, dD = mean - under;
+        const double qU0 = dU / kU, qD0 = dD / kD;
+        const double pU = std::numbers::pi * da * qU0 / (qU0 + qD0), pD = std::numbers::pi * da - pU;
+        const double resU = std::log(b / pU) / (2 * lambda * std::asinh((b - pU) / (2 * sU)));
+        const double resD = std::log(b / pD) / (2 * lambda * std::asinh((b - pD) / (2 * sD)));
+        f.Up = dU / (resU + 1 / (alphaU * b)) / b;
+        f.Down = dD / (resD + 1 / (alphaD * b)) / b;
+        f.Surface = room + f.Up / alphaU;
+        const double surfaceBelow = under + f.Down / alphaD;
+        alphaU = 8.92 * std::pow(f.Surface - room, 0.1);
+        const double t = surfaceBelow - under;
+        alphaD = 1.163 * std::pow(t, 0.333) + 0.025 * t + 0.055 * under + 4.05;
+        mean = supply - drop / 2 - f.Up * b / (2 * std::numbers::pi * wall) * std::log(da / di);
+        if (std::fabs(f.Up - lastUp) < 0.1 && std::fabs(f.Down - lastDown) < 0.1) break;
+    }
+    return f;
+}
+
+}  // namespace
+
+// A floor heater of 500 W on the heat source at 40 °C, between storeys over a room at 20 °C, its
+// loop of the construction's PEX DN 16 laid 0.2 m apart, against values worked by hand: the area
+// that gives the room its heat at the flux of the screed and polystyrene construction, the water
+// giving up that heat and what goes down through the floor, and the loop's loss, its pipe's
+// friction over the loop length and 0.3 of the dynamic pressure at each of its bends.
+TEST_F(WholeRunTest, AFloorHeaterAgainstHandWorkedValues)
+{
+    OpenProject(WriteFloorCatalogFiles);
+    TDKRur* pex = DaneKat->FindPipe("PEX");
+    ASSERT_NE(pex, nullptr);
+    // Type "B": the loop's own series, so that its connection pipes match it.
+    Project->Holder->SetSlotSeries(1, pex);
+    auto construction = MakeFloorConstruction(0.1);
+    ASSERT_TRUE(Doc->FloorConstructions->Insert(construction.release()));
+    TDOgol& g = *Doc->General;
+    g.SupplyTemperature = 40;
+    g.TemperatureDifference = 10;
+    RoomAndSource();
+    auto* rect = Add(hvlayer::Rooms, new TPomObject(5000, 5000, 5500, 5500));
+    rect->EnsureRoom();
+    rect->Room->Symbol = "F1";
+    rect->Room->DesignTemperature = 20;
+    rect->Room->HeatLoss = 500;
+    auto* h = Add(hvlayer::FloorHeating, new TGrzPodl(200, -100));
+    h->ConstructionSymbol = "P1";
+    h->SharePercent = 100;
+    h->TotalArea = 20;
+    h->LoopDiameter = 16;
+    h->GivenSpacing = 0.2;
+    h->RoomSymbol = "F1";
+    h->RoomBelowSymbol = "1";
+    h->SetStateBit(true);
+    Join(h, 200, 0, 190, 0);
+    TPrzewod* supply = Pipe(true, 0, 0, 200, 0);
+    TPrzewod* back = Pipe(false, 190, 0, 10, 0);
+    for (TPrzewod* pipe : {supply, back}) pipe->TypeLetter = 'B';
+    PumpOn(supply, 100, 0);
+
+    EXPECT_EQ(Run(), std::vector<int>{});
+    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    const double c = CalcSpecificHeat;
+    const double flow = 500 / (c * 10);
+    EXPECT_NEAR(h->Flow, flow, 1e-9 * flow);
+    const double inlet = h->InletTemperature(), outlet = h->OutletTemperature();
+    EXPECT_DOUBLE_EQ(inlet, 40);
+    EXPECT_EQ(h->DiameterIndex, 0);
+    EXPECT_DOUBLE_EQ(h->Spacing, 0.2);
+    EXPECT_DOUBLE_EQ(h->RoomTemperature, 20);
+    EXPECT_DOUBLE_EQ(h->TemperatureBelow, 20);
+
+    // Heat: the room gets its 500 W from the area the flux up needs; the water gives up that and
+    // the flux down, and leaves at the temperature that follows.
+    const double da = 0.016, di = 0.012;
+    const TWrunFloorFlux f =
+        WrunFloorFlux(da, di, 0.35, 1.2, 0.065 / 1.2, 0.1 / 0.04 + 0.15 / 1.7, inlet, inlet - outlet, 20, 20, 0.2);
+    EXPECT_NEAR(h->HeatFluxUp, f.Up, 5e-3 * f.Up);
+    EXPECT_NEAR(h->HeatFluxDown, f.Down, 5e-3 * f.Down);
+    EXPECT_NEAR(h->SurfaceTemp, f.Surface, 0.02);
+    // (The run's later passes work the fluxes out again at the temperatures they reach: within
+    // 1e-5 of the design's.)
+    EXPECT_NEAR(h->HeatOutput, 500, 5e-3);
+    EXPECT_NEAR(h->HeatOutput, h->HeatFluxUp * h->Area, 1e-9);
+    EXPECT_NEAR(h->Area, 500 / h->HeatFluxUp, 1e-5 * h->Area);
+    EXPECT_NEAR(h->LoopLength, h->Area / 0.2, 1e-9);
+    EXPECT_NEAR(c * flow * (inlet - outlet), 500 + h->HeatFluxDown * h->Area, 5e-3);
+
+    // Loss: laminar in the loop, λ = 64 / Re at the loop's mean temperature; the bends are
+    // round(2 √A / B).
+    const double mean = (inlet + outlet) / 2;
+    const double rho = HeatCarrierDensity(mean);
+    const double v = flow / rho / (std::numbers::pi * di * di / 4);
+    EXPECT_NEAR(h->WaterVelocity, v, 1e-9 * v);
+    const double re = v * di / HeatCarrierViscosity(mean);
+    ASSERT_LT(re, 2300);
+    const double r = 64 / re / di * rho * v * v / 2;
+    EXPECT_NEAR(r, WrunUnitLoss(di, pex->Roughness, v, mean), 1e-9 * r);
+    const double bends = std::round(2 * std::sqrt(h->Area) / 0.2);
+    const double dp = r * h->LoopLength + rho * 0.3 * bends * v * v / 2;
+    EXPECT_NEAR(h->PressureLossValue, dp, 2e-3 * dp);
+    EXPECT_NEAR(h->PressureLoss(), dp, 2e-3 * dp);
+    EXPECT_GT(back->InletTemperature(), 20) << "the water came back warmer than the room";
 }
