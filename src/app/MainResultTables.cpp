@@ -767,12 +767,14 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
         std::stable_sort(order->Shown.begin(), order->Shown.end(),
                          [layout, key](TObject* a, TObject* b) { return layout->Compare(key, *a, *b) < 0; });
     };
-    // The objects in the table's order: taken again when the results changed.
-    auto shown = [order, layout, sortShown]() -> const std::vector<TObject*>& {
+    // The objects in the table's order: taken again when the results changed, sorted by the key
+    // the format holds (a format read from a file brings its key without a change).
+    auto shown = [data, order, layout, sortShown]() -> const std::vector<TObject*>& {
         std::vector<TObject*> held = layout->Collect();
         if (held != order->Held) {
             order->Held = held;
             order->Shown = std::move(held);
+            if (const TTabFormat16* f = data->GetTabFormat()) order->Key = f->GetSortKey();
             sortShown();
         }
         return order->Shown;

@@ -15,6 +15,7 @@
 #include "common/TestUtil.h"
 #include "controls/GroupBtn16.h"
 #include "drawing16/Layer16.h"
+#include "foundation/ObjStream16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/ExtCtrls.h"
@@ -396,6 +397,16 @@ TEST_F(MainResultObjectTablesTest, ResultsJustReadTakeTheKeysTheFormatsHold)
         preset->Pipe = Pipe(true, 'A', -1, 1);
         results.Presets.push_back(std::move(preset));
     }
+    // A format read from a file holds its key without telling the table.
+    TObjectStream16 bytes;
+    const uint8_t byOutput[13] = {0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+    bytes.WriteBuffer(byOutput, sizeof byOutput);
+    bytes.SetPosition(0);
+    tables->TabForm_WOdb->Load(bytes);
+    Receiver(1, 900, "boiler");
+    Receiver(5, 300, "zeta");
+    EXPECT_EQ(Holding(tables->TD_WInneOdb, {"zeta", "boiler"}), (std::vector<int>{0, 1})) << "by output, not by number";
+
     tables->SortLoadedResults();
     EXPECT_EQ(Designations(), (std::vector<std::string>{"Az5", "Bz7", "Bp-3"}));
     std::vector<double> lengths;
