@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Fmain.h"
+#include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
 #include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
@@ -51,6 +52,7 @@ bool LoadResults()
         });
         FmainaddResults = std::move(results);
         Wyniki = FmainaddResults.get();
+        if (MainResultTables) MainResultTables->SortLoadedResults();
     }
     if (GaugePanel16) GaugePanel16->Stop();
     return FmainaddResults != nullptr;

@@ -177,6 +177,6 @@ void ResultLabelFormat()
     TF_WLabel dialog(F_MainForm, *ProjectDocument, Wyniki->Picture);
     if (dialog.ShowModal() != mrOk) return;
     ProjectDocument->Modified = true;
-    for (const auto& picture : Wyniki->Pictures) picture->RepaintWindows();
+    Wyniki->RefreshPictures();
     DM_Hv16_32Server().RepaintPlotPreview();
 }

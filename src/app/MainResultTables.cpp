@@ -675,6 +675,22 @@ void TMainResultTables::SortPipes(int32_t key)
                      [key](TDzialka* a, TDzialka* b) { return ComparePipes(key, *a, *b) < 0; });
 }
 
+void TMainResultTables::SortPresets(int32_t key)
+{
+    ++Sorts;
+    std::stable_sort(Wyniki->Presets.begin(), Wyniki->Presets.end(),
+                     [key](const auto& a, const auto& b) { return ComparePresets(key, *a, *b) < 0; });
+}
+
+void TMainResultTables::SortLoadedResults()
+{
+    if (!Wyniki) return;
+    SortPipes(TabForm_WPrz->GetSortKey());
+    SortPresets(TabForm_WNast->GetSortKey());
+    SortCircuits(TabForm_WObi->GetSortKey());
+    Wyniki->ResetMarks();
+}
+
 void TMainResultTables::BindPresets(TTabData16* data, TTabFormat16* format, TTabFormat16* twin)
 {
     data->SetTabFormat(format);
@@ -690,11 +706,7 @@ void TMainResultTables::BindPresets(TTabData16* data, TTabFormat16* format, TTab
         if (TWNastawa* preset = mrt::PresetAt(row, firstOnly())) line = preset->GetLine();
     };
     data->OnChangeFormat = [this](TObject*, TTabFormat16* f, uint8_t kind) {
-        if (!f || kind != 4 || !(Wyniki || LoadResults())) return;
-        ++Sorts;
-        const int32_t key = f->GetSortKey();
-        std::stable_sort(Wyniki->Presets.begin(), Wyniki->Presets.end(),
-                         [key](const auto& a, const auto& b) { return ComparePresets(key, *a, *b) < 0; });
+        if (f && kind == 4 && (Wyniki || LoadResults())) SortPresets(f->GetSortKey());
     };
     format->OnEditFormat = [this, twin](TObject*, TTabFormat16* f, uint8_t kind) {
         if (f) EditFormat(TResultTable::Presets, kind, *f, twin);
@@ -755,12 +767,14 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
         std::stable_sort(order->Shown.begin(), order->Shown.end(),
                          [layout, key](TObject* a, TObject* b) { return layout->Compare(key, *a, *b) < 0; });
     };
-    // The objects in the table's order: taken again when the results changed.
-    auto shown = [order, layout, sortShown]() -> const std::vector<TObject*>& {
+    // The objects in the table's order: taken again when the results changed, sorted by the key
+    // the format holds (a format read from a file brings its key without a change).
+    auto shown = [data, order, layout, sortShown]() -> const std::vector<TObject*>& {
         std::vector<TObject*> held = layout->Collect();
         if (held != order->Held) {
             order->Held = held;
             order->Shown = std::move(held);
+            if (const TTabFormat16* f = data->GetTabFormat()) order->Key = f->GetSortKey();
             sortShown();
         }
         return order->Shown;

@@ -88,6 +88,10 @@ public:
     static int CompareCircuits(int32_t key, TObject& a, TObject& b);
     static int CompareFittings(int32_t key, TArmObject& a, TArmObject& b);
 
+    // Results just read take the orders the tables show: pipes, presets and circuits sorted by
+    // the keys of the main window's formats, the circuits counted again in their new order.
+    void SortLoadedResults();
+
     // The tables of the results drawing window's tab (and their main-window twins) to the result
     // object's first line; a table that does not list it stays where it is.
     void GotoObject(int32_t tab, TGraphObject16& object);
@@ -122,6 +126,7 @@ private:
     void BindPresets(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
     void BindPumps(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
     void SortPipes(int32_t key);
+    void SortPresets(int32_t key);
     // Per table: the first row of an object in the table's present order.
     std::map<const TTabData16*, std::function<int32_t(TObject&)>> FFirstRow;
     // The program's module of other receivers, made with the tables.

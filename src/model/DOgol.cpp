@@ -187,6 +187,7 @@ void TDOgol::Load(TObjectStream16& s)
         OutputIncrease = 15;
     }
     OutdoorTemperature = ZoneTemperature(Zone);
+    StoredFullFittingsList = Params.FullFittingsList;
     Params.FullFittingsList = 0;
     UpdateFixedPipeTypes();
     Modified = false;

@@ -102,6 +102,9 @@ public:
     double WaterVolume = -1e17;
     double AvailablePressure = -1e17;
     TParams Params;
+    // The full-fittings-list switch as the record held it (loading clears the switch itself):
+    // results keep the run's choice in it.
+    uint8_t StoredFullFittingsList = 0;
     double MinAuthority = 0.3;
     int16_t OutputIncrease = 15;
     std::array<uint8_t, SummarySize> Summary{};

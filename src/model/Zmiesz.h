@@ -443,6 +443,8 @@ public:
     double GetKvSecondarySupply() override;
     double GetKvPrimaryReturn() override;
     double GetKvSecondaryReturn() override;
+    // The module's symbol and its typed pump, whichever are set.
+    void GetLabelText(std::string& text) override;
     // The typed pump, or the text that leaves it to the program.
     std::string SymbolPump() const;
     // Without a catalog item every pump fits.

@@ -463,6 +463,11 @@ const TCatPumpModuleItem* ZmEqModuleItem(TPumpModuleObject& m)
 }
 } // namespace
 
+void TPumpModuleObject::GetLabelText(std::string& text)
+{
+    text = D_SymbolPump.empty() ? Symbol : Symbol.empty() ? D_SymbolPump : Symbol + " " + D_SymbolPump;
+}
+
 std::string TPumpModuleObject::SymbolPump() const { return Trim(D_SymbolPump).empty() ? PickSizeText : D_SymbolPump; }
 
 bool TPumpModuleObject::PumpFitsModule(const std::string& text)

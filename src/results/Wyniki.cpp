@@ -5,6 +5,7 @@
 
 #include "calc/CalcCommand.h"
 #include "calc/Obieg.h"
+#include "catalog16/DaneKat.h"
 #include "catalog16/DaneKat0.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/KatMat.h"
@@ -188,6 +189,9 @@ void TWyniki::ReadResults(const std::string& projectFileName)
         const int32_t materialsAt = ReadValue16<int32_t>(s);
         General = std::make_unique<TWOgol>();
         General->LoadResults(s);
+        // Fitting lists of the results are looked up as the run that wrote them chose: with
+        // the couplings in the list or without.
+        if (DaneKat) DaneKat->ResultsFlag = General->StoredFullFittingsList;
         WynikiProgress(1);
         WynikiProgress(5);
 
@@ -275,6 +279,11 @@ std::unordered_map<int32_t, TGraphObject16*> TWyniki::ObjectsById() const
         return true;
     });
     return map;
+}
+
+void TWyniki::RefreshPictures()
+{
+    for (auto& picture : Pictures) picture->RepaintWindows();
 }
 
 void TWyniki::AddPresetFromFitting(TArmObject& fitting)

@@ -71,6 +71,9 @@ public:
     void AdoptProjectView(const THvVectPicture& project);
     void AdoptLayerOrder(const THvVectPicture& project);
 
+    // Every results picture drawn again in its windows (after the label formats changed).
+    void RefreshPictures();
+
     // The setting of a regulating item (kinds 31 to 33, 181 to 183, 188) on the pipe.
     void AddSettingItem(const TDKDzt0* item, const TPrzewod* pipe) { Settings.push_back({item, pipe}); }
     // The first object of the first results picture with that object number, looked for layer by

@@ -15,6 +15,7 @@
 #include "common/TestUtil.h"
 #include "controls/GroupBtn16.h"
 #include "drawing16/Layer16.h"
+#include "foundation/ObjStream16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/ExtCtrls.h"
@@ -375,6 +376,46 @@ TEST_F(MainResultObjectTablesTest, CircuitsSortInTheResultsAndFittingsByKv)
     EXPECT_EQ(TMainResultTables::CompareFittings(8, *fittings[1], *fittings[0]), -1);
     EXPECT_EQ(TMainResultTables::CompareFittings(8, *fittings[0], *fittings[0]), 0);
     results.FittingLines.clear();
+}
+
+TEST_F(MainResultObjectTablesTest, ResultsJustReadTakeTheKeysTheFormatsHold)
+{
+    // The keys were chosen while other results were shown.
+    tables->TabForm_WPrz->SetSortKey(1);
+    tables->TabForm_WObi->SetSortKey(1);
+    tables->TabForm_WNast->SetSortKey(2);
+    results.PipeLines = {Pipe(false, 'B', -1, -3), Pipe(true, 'B', -1, 7), Pipe(true, 'A', -1, 5)};
+    results.Circuits = std::make_unique<TObiegi>();
+    for (double length : {30.0, 10.0, 20.0}) {
+        auto* c = new TWObieg;
+        c->CircuitLength = length;
+        results.Circuits->Insert(c);
+    }
+    for (const char* room : {"B", "A"}) {
+        auto preset = std::make_unique<TWNastawa>();
+        preset->RoomText = room;
+        preset->Pipe = Pipe(true, 'A', -1, 1);
+        results.Presets.push_back(std::move(preset));
+    }
+    // A format read from a file holds its key without telling the table.
+    TObjectStream16 bytes;
+    const uint8_t byOutput[13] = {0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+    bytes.WriteBuffer(byOutput, sizeof byOutput);
+    bytes.SetPosition(0);
+    tables->TabForm_WOdb->Load(bytes);
+    Receiver(1, 900, "boiler");
+    Receiver(5, 300, "zeta");
+    EXPECT_EQ(Holding(tables->TD_WInneOdb, {"zeta", "boiler"}), (std::vector<int>{0, 1})) << "by output, not by number";
+
+    tables->SortLoadedResults();
+    EXPECT_EQ(Designations(), (std::vector<std::string>{"Az5", "Bz7", "Bp-3"}));
+    std::vector<double> lengths;
+    for (int32_t i = 0; i < results.Circuits->GetCount(); ++i)
+        lengths.push_back(dynamic_cast<TWObieg*>(results.Circuits->Circuit(i))->CircuitLength);
+    EXPECT_EQ(lengths, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(results.Presets.front()->RoomText, "A");
+    EXPECT_EQ(tables->TD_WObieg->GetCount(), results.Circuits->GetLineCount()) << "the circuits counted in their order";
+    EXPECT_GT(tables->TD_WObieg->GetCount(), 0);
 }
 
 // Keys 4 and 5 of the fittings' and presets' sorts: the preset, then the valve authority, of the

@@ -701,6 +701,39 @@ TEST(MixingEquipment, PumpModuleValve)
     m.ResetStatePartly();
 }
 
+TEST(MixingEquipment, LabelTexts)
+{
+    // A pump module names its typed pump beside its symbol, not the plain system's mixing text.
+    struct {
+        const char* Symbol;
+        const char* Pump;
+        const char* Label;
+    } pumps[] = {{"PM", "", "PM"}, {"", "UPS 25", "UPS 25"}, {"PM", "UPS 25", "PM UPS 25"}, {"", "", ""}};
+    for (const auto& c : pumps) {
+        SCOPED_TRACE(std::string(c.Symbol) + "|" + c.Pump);
+        TPumpModuleObject m(0, 0);
+        m.Symbol = c.Symbol;
+        m.D_SymbolPump = c.Pump;
+        std::string text = "?";
+        m.GetLabelText(text);
+        EXPECT_EQ(text, c.Label);
+    }
+    struct {
+        const char* Symbol;
+        const char* Size;
+        const char* Label;
+    } headers[] = {{"LH", "DN50", "LH DN50"}, {"", "DN50", "DN50"}};
+    for (const auto& c : headers) {
+        SCOPED_TRACE(std::string(c.Symbol) + "|" + c.Size);
+        TLowLossHeaderObject h(0, 0);
+        h.Symbol = c.Symbol;
+        h.D_Size = c.Size;
+        std::string text;
+        h.GetLabelText(text);
+        EXPECT_EQ(text, c.Label);
+    }
+}
+
 TEST(MixingEquipment, ResultsReadBack)
 {
     EqProject project;

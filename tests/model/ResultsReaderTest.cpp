@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calc/Obieg.h"
+#include "catalog16/DaneKat.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/Layer16.h"
@@ -14,6 +15,7 @@
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
+#include "platform/rtl/Files.h"
 #include "results/ResultPipes.h"
 #include "results/WOgol.h"
 #include "results/WPom.h"
@@ -97,6 +99,31 @@ TEST(ResultsReader, AFileWithoutPicturesLoadsWithNone)
     EXPECT_TRUE(results.Pictures.empty());
     EXPECT_EQ(results.Picture, nullptr);
     EXPECT_EQ(results.FindObjectById(0), nullptr);
+}
+
+TEST(ResultsReader, FittingListsFollowTheRunsCouplingsChoice)
+{
+    // Loading a project clears the switch; the results keep the run's choice for the catalogs.
+    const std::string folder = IncludeTrailingPathDelimiter(TempPath("reader-couplings"));
+    ForceDirectories(folder);
+    TDaneKat holder(folder);
+    struct Restore {
+        TDaneKat* Saved;
+        ~Restore() { DaneKat = Saved; }
+    } restore{DaneKat};
+    DaneKat = &holder;
+    for (const uint8_t couplings : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(int(couplings));
+        TDane doc;
+        doc.General->Params.FullFittingsList = couplings;
+        const std::string project = ReaderWrite(doc, "reader-couplings", 80);
+        holder.ResultsFlag = 7;
+        TWyniki results;
+        results.ReadResults(project);
+        ASSERT_TRUE(results.Loaded);
+        EXPECT_EQ(holder.ResultsFlag, couplings);
+        EXPECT_EQ(results.General->Params.FullFittingsList, 0) << "the general data's own switch is cleared";
+    }
 }
 
 TEST(ResultsReader, MissingForeignOrDamagedFilesLeaveNoResults)
