@@ -52,7 +52,8 @@ void TMatCat::BindLoadedItems()
     for (int32_t i = items.Count() - 1; i >= 0; --i) {
         auto* item = dynamic_cast<TCustomMatCatItem*>(items.Get(i));
         if (!item) continue;
-        item->SetCat(this);
+        // A linked item no longer holds the symbol it was found by.
+        if (!item->GetMatItem()) item->SetCat(this);
         TCatItem* source = item->GetMatItem();
         if (source && source->GetTyp() == 255) {
             AtDelete(i);
