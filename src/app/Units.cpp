@@ -51,6 +51,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
+#include "results/DMResEquipment.h"
 #include "results/ResultsUnit.h"
 #include "tables/FSortFormat.h"
 #include "tables/Tab16.h"
@@ -139,6 +140,7 @@ void DoneProgramUnits()
     FreeSharedPullDownKatalog();
     FreePopUpMenusDataModule();
     FreeResourceForm();
+    DoneResEquipment();
     // --- the equipment catalogs
     FreeLowLossHeadersDataModule();
     FreeHeatBuffersDataModule();

@@ -150,6 +150,7 @@ void RegisterWFlatStationProperties()
     using S = TWFlatStation;
     const auto item = [](const S& s) { return s.FlatStationItem(); };
     RegisterPublishedProperties<S>({
+        MakeProp<S>("Symbol", [](const S& s) { return s.Symbol; }, [](S&, const std::string&) {}),
         MakeProp<S>("CatSymbol", [](const S& s) { return s.Symbol; }, [](S&, const std::string&) {}),
         MakeProp<S>("Description", [item](const S& s) { return item(s) ? item(s)->Description() : std::string(); },
                     [](S&, const std::string&) {}),
@@ -163,5 +164,7 @@ void RegisterWFlatStationProperties()
         MakeProp<S>("Tmix", [](const S& s) { return s.ModuleMixTemperature(); }, [](S&, double) {}),
         // The chosen pump as written; no pick text stands in for a missing one.
         MakeProp<S>("SymbolPumpHv", [](const S& s) { return s.D_SymbolPumpHv; }, [](S&, const std::string&) {}),
+        MakeProp<S>("D_SymbolPumpHWcir", [](const S& s) { return s.D_SymbolPumpHWcir; },
+                    [](S&, const std::string&) {}),
     });
 }

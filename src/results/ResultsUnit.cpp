@@ -1,6 +1,7 @@
 #include "results/ResultsUnit.h"
 
 #include "foundation/ObjStream16.h"
+#include "results/DMResEquipment.h"
 #include "results/WArm.h"
 #include "results/WObieg.h"
 #include "results/WPom.h"
@@ -11,6 +12,7 @@ void InitResultsUnit()
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterResEquipmentProperties();
     RegisterStreamClass16(StreamClass16<TWPom>());
     RegisterStreamClass16(StreamClass16<TWObieg>());
     RegisterStreamClass16(StreamClass16<TWZCObject>());

@@ -175,6 +175,54 @@ TEST(CatExtraItems, MaterialItemsStandForTheirSourceItem)
     EXPECT_EQ(alone->GetSymbol(), "A");
 }
 
+TEST(CatExtraItems, MaterialCatalogFindsOrMakesItsItems)
+{
+    TCat source(nullptr);
+    TMatCat materials(nullptr);
+    materials.SourceCat = &source;
+    TCatTestItem* pump = CatExtraAdd(source, "PUMP");
+    pump->SetTyp(7);
+
+    // Made from the source item of the symbol, then found again.
+    TCatItem* made = materials.FindOrCreateMatItem("PUMP", "", nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(materials.GetCollection()->Count(), 1);
+    EXPECT_EQ(made->GetD_Description(), "about PUMP");
+    EXPECT_EQ(made->GetTyp(), 7);
+    EXPECT_EQ(static_cast<TCustomMatCatItem*>(made)->GetMatItem(), pump);
+    EXPECT_EQ(materials.FindOrCreateMatItem("PUMP", "", nullptr), made);
+    EXPECT_EQ(materials.GetCollection()->Count(), 1);
+
+    // Without a source item the event gives the type.
+    materials.OnGetItemType = [](TObject*, TLinesItem*, int32_t& Typ) { Typ = 3; };
+    TCatItem* own = materials.FindOrCreateMatItem("VALVE", "", nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetTyp(), 3);
+    EXPECT_EQ(static_cast<TCustomMatCatItem*>(own)->GetMatItem(), nullptr);
+
+    // The find event answers by itself when it clears the switch, else names the source.
+    TCatTestItem* other = CatExtraAdd(source, "OTHER");
+    materials.OnFindCatItem = [&](const std::string& Symbol, TLinesItem*, TCatItem*& Item, bool& CreateNew) {
+        if (Symbol == "PUMP") {
+            Item = made;
+            CreateNew = false;
+        } else {
+            Item = other;
+        }
+    };
+    EXPECT_EQ(materials.FindOrCreateMatItem("PUMP", "", nullptr), made);
+    TCatItem* viaEvent = materials.FindOrCreateMatItem("ANY", "", nullptr);
+    ASSERT_NE(viaEvent, nullptr);
+    EXPECT_EQ(viaEvent->GetD_Description(), "about OTHER");
+    EXPECT_EQ(materials.GetCollection()->Count(), 3);
+
+    // After loading, items whose source item has type 255 go.
+    pump->SetTyp(255);
+    materials.BindLoadedItems();
+    EXPECT_EQ(materials.GetCollection()->Count(), 2);
+    EXPECT_EQ(materials.GetCollection()->IndexOf(made), -1);
+}
+
 class CatExtraFiles : public testing::Test {
 protected:
     void SetUp() override

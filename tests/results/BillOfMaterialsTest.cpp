@@ -18,7 +18,11 @@
 #include "foundation/Utils16.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
 #include "results/Materialy.h"
+#include "results/ResultWindows.h"
+#include "tables/Tab16.h"
 
 namespace {
 
@@ -333,6 +337,51 @@ TEST_F(BillOfMaterials, CountTotalsKeepThirtyTwoBits)
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(Fields(lines[2])[2], " 65536");
     EXPECT_EQ(Fields(lines[3])[1], " 65536");
+}
+
+// The three tables as their windows show them.
+TEST_F(BillOfMaterials, Pictures)
+{
+    Series(0, "STAL");
+    TCDKGrz& c22 = Radiator("C22");
+    bill.AddRadiator(0, 0, "22/600", 0, 0, &c22);
+    bill.AddRadiator(0, 0, "22/600", 0, 0, &c22);
+    bill.AddRadiator(0, 0, "22/600", 0, 1, &c22);
+    bill.AddPipe(0, 0, 12.5);
+    TBillFitting& valve = Fitting("ZAWOR", 12.5);
+    valve.Description = "Zawór termostatyczny prosty";
+    uint8_t row = 1;
+    bill.AddFitting(0, row, &valve, 4, EmptyReal);
+    bill.Finish();
+    const struct {
+        TResultWindow kind;
+        TMColl* coll;
+        const char* const* header;
+        const char* file;
+    } shots[] = {
+        {TResultWindow::PipeMaterials, bill.Pipes.get(), MRuryHeader, "result_pipe_materials_window.png"},
+        {TResultWindow::RadiatorMaterials, bill.Radiators.get(), MGrzHeader, "result_radiator_materials_window.png"},
+        {TResultWindow::FittingMaterials, bill.Fittings.get(), MDztHeader, "result_fitting_materials_window.png"},
+    };
+    TForm owner(nullptr);
+    for (const auto& s : shots) {
+        SCOPED_TRACE(s.file);
+        TTabData16 data(nullptr);
+        data.SetHeaderLines({s.header[0], s.header[1]});
+        data.LoadFromStrings();
+        TMColl* coll = s.coll;
+        data.OnGetCount = [coll](TObject*, int32_t& n) { n = coll->GetLineCount(); };
+        data.OnGetLine = [coll](TObject*, int32_t r, std::string& line) { coll->GetLineText(r, 0, line); };
+        ASSERT_GT(data.GetCount(), 2);
+        TFWResult* w = OpenResultWindow(s.kind, &owner, &data, false);
+        w->SetBounds(0, 0, 760, 260);
+        TBitmap shot(1, 1);
+        w->GetFormImage(shot);
+        shot.SaveToFile(ScreenshotPath(s.file));
+        EXPECT_GT(shot.GetWidth(), 100);
+        w->Tab_Ogol->SetTabData(nullptr);
+        delete w;
+    }
 }
 
 }  // namespace
