@@ -193,11 +193,12 @@ public:
     // The name the DXF/DWG and metafile exports start from.
     std::string DXFDWGFileName, MetafileFileName;
     // The picture's exports (asking for the file, starting from the names above) and its copy
-    // to the clipboard as a metafile; the drawing actions of this module and of the application
-    // use them. The exports answer whether a file was written.
+    // to the clipboard as a metafile (only the selected objects when there are any); the drawing
+    // actions of this module and of the application use them. The exports answer whether a file
+    // was written.
     bool SavePictureAsDXFDWG(TVectPicture& Picture);
     bool SavePictureAsMetafile(const TVectPicture& Picture);
-    static void CopyPictureToClipboard(const TVectPicture& Picture);
+    static void CopyPictureToClipboard(TVectPicture& Picture);
     // Arms the command tool: the next click makes a command object of that command.
     void StartCommand(uint8_t Command, TCustomAction* Action);
     void ClearCommand() { ResetCommandTool(); }

@@ -12,6 +12,7 @@
 #include "datafw/PullDownActions.h"
 #include "graph/Blocks.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
 #include "graph/GlobalDrawConfig.h"
@@ -145,10 +146,19 @@ bool TDM_Graph::SavePictureAsMetafile(const TVectPicture& Picture)
     return SelectMetafileSaveFile(MetafileFileName) && Picture.ExportMetafile(MetafileFileName, true);
 }
 
-void TDM_Graph::CopyPictureToClipboard(const TVectPicture& Picture)
+void TDM_Graph::CopyPictureToClipboard(TVectPicture& Picture)
 {
     TMetafile m;
-    Picture.PaintToMetafileGraphic(m);
+    if (Picture.Selection().empty()) {
+        Picture.PaintToMetafileGraphic(m);
+    } else {
+        // Only the selected objects: their copies on a picture of their own.
+        TGraphClipBoard copies;
+        copies.Copy(&Picture);
+        TVectPicture selected(nullptr);
+        copies.Paste(&selected, false, true, true, nullptr);
+        selected.PaintToMetafileGraphic(m);
+    }
     PutMetafileOnClipboard(m);
 }
 

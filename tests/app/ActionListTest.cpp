@@ -343,6 +343,16 @@ TEST(SharedActionList, PictureCommandsWorkOnADrawingWindowOrAPictureWindow)
     const TPoint fromPictureWindow = copiedSize(m.act_FileCopyEMFToClipboard, shown);
     EXPECT_LT(fromPictureWindow.X, fromPictureWindow.Y);
 
+    // With objects selected only they are copied.
+    auto* upright = new TLineObject(0, 0, 0, 120);
+    drawing.GetDefaultLayer()->Add(upright);
+    drawing.SelectObject(upright, false);
+    const TPoint fromSelection = copiedSize(m.act_FileCopyEMFToClipboard, nullptr);
+    EXPECT_LT(fromSelection.X, fromSelection.Y);
+    drawing.ClearSelection(nullptr, true);
+    const TPoint fromWhole = copiedSize(m.act_FileCopyEMFToClipboard, nullptr);
+    EXPECT_GT(fromWhole.X, fromWhole.Y);
+
     // The exports write the file chosen.
     const std::string target = TempPath("picture_action.dxf");
     std::remove(target.c_str());
