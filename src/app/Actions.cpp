@@ -6,9 +6,11 @@
 #include "catalog/CatListBoxes.h"
 #include "controls/Edit.h"
 #include "foundation/WebLinks.h"
+#include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
+#include "graph/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Edits.h"
@@ -633,6 +635,47 @@ void TDrawEditLabels::RunOnPreview(TPlotPrev& Preview)
 {
     if (TCustomPicturePlotData* d = PreviewData(Preview)) d->EditLabels();
 }
+namespace {
+TCustomPictureWnd* PictureWndTarget(TObject* Target)
+{
+    auto* w = dynamic_cast<TCustomPictureWnd*>(Target);
+    return w && w->GetPicture() ? w : nullptr;
+}
+}  // namespace
+
+bool TDrawPictureAction::HandlesTarget(TObject* Target)
+{
+    return PictureWndTarget(Target) || TDrawAction::HandlesTarget(Target);
+}
+void TDrawPictureAction::UpdateTarget(TObject* Target)
+{
+    if (PictureWndTarget(Target))
+        Enabled = true;
+    else
+        TDrawAction::UpdateTarget(Target);
+}
+void TDrawPictureAction::ExecuteTarget(TObject* Target)
+{
+    if (TCustomPictureWnd* w = PictureWndTarget(Target))
+        RunOn(*w->GetPicture());
+    else
+        TDrawAction::ExecuteTarget(Target);
+}
+bool TDrawPictureAction::EnabledFor(TDrawWnd& Window) { return Window.GetPicture() != nullptr; }
+void TDrawPictureAction::Run(TDrawWnd& Window)
+{
+    if (TVectPicture* p = Window.GetPicture()) RunOn(*p);
+}
+void TDrawCopyEMFToClipboard::RunOn(TVectPicture& Picture) { TDM_Graph::CopyPictureToClipboard(Picture); }
+void TDrawDXFDWGSave::RunOn(TVectPicture& Picture)
+{
+    if (DM_Graph) DM_Graph->SavePictureAsDXFDWG(Picture);
+}
+void TDrawEMFWMFSave::RunOn(TVectPicture& Picture)
+{
+    if (DM_Graph) DM_Graph->SavePictureAsMetafile(Picture);
+}
+
 bool TDrawEditProperties::EnabledFor(TDrawWnd& Window) { return static_cast<bool>(Window.OnEditProperties); }
 void TDrawEditProperties::Run(TDrawWnd& Window) { Window.EditProperties(); }
 bool TDrawChangeLayer::EnabledFor(TDrawWnd& Window) { return Window.CanChangeLayer(); }

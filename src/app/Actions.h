@@ -189,6 +189,37 @@ HV_DRAW_ACTION(TDrawMirrorR)
 HV_DRAW_ACTION(TDrawMirrorT)
 HV_DRAW_ACTION(TDrawMirrorB)
 
+class TCustomPictureWnd;
+class TVectPicture;
+
+// A command on a picture: a picture window's when that is the target, else the drawing window's;
+// enabled while there is a picture.
+class TDrawPictureAction : public TDrawAction {
+public:
+    using TDrawAction::TDrawAction;
+    bool HandlesTarget(TObject* Target) override;
+    void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+
+protected:
+    bool EnabledFor(TDrawWnd& Window) override;
+    void Run(TDrawWnd& Window) override;
+    virtual void RunOn(TVectPicture& Picture) = 0;
+};
+#define HV_PICTURE_ACTION(Name)                                                                                        \
+    class Name : public TDrawPictureAction {                                                                           \
+    public:                                                                                                            \
+        using TDrawPictureAction::TDrawPictureAction;                                                                  \
+                                                                                                                       \
+    protected:                                                                                                         \
+        void RunOn(TVectPicture& Picture) override;                                                                    \
+    };
+// The picture on the clipboard as a metafile; saved as DXF/DWG or as EMF/WMF under a name asked.
+HV_PICTURE_ACTION(TDrawCopyEMFToClipboard)
+HV_PICTURE_ACTION(TDrawDXFDWGSave)
+HV_PICTURE_ACTION(TDrawEMFWMFSave)
+#undef HV_PICTURE_ACTION
+
 // Back to the previous view; taken only by a window that has one.
 class TDrawZoomPrev : public TDrawAction {
 public:

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "app/Actions.h"
+#include "graph/DMGraph.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Scrolling.h"
+#include "platform/rtl/SysUtils.h"
 
 std::vector<TCustomForm*> ChildWindows()
 {
@@ -155,16 +157,11 @@ void TDM_Actions::AddSharedActions()
     act_ViewPan = add(new TDrawPan(this), "act_ViewPan", "View", "Перемещение рисунка", scNone, 1820);
     act_ViewDrawProperties =
         add(new TDrawEditProperties(this), "act_ViewDrawProperties", "View", "Свойства рисования ...", scNone, 1730);
-    {
-        static constexpr const char* values[] = {"1", "5", "10", "25", "50", "75", "100", "150", "200", "400", "600", "800"};
-        for (const char* v : values) {
-            const int32_t value = std::stoi(v);
-            auto* a = new TDrawZoomValue(this);
-            a->ZoomValue = value;
-            const std::string name = std::string("act_ViewZoom") + v;
-            const std::string caption = std::string(value >= 400 ? "Skala " : "Масштаб ") + v + "%";
-            add(a, name.c_str(), "View", caption.c_str(), scNone, 1950);
-        }
+    for (const int32_t value : ZoomValues) {
+        auto* a = new TDrawZoomValue(this);
+        a->ZoomValue = value;
+        const std::string name = "act_ViewZoom" + IntToStr(value);
+        add(a, name.c_str(), "View", ZoomValueCaption(value).c_str(), scNone, 1950);
     }
     act_ViewEditLayers =
         add(new TDrawEditLayers(this), "act_ViewEditLayers", "View", "Формат слоев рисунка ...", scNone, 1850);
@@ -174,6 +171,13 @@ void TDM_Actions::AddSharedActions()
     act_FilePlotPrev =
         add(new TDrawPlotPrev(this), "act_FilePlotPrev", "File", "Предварительный просмотр рисунка", scNone, 1220);
     act_FilePlotFormat = add(new TDrawPlotFormat(this), "act_FilePlotFormat", "File", "Формат печати", scNone, 1230);
+    // The picture commands, captioned as the drawing module's actions of the same names.
+    act_FileCopyEMFToClipboard = add(new TDrawCopyEMFToClipboard(this), "act_FileCopyEMFToClipboard", "Draw",
+                                     "Копировать в буфер обмена Windows", scNone, 1170);
+    act_FileSaveDXF =
+        add(new TDrawDXFDWGSave(this), "act_FileSaveDXF", "Draw", "Сохранить в файле &DXF или DWG", scNone, 1150);
+    act_FileSaveEMF =
+        add(new TDrawEMFWMFSave(this), "act_FileSaveEMF", "Draw", "Сохранить в файле &EMF или WMF", scNone, 1160);
     act_PrintTab = add(new TTabPrint(this), "act_PrintTab", "File", "Печать таблицы", scNone, 1182);
     act_ExcelExport = add(new TExcelExportAction(this), "act_ExcelExport", "File", "Экспортировать в Excel", scNone, 0);
     act_PrintPrevPageUp = add(new TPrintPrevPageUp(this), "act_PrintPrevPageUp", "PrintPrev", "Предыду&щая страница",

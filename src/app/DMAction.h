@@ -79,6 +79,9 @@ public:
     TCustomAction* act_FilePlotPrev = nullptr;
     TCustomAction* act_FilePlotFormat = nullptr;
     // File: table print and spreadsheet export
+    TCustomAction* act_FileCopyEMFToClipboard = nullptr;
+    TCustomAction* act_FileSaveDXF = nullptr;
+    TCustomAction* act_FileSaveEMF = nullptr;
     TCustomAction* act_PrintTab = nullptr;
     TCustomAction* act_ExcelExport = nullptr;
     // PrintPrev

@@ -27,6 +27,8 @@ public:
     TcxStyle St_Flat_SymbolColumnContent{0xF7F3EE, 0x602000};
     // Notes added to the texts of look-up lists (a fitting's Kv or flow range beside its DN).
     TFieldStyle St_LookUpIrtemAddText{clNone, 0x808080};
+    // The lines above and below the table cells of the object being inserted.
+    TFieldStyle St_ObjectToInsertCell{clRed, clNone};
     // "!C", the default-value text colour as a number and "¤": list captions shown from a default.
     std::string DefaultValuePrefix() const;
     // Image Index of the pattern images; image 0 is the 8 x 8 hatch of cells that take no

@@ -12,43 +12,14 @@ constexpr int ResTranWidth = 360;
 
 }  // namespace
 
-TF_ResTran::TF_ResTran(TComponent* AOwner) : TForm(AOwner)
+TF_ResTran::TF_ResTran(TComponent* AOwner)
+    : TCheckBoxDialog(AOwner, "TF_ResTran", "Опции переноса итогов в данные", ResTranWidth)
 {
-    SetName("TF_ResTran");
-    SetCaption("Опции переноса итогов в данные");
-    SetBorderStyle(bsDialog);
-    SetBorderIcons(biSystemMenu);
-    SetPosition(poScreenCenter);
-    int top = 12;
-    const auto box = [this, &top](const char* name, const char* caption) {
-        auto* b = new TCheckBox(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(12, top, ResTranWidth - 24, 20);
-        b->SetChecked(true);
-        top += 26;
-        return b;
-    };
-    CB_Prz = box("CB_Prz", "Перенос итогов подбора трубопроводов");
-    CB_Grz = box("CB_Grz", "Перенос итогов подбора отопительных приборов ");
-    CB_DZT = box("CB_DZT", "Перенос итогов подбора арматуры ");
-    CB_GrzPodl = box("CB_GrzPodl", "Перенос итогов подбора подпольных приборов ");
-    top += 8;
-    const auto button = [this, top](const char* name, const char* caption, int left, int result) {
-        auto* b = new TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, top, 84, 25);
-        b->ModalResult = result;
-        return b;
-    };
-    Btn_Ok = button("Btn_Ok", "OK", ResTranWidth - 2 * 92, mrOk);
-    Btn_Ok->SetDefault(true);
-    Btn_Cancel = button("Btn_Cancel", "Отмена", ResTranWidth - 92, mrCancel);
-    Btn_Cancel->Cancel = true;
-    SetClientSize(ResTranWidth, top + 37);
+    CB_Prz = AddBox("CB_Prz", "Перенос итогов подбора трубопроводов", true);
+    CB_Grz = AddBox("CB_Grz", "Перенос итогов подбора отопительных приборов ", true);
+    CB_DZT = AddBox("CB_DZT", "Перенос итогов подбора арматуры ", true);
+    CB_GrzPodl = AddBox("CB_GrzPodl", "Перенос итогов подбора подпольных приборов ", true);
+    AddButtons("Отмена");
 }
 
 bool TransferResultsToData(TComponent* owner)

@@ -1,11 +1,8 @@
 #pragma once
 // The options of the result-to-data transfer: which of the calculation's choices go into the data.
-#include "platform/gui/Forms.h"
+#include "app/CheckBoxDialog.h"
 
-class TButton;
-class TCheckBox;
-
-class TF_ResTran : public TForm {
+class TF_ResTran : public TCheckBoxDialog {
 public:
     explicit TF_ResTran(TComponent* AOwner);
 
@@ -13,8 +10,6 @@ public:
     TCheckBox* CB_Grz = nullptr;
     TCheckBox* CB_DZT = nullptr;
     TCheckBox* CB_GrzPodl = nullptr;
-    TButton* Btn_Ok = nullptr;
-    TButton* Btn_Cancel = nullptr;
 };
 
 // The transfer command: with results loaded (else the missing-results message), the options

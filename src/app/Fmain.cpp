@@ -12,6 +12,7 @@
 #include "app/ParamCommands.h"
 #include "app/FAbout.h"
 #include "app/FResTran.h"
+#include "app/FToolBars.h"
 #include "app/FileKindDialogs.h"
 #include "app/MainCommands.h"
 #include "app/MainPopups.h"
@@ -409,6 +410,9 @@ void TF_MainForm::BuildMenu()
              {"ViewZoomOut", cmZoomOut16}, {"ViewZoomRange", cmZoomAll16}, {"ViewZoomAll", cmZoomSheet16},
              {"ViewZoomWindow", cmZoomWindow16}, {"ResSort", CMD_SORT}, {"ResFormat", CMD_FORMAT}})
         bind(name, [this, command = command] { SendCommandToFocus(command); });
+    bind("ViewToolBars", [this] {
+        ShowToolBarsDialog(this, P_ToolB_Program, DrawBar ? DrawBar->P_ToolB_Picture : nullptr);
+    });
     bind("WindowTile", [] { TileChildWindows(); });
     bind("WindowCascade", [] { CascadeChildWindows(); });
     bind("WindowArrangeIcons", [] { ArrangeChildIcons(); });

@@ -13,6 +13,7 @@
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "controls/JwTabsExt.h"
+#include "controls/oxSplits.h"
 #include "controls/Pulldbtn16.h"
 #include "calc/ErrList16.h"
 #include "calc/FListaBledow.h"
@@ -291,6 +292,19 @@ void EditFocusedPictureProperties()
     if (wnd) EditPictureProperties(wnd, wnd == ActiveResDrawWnd);
 }
 
+// "Поворот в окне": the drawings window of the drawing window last entered turns its panes: the
+// right drawing at full height beside the left drawing over the tables, or both drawings side by
+// side over the tables at full width.
+void RotateFocusedDrawingViews()
+{
+    TControl* c = LastEnteredDrawWnd;
+    while (c && !dynamic_cast<TDrawingsFrame*>(c)) c = c->GetParent();
+    auto* frame = dynamic_cast<TDrawingsFrame*>(c);
+    if (!frame || !frame->oxSplit1) return;
+    frame->oxSplit1->SetOrientation(frame->oxSplit1->GetOrientation() == oxsBottom ? oxsRight : oxsBottom);
+    frame->PlaceSplitter();
+}
+
 void BindDrawingCommands(TF_MainForm& form)
 {
     const std::pair<const char*, void (*)()> commands[] = {
@@ -300,6 +314,7 @@ void BindDrawingCommands(TF_MainForm& form)
         {"Calc", RunCalculation},
         {"DatWarstwy", LayersDialog},
         {"PicProp", EditFocusedPictureProperties},
+        {"RotateViews", RotateFocusedDrawingViews},
         {"File_SaveDXF", ExportDxfDwg},
         {"Edit_ChangeLayer", [] { ChangeLayerOfSelection(); }},
     };

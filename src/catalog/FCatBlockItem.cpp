@@ -544,10 +544,7 @@ void TF_CatBlockItem::dxCB_LayersDrawItem(int Index, TRect Rect, uint32_t State)
     const TRect glyph{Rect.Left + 2, Rect.Top + (Rect.Bottom - Rect.Top - 14) / 2, Rect.Left + 16,
                       Rect.Top + (Rect.Bottom - Rect.Top - 14) / 2 + 14};
     if (layer) {
-        // The layer's glyph: its brush colour framed by its pen colour.
-        canvas->Brush->SetColor(layer->GetBrushColor() >= 0 ? static_cast<TColor>(layer->GetBrushColor()) : clWhite);
-        canvas->Pen->SetColor(layer->GetPenColor() >= 0 ? static_cast<TColor>(layer->GetPenColor()) : clBlack);
-        canvas->Rectangle(glyph.Left, glyph.Top, glyph.Right, glyph.Bottom);
+        DrawLayerGlyph(*canvas, *layer, glyph);
     } else if (DM_Glyphs && DM_Glyphs->ImageList) {
         const int index = Index == dxCB_Layers->Items->Count() - 1 ? LayerEditGlyph : LayerUnknownGlyph;
         if (index < DM_Glyphs->ImageList->Count())

@@ -192,6 +192,13 @@ public:
     int32_t ClipboardPictureFormat = 5;
     // The name the DXF/DWG and metafile exports start from.
     std::string DXFDWGFileName, MetafileFileName;
+    // The picture's exports (asking for the file, starting from the names above) and its copy
+    // to the clipboard as a metafile (only the selected objects when there are any); the drawing
+    // actions of this module and of the application use them. The exports answer whether a file
+    // was written.
+    bool SavePictureAsDXFDWG(TVectPicture& Picture);
+    bool SavePictureAsMetafile(const TVectPicture& Picture);
+    static void CopyPictureToClipboard(TVectPicture& Picture);
     // Arms the command tool: the next click makes a command object of that command.
     void StartCommand(uint8_t Command, TCustomAction* Action);
     void ClearCommand() { ResetCommandTool(); }
@@ -223,6 +230,10 @@ public:
     void LoadSystemBlocks(const std::string& FileName);
     // The object kinds by the kind byte of a graph object, which is also the drawing tools' code.
     std::unique_ptr<TCustomLookUp> LUp_Classes;
+    // The zoom values the drawing panes' zoom button offers, in per cent (the item ids).
+    std::unique_ptr<TCustomLookUp> ZoomLookUp;
+    // The option keys of reference points and of moving and scaling, by bit number.
+    std::unique_ptr<TCustomLookUp> LUp_PointsOptions, LUp_MoveScaleOptions;
     // The kind's caption; empty for a kind not listed.
     std::string GetKindCaption(uint8_t Kind) const;
     // The kind's hint, else its caption; empty for a kind not listed.
@@ -298,6 +309,11 @@ extern TFileVerInfo* RipProgramFileSignatures;
 void InitDrawingDataUnit();
 void DoneDrawingDataUnit();
 
+
+// The zoom values offered by the panes' zoom button and the zoom actions, in per cent, and
+// their captions.
+inline constexpr int32_t ZoomValues[] = {1, 5, 10, 25, 50, 75, 100, 150, 200, 400, 600, 800};
+std::string ZoomValueCaption(int32_t Percent);
 
 // The one drawing data module (created by the application; nullptr until then).
 extern TDM_Graph* DM_Graph;

@@ -12,6 +12,7 @@
 #include "datafw/PullDownActions.h"
 #include "graph/Blocks.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
 #include "graph/GlobalDrawConfig.h"
@@ -23,8 +24,11 @@
 #include "graph/ToolCursors.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/Metafile.h"
+#include "platform/rtl/SysUtils.h"
 #include "printing/DWGCanvas.h"
 
 namespace {
@@ -39,6 +43,15 @@ constexpr uint32_t ToolOverlays = Overlays({0, 30});
 TDrawWnd* ActiveWindow() { return ActiveDrawWnd; }
 bool ActiveWritableWindow() { return ActiveDrawWnd && !ActiveDrawWnd->GetReadOnly(); }
 
+// The object whose own properties dialog the properties action opens: the one object selected
+// in the active writable window, when its class has such a dialog.
+TGraphObject* ObjectWithPropertiesEditor()
+{
+    if (!ActiveWritableWindow() || !ActiveDrawWnd->GetPicture()) return nullptr;
+    TGraphObject* object = ActiveDrawWnd->GetPicture()->GetSingleSelected();
+    return object && object->HasPropertiesEditor() ? object : nullptr;
+}
+
 // The tool code a tool action arms: its look-up's choice (else its default), else its tag.
 uint8_t ToolCodeOf(TCustomAction* Action)
 {
@@ -48,7 +61,106 @@ uint8_t ToolCodeOf(TCustomAction* Action)
     }
     return static_cast<uint8_t>(Action->Tag);
 }
+// The 16 x 16 glyph of a tool: what it draws, in black, its filled parts grey, the cutting line
+// navy and the glue point yellow - the colours the tool cursors show beside the cross.
+void DrawToolGlyph(TCanvas& C, int32_t Code)
+{
+    C.Pen->SetColor(clBlack);
+    C.Pen->SetWidth(1);
+    C.Brush->SetColor(clGray);
+    const bool filled = Code == 4 || Code == 6 || Code == 8 || Code == 10 || Code == 12 || Code == 18 || Code == 55;
+    C.Brush->SetStyle(filled ? bsSolid : bsClear);
+    switch (Code) {
+    case 1: C.Rectangle(6, 6, 10, 10); break;
+    case 2: C.MoveTo(2, 13); C.LineTo(14, 1); break;
+    case 3: case 4: C.Polygon({{2, 13}, {8, 2}, {14, 13}}); break;
+    case 5: case 6: C.Rectangle(2, 4, 14, 13); break;
+    case 54: case 55: C.Polygon({{1, 13}, {5, 4}, {11, 4}, {15, 13}}); break;
+    case 7: C.Polyline({{1, 13}, {5, 3}, {10, 11}, {14, 2}}); break;
+    case 8: C.Polygon({{1, 13}, {5, 3}, {10, 9}, {14, 2}, {14, 13}}); break;
+    case 9: case 10: C.PolyBezier({{1, 13}, {4, 0}, {11, 16}, {14, 2}}); break;
+    case 11: case 12: C.Pie(1, 1, 15, 15, 15, 8, 8, 1); break;
+    case 13: case 14: case 15: case 16: C.Chord(1, 4, 15, 20, 15, 12, 1, 12); break;
+    case 17: case 18: C.Ellipse(1, 3, 15, 13); break;
+    case 19: case 20: case 21: case 26:
+        if (Code != 19) C.Rectangle(1, 1, 15, 15);
+        C.Brush->SetStyle(bsClear);
+        C.Font->SetColor(clBlack);
+        C.Font->SetSize(8);
+        C.TextOut(4, 1, "A");
+        break;
+    case 23: C.Rectangle(6, 1, 15, 8); C.MoveTo(6, 8); C.LineTo(1, 14); break;
+    case 24: C.Rectangle(1, 2, 15, 14); C.Polyline({{2, 12}, {6, 6}, {9, 10}, {11, 8}, {14, 12}}); break;
+    case 27: C.Rectangle(1, 1, 10, 10); C.Rectangle(6, 6, 15, 15); break;
+    case 30: C.MoveTo(1, 4); C.LineTo(1, 14); C.MoveTo(14, 4); C.LineTo(14, 14); C.MoveTo(1, 9); C.LineTo(15, 9); break;
+    case 31: C.MoveTo(4, 1); C.LineTo(14, 1); C.MoveTo(4, 14); C.LineTo(14, 14); C.MoveTo(9, 1); C.LineTo(9, 15); break;
+    case 50: case 51:
+        C.MoveTo(1, 13); C.LineTo(14, 2);
+        C.Pen->SetColor(Code == 50 ? clNavy : clBlack);
+        C.MoveTo(1, 2); C.LineTo(14, 13);
+        if (Code == 51) {
+            C.Brush->SetStyle(bsSolid);
+            C.Brush->SetColor(clYellow);
+            C.Rectangle(6, 6, 10, 10);
+        }
+        break;
+    case 56: C.Pen->SetColor(clNavy); C.Polyline({{1, 8}, {5, 3}, {10, 13}, {14, 8}}); break;
+    case 57: C.Ellipse(3, 3, 13, 13); C.MoveTo(8, 1); C.LineTo(8, 15); C.MoveTo(1, 8); C.LineTo(15, 8); break;
+    default: C.Polygon({{3, 1}, {3, 13}, {6, 10}, {9, 15}, {11, 14}, {8, 9}, {12, 9}}); break;
+    }
+}
+
+// Every action of the list that arms a tool gets its glyph (the command tool the arrow).
+void AddToolGlyphs(TActionList& List, TComponent* Owner)
+{
+    auto* images = new TImageList(Owner, 16, 16);
+    images->SetName("IL_DrawTools");
+    for (int i = 0; i < List.ActionCount(); ++i) {
+        TCustomAction* a = List.Actions(i);
+        const bool command = a->GetName() == "act_Move";
+        if (a->Tag <= 0 && !command) continue;
+        TBitmap glyph(16, 16);
+        TCanvas& c = *glyph.GetCanvas();
+        c.Brush->SetColor(clWhite);
+        c.FillRect({0, 0, 16, 16});
+        DrawToolGlyph(c, command ? 0 : static_cast<int32_t>(a->Tag));
+        a->ImageIndex = images->AddMasked(glyph, clWhite);
+    }
+    List.SetImages(images);
+}
+
 }  // namespace
+
+std::string ZoomValueCaption(int32_t Percent)
+{
+    return std::string(Percent >= 400 ? "Skala " : "Масштаб ") + IntToStr(Percent) + "%";
+}
+
+bool TDM_Graph::SavePictureAsDXFDWG(TVectPicture& Picture)
+{
+    return SelectDXFDWGSaveFile(DXFDWGFileName) && Picture.ExportDXFDWG(DXFDWGFileName, 1, true);
+}
+
+bool TDM_Graph::SavePictureAsMetafile(const TVectPicture& Picture)
+{
+    return SelectMetafileSaveFile(MetafileFileName) && Picture.ExportMetafile(MetafileFileName, true);
+}
+
+void TDM_Graph::CopyPictureToClipboard(TVectPicture& Picture)
+{
+    TMetafile m;
+    if (Picture.Selection().empty()) {
+        Picture.PaintToMetafileGraphic(m);
+    } else {
+        // Only the selected objects: their copies on a picture of their own.
+        TGraphClipBoard copies;
+        copies.Copy(&Picture);
+        TVectPicture selected(nullptr);
+        copies.Paste(&selected, false, true, true, nullptr);
+        selected.PaintToMetafileGraphic(m);
+    }
+    PutMetafileOnClipboard(m);
+}
 
 TCustomAction* TDM_Graph::FindAction(const std::string& Name) const
 {
@@ -203,6 +315,9 @@ void TDM_Graph::CreateDrawActions()
     LUp_PicturePasteFormat->SetName("LUp_PicturePasteFormat");
     LUp_PicturePasteFormat->Add(std::make_unique<TCustomLookUpItem>("TIF", 5, std::string()));
     LUp_PicturePasteFormat->Add(std::make_unique<TCustomLookUpItem>("JPG", 6, std::string()));
+    ZoomLookUp = std::make_unique<TCustomLookUp>();
+    ZoomLookUp->SetName("ZoomLookUp");
+    for (int32_t v : ZoomValues) ZoomLookUp->Add(ZoomValueCaption(v), {}, v);
     CLUP_Blocks = new TCatLookUp(this);
     CLUP_Blocks->SetName("CLUP_Blocks");
 
@@ -375,8 +490,15 @@ void TDM_Graph::CreateDrawActions()
     a->Enabled = false;
 
     a = plain("act_DrawEditObjectProperties", "Параметры...", "Редактирование параметров графического элемента");
-    // The objects' own property editors come with their forms; until then there is nothing to open.
-    a->OnUpdate = [a](TObject*) { a->Enabled = false; };
+    a->OnExecute = [](TObject*) {
+        if (TGraphObject* object = ObjectWithPropertiesEditor(); object && object->EditProperties()) {
+            if (TVectPicture* picture = object->GetPicture()) {
+                picture->Modified = true;
+                picture->RepaintWindows();
+            }
+        }
+    };
+    a->OnUpdate = [a](TObject*) { a->Enabled = ObjectWithPropertiesEditor() != nullptr; };
     a = plain("act_Move", "Przesuń", "");
     a->OnExecute = [this, a](TObject*) { StartCommand(13, a); };
     writable(a);
@@ -424,8 +546,7 @@ void TDM_Graph::CreateDrawActions()
               "Сохранить в файле &DXF или DWG|Сохранить рисунок в формате DXF или DWG в файле с заданным именем. ", 0, 1150,
               "File");
     a->OnExecute = [this](TObject*) {
-        TVectPicture* pic = CurrentVectPicture();
-        if (pic && SelectDXFDWGSaveFile(DXFDWGFileName)) pic->ExportDXFDWG(DXFDWGFileName, 1, true);
+        if (TVectPicture* pic = CurrentVectPicture()) SavePictureAsDXFDWG(*pic);
     };
     auto havePicture = [](TCustomAction* a) { a->OnUpdate = [a](TObject*) { a->Enabled = CurrentVectPicture() != nullptr; }; };
     a = plain("act_FileSaveEMF", "Сохранить в файле &EMF или WMF",
@@ -433,8 +554,7 @@ void TDM_Graph::CreateDrawActions()
               "Метафайл) в файле с заданным именем. Рекомендуется сохранять файлы в формате EMF.",
               0, 1160, "File");
     a->OnExecute = [this](TObject*) {
-        TVectPicture* pic = CurrentVectPicture();
-        if (pic && SelectMetafileSaveFile(MetafileFileName)) pic->ExportMetafile(MetafileFileName, true);
+        if (TVectPicture* pic = CurrentVectPicture()) SavePictureAsMetafile(*pic);
     };
     havePicture(a);
     a = plain("act_FileCopyEMFToClipboard", "Копировать в буфер обмена Windows",
@@ -443,11 +563,7 @@ void TDM_Graph::CreateDrawActions()
               "весь рисунок.",
               0, 1170, "File");
     a->OnExecute = [](TObject*) {
-        if (TVectPicture* pic = CurrentVectPicture()) {
-            TMetafile m;
-            pic->PaintToMetafileGraphic(m);
-            PutMetafileOnClipboard(m);
-        }
+        if (TVectPicture* pic = CurrentVectPicture()) CopyPictureToClipboard(*pic);
     };
     havePicture(a);
 
@@ -455,4 +571,5 @@ void TDM_Graph::CreateDrawActions()
     a->ShortCut = static_cast<uint16_t>(scCtrl | 'Q');
     a->OnExecute = [](TObject*) { ToggleMagnifier(); };
     a->OnUpdate = [a](TObject*) { a->Checked = Magnifier != nullptr; };
+    AddToolGlyphs(*ActionList, this);
 }

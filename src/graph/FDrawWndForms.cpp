@@ -9,6 +9,8 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"
+#include "datafw/LookUp.h"
+#include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
@@ -66,6 +68,16 @@ void MakePaneParts(TCustomForm* Form, TDrawWnd*& Wnd, TDrawWndRuler*& RulerH, TD
     Wnd->SetVRuler(RulerV);
     // The drawing settings dialog is the window's properties dialog.
     Wnd->OnEditProperties = [](TDrawWnd*, bool& UseDefaultProc) { UseDefaultProc = true; };
+    // The zoom button's pull-down lists the zoom values; the one chosen zooms the window.
+    Zoom->OnPullDown = [Wnd](TObject*, const TSetTextEvent&, const std::string& Text, int X, int Y, int W, int H) {
+        if (!DM_Graph || !DM_Graph->ZoomLookUp) return;
+        DM_Graph->ZoomLookUp->PullDownAt(X, Y, W, H, rsId,
+                                         [Wnd](TObject*, const std::string& Chosen, const std::string&) {
+                                             const int32_t percent = StrToIntDef(Trim(Chosen), 0);
+                                             if (Chosen != NothingChosen && percent > 0) Wnd->SetScale(100.0 / percent);
+                                         },
+                                         Text);
+    };
 }
 
 // A press on a ruler, the zoom button or a toggle and the focus entering a scroll bar activate

@@ -192,3 +192,24 @@ void AddPointsOptions(TCustomLookUp& LookUp)
     };
     for (int32_t bit = 0; bit < static_cast<int32_t>(std::size(captions)); ++bit) LookUp.Add(captions[bit], {}, bit, keys[bit]);
 }
+
+void AddMoveScaleOptions(TCustomLookUp& LookUp)
+{
+    static const char* const keys[] = {"SX", "SY", "L", "R", "T", "B", "DX", "DY", "CX", "CY", "SBX", "SBY"};
+    static const char* const captions[] = {
+        "(SX) - Obiekt skalowalny wzdłuż osi X",
+        "(SY) - Obiekt skalowalny wzdłuż osi Y",
+        "(L) - Lewy przesuwalny obiekt",
+        "(R) - Prawy przesuwalny obiekt",
+        "(T) - Górny przesuwalny obiekt",
+        "(B) - Dolny przesuwalny obiekt",
+        "(DX) - Możliwość zmiany wymiaru poziomego obiektu",
+        "(DY) - Możliwość zmiany wymiaru pionowego obiektu",
+        "(CX) Obiekt kopiowany wzdłuż osi X",
+        "(CY) Obiekt kopiowany wzdłuż osi Y",
+        "(SBX) Obiekt ma skalowalny BasePointX wzdłuż osi X",
+        "(SBY) Obiekt ma skalowalny BasePointY wzdłuż osi Y",
+    };
+    for (int32_t bit = 0; bit < static_cast<int32_t>(std::size(captions)); ++bit)
+        LookUp.Add(captions[bit], {}, bit, keys[bit]);
+}

@@ -58,6 +58,8 @@ public:
 
 // The options of reference points by bit: X, Y, C, I, V, H, M, N, O, VO, HO, each captioned.
 void AddPointsOptions(TCustomLookUp& LookUp);
+// The move and scale options by bit: SX, SY, L, R, T, B, DX, DY, CX, CY, SBX, SBY, each captioned.
+void AddMoveScaleOptions(TCustomLookUp& LookUp);
 
 // Edits the option set of the field (its bits, named by the look-up) in the window, modally:
 // written back only on OK; answers whether it was.

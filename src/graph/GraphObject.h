@@ -332,6 +332,10 @@ public:
     // The edit a double click (or F1) on the object starts in the window; true when the object
     // should be redrawn afterwards. Nothing in the base.
     virtual bool Edit(TDrawWnd*) { return false; }
+    // The object's own properties dialog, where its class has one: HasPropertiesEditor says so,
+    // EditProperties opens it and answers whether it was confirmed.
+    virtual bool HasPropertiesEditor() const { return false; }
+    virtual bool EditProperties() { return false; }
     // The context menu the object offers in a drawing window; none in the base.
     virtual TPopupMenu* GetPopupMenu() { return nullptr; }
     // Objects of the interactive tools: never stored with their layer.

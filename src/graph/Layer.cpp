@@ -16,6 +16,7 @@
 #include "graph/LabelObjects.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/Graphics.h"
 #include "printing/DXFDWGCanvas.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
@@ -612,4 +613,14 @@ void TLayer::MoveScaleById(const std::string& Text, double A, double B)
             if (my) move(o, false, B);
         }
     }
+}
+
+void DrawLayerGlyph(TCanvas& Canvas, const TCustomLayer& Layer, const TRect& Rect)
+{
+    const TColor brush = Canvas.Brush->GetColor(), pen = Canvas.Pen->GetColor();
+    Canvas.Brush->SetColor(Layer.GetBrushColor() >= 0 ? static_cast<TColor>(Layer.GetBrushColor()) : clWhite);
+    Canvas.Pen->SetColor(Layer.GetPenColor() >= 0 ? static_cast<TColor>(Layer.GetPenColor()) : clBlack);
+    Canvas.Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    Canvas.Brush->SetColor(brush);
+    Canvas.Pen->SetColor(pen);
 }

@@ -9,6 +9,7 @@
 
 class TCanvas;
 class TCustomSortedCollection;
+struct TRect;
 class TDXFDWGCanvas;
 class TGraphObject;
 class TVectPicture;
@@ -215,3 +216,6 @@ int32_t MapNewObjectClass(int32_t N);
 std::string GetKindCaption(int32_t Kind);
 // The name of a system layer kind by its number; empty until the drawing module lists them.
 std::string GetSystemLayerName(int32_t Id);
+// The glyph that stands for a layer in lists: a square of its brush colour framed by its pen
+// colour (white and black where the layer has none), drawn in Rect.
+void DrawLayerGlyph(TCanvas& Canvas, const TCustomLayer& Layer, const TRect& Rect);

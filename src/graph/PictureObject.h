@@ -33,6 +33,10 @@ int32_t CombineColorModes(int32_t Current, int32_t Own);
 // The three-letter code of a picture format (0 "No " to 10 "DWG").
 std::string PicFormatText(int32_t Format);
 
+class TPictureObject;
+// The picture properties form (bound by it): true after OK.
+extern bool (*EditPictureProperties)(TPictureObject* Object);
+
 class TPictureObject : public TRectangleObject {
 public:
     TPictureObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
@@ -107,6 +111,8 @@ public:
     bool LoadVectorFile(const std::string& Name, bool NaturalSizeFlag, bool VectorFlag);
     // Asks for a file (starting from the name, the last picture folder or the program's data
     // folder) and loads it; false when cancelled.
+    bool HasPropertiesEditor() const override { return EditPictureProperties != nullptr; }
+    bool EditProperties() override;
     bool LoadViaDialog(const std::string& Name, bool OpenProperties);
     bool ReloadFile(bool OpenProperties);
     void UpdateFromFile();
@@ -145,8 +151,6 @@ void RotatedBoundsSize(double W, double H, double Angle, int32_t& NW, int32_t& N
 // The raster library's encoder: the pixels written in a raster format (5 TIF, 6 JPG ...);
 // false when it cannot. Bound by the raster library; BMP needs none.
 extern bool (*RasterEncoder)(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& Bytes);
-// The picture properties form (bound by it): true after OK.
-extern bool (*EditPictureProperties)(TPictureObject* Object);
 // The pictures gluer on an object (bound by it): true after the user confirmed.
 extern bool (*GluePictures)(TPictureObject* Object);
 // The last picture file used in this run.

@@ -193,6 +193,8 @@ bool TPictureObject::LoadViaDialog(const std::string& Name, bool OpenProperties)
     return loaded;
 }
 
+bool TPictureObject::EditProperties() { return EditPictureProperties && EditPictureProperties(this); }
+
 bool TPictureObject::ReloadFile(bool OpenProperties)
 {
     TPictureObject temp(0, 0, 1, 1);

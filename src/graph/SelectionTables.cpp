@@ -10,6 +10,9 @@
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
+#include "app/DMStyles.h"
+#include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
@@ -18,12 +21,15 @@
 #include "graph/CommandObjects.h"
 #include "graph/DimAidObjects.h"
 #include "graph/DrawWnd.h"
+#include "graph/FSelectFontName.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
+#include "graph/PictureObject.h"
 #include "graph/PictureUndo.h"
 #include "graph/TextObjects.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/Graphics.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
@@ -35,26 +41,23 @@ namespace {
 
 enum : int32_t { kText = 1, kGraphic = 2, kRefPoint = 3, kDrawAid = 5 };
 
-// The option keys by bit number.
-const std::vector<std::string> PointOptionKeys = {"X", "Y", "C", "I", "V", "H", "M", "N", "O", "VO", "HO"};
-const std::vector<std::string> MoveScaleOptionKeys = {"SX", "SY", "L",  "R",  "T",   "B",
-                                                      "DX", "DY", "CX", "CY", "SBX", "SBY"};
-
-std::string OptionsToText(uint32_t Value, const std::vector<std::string>& Keys)
+// Option sets: the look-up's item at index n names bit n by its key (the item's id text).
+std::string OptionsToText(uint32_t Value, const TCustomLookUp& Keys)
 {
     std::string text;
     for (int bit = 0; bit < 32; ++bit) {
         if (!(Value & (uint32_t(1) << bit))) continue;
         if (!text.empty()) text += ';';
-        text += bit < static_cast<int>(Keys.size()) ? Keys[bit] : IntToStr(bit);
+        text += bit < Keys.Count() ? Keys.GetItem(bit)->GetIdStr() : IntToStr(bit);
     }
     return text;
 }
 
-int KeyIndex(const std::string& Word, const std::vector<std::string>& Keys)
+int KeyIndex(const std::string& Word, const TCustomLookUp& Keys)
 {
-    const auto it = std::find(Keys.begin(), Keys.end(), Word);
-    return it == Keys.end() ? -1 : static_cast<int>(it - Keys.begin());
+    for (int i = 0; i < Keys.Count(); ++i)
+        if (Keys.GetItem(i)->GetIdStr() == Word) return i;
+    return -1;
 }
 
 std::vector<std::string> SplitOptions(const std::string& Text)
@@ -73,8 +76,33 @@ std::vector<std::string> SplitOptions(const std::string& Text)
 }
 
 // An integer property field shown as option keys joined by ";".
-void MakeOptionsField(TCustomJwField* Field, const std::vector<std::string>* Keys)
+uint32_t TextToOptions(const std::string& Text, const TCustomLookUp& Keys)
 {
+    uint32_t value = 0;
+    for (const std::string& word : SplitOptions(AnsiUpperCase(Text)))
+        if (const int bit = KeyIndex(word, Keys); bit >= 0) value |= uint32_t(1) << bit;
+    return value;
+}
+
+// Its pull-down edits the cell's set as check boxes and hands the set's text back to the cell
+// however the window closes; the cell's edit then changes the object, one undo step. The window
+// works on a field of its own: the row record follows whichever row the table paints meanwhile.
+void MakeOptionsField(TCustomJwField* Field, const TCustomLookUp* Keys, bool PointOptions)
+{
+    Field->SetBtnStyle(btnsArrowDown);
+    Field->OnPullDown = [Keys, PointOptions](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text,
+                                             int, int, int, int) {
+        TJwDBRecord record(nullptr);
+        auto* set = new TDataIntegerField(&record);
+        set->SetRecord(&record);
+        set->SetAsInteger(static_cast<int32_t>(TextToOptions(Text, *Keys)));
+        auto* options = const_cast<TCustomLookUp*>(Keys);
+        if (PointOptions)
+            EditRefPointsOptions(nullptr, options, set);
+        else
+            EditMoveScaleOptions(nullptr, options, set);
+        if (OnSetText) OnSetText(Sender, OptionsToText(static_cast<uint32_t>(set->GetAsInteger()), *Keys), {});
+    };
     Field->SetCharCase(ecUpperCase);
     Field->SetRequired(false);
     Field->OnGetText = [Keys](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefaultProc) {
@@ -83,10 +111,7 @@ void MakeOptionsField(TCustomJwField* Field, const std::vector<std::string>* Key
                                          : std::string();
     };
     Field->OnSetText = [Keys](TCustomJwField* Sender, const std::string& Text, bool&) {
-        uint32_t value = 0;
-        for (const std::string& word : SplitOptions(AnsiUpperCase(Text)))
-            if (const int bit = KeyIndex(word, *Keys); bit >= 0) value |= uint32_t(1) << bit;
-        Sender->SetAsInteger(static_cast<int32_t>(value));
+        Sender->SetAsInteger(static_cast<int32_t>(TextToOptions(Text, *Keys)));
     };
     Field->OnCheckText = [Keys](TCustomJwField*, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
                                 bool& UseDefaultProc) {
@@ -221,6 +246,20 @@ TCustomTabData* TDM_Graph::MakeSelectionTable(const char* Name, TJwDBRecord* Rec
     table->OnGetRecordLinkedObject = [&List](TObject*, int32_t Row, TObject*& Object) {
         Object = Row >= 0 && Row < static_cast<int32_t>(List.size()) ? List[Row] : nullptr;
     };
+    // A column sort orders the list itself once, by the column's values, ties kept in order.
+    table->OnCompareKeyChange = [table, Record, &List](TObject*, int32_t Key) {
+        if (Key < 0 || Key >= Record->GetViewFieldCount()) return;
+        std::stable_sort(List.begin(), List.end(), [Record, Key](TGraphObject* A, TGraphObject* B) {
+            return Record->CompareItemsByField(A, B, true, Key) < 0;
+        });
+        table->InvalidateTabs();
+    };
+    // A change of many lines at once (a paste, a fill) shows the rows and the drawing again.
+    table->OnMultiLine = [table, &List](TObject*, uint8_t Flags) {
+        if (!Flags || List.empty()) return;
+        table->DataChanged();
+        if (TVectPicture* picture = List.front()->GetPicture()) picture->RepaintWindows();
+    };
     // Every cell edit is one undo step of the object's picture.
     table->OnChangeCell = [this, table, &List](TObject*, int32_t Row, int32_t Col, const std::string& OldCell,
                                                const std::string&, const std::string&) {
@@ -315,7 +354,7 @@ void TDM_Graph::CreateTextItemRecord()
     auto* options = NewField<TPropertyIntegerField>(R_TextItem, "PF_TxtMoveScaleOptions", "Опции Перем/Масшт",
                                                     "MoveScaleOptions",
                                                     "Опции текста, используемые при перемещении и масштабировании");
-    MakeOptionsField(options, &MoveScaleOptionKeys);
+    MakeOptionsField(options, LUp_MoveScaleOptions.get(), false);
     auto* mark = NewField<TPropertyStringField>(R_TextItem, "PF_TextMoveScaleIdStr", "Марк. Перем/Масшт",
                                                 "MoveScaleIdStr",
                                                 "Идентификатор текста, используемый при перемещении и масштабировании.");
@@ -347,19 +386,53 @@ void TDM_Graph::CreateGraphItemRecord()
                                                        "Стиль заливки объекта.");
     brushStyle->SetTabCaption("Стиль з.");
     brushStyle->SetRequired(false);
-    NewField<TPropertyBooleanField>(R_GraphItem, "PF_GFilled", "Зал.", "Filled",
-                                    "Информация о том, должен ли быть залит выделенный объект.")
-        ->SetDisplayValues("Д;Н");
+    auto* filled = NewField<TPropertyBooleanField>(R_GraphItem, "PF_GFilled", "Зал.", "Filled",
+                                                   "Информация о том, должен ли быть залит выделенный объект.");
+    filled->SetDisplayValues("Д;Н");
+    // "Н" is shown too: a plain yes/no field leaves "no" blank.
+    filled->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefaultProc) {
+        UseDefaultProc = false;
+        if (Sender->GetLinkedObject()) Text = Sender->GetAsBoolean() ? "Д" : "Н";
+    };
     NewField<TPropertyStringField>(R_GraphItem, "PF_GLayerName", "Слой", "FLayerName",
                                    "Название слоя, на котором расположен графический объект.")
         ->SetMaxLength(64);
+    // The dots of this cell open the row object's own properties dialog (a placed picture's).
+    auto* properties = new TEventStringField(R_GraphItem);
+    properties->SetName("PF_GPictureProp");
+    properties->SetCaption("Св");
+    properties->SetHint("Свойства элемента. Поле является активным в случае рисунков DWG, DXF, TIFF, JPG и т.д.");
+    properties->SetRecord(R_GraphItem);
+    properties->SetReadOnly(true);
+    properties->SetRequired(false);
+    properties->SetBtnStyle(btnsDots);
+    properties->OnGetText = [](TCustomJwField*, std::string& Text, bool, bool& UseDefaultProc) {
+        UseDefaultProc = false;
+        Text.clear();
+    };
+    properties->OnPullDown = [this](TObject*, const TSetTextEvent&, const std::string&, int, int, int, int) {
+        TGraphObject* object = CurrentGraphItem();
+        if (!object || !object->HasPropertiesEditor() || !object->EditProperties()) return;
+        if (TVectPicture* picture = object->GetPicture()) {
+            picture->Modified = true;
+            picture->RepaintWindows();
+        }
+        TD_GraphItems->InvalidateTabs();
+    };
     auto* symbol = NewField<TPropertyStringField>(R_GraphItem, "PF_BlockSymbol", "Символ:", "BlockSymbol", "");
     symbol->SetMaxLength(32);
     symbol->SetCharCase(ecUpperCase);
+    // A block's symbol is picked from the block catalog of the block's picture.
+    R_GraphItem->OnFLinkObject = [symbol](TCustomJwDBRecord* Sender) {
+        auto* block = dynamic_cast<TBlockObject*>(Sender->GetLinkedObject());
+        TVectPicture* picture = block && block->ObjClass == 27 ? block->GetPicture() : nullptr;
+        TCustomCat* catalog = picture ? dynamic_cast<TCustomCat*>(picture->Catalog) : nullptr;
+        if (symbol->GetCat() != catalog) symbol->SetCat(catalog);
+    };
     auto* options = NewField<TPropertyIntegerField>(R_GraphItem, "PF_MoveScaleOptions", "Опции Перем/Масшт",
                                                     "MoveScaleOptions",
                                                     "Опции объекта, используемые при перемещении и масштабировании.");
-    MakeOptionsField(options, &MoveScaleOptionKeys);
+    MakeOptionsField(options, LUp_MoveScaleOptions.get(), false);
     auto* mark = NewField<TPropertyStringField>(R_GraphItem, "PF_MoveScaleIdStr", "Марк. Перем/Масшт", "MoveScaleIdStr",
                                                 "Марекер объекта, используемый при его перемешении и мсаштабировании.");
     mark->SetRequired(false);
@@ -400,11 +473,11 @@ void TDM_Graph::CreateRefPointRecord()
     angle->SetMinValue(-360);
     angle->SetMaxValue(360);
     auto* options = NewField<TPropertyIntegerField>(R_RefPoint, "PF_Options", "Параметр", "Options", "");
-    MakeOptionsField(options, &PointOptionKeys);
+    MakeOptionsField(options, LUp_PointsOptions.get(), true);
     auto* msOptions = NewField<TPropertyIntegerField>(R_RefPoint, "PF_RPMoveScaleOptions", "Опции Перем/Масшт",
                                                       "MoveScaleOptions",
                                                       "Опции точки, используемые при перемещении и масштабировании.");
-    MakeOptionsField(msOptions, &MoveScaleOptionKeys);
+    MakeOptionsField(msOptions, LUp_MoveScaleOptions.get(), false);
     auto* mark = NewField<TPropertyStringField>(R_RefPoint, "PF_RPMoveScaleIdStr", "Марк. Перем/Масшт", "MoveScaleIdStr",
                                                 "Идентификатор точки, используемый при перемещении и масштабировании.");
     mark->SetRequired(false);
@@ -430,6 +503,84 @@ void TDM_Graph::CreateDrawAidRecord()
 }
 
 namespace {
+
+// The rows of the object being inserted are framed by two lines (top and bottom) in every cell
+// that is neither selected nor the cursor's: the command tool's pending object, else the object
+// following the pointer.
+void DrawInsertMarker(TCanvas& Canvas, const TRect& Rect)
+{
+    const TColor pen = Canvas.Pen->GetColor();
+    Canvas.Pen->SetColor(DM_Styles()->St_ObjectToInsertCell.Color);
+    Canvas.MoveTo(Rect.Left, Rect.Top);
+    Canvas.LineTo(Rect.Right, Rect.Top);
+    Canvas.MoveTo(Rect.Left, Rect.Bottom - 1);
+    Canvas.LineTo(Rect.Right, Rect.Bottom - 1);
+    Canvas.Pen->SetColor(pen);
+}
+
+bool IsObjectBeingInserted(TObject* Object)
+{
+    if (!Object || !GlobalDrawConfig) return false;
+    TGraphObject* inserted = GlobalDrawConfig->CurrentCommandObject;
+    if (!inserted) inserted = GlobalDrawConfig->InsertingObject;
+    return Object == inserted;
+}
+
+void MarkInsertedRow(TCanvas& Canvas, TObject* Object, const TRect& Rect, uint16_t Style)
+{
+    // The cell's last pixel row is the table's grid line.
+    if (!(Style & (tsHeader | tsPrinting | tsFillHighlight | tsCursorRow)) && IsObjectBeingInserted(Object))
+        DrawInsertMarker(Canvas, TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom - 1});
+}
+
+// The painter of every cell of the text and graphic tables: the row marker over the default
+// painting.
+void PaintRowMarker(TCustomJwField* Sender, TCanvas* Canvas, const TRect& Rect, uint16_t Style, bool& UseDefaultProc)
+{
+    UseDefaultProc = true;
+    if (Canvas) MarkInsertedRow(*Canvas, Sender->GetLinkedObject(), Rect, Style);
+}
+
+// The layer cells show the layer's glyph before its name (the painter has filled the cell).
+void PaintLayerCell(TCustomJwField* Sender, TCanvas* Canvas, const TRect& Rect, uint16_t Style, bool& UseDefaultProc)
+{
+    UseDefaultProc = true;
+    TGraphObject* object = ObjectOf(Sender);
+    TLayer* layer = object ? object->GetLayer() : nullptr;
+    if (!Canvas || !layer || (Style & tsHeader)) return;
+    UseDefaultProc = false;
+    const int32_t side = std::max(4, std::min<int32_t>(14, Rect.Height() - 4));
+    const int32_t top = Rect.Top + (Rect.Height() - side) / 2;
+    DrawLayerGlyph(*Canvas, *layer, TRect{Rect.Left + 2, top, Rect.Left + 2 + side, top + side});
+    Canvas->Brush->SetStyle(bsClear);
+    Canvas->TextRect(TRect{Rect.Left + side + 6, Rect.Top, Rect.Right, Rect.Bottom}, Rect.Left + side + 6,
+                     Rect.Top + (Rect.Height() - Canvas->TextHeight("W")) / 2, layer->GetName());
+    Canvas->Brush->SetStyle(bsSolid);
+    MarkInsertedRow(*Canvas, object, Rect, Style);
+}
+
+// A layer chosen in the layers dialog of the active window's picture, starting at the cell's.
+void PickLayer(TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text)
+{
+    TDrawWnd* wnd = GlobalDrawConfig ? GlobalDrawConfig->ActiveWindow : nullptr;
+    TVectPicture* picture = wnd ? wnd->GetPicture() : nullptr;
+    if (!picture) return;
+    if (TLayer* layer = picture->EditLayers(Trim(Text), 1); layer && OnSetText) OnSetText(Sender, layer->GetName(), {});
+}
+
+void PickFontName(TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text)
+{
+    std::string name = Trim(Text);
+    if (SelectFontName(name) && OnSetText) OnSetText(Sender, name, {});
+}
+
+void BindPicker(TCustomJwField* Field, void (*Pick)(TObject*, const TSetTextEvent&, const std::string&))
+{
+    Field->SetBtnStyle(btnsArrowDown);
+    Field->OnPullDown = [Pick](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int, int,
+                               int) { Pick(Sender, OnSetText, Text); };
+    Field->OnHelp = Pick;
+}
 
 // Which fields do not apply to a row's object: its cell gets the "not applicable" style.
 bool FieldNotApplicable(const std::string& Field, TGraphObject& O)
@@ -458,6 +609,12 @@ constexpr char NotApplicableStyle = 45;
 void TDM_Graph::CreateSelectionTables()
 {
     RegisterObjectProperties();
+    LUp_PointsOptions = std::make_unique<TCustomLookUp>();
+    LUp_PointsOptions->SetName("LUp_PointsOptions");
+    AddPointsOptions(*LUp_PointsOptions);
+    LUp_MoveScaleOptions = std::make_unique<TCustomLookUp>();
+    LUp_MoveScaleOptions->SetName("LUp_MoveScaleOptions");
+    AddMoveScaleOptions(*LUp_MoveScaleOptions);
     CreateTextItemRecord();
     CreateGraphItemRecord();
     CreateRefPointRecord();
@@ -486,6 +643,14 @@ void TDM_Graph::CreateSelectionTables()
     TD_RefPoints->TabTitle = "Punkty odniesienia";
     TD_DrawAidGraphItems = MakeSelectionTable("TD_DrawAidGraphItems", R_DrawAidGraphItem, DrawAidSelection, kDrawAid);
     TD_DrawAidGraphItems->TabTitle = "Elementy graficzne";
+    for (TJwDBRecord* r : {R_TextItem, R_GraphItem})
+        for (int i = 0; i < r->GetFieldCount(); ++i) r->GetField(i)->OnDraw = PaintRowMarker;
+    for (TCustomJwField* f : {R_TextItem->FieldByName("PF_TLayerName"), R_GraphItem->FieldByName("PF_GLayerName"),
+                              R_DrawAidGraphItem->FieldByName("PF_DALayer")})
+        f->OnDraw = PaintLayerCell;
+    BindPicker(R_TextItem->FieldByName("PF_TLayerName"), PickLayer);
+    BindPicker(R_GraphItem->FieldByName("PF_GLayerName"), PickLayer);
+    BindPicker(R_TextItem->FieldByName("PF_TFontName"), PickFontName);
     ShowAdvancedObjectFields(false);
 }
 
@@ -745,12 +910,12 @@ std::string TDM_Graph::PointOptionsText() const
 {
     TGraphObject* o = CurrentRefPoint();
     auto* p = dynamic_cast<TRelativeInsertionPointObject*>(o);
-    return p ? OptionsToText(static_cast<uint32_t>(p->Options), PointOptionKeys) : std::string();
+    return p ? OptionsToText(static_cast<uint32_t>(p->Options), *LUp_PointsOptions) : std::string();
 }
 
 std::string TDM_Graph::MoveScaleOptionsText(TCustomJwField* Field) const
 {
     return Field && Field->GetLinkedObject()
-               ? OptionsToText(static_cast<uint32_t>(Field->GetAsInteger()), MoveScaleOptionKeys)
+               ? OptionsToText(static_cast<uint32_t>(Field->GetAsInteger()), *LUp_MoveScaleOptions)
                : std::string();
 }

@@ -1,6 +1,7 @@
 // The shared action list: its window actions over the main window's children and its keys.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,10 +15,14 @@
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
+#include "graph/PictureWnd.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/Clipbrd.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Metafile.h"
 #include "platform/gui/Shell.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -281,4 +286,85 @@ TEST(SharedActionList, DrawingActionsWorkOnTheFocusedOrTheActiveDrawingWindow)
     EXPECT_NE(first->GetGroup(), nullptr);
     GlobalDrawConfig->SetActiveWindow(savedActive);
     wnd->SetPicture(nullptr);
+}
+
+TEST(SharedActionList, PictureCommandsWorkOnADrawingWindowOrAPictureWindow)
+{
+    TDM_Actions& m = *DM_Actions();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 520, 400);
+    auto* wnd = new TDrawWnd(&form);
+    wnd->SetParent(&form);
+    wnd->SetBounds(0, 0, 300, 300);
+    auto* shown = new TPictureWnd(&form);
+    shown->SetParent(&form);
+    shown->SetBounds(320, 0, 150, 150);
+    TDrawWndConfig config(nullptr);
+    TVectPicture drawing(nullptr);
+    drawing.EnsureDefaultLayer();
+    drawing.GetDefaultLayer()->Add(new TLineObject(0, 0, 250, 0));
+    TVectPicture other(nullptr);
+    other.EnsureDefaultLayer();
+    other.GetDefaultLayer()->Add(new TLineObject(0, 0, 0, 80));
+    wnd->SetDrawConfig(&config);
+    form.Show();
+    Application->ProcessMessages();
+    wnd->SetFocus();
+    Application->ProcessMessages();
+    TDrawWnd* savedActive = GlobalDrawConfig->ActiveWindow;
+    GlobalDrawConfig->SetActiveWindow(wnd);
+
+    // Without a picture there is nothing to copy or save.
+    for (TCustomAction* a : {m.act_FileCopyEMFToClipboard, m.act_FileSaveDXF, m.act_FileSaveEMF})
+        EXPECT_FALSE(EnabledAfterUpdate(a)) << a->GetName();
+    wnd->SetPicture(&drawing);
+    for (TCustomAction* a : {m.act_FileCopyEMFToClipboard, m.act_FileSaveDXF, m.act_FileSaveEMF})
+        EXPECT_TRUE(EnabledAfterUpdate(a)) << a->GetName();
+
+    // The clipboard gets the window's picture, or that of the picture window the command is for.
+    const auto copiedSize = [](TCustomAction* Action, TObject* Target) {
+        Clipboard()->Clear();
+        if (Target)
+            Action->ExecuteTarget(Target);
+        else
+            Action->Execute();
+        TMetafile copied;
+        EXPECT_TRUE(TakeMetafileFromClipboard(copied));
+        return TPoint{copied.GetWidth(), copied.GetHeight()};
+    };
+    const TPoint fromWindow = copiedSize(m.act_FileCopyEMFToClipboard, nullptr);
+    EXPECT_GT(fromWindow.X, fromWindow.Y);
+    // A picture window without a picture leaves the command to the active drawing window.
+    const TPoint fromEmptyPictureWindow = copiedSize(m.act_FileCopyEMFToClipboard, shown);
+    EXPECT_EQ(fromEmptyPictureWindow.X, fromWindow.X);
+    EXPECT_EQ(fromEmptyPictureWindow.Y, fromWindow.Y);
+    shown->SetPicture(&other);
+    ASSERT_TRUE(m.act_FileCopyEMFToClipboard->HandlesTarget(shown));
+    const TPoint fromPictureWindow = copiedSize(m.act_FileCopyEMFToClipboard, shown);
+    EXPECT_LT(fromPictureWindow.X, fromPictureWindow.Y);
+
+    // With objects selected only they are copied.
+    auto* upright = new TLineObject(0, 0, 0, 120);
+    drawing.GetDefaultLayer()->Add(upright);
+    drawing.SelectObject(upright, false);
+    const TPoint fromSelection = copiedSize(m.act_FileCopyEMFToClipboard, nullptr);
+    EXPECT_LT(fromSelection.X, fromSelection.Y);
+    drawing.ClearSelection(nullptr, true);
+    const TPoint fromWhole = copiedSize(m.act_FileCopyEMFToClipboard, nullptr);
+    EXPECT_GT(fromWhole.X, fromWhole.Y);
+
+    // The exports write the file chosen.
+    const std::string target = TempPath("picture_action.dxf");
+    std::remove(target.c_str());
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        d.FileName = target;
+        return true;
+    });
+    m.act_FileSaveDXF->Execute();
+    SetFileDialogRunner(nullptr);
+    EXPECT_NE(ReadAll(target).find("LINE"), std::string::npos);
+    Clipboard()->Clear();
+    GlobalDrawConfig->SetActiveWindow(savedActive);
+    wnd->SetPicture(nullptr);
+    shown->SetPicture(nullptr);
 }

@@ -879,6 +879,30 @@ TEST(DataDrawings, ObjectsOnFixedLayersKeepTheirLayer)
     EXPECT_EQ(obj->Layer, layer);
 }
 
+TEST(DrawingMenuCommands, RotateViewsTurnsThePanesOfTheWindowLastEntered)
+{
+    TCalcWindow w("rotate-views.grd");
+    auto* drawings = dynamic_cast<TF_DaneRozw*>(w.form->FindChild(DataDrawingsTag));
+    ASSERT_NE(drawings, nullptr);
+    drawings->R.DrawWnd->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return drawings->R.DrawWnd->Focused(); }, 2000));
+    TControl* left = drawings->L.Pane;
+    TControl* right = drawings->R.Pane;
+    TControl* tables = drawings->oxP_Tables;
+    ASSERT_EQ(drawings->oxSplit1->GetOrientation(), oxsRight);
+    // The right drawing at full height beside the left drawing and the tables.
+    EXPECT_GT(right->GetHeight(), left->GetHeight());
+    w.form->MenuItem("RotateViews")->Click();
+    EXPECT_EQ(drawings->oxSplit1->GetOrientation(), oxsBottom);
+    // Both drawings side by side over the tables at full width.
+    EXPECT_EQ(right->GetTop(), left->GetTop());
+    EXPECT_GT(tables->GetWidth(), right->GetWidth());
+    EXPECT_GT(tables->GetTop(), right->GetTop());
+    w.form->MenuItem("RotateViews")->Click();
+    EXPECT_EQ(drawings->oxSplit1->GetOrientation(), oxsRight);
+    EXPECT_GT(right->GetHeight(), left->GetHeight());
+}
+
 TEST(DrawingMenuCommands, PicturePropertiesOpenForTheFocusedDrawingWindow)
 {
     TCalcWindow w("picture-properties.grd");

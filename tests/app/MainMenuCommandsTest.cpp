@@ -11,6 +11,8 @@
 
 #include "app/Config.h"
 #include "app/FResTran.h"
+#include "app/FToolBars.h"
+#include "app/DrawToolBar.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
@@ -27,6 +29,8 @@
 #include "model/HvVectPicture.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
@@ -250,4 +254,52 @@ TEST(ResultCommands, PreviewsOpenOnceAndComeToTheFront)
     server.PicturesPlotRes->Clear();
     server.GroupPrintData->ClearMembers();
     NoPrinter = savedNoPrinter;
+}
+
+TEST(ToolBarsDialog, TicksFollowTheBarsAndOkShowsOrHidesThem)
+{
+    TTransferWindow w("toolbars.grd", false);
+    TF_MainForm& form = *w.form;
+    ASSERT_NE(form.DrawBar, nullptr);
+    TControl* program = form.P_ToolB_Program;
+    TControl* picture = form.DrawBar->P_ToolB_Picture;
+    // Each run answers the dialog: the ticks are checked against the bars, then its clicks and
+    // button. (The drawing bar is shown again whenever the data drawings become active, so the
+    // program's bar is the one switched here.)
+    auto run = [&](std::function<void(TFToolBars&)> Answer) {
+        bool shown = false;
+        const bool programShown = program->GetVisible(), pictureShown = picture->GetVisible();
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        timer.OnTimer = [&](TObject*) {
+            auto* dialog = dynamic_cast<TFToolBars*>(Screen->ActiveForm());
+            if (!dialog) return;
+            timer.SetEnabled(false);
+            shown = true;
+            EXPECT_EQ(dialog->CB_Program->GetChecked(), programShown);
+            EXPECT_EQ(dialog->CB_Picture->GetChecked(), pictureShown);
+            Answer(*dialog);
+        };
+        form.MenuItem("ViewToolBars")->Click();
+        return shown;
+    };
+    program->SetVisible(true);
+    EXPECT_TRUE(run([&](TFToolBars& d) {
+        TBitmap shot;
+        d.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("toolbars_dialog.png"));
+        TransferClick(d.CB_Program);
+        TransferClick(d.Btn_Cancel);
+    }));
+    EXPECT_TRUE(program->GetVisible());
+    EXPECT_TRUE(run([&](TFToolBars& d) {
+        TransferClick(d.CB_Program);
+        TransferClick(d.Btn_Ok);
+    }));
+    EXPECT_FALSE(program->GetVisible());
+    EXPECT_TRUE(run([&](TFToolBars& d) {
+        TransferClick(d.CB_Program);
+        TransferClick(d.Btn_Ok);
+    }));
+    EXPECT_TRUE(program->GetVisible());
 }

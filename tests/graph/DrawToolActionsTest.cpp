@@ -30,6 +30,7 @@
 #include "datafw/LookUp.h"
 #include "datafw/LookUpCombo.h"
 #include "datafw/LookUpKinds.h"
+#include "graph/FPictureProp.h"
 #include "graph/FSelectFontName.h"
 #include "graph/Magnifier.h"
 #include "platform/gui/Edits.h"
@@ -38,11 +39,13 @@
 #include "graph/PointObjects.h"
 #include "graph/PolyLineObjects.h"
 #include "graph/TextObjects.h"
+#include "graph/ToolCursors.h"
 #include "graph/TriangleObjects.h"
 #include "graph/VIPImage.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Clipbrd.h"
+#include "platform/gui/Cursors.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/FileDialogs.h"
@@ -384,6 +387,80 @@ TEST_F(DrawToolActionsTest, ReadOnlyWindowDisablesEveryTool)
     Act("act_DrawSelect")->Update();
     EXPECT_TRUE(Act("act_DrawSelect")->Enabled);
     Picture->SetReadOnly(false);
+}
+
+TEST_F(DrawToolActionsTest, PropertiesActionOpensTheDialogOfTheOneSelectedPicture)
+{
+    TCustomAction* a = Act("act_DrawEditObjectProperties");
+    TLayer* layer = Picture->GetDefaultLayer();
+    auto* picture = new TPictureObject(-50, -50, 50, 50);
+    auto* line = new TLineObject(0, 0, 40, 40);
+    layer->Add(picture);
+    layer->Add(line);
+    struct TCase {
+        const char* What;
+        std::vector<TGraphObject*> Selected;
+        bool ReadOnly;
+        bool Enabled;
+    } cases[] = {
+        {"nothing selected", {}, false, false},
+        {"a line has no dialog", {line}, false, false},
+        {"the picture alone", {picture}, false, true},
+        {"the picture and a line", {picture, line}, false, false},
+        {"a read-only window", {picture}, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Picture->ClearSelection(nullptr, true);
+        for (TGraphObject* o : c.Selected) Picture->SelectObject(o, true);
+        Picture->SetReadOnly(c.ReadOnly);
+        a->Update();
+        EXPECT_EQ(a->Enabled, c.Enabled);
+    }
+    Picture->SetReadOnly(false);
+    Picture->ClearSelection(nullptr, true);
+    Picture->SelectObject(picture, false);
+    // The picture's own properties window opens; Cancel leaves it.
+    TCustomForm* opened = nullptr;
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        auto* form = dynamic_cast<TF_PictureProp*>(Screen->ActiveForm());
+        if (!form) return;
+        timer.SetEnabled(false);
+        opened = form;
+        EXPECT_EQ(form->GetEditedObject(), picture);
+        form->Btn_Close->Click();
+    };
+    a->Update();
+    a->Execute();
+    EXPECT_NE(opened, nullptr);
+    Picture->ClearSelection(nullptr, true);
+}
+
+TEST_F(DrawToolActionsTest, ToolCursorsShowTheToolsGlyphBesideTheCross)
+{
+    // The pixels of the tool cursor that invert the screen, read back from the cursor.
+    const auto inverted = [this](const char* Name) {
+        Act(Name)->Update();
+        Act(Name)->Execute();
+        const TCursorHandle* c = CursorSlot(crDrawTool);
+        std::vector<TPoint> pixels;
+        if (!c) return pixels;
+        for (int y = 0; y < c->Height(); ++y)
+            for (int x = 0; x < c->Width(); ++x)
+                if (c->Pixel(x, y) == cpInverted) pixels.push_back({x, y});
+        return pixels;
+    };
+    const auto line = inverted("act_DrawLine");
+    const auto rect = inverted("act_DrawRect");
+    ASSERT_GT(line.size(), 8u);
+    EXPECT_GT(rect.size(), line.size());
+    // The glyph sits in the cursor's bottom-right corner, clear of the cross round (7, 7).
+    for (const TPoint& p : line) EXPECT_TRUE(p.X > 14 || p.Y > 14) << p.X << "," << p.Y;
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 5);
+    // The cutting tool shows its cutting line too.
+    EXPECT_GT(inverted("act_DrawCutObject").size(), line.size());
 }
 
 TEST_F(DrawToolActionsTest, ClipboardPicturesNeedTheirFormat)

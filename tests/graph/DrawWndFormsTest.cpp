@@ -9,6 +9,7 @@
 
 #include "common/TestUtil.h"
 #include "datafw/JwDBCheck.h"
+#include "datafw/LookUpList.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
@@ -84,6 +85,29 @@ TEST(DrawPaneZoom, CaptionOfTheScale)
     pane.Show();
     pane.DrawWindow->SetScale(2);
     EXPECT_EQ(pane.Btn_Zoom->GetCaption(), "50.0");
+}
+
+TEST(DrawPaneZoom, ThePullDownZoomsToTheValueChosen)
+{
+    TVectPicture picture;
+    TF_DrawWnd pane(nullptr);
+    pane.SetBounds(0, 0, 300, 200);
+    pane.DrawWindow->SetPicture(&picture);
+    pane.Show();
+    Application->ProcessMessages();
+    pane.Btn_Zoom->PullDown();
+    TCustomLookUpList* list = CurrentLookUpList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Count(), 12);
+    // 1, 5, 10, 25, 50, 75, 100, 150, 200 ...
+    const TRect item = list->ItemRect(8);
+    const TPoint at{item.Left + 4, item.Top + 3};
+    SendMouseEvent(list, WM_MOUSEMOVE, at);
+    SendMouseEvent(list, WM_LBUTTONDOWN, at, ssLeft);
+    SendMouseEvent(list, WM_LBUTTONUP, at);
+    EXPECT_EQ(CurrentLookUpList(), nullptr);
+    EXPECT_DOUBLE_EQ(pane.DrawWindow->Scale, 0.5);
+    EXPECT_EQ(pane.Btn_Zoom->GetCaption(), "200.0");
 }
 
 TEST(DrawPaneZoom, TemporaryZoomCycles)

@@ -5,16 +5,20 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
 #include "foundation/TextToValue.h"
 #include "graph/BlockObjects.h"
+#include "graph/Blocks.h"
 #include "graph/CommandObjects.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/FSelectionTables.h"
+#include "graph/FSelectFontName.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
@@ -22,6 +26,9 @@
 #include "graph/TextObjects.h"
 #include "graph/VectPicture.h"
 #include "controls/JwTabsExt.h"
+#include "datafw/JwDBCheck.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
@@ -435,12 +442,196 @@ TEST_F(SelectionTables, EnteringARowHasTheOtherViewFollowOnlyWithPlanAndDiagramS
     GlobalDrawConfig->DataDrawWindows = savedWindows;
 }
 
-TEST_F(SelectionTables, TheFillColumnShowsYesForAFilledObject)
+TEST_F(SelectionTables, TheFillColumnShowsYesOrNo)
 {
     TLineObject* o = Line(3);
     TCustomJwField* filled = DM_Graph->R_GraphItem->FindField("PF_GFilled");
-    o->SetFilled(true);
-    DM_Graph->R_GraphItem->LinkObject(o);
-    EXPECT_EQ(Trim(filled->GetDisplayText()), "Д");
+    for (const auto& [value, shown] : {std::pair{true, "Д"}, std::pair{false, "Н"}}) {
+        o->SetFilled(value);
+        DM_Graph->R_GraphItem->LinkObject(o);
+        EXPECT_EQ(Trim(filled->GetDisplayText()), shown);
+        EXPECT_EQ(Trim(filled->GetTabText()), shown);
+        DM_Graph->R_GraphItem->LinkObjectQuiet(nullptr);
+    }
+}
+
+namespace {
+
+// The data column (the index among the record's view fields) of a field.
+int32_t DataColumnOf(TJwDBRecord* Record, const std::string& FieldName)
+{
+    for (int i = 0; i < Record->GetViewFieldCount(); ++i)
+        if (Record->GetViewField(i)->GetName() == FieldName) return i;
+    return -1;
+}
+
+// A line with a properties dialog of its own that only counts how often it was opened.
+class TLineWithDialog : public TLineObject {
+public:
+    TLineWithDialog() : TLineObject(0, 0, 10, 10) { ObjClass = 24; }
+    int Opened = 0;
+    bool HasPropertiesEditor() const override { return true; }
+    bool EditProperties() override
+    {
+        ++Opened;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(SelectionTables, AColumnSortOrdersTheRowsOnceByValue)
+{
+    std::vector<TLineObject*> lines;
+    for (int32_t width : {3, 1, 3, 2}) {
+        lines.push_back(Line(2));
+        lines.back()->SetPenWidth(width);
+        P.SelectObject(lines.back(), true);
+    }
+    TCustomTabData* table = DM_Graph->TD_GraphItems;
+    ASSERT_EQ(DM_Graph->GraphicSelection.size(), 4u);
+    // What a click on a column's sort button does.
+    table->CompareKey = -1;
+    table->SetCompareKey(DataColumnOf(DM_Graph->R_GraphItem, "PF_GPenWidth"));
+    // Equal widths keep their order of selection.
+    EXPECT_EQ(DM_Graph->GraphicSelection,
+              (std::vector<TGraphObject*>{lines[1], lines[3], lines[0], lines[2]}));
+    std::string row;
+    table->GetLineText(0, row);
+    EXPECT_NE(row.find('1'), std::string::npos) << row;
+
+    // A newly selected object goes last and the table no longer claims a sort.
+    TLineObject* more = Line(2);
+    more->SetPenWidth(0);
+    P.SelectObject(more, true);
+    EXPECT_EQ(DM_Graph->GraphicSelection.back(), more);
+    EXPECT_EQ(table->CompareKey, -1);
+}
+
+TEST_F(SelectionTables, LayerCellsShowTheLayerGlyphAndTheInsertedObjectsRowIsFramed)
+{
+    const TColor layerBrush = 0x00C000;
+    L->SetBrushColor(static_cast<int32_t>(layerBrush));
+    TF_GraphTables form(nullptr);
+    form.SetBounds(0, 0, 900, 240);
+    form.Show();
+    form.T_Data->SetFocus();
+    Application->ProcessMessages();
+    TLineObject* first = Line(2);
+    TLineObject* second = Line(2);
+    P.ClearSelection(nullptr, true);
+    P.SelectObject(first, true);
+    P.SelectObject(second, true);
+    ASSERT_EQ(DM_Graph->GraphicSelection.size(), 2u);
+    ASSERT_EQ(form.T_Data->GetTabData(), DM_Graph->TD_GraphItems);
+    Application->ProcessMessages();
+    const int32_t cursor = form.T_Data->FCursor.Y;
+    const int32_t other = cursor == 0 ? 1 : 0;
+    TGraphObject* inserted = DM_Graph->GraphicSelection[static_cast<size_t>(other)];
+    TGlobalOverride<TGraphObject> inserting(GlobalDrawConfig->InsertingObject, inserted);
+
+    TBitmap b;
+    form.T_Data->PaintTo(b);
+    b.SaveToFile(ScreenshotPath("selection_tables_layer_glyphs.png"));
+    const int32_t layerCol = ColumnOf(DM_Graph->R_GraphItem, "PF_GLayerName");
+    const int32_t styleCol = ColumnOf(DM_Graph->R_GraphItem, "PF_GPenStyle");
+    ASSERT_GE(layerCol, 0);
+    for (int32_t row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const TRect layerCell = form.T_Data->GetCellRange(layerCol, row, row, layerCol);
+        EXPECT_GT(CountColor(b, layerCell, layerBrush), 20);
+        const TRect styleCell = form.T_Data->GetCellRange(styleCol, row, row, styleCol);
+        const TRect top{styleCell.Left, styleCell.Top, styleCell.Right, styleCell.Top + 1};
+        const TRect bottom{styleCell.Left, styleCell.Bottom - 3, styleCell.Right, styleCell.Bottom};
+        const bool framed = row == other;
+        EXPECT_EQ(CountColor(b, top, clRed) > styleCell.Width() / 2, framed);
+        EXPECT_EQ(CountColor(b, bottom, clRed) > styleCell.Width() / 2, framed);
+    }
+    P.ClearSelection(nullptr, true);
+    L->SetBrushColor(-1);
+}
+
+TEST_F(SelectionTables, CellPickersHandTheirChoiceToTheCell)
+{
+    TForm host(nullptr);
+    auto* wnd = new TDrawWnd(&host);
+    wnd->SetParent(&host);
+    wnd->SetPicture(&P);
+    TGlobalOverride<TDrawWnd> active(GlobalDrawConfig->ActiveWindow, wnd);
+    auto* walls = new TLayer();
+    walls->SetName("Ściany");
+    P.AddLayer(walls);
+    TLineObject* line = Line(2);
+    P.SelectObject(line, false);
+    std::string handed;
+    const TSetTextEvent take = [&handed](TObject*, const std::string& Text, const std::string&) { handed = Text; };
+
+    // The layer comes from the picture's layer choice, started at the cell's layer.
+    std::string asked;
+    P.OnEditLayers = [&](TVectPicture*, const std::string& Name, int32_t Mode, bool& UseDefault, TLayer*& Chosen) {
+        asked = Name;
+        EXPECT_EQ(Mode, 1);
+        UseDefault = false;
+        Chosen = walls;
+    };
+    TCustomJwField* layer = DM_Graph->R_GraphItem->FieldByName("PF_GLayerName");
+    DM_Graph->R_GraphItem->LinkObject(line);
+    layer->OnPullDown(nullptr, take, L->GetName(), 0, 0, 0, 0);
+    EXPECT_EQ(asked, L->GetName());
+    EXPECT_EQ(handed, "Ściany");
+    handed.clear();
+    layer->OnHelp(nullptr, take, L->GetName());
+    EXPECT_EQ(handed, "Ściany");
+    P.OnEditLayers = nullptr;
+
+    // An option set edited as check boxes: the set typed in the cell is what the window starts
+    // from, and OK hands the new set back; the object changes only through the cell.
+    auto* point = Put(new TRelativeInsertionPointObject(0, 0));
+    point->ObjClass = 36;
+    P.SelectObject(point, false);
+    TCustomJwField* options = DM_Graph->R_RefPoint->FieldByName("PF_Options");
+    DM_Graph->R_RefPoint->LinkObject(point);
+    const int32_t before = point->Options;
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        timer.OnTimer = [&](TObject*) {
+            auto* form = dynamic_cast<TF_RefPointsOptions*>(Screen->ActiveForm());
+            if (!form) return;
+            timer.SetEnabled(false);
+            EXPECT_TRUE(form->DB_CheckBoxGroup->Item(2)->GetChecked());
+            form->DB_CheckBoxGroup->Item(0)->Click();
+            (ok ? form->Btn_Ok : form->Btn_Cancel)->Click();
+        };
+        handed.clear();
+        options->OnPullDown(nullptr, take, "c;ho", 0, 0, 0, 0);
+        EXPECT_EQ(handed, ok ? "X;C;HO" : "C;HO");
+        EXPECT_EQ(point->Options, before);
+    }
+}
+
+TEST_F(SelectionTables, ThePropertiesCellAndTheBlockSymbolFollowTheRowsObject)
+{
+    auto* picture = Put(new TLineWithDialog());
+    P.SelectObject(picture, false);
+    ASSERT_EQ(DM_Graph->GraphicSelection, (std::vector<TGraphObject*>{picture}));
+    DM_Graph->R_GraphItem->LinkObject(picture);
+    TCustomJwField* properties = DM_Graph->R_GraphItem->FieldByName("PF_GPictureProp");
+    EXPECT_TRUE(properties->GetReadOnly());
+    EXPECT_EQ(properties->GetBtnStyle(), btnsDots);
+    properties->OnPullDown(nullptr, nullptr, "", 0, 0, 0, 0);
+    EXPECT_EQ(picture->Opened, 1);
+    EXPECT_TRUE(P.Modified);
+
+    // A block's symbol is offered from its picture's block catalog; other objects have none.
+    TCustomJwField* symbol = DM_Graph->R_GraphItem->FieldByName("PF_BlockSymbol");
+    TGlobalOverride<TObject> catalog(P.Catalog, DM_Graph->Cat_SystemBlocks);
+    auto* block = Put(new TBlockObject(0, false, 0));
+    block->ObjClass = 27;
+    DM_Graph->R_GraphItem->LinkObject(block);
+    EXPECT_EQ(symbol->GetCat(), DM_Graph->Cat_SystemBlocks);
+    DM_Graph->R_GraphItem->LinkObject(picture);
+    EXPECT_EQ(symbol->GetCat(), nullptr);
     DM_Graph->R_GraphItem->LinkObjectQuiet(nullptr);
 }
