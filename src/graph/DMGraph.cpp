@@ -1,4 +1,6 @@
 #include "graph/DMGraph.h"
+
+#include "graph/FSelectFontName.h"
 #include "graph/RipProgram.h"
 
 #include "graph/FLayers.h"
@@ -77,6 +79,12 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950101), 0, LoadStr(950102)));
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950103), 1, LoadStr(950104)));
     CreatePlotLookUps();
+    LUp_PointsOptions = std::make_unique<TCustomLookUp>();
+    LUp_PointsOptions->SetName("LUp_PointsOptions");
+    AddPointsOptions(*LUp_PointsOptions);
+    LUp_MoveScaleOptions = std::make_unique<TCustomLookUp>();
+    LUp_MoveScaleOptions->SetName("LUp_MoveScaleOptions");
+    AddMoveScaleOptions(*LUp_MoveScaleOptions);
     CreateSelectionTables();
     LoadSettings();
     LoadSystemBlocks(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "System.sbl");

@@ -82,6 +82,9 @@ public:
     TLayer* ShowLayersDialog(TVectPicture* Picture, const std::string& LayerName, int32_t Mode);
     // The picture kinds, by the kind a picture holds: 0 the unfolded diagram, 1 the plan.
     std::unique_ptr<TCustomLookUp> LUp_PictureType;
+    // The option keys of reference points and of moving and scaling, by bit, captioned: the
+    // check boxes of the options windows that the option cells open.
+    std::unique_ptr<TCustomLookUp> LUp_PointsOptions, LUp_MoveScaleOptions;
     // The plot scales by id (the scale's denominator; -1 the user's own scale, -2 fitted to the
     // sheet) and the colour modes by id, with the modes a picture, a plot and an older plot offer.
     std::unique_ptr<TCustomLookUp> LUp_PlotScale;

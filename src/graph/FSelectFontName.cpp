@@ -1,10 +1,12 @@
 #include "graph/FSelectFontName.h"
 
+#include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpCombo.h"
 #include "datafw/LookUpKinds.h"
 #include "foundation/Settings.h"
+#include "graph/DMGraph.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ExtCtrls.h"
@@ -172,6 +174,41 @@ bool EditRefPointsOptions(TComponent* Owner, TCustomLookUp* Options, TJwField0* 
 {
     TF_RefPointsOptions form(Owner, Options);
     return EditOptions(form, Field);
+}
+
+void AddMoveScaleOptions(TCustomLookUp& LookUp)
+{
+    static const char* const keys[] = {"SX", "SY", "L", "R", "T", "B", "DX", "DY", "CX", "CY", "SBX", "SBY"};
+    static const char* const captions[] = {
+        "(SX) - Obiekt skalowalny wzdłuż osi X",
+        "(SY) - Obiekt skalowalny wzdłuż osi Y",
+        "(L) - Lewy przesuwalny obiekt",
+        "(R) - Prawy przesuwalny obiekt",
+        "(T) - Górny przesuwalny obiekt",
+        "(B) - Dolny przesuwalny obiekt",
+        "(DX) - Możliwość zmiany wymiaru poziomego obiektu",
+        "(DY) - Możliwość zmiany wymiaru pionowego obiektu",
+        "(CX) Obiekt kopiowany wzdłuż osi X",
+        "(CY) Obiekt kopiowany wzdłuż osi Y",
+        "(SBX) Obiekt ma skalowalny BasePointX wzdłuż osi X",
+        "(SBY) Obiekt ma skalowalny BasePointY wzdłuż osi Y",
+    };
+    for (int32_t bit = 0; bit < static_cast<int32_t>(std::size(captions)); ++bit) LookUp.Add(captions[bit], {}, bit, keys[bit]);
+}
+
+void AttachOptionsPullDown(TCustomJwField* Field, bool PointOptions)
+{
+    Field->SetBtnStyle(btnsArrowDown);
+    Field->OnPullDown = [Field, PointOptions](TObject* Sender, const TSetTextEvent& OnSetText, const std::string&, int,
+                                              int, int, int) {
+        if (!DM_Graph) return;
+        auto* owner = dynamic_cast<TComponent*>(Sender);
+        if (PointOptions)
+            EditRefPointsOptions(owner, DM_Graph->LUp_PointsOptions.get(), Field);
+        else
+            EditMoveScaleOptions(owner, DM_Graph->LUp_MoveScaleOptions.get(), Field);
+        if (OnSetText) OnSetText(Sender, Field->GetText(), std::string());
+    };
 }
 
 void AddPointsOptions(TCustomLookUp& LookUp)

@@ -7,6 +7,7 @@
 #include "controls/dxBarForm.h"
 
 class TButton;
+class TCustomJwField;
 class TCustomLookUp;
 class TFontLookUp;
 class TJwDBCheckBoxGroup;
@@ -58,6 +59,13 @@ public:
 
 // The options of reference points by bit: X, Y, C, I, V, H, M, N, O, VO, HO, each captioned.
 void AddPointsOptions(TCustomLookUp& LookUp);
+
+// The options of moving and scaling by bit: SX, SY, L, R, T, B, DX, DY, CX, CY, SBX, SBY, each
+// captioned.
+void AddMoveScaleOptions(TCustomLookUp& LookUp);
+// The option cell's pull-down: the reference point options window (or the moving and scaling one)
+// over the field, modally; however it closes, the field's text is handed back to the cell.
+void AttachOptionsPullDown(TCustomJwField* Field, bool PointOptions);
 
 // Edits the option set of the field (its bits, named by the look-up) in the window, modally:
 // written back only on OK; answers whether it was.

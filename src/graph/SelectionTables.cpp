@@ -18,6 +18,7 @@
 #include "graph/CommandObjects.h"
 #include "graph/DimAidObjects.h"
 #include "graph/DrawWnd.h"
+#include "graph/FSelectFontName.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
@@ -75,6 +76,7 @@ std::vector<std::string> SplitOptions(const std::string& Text)
 // An integer property field shown as option keys joined by ";".
 void MakeOptionsField(TCustomJwField* Field, const std::vector<std::string>* Keys)
 {
+    AttachOptionsPullDown(Field, Keys == &PointOptionKeys);
     Field->SetCharCase(ecUpperCase);
     Field->SetRequired(false);
     Field->OnGetText = [Keys](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefaultProc) {

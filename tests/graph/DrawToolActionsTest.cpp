@@ -30,6 +30,7 @@
 #include "datafw/LookUp.h"
 #include "datafw/LookUpCombo.h"
 #include "datafw/LookUpKinds.h"
+#include "tables/TabData.h"
 #include "graph/FSelectFontName.h"
 #include "graph/Magnifier.h"
 #include "platform/gui/Edits.h"
@@ -641,6 +642,64 @@ TEST(MoveScaleOptionsTest, ReferencePointOptionsAreWrittenOnOkOnly)
     EXPECT_EQ(field->GetAsInteger(), 1 | 1 << 9) << "Cancel writes nothing";
     EXPECT_TRUE(run(true));
     EXPECT_EQ(field->GetAsInteger(), 1 << 5 | 1 << 9);
+}
+
+// The option cells of the selection tables open their windows; what the cell gets back is the
+// field's text after the window closed, however it closed.
+TEST(MoveScaleOptionsTest, OptionCellsOpenTheirWindowsAndTakeTheFieldsText)
+{
+    TVectPicture picture;
+    DM_Graph->ResetSelection();
+    DM_Graph->BindSelectionTables(&picture);
+    auto* point = new TRelativeInsertionPointObject(0, 0);
+    point->ObjClass = 36;
+    point->Options = 1;  // X
+    point->SetMoveScaleOptions(1 << 6);  // DX
+    picture.GetLayer(0)->Add(point);
+    picture.SelectObject(point, false);
+    ASSERT_TRUE(DM_Graph->TD_RefPoints->SelectRow(0));
+
+    struct Case {
+        const char* Field;
+        const char* Caption;
+        int Items;
+        int Tick;
+        bool Ok;
+        const char* Text;
+    } const cases[] = {
+        {"PF_Options", "Opcje punktów", 11, 5, true, "X;H"},
+        {"PF_Options", "Opcje punktów", 11, 2, false, "X;H"},
+        {"PF_RPMoveScaleOptions", "Opcje przesuwania i skalowania", 12, 0, true, "SX;DX"},
+        {"PF_RPMoveScaleOptions", "Opcje przesuwania i skalowania", 12, 11, false, "SX;DX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + (c.Ok ? " OK" : " Cancel"));
+        TCustomJwField* field = DM_Graph->R_RefPoint->FindField(c.Field);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->CanPullDown());
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        bool seen = false;
+        timer.OnTimer = [&](TObject*) {
+            auto* form = dynamic_cast<TF_MoveScaleOptions*>(Screen->ActiveForm());
+            if (!form) return;
+            timer.SetEnabled(false);
+            seen = true;
+            EXPECT_EQ(form->GetCaption(), c.Caption);
+            EXPECT_EQ(form->DB_CheckBoxGroup->ItemCount(), c.Items);
+            form->DB_CheckBoxGroup->Item(c.Tick)->Click();
+            (c.Ok ? form->Btn_Ok : form->Btn_Cancel)->Click();
+        };
+        std::string handedBack = "nothing";
+        const TSetTextEvent take = [&](TObject*, const std::string& text, const std::string&) { handedBack = text; };
+        field->PullDownAt(nullptr, field->GetText(), take, 0, 0, 100, 20);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(handedBack, c.Text);
+    }
+    EXPECT_EQ(point->Options, 1 | 1 << 5);
+    EXPECT_EQ(point->GetMoveScaleOptions(), 1 | 1 << 6);
+    picture.ClearSelection(nullptr, true);
+    DM_Graph->ResetSelection();
 }
 
 }  // namespace
