@@ -202,6 +202,34 @@ void TVectPicture::PaintToMetafileGraphic(TMetafile& Metafile) const
     Metafile.Inch = ppi;
 }
 
+void TVectPicture::PaintToMetafile(bool OnlySelected) const
+{
+    struct TKeep {
+        TPoint Offset = EngineOutputOffset;
+        ~TKeep()
+        {
+            EngineMetafileOutput = false;
+            EngineOutputOffset = Offset;
+        }
+    } keep;
+    try {
+        const TRect e = GetExtent(OnlySelected);
+        EngineOutputOffset = {-e.Left, -e.Top};
+        TMetafile mf;
+        mf.SetEnhanced(true);
+        mf.SetWidth(e.Right - e.Left + 1);
+        mf.SetHeight(e.Bottom - e.Top + 1);
+        {
+            TMetafileCanvas canvas(mf, nullptr, Application ? Application->Title : std::string(), std::string());
+            EngineMetafileOutput = true;
+            PlotTo(canvas, OnlySelected ? 1 : 0);
+        }
+        mf.Inch = Screen ? Screen->PixelsPerInch : 96;
+        PutMetafileOnClipboard(mf);
+    } catch (const std::exception&) {
+    }
+}
+
 bool TVectPicture::ExportMetafile(std::string& FileName, bool KeepBackup) const
 {
     if (ReportReadOnlyFile(FileName)) return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "controls/ApplProgress.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SharedBuffers.h"
@@ -28,6 +29,8 @@ std::function<void(bool)> VIPWaitNotice;
 namespace {
 
 constexpr int32_t VipLogicalSize = 32000;
+constexpr int32_t vipMsgLoading = 2252;
+constexpr int32_t vipMsgPreparing = 2253;
 constexpr uint32_t vipMsgLoadError = 2255;
 constexpr uint32_t vipMsgBadPicture = 2256;
 constexpr uint32_t vipMsgDwgNotRead = 2290;
@@ -97,6 +100,18 @@ struct TVipWaitNotice {
     ~TVipWaitNotice()
     {
         if (On) VIPWaitNotice ? VIPWaitNotice(false) : ShowLoadDWGWait(false);
+    }
+};
+
+// A status text of the program's progress display while the work lasts, cleared afterwards.
+struct TVipStatusText {
+    explicit TVipStatusText(int32_t Id)
+    {
+        if (ApplProgress) ApplProgress->SetTextFmtById(Id, {});
+    }
+    ~TVipStatusText()
+    {
+        if (ApplProgress) ApplProgress->SetText(std::string());
     }
 };
 
@@ -189,6 +204,7 @@ void TVIPImage::LoadFromFile(const std::string& Name)
     std::vector<uint8_t> bytes = VipFileBytes(Name);
     TDxfDrawing drawing;
     {
+        TVipStatusText status(vipMsgLoading);
         TVipWaitNotice wait(ShowWaitWindow);
         try {
             if (ext == ".dwg" || IsDwgBytes(bytes)) throw EDxfError(LoadStr(vipMsgDwgNotRead));
@@ -304,6 +320,7 @@ void TVIPImage::RenderMetafile()
     } catch (const Exception&) {
         return;
     }
+    TVipStatusText status(vipMsgPreparing);
     TVipWaitNotice wait(ShowWaitWindow);
     TWaitCursor cursor;
     auto mf = std::make_unique<TMetafile>();

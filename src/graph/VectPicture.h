@@ -101,6 +101,10 @@ public:
     TNotifyEvent OnPlotPrev;
     // The extent rendered into the metafile (placeable ones get their paper size).
     void PaintToMetafileGraphic(TMetafile& Metafile) const;
+    // The extent of the picture (or of the selected objects) as an enhanced metafile on the
+    // clipboard, where the program's picture objects paste it from; a failure leaves the
+    // clipboard as it was.
+    void PaintToMetafile(bool OnlySelected) const;
     // Writes the picture as ".emf" (added when the name has no extension) or placeable ".wmf":
     // into a new file that then replaces the old one in one rename (kept as its backup when
     // asked). Any failure leaves the old file, reports 68246 and answers false.

@@ -330,6 +330,18 @@ void TAkcesObject::Draw(TCanvas& dc, TCanvas*, double scale)
     dc.Brush->SetColor(brush);
 }
 
+void RegisterAccessoryDXFBlocks()
+{
+    for (uint8_t kind = 0; kind <= 7; ++kind)
+        for (const uint8_t reversed : {0, 1})
+            RegisterPaintedDXFBlock(AkcesBlockName(kind, reversed != 0), [kind, reversed](TCanvas& dc) {
+                TAkcesObject symbol(0, 0);
+                symbol.ObjectSubtype = kind;
+                symbol.Reversed = reversed;
+                symbol.Draw(dc, nullptr, 1);
+            });
+}
+
 void TAkcesObject::ExportDXF(TDXFCanvas& canvas, TCanvas*)
 {
     const uint8_t k = ObjectSubtype;

@@ -391,3 +391,8 @@ void LeaveNode(v16::TConnector* node, TGraphObject16* obj);
 v16::TConnector* FindNodeById(const TGraphObject16& obj, int32_t id);
 
 void RegisterArmAkcesClasses();
+
+// The DXF blocks of the fittings written as inserts, unturned and full size.
+void RegisterFittingDXFBlocks();
+// The DXF blocks of the pumps, vents, gauges, vessels and safety valves, unturned.
+void RegisterAccessoryDXFBlocks();

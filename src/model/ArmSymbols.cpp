@@ -501,6 +501,26 @@ std::string TArmObject0::DxfBlockName() const
     }
 }
 
+void RegisterFittingDXFBlocks()
+{
+    // Every kind written as an insert, unturned and full size, on either side of its direction switch.
+    for (int kind = 0; kind <= 255; ++kind)
+        for (const uint8_t reversed : {0, 1}) {
+            TArmObject probe(0, 0);
+            probe.ObjectSubtype = static_cast<uint8_t>(kind);
+            probe.Reversed = reversed;
+            const std::string name = probe.DxfBlockName();
+            if (name.empty()) continue;
+            RegisterPaintedDXFBlock(name, [kind, reversed](TCanvas& dc) {
+                TArmObject symbol(0, 0);
+                symbol.ObjectSubtype = static_cast<uint8_t>(kind);
+                symbol.Reversed = reversed;
+                // The kind as stored: a catalog item plays no part in the block.
+                symbol.TArmObject0::Draw(dc, nullptr, 1);
+            });
+        }
+}
+
 void TArmObject0::ExportSymbol(TDXFCanvas& canvas, uint8_t kind)
 {
     const std::string& layer = v16::ShapesLayerName(*this);

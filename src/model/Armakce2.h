@@ -78,6 +78,8 @@ public:
     bool IsInsideRect(const TDrawRect16& rect) override;
     void AddBounds(TUpdateRegion16& region) override;
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    // The DXF block of a compact set (by its style and side); empty for the other sets.
+    std::string CompactBlockName() const;
     void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
 
     int32_t SupplyNodeId = -1;
@@ -105,6 +107,12 @@ private:
     // The free pipe end nearest to the set on the layers, within the catch distance.
     void JoinNearestPipe(bool supply);
 };
+
+// The head of a side valve set at (hx, hy): a thermostatic head or a hand wheel, with its round
+// marker in the pen colour when filled.
+void DrawValveSetHead(TCanvas& dc, int32_t hx, int32_t hy, bool thermostatic, bool filled);
+// The DXF blocks of the valve sets: the two heads and the compact sets of either side.
+void RegisterValveSetDXFBlocks();
 
 // The bottom valve set: a valve set without a head of its own.
 class TZawZespDolObject : public TZawZespObject {

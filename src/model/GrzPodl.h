@@ -239,3 +239,6 @@ private:
     // The DXF writer of the export in progress.
     TDXFCanvas* FDxf = nullptr;
 };
+
+// The DXF block "GrzPodl2": the floor heater's box at its new size with its marks.
+void RegisterFloorHeaterDXFBlocks();

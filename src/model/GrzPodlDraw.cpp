@@ -82,6 +82,16 @@ void TGrzPodl0::Draw(TCanvas& dc, TCanvas* target, double scale)
     SymbolWidth = width;
 }
 
+void RegisterFloorHeaterDXFBlocks()
+{
+    // The box at its new size with its marks; the texts go beside the insert.
+    RegisterPaintedDXFBlock("GrzPodl2", [](TCanvas& dc) {
+        TGrzPodl0 symbol(0, 0);
+        symbol.DrawState = dsDragged16;
+        symbol.Draw(dc, nullptr, 1);
+    });
+}
+
 void TGrzPodl0::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
 {
     const std::string& layer = v16::ShapesLayerName(*this);

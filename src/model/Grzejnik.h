@@ -242,3 +242,9 @@ bool GrzCalcWholeSetKind(int code);
 
 // Whether a radiator type belongs to the VK family with the valve at the top or below.
 bool RadiatorIsVkType(uint8_t type);
+
+// The head of a VK radiator beside the radiator's edge x (the left or the right one) at height v:
+// the valve body and its cap.
+void DrawRadiatorValveHead(TCanvas& dc, bool left, int32_t x, int32_t v);
+// The DXF blocks of the VK heads, "ZAWTERMOSTVKL" and "ZAWTERMOSTVKR", round the edge's point.
+void RegisterRadiatorDXFBlocks();

@@ -127,21 +127,6 @@ TGrzShape GrzShapeOf(const TGrzejnik& r)
     return s;
 }
 
-// The head of a VK radiator: the valve body beside the radiator and its cap.
-void GrzHeadPoints(const TGrzejnik& r, bool left, int32_t v, TGrzRect& box, std::vector<TPoint>& cap)
-{
-    if (left) {
-        box = {AddCoord16(r.X, 1), SubCoord16(v, 4), SubCoord16(r.X, 6), AddCoord16(v, 5)};
-        const int32_t a = SubCoord16(r.X, 6), b = SubCoord16(r.X, 8);
-        cap = {{a, v - 4}, {b, v - 2}, {b, v + 2}, {a, v + 4}};
-    } else {
-        const int32_t right = AddCoord16(r.X, r.DX);
-        box = {right, SubCoord16(v, 4), AddCoord16(right, 7), AddCoord16(v, 5)};
-        const int32_t a = AddCoord16(right, 6), b = AddCoord16(right, 8);
-        cap = {{a, v - 4}, {b, v - 2}, {b, v + 2}, {a, v + 4}};
-    }
-}
-
 int32_t GrzLabelMask(bool result)
 {
     if (!ProjectDocument) return GrzDrawDefaultMask;
@@ -162,6 +147,24 @@ std::string GrzValveText(const TGrzejnik& r)
 }
 
 } // namespace
+
+void DrawRadiatorValveHead(TCanvas& dc, bool left, int32_t x, int32_t v)
+{
+    // The valve body beside the radiator's edge, then its cap.
+    const int32_t a = left ? SubCoord16(x, 6) : AddCoord16(x, 6), b = left ? SubCoord16(x, 8) : AddCoord16(x, 8);
+    if (left)
+        dc.Rectangle(AddCoord16(x, 1), SubCoord16(v, 4), a, AddCoord16(v, 5));
+    else
+        dc.Rectangle(x, SubCoord16(v, 4), AddCoord16(x, 7), AddCoord16(v, 5));
+    DrawPolygon16(dc, {{a, v - 4}, {b, v - 2}, {b, v + 2}, {a, v + 4}});
+}
+
+void RegisterRadiatorDXFBlocks()
+{
+    for (const bool left : {true, false})
+        RegisterPaintedDXFBlock(left ? "ZAWTERMOSTVKL" : "ZAWTERMOSTVKR",
+                                [left](TCanvas& dc) { DrawRadiatorValveHead(dc, left, 0, 0); });
+}
 
 bool TGrzejnik::ValveHeadOnLeft() const
 {
@@ -209,11 +212,7 @@ void TGrzejnik::Draw(TCanvas& dc, TCanvas* target, double scale)
         TLayer16* fittings = picture ? picture->TypedLayer(hvlayer::Fittings) : nullptr;
         if (DrawState == dsNormal16 && fittings) dc.Brush->SetColor(fittings->GetBrushColor());
         const bool left = ValveHeadOnLeft();
-        TGrzRect box{};
-        std::vector<TPoint> cap;
-        GrzHeadPoints(*this, left, s.HeadY, box, cap);
-        dc.Rectangle(box.X1, box.Y1, box.X2, box.Y2);
-        DrawPolygon16(dc, cap);
+        DrawRadiatorValveHead(dc, left, left ? X : right, s.HeadY);
         if (!dragged) dc.Brush->SetColor(brush);
         TLayer16* labels = GrzFittingLabels(*this);
         if (IsResult && ValveItem && !dragged && labels && labels->GetVisible()) {

@@ -154,3 +154,6 @@ private:
     std::vector<TLayerGrid> FLayers;
     const TReceiverOverlapGrid* FPrevious = nullptr;
 };
+
+// The DXF blocks of the drawn forms of other receivers, at their new sizes, without the heat text.
+void RegisterOtherReceiverDXFBlocks();

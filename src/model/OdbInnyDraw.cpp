@@ -80,6 +80,25 @@ std::string TOdbInny::DxfBlockName() const
     }
 }
 
+void RegisterOtherReceiverDXFBlocks()
+{
+    for (uint8_t kind = 1; kind <= 3; ++kind)
+        for (const uint8_t mirrored : {0, 1}) {
+            TOdbInny probe(0, 0);
+            probe.ObjectSubtype = kind;
+            probe.Mirrored = mirrored;
+            RegisterPaintedDXFBlock(probe.DxfBlockName(), [kind, mirrored](TCanvas& dc) {
+                TOdbInny symbol(0, 0);
+                symbol.ObjectSubtype = kind;
+                symbol.Mirrored = mirrored;
+                symbol.SetDefaultGeometry();
+                // Without its heat text, which the export writes beside the insert.
+                symbol.DrawState = dsDragged16;
+                symbol.Draw(dc, nullptr, 1);
+            });
+        }
+}
+
 void TOdbInny::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
 {
     const std::string& layer = v16::ShapesLayerName(*this);

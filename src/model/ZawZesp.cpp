@@ -369,6 +369,43 @@ void TZawZespObject::AddBounds(TUpdateRegion16& region)
 
 // ---------------------------------------------------------------- drawing
 
+void DrawValveSetHead(TCanvas& dc, int32_t hx, int32_t hy, bool thermostatic, bool filled)
+{
+    if (thermostatic) {
+        DrawPolygon16(dc, {{hx - 3, hy}, {hx - 6, hy - 12}, {hx + 6, hy - 12}, {hx + 3, hy}});
+        DrawPolygon16(dc, {{hx - 6, hy - 12}, {hx - 3, hy - 15}, {hx + 3, hy - 15}, {hx + 6, hy - 12}});
+    } else {
+        DrawLine16(dc, hx, hy, hx, hy - 12);
+        DrawLine16(dc, hx - 6, hy - 12, hx + 6, hy - 12);
+    }
+    if (filled) {
+        dc.Brush->SetColor(dc.Pen->GetColor());
+        DrawRoundMarker16(dc, hx, hy, 6);
+    }
+}
+
+void RegisterValveSetDXFBlocks()
+{
+    for (const bool thermostatic : {true, false})
+        RegisterPaintedDXFBlock(thermostatic ? "ZAWORTERMOST" : "ZAWORGRZZAS",
+                                [thermostatic](TCanvas& dc) { DrawValveSetHead(dc, 0, 0, thermostatic, true); });
+    // The compact sets: the whole set round its insertion point.
+    for (const uint8_t style : {41, 42, 43})
+        for (const bool mirrored : {false, true}) {
+            TZawZespObject probe(0, 0);
+            probe.ObjectSubtype = style;
+            probe.Reversed = mirrored;
+            const int32_t shift = mirrored ? (ZawSingleLine(style) ? 25 : 30) : 0;
+            RegisterPaintedDXFBlock(probe.CompactBlockName(), [style, mirrored, shift](TCanvas& dc) {
+                TZawZespObject symbol(-shift, 0);
+                symbol.ObjectSubtype = style;
+                symbol.Reversed = mirrored;
+                symbol.Draw(dc, nullptr, 1);
+            });
+        }
+}
+
+
 void TZawZespObject::Draw(TCanvas& dc, TCanvas*, double scale)
 {
     if (std::fabs(scale) > 19) return;
@@ -432,22 +469,19 @@ void TZawZespObject::Draw(TCanvas& dc, TCanvas*, double scale)
         }
     }
     if (side && s != 40 && s != 67) {
-        const int32_t hx = m ? X + 15 : X + 9, hy = Y - 5 - cs;
-        if (s == 17 || s == 65) {
-            DrawPolygon16(dc, {{hx - 3, hy}, {hx - 6, hy - 12}, {hx + 6, hy - 12}, {hx + 3, hy}});
-            DrawPolygon16(dc, {{hx - 6, hy - 12}, {hx - 3, hy - 15}, {hx + 3, hy - 15}, {hx + 6, hy - 12}});
-        } else {
-            DrawLine16(dc, hx, hy, hx, hy - 12);
-            DrawLine16(dc, hx - 6, hy - 12, hx + 6, hy - 12);
-        }
-        if (DrawState != dsDragged16) {
-            dc.Brush->SetColor(pen.GetColor());
-            DrawRoundMarker16(dc, hx, hy, 6);
-        }
+        DrawValveSetHead(dc, m ? X + 15 : X + 9, Y - 5 - cs, s == 17 || s == 65, DrawState != dsDragged16);
     }
     dc.Brush->SetColor(brush);
     pen.SetColor(ownColor);
     pen.SetWidth(ownWidth);
+}
+
+std::string TZawZespObject::CompactBlockName() const
+{
+    const uint8_t s = ObjectSubtype;
+    if (!ZawCompact(s)) return {};
+    const char* base = ZawSingleLine(s) ? "DYSTRGRZTERM" : (s == 42 || s == 69 ? "DYSTRGRZTERMS" : "ZAWORGRZVK");
+    return std::string(base) + (Reversed ? "L" : "R");
 }
 
 void TZawZespObject::ExportDXF(TDXFCanvas& canvas, TCanvas*)
@@ -456,9 +490,8 @@ void TZawZespObject::ExportDXF(TDXFCanvas& canvas, TCanvas*)
     const bool m = Reversed != 0;
     const std::string own = Layer ? Layer->GetNameStr() : std::string();
     if (ZawCompact(s)) {
-        const char* base = ZawSingleLine(s) ? "DYSTRGRZTERM" : (s == 42 || s == 69 ? "DYSTRGRZTERMS" : "ZAWORGRZVK");
         const int32_t ix = m ? (ZawSingleLine(s) ? X + 25 : X + 30) : X;
-        canvas.InsertBlock(own, std::string(base) + (m ? "L" : "R"), ix, Y);
+        canvas.InsertBlock(own, CompactBlockName(), ix, Y);
         return;
     }
     const int32_t cs = ConnectionSpacing;

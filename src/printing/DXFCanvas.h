@@ -16,6 +16,7 @@
 #include "platform/rtl/System.h"
 
 class TStream;
+class TCanvas;
 
 class TDXFCanvas : public TObject {
 public:
@@ -124,6 +125,13 @@ void RegisterDXFBlock(const std::string& name, TDXFBlockWriter writer);
 // The definitions of the blocks the entities insert (and of those these insert), each once: the
 // registered content, or an empty block for a name nobody registered.
 void WriteDXFBlockDefinitions(TStream& output, const TDXFCanvas& entities);
+// What the routine paints on a canvas (drawing units, black pen, no brush to begin with) as
+// entities on the layer: lines, polylines, polygons, rectangles, ellipses and points; shapes filled
+// with a colour other than white also as solids on the fill layer. Texts and pictures are left out.
+void WritePaintedDXF(TDXFCanvas& canvas, const std::string& layer, const std::function<void(TCanvas& dc)>& paint);
+// Registers a block whose definition is what the routine paints round the base point (0, 0), on
+// layer "0" (so that the insert's layer shows it).
+void RegisterPaintedDXFBlock(const std::string& name, std::function<void(TCanvas& dc)> paint);
 // A whole DXF file: the header, a definition of every block the entities insert (the registered
 // content, or an empty block for a name nobody registered, so that no insert names a missing
 // block), the entities that `entities` writes, and the end of file.

@@ -3,6 +3,7 @@
 // conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/Units.h"
+#include "platform/gui/Clipbrd.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
@@ -551,6 +554,53 @@ TEST(PictureObjectFiles, TheClipboardGivesAMetafileOrABitmapAsAsked)
     EXPECT_TRUE(p.PasteFromClipboard(3));
     EXPECT_EQ(p.GetPicFormat(), 3);
     EXPECT_EQ(p.DX, 6);
+}
+
+// A picture copied to the clipboard as a metafile reaches a picture object of another window:
+// the selected objects only, or the whole picture; the metafile names the program as its author.
+TEST(PictureObjectFiles, APictureCopiedAsMetafileIsPastedByAPictureObject)
+{
+    TVectPicture source;
+    auto* near = new TLineObject(10, 20, 100, 50);
+    source.GetDefaultLayer()->Add(near);
+    source.GetDefaultLayer()->Add(new TLineObject(1000, 900, 200, 100));
+    source.SelectObject(near, false);
+
+    struct Case {
+        bool OnlySelected;
+        int32_t MaxX;  // the largest x the metafile's lines reach
+    } const cases[] = {{true, 200}, {false, 1300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.OnlySelected);
+        Clipboard()->Clear();
+        source.PaintToMetafile(c.OnlySelected);
+        ASSERT_TRUE(ClipboardHasMetafile());
+        TMetafile taken;
+        ASSERT_TRUE(TakeMetafileFromClipboard(taken));
+        EXPECT_EQ(taken.CreatedBy, Application->Title);
+        const TRect e = source.GetExtent(c.OnlySelected);
+        EXPECT_EQ(taken.GetWidth(), e.Right - e.Left + 1);
+        EXPECT_EQ(taken.GetHeight(), e.Bottom - e.Top + 1);
+        // Drawn from the extent's corner: the far line is left out of the selection's copy.
+        int32_t maxX = 0, lines = 0;
+        for (const TEnhMetaRecord& r : taken.Records())
+            if (r.Type() == EMR_POLYLINE16 || r.Type() == EMR_POLYLINE || r.Type() == EMR_LINETO) {
+                ++lines;
+                const bool small = r.Type() == EMR_POLYLINE16;
+                const size_t first = r.Type() == EMR_LINETO ? 8 : 28, step = small ? 4 : 8;
+                for (size_t at = first; r.Has(at, step); at += step)
+                    maxX = std::max<int32_t>(maxX, small ? r.I16(at) : r.I32(at));
+            }
+        EXPECT_EQ(lines, c.OnlySelected ? 1 : 2);
+        EXPECT_LT(maxX, c.MaxX);
+
+        TPictureObject o(0, 0, 10, 10);
+        AnswerMessageBoxes(mrNo, [&] { EXPECT_TRUE(o.PasteFromClipboard(0)); });
+        EXPECT_EQ(o.GetPicFormat(), 1);
+        EXPECT_EQ(o.DX, taken.GetWidth());
+    }
+    EXPECT_EQ(EngineOutputOffset.X, 0) << "the drawing offset is put back";
+    EXPECT_FALSE(EngineMetafileOutput);
 }
 
 TEST(PictureObjectFiles, RotatingPixelsKeepsJPGAndTurnsOtherRastersIntoTIF)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "controls/ApplProgress.h"
 #include "foundation/ObjStream.h"
 #include "foundation/Settings.h"
 #include "foundation/SharedBuffers.h"
@@ -78,6 +79,35 @@ std::unique_ptr<TVIPImage> Loaded(const std::string& Name, int Unit)
     auto image = std::make_unique<TVIPImage>();
     image->LoadFromFile(Name);
     return image;
+}
+
+// Loading and preparing the drawing are shown on the program's status line, which is empty again
+// afterwards (also after a failed load).
+TEST(VIPImage, LoadingAndPreparingShowTheirStatusTexts)
+{
+    ASSERT_NE(ApplProgress, nullptr);
+    TForm form(nullptr);
+    TLabel label(&form);
+    label.SetParent(&form);
+    std::vector<std::string> texts;
+    ApplProgress->SetControls(&form, &label, nullptr, nullptr, nullptr, nullptr);
+    ApplProgress->OnText = [&](TApplProgress*, const std::string& Text) { texts.push_back(Text); };
+    const std::string name = TempPath("status.dxf");
+    WriteText(name, Frame(100, 50));
+    auto image = Loaded(name, 2);
+    const std::vector<std::string> loaded = texts;
+    texts.clear();
+    const std::string bad = TempPath("status-bad.dxf");
+    WriteText(bad, "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_ANY_THROW(Loaded(bad, 2));
+    const std::vector<std::string> failed = texts;
+    ApplProgress->OnText = nullptr;
+    ApplProgress->SetControls(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Загрузка рисунка DXF или DWG.", "", "Подготовка рисунка DXF или DWG.",
+                                                ""}));
+    EXPECT_EQ(failed, (std::vector<std::string>{"Загрузка рисунка DXF или DWG.", ""}));
+    EXPECT_EQ(label.GetCaption(), "");
 }
 
 TEST(VIPImage, SizeAndScaleFollowTheUnits)

@@ -291,6 +291,66 @@ TEST(PictureRecord, OlderLayoutResolvesGroupsAndReadsOrigin)
     EXPECT_EQ(loose->DY, 0);
 }
 
+// A block item of the 16-era catalogs: its texts, type and measures, then its picture in the older
+// layout; it has no points, is visible, and stores in today's layout what it read.
+TEST(PictureRecord, OlderBlockItemReadsItsPictureAndStoresAgain)
+{
+    const auto record = [](uint8_t Type, int16_t MeasureX) {
+        std::vector<uint8_t> b;
+        for (const std::string text : {"ZAW16", "Zawor"}) {
+            Push<uint16_t>(b, static_cast<uint16_t>(text.size()));
+            b.insert(b.end(), text.begin(), text.end());
+        }
+        b.push_back(9);  // read and overwritten by the next byte
+        b.push_back(Type);
+        Push<int16_t>(b, MeasureX);
+        Push<int16_t>(b, -32768);
+        const auto picture = OlderPicture(2);
+        b.insert(b.end(), picture.begin(), picture.end());
+        return b;
+    };
+    struct Case {
+        uint8_t Type;
+        int16_t MeasureX;
+        int32_t Typ, X;
+    } const cases[] = {{7, 120, 7, 120}, {255, -32768, EmptyInt, EmptyInt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        const auto bytes = record(c.Type, c.MeasureX);
+        auto s = StreamOf(bytes);
+        TCatBlockItem item(*s, TLoad16{});
+        EXPECT_EQ(s->GetPosition(), s->GetSize());
+        EXPECT_EQ(item.GetProdSymbol(), "ZAW16");
+        EXPECT_EQ(item.GetD_Description(), "Zawor");
+        EXPECT_EQ(item.GetTyp(), c.Typ);
+        EXPECT_EQ(item.MeasureX, c.X);
+        EXPECT_EQ(item.MeasureY, EmptyInt);
+        EXPECT_TRUE(item.GetVisible());
+        EXPECT_TRUE(item.InsertionPoints.empty() && item.ConnectionPoints.empty() && item.GripPoints.empty());
+        ASSERT_NE(item.Picture, nullptr);
+        EXPECT_EQ(LayerNames(*item.Picture), (std::vector<std::string>{"A", "B"}));
+
+        TObjectStream out;
+        out.Put(item);
+        out.SetPosition(0);
+        std::unique_ptr<TStreamableObject> read = out.Get();
+        EXPECT_EQ(out.GetPosition(), out.GetSize());
+        auto* back = dynamic_cast<TCatBlockItem*>(read.get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetProdSymbol(), "ZAW16");
+        EXPECT_EQ(back->GetTyp(), c.Typ);
+        ASSERT_NE(back->Picture, nullptr);
+        EXPECT_EQ(LayerNames(*back->Picture), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(back->Picture->GetLayer(1)->Count(), 1);
+    }
+    // Cut anywhere, the record fails as damaged and nothing is left behind.
+    const auto whole = record(7, 120);
+    for (size_t cut : {size_t{3}, size_t{12}, whole.size() / 2, whole.size() - 1}) {
+        auto s = StreamOf(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        EXPECT_ANY_THROW(TCatBlockItem(*s, TLoad16{})) << cut;
+    }
+}
+
 TEST(PictureRecord, CountsAndSwitches)
 {
     // Views: none written as -1 and read back without a list; an empty list as 0.
