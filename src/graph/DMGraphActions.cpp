@@ -148,18 +148,8 @@ bool TDM_Graph::SavePictureAsMetafile(const TVectPicture& Picture)
 
 void TDM_Graph::CopyPictureToClipboard(TVectPicture& Picture)
 {
-    TMetafile m;
-    if (Picture.Selection().empty()) {
-        Picture.PaintToMetafileGraphic(m);
-    } else {
-        // Only the selected objects: their copies on a picture of their own.
-        TGraphClipBoard copies;
-        copies.Copy(&Picture);
-        TVectPicture selected(nullptr);
-        copies.Paste(&selected, false, true, true, nullptr);
-        selected.PaintToMetafileGraphic(m);
-    }
-    PutMetafileOnClipboard(m);
+    // Only the selected objects when there are any.
+    Picture.PaintToMetafile(!Picture.Selection().empty());
 }
 
 TCustomAction* TDM_Graph::FindAction(const std::string& Name) const
