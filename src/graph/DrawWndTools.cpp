@@ -74,7 +74,8 @@ TSelector* TDrawWnd::FindSelector(int32_t X, int32_t Y) const
     int32_t bestDist = tol;
     for (int32_t i = 1; i <= FPicture->SelectorCount(); ++i) {
         TSelector* g = FPicture->GetSelector(i);
-        if (!g) continue;
+        // The snap marks are no handles.
+        if (!g || (!g->GetGripOwner() && (g->GetTyp() == 7 || g->GetTyp() == 20 || g->GetTyp() == 21))) continue;
         const int32_t d = g->DistanceTo(X, Y, false, false);
         if (d < bestDist) {
             bestDist = d;
@@ -188,10 +189,258 @@ void TDrawWnd::DragSelection(TPoint F, TPoint P)
     MoveSelectionBy(P.X, P.Y, CheckedIntSub(P.X, F.X), CheckedIntSub(P.Y, F.Y));
 }
 
+namespace {
+// The plain drawing shapes: a new object of these kinds is not glued, nor glued to.
+bool GlueExcludedKind(int32_t k)
+{
+    return (k >= 1 && k <= 21) || k == 23 || k == 24 || (k >= 28 && k <= 32) || k == 54 || k == 55;
+}
+bool KindIn(const std::bitset<256>& Kinds, const TGraphObject* Object)
+{
+    const int32_t k = KindFilterCode(Object->ObjClass);
+    return k >= 0 && k < 256 && Kinds.test(static_cast<size_t>(k));
+}
+// An object that follows the pointer lies on the current layer while it is tested or drawn.
+struct TTemporaryLayer {
+    TGraphObject* Object;
+    bool Put;
+    TTemporaryLayer(TGraphObject* AObject, TLayer* Layer) : Object(AObject), Put(!AObject->GetLayer() && Layer)
+    {
+        if (Put) Object->AssignLayer(Layer);
+    }
+    ~TTemporaryLayer()
+    {
+        if (Put) Object->AssignLayer(nullptr);
+    }
+};
+void MoveObjectTo(TGraphObject* Object, TPoint P)
+{
+    const int32_t dx = CheckedIntSub(P.X, Object->X), dy = CheckedIntSub(P.Y, Object->Y);
+    if (dx != 0 || dy != 0) Object->MoveAll(P.X, P.Y, dx, dy);
+}
+// The marks of a point that glued (Glue set: the place on the target, the object standing
+// Offset from it) or aligned (the partners that gave its x and y).
+struct TSnapResult {
+    TPoint At{EmptyInt, EmptyInt};
+    TPoint XOut{}, YOut{};
+    TGraphObject* XFound = nullptr;
+    TGraphObject* YFound = nullptr;
+};
+}  // namespace
+
+bool TDrawWnd::IsEditingOwnObject() const
+{
+    const TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    return cfg && cfg->InsertingObject && !(FPicture && FPicture->IsKind1Or4() && cfg->PartnerInsertingObject);
+}
+
+bool TDrawWnd::IsEditingPartnerObject() const
+{
+    const TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    return cfg && cfg->PartnerInsertingObject && FPicture && FPicture->IsKind1Or4();
+}
+
+TGraphObject* TDrawWnd::EditedInsertingObject() const
+{
+    if (IsEditingOwnObject()) return GlobalDrawConfig->InsertingObject;
+    if (IsEditingPartnerObject()) return GlobalDrawConfig->PartnerInsertingObject;
+    return nullptr;
+}
+
+bool TDrawWnd::IsLineStartPoint(int32_t X, int32_t Y) const
+{
+    TGraphObject* c = GlobalDrawConfig ? GlobalDrawConfig->ConstructionObject : nullptr;
+    if (!c || c->GetPointCount() < 1) return false;
+    if (!dynamic_cast<TLineObject*>(c) && !dynamic_cast<TPolyLineObject*>(c)) return false;
+    if (dynamic_cast<TRectangleObject*>(c)) return false;
+    return c->GetAbsPoint(0) == TPoint{X, Y};
+}
+
+void TDrawWnd::GlueNewObject(TGraphObject* Object)
+{
+    if (!FPicture || !Object || GlueExcludedKind(Object->ObjClass)) return;
+    TTemporaryLayer onLayer(Object, FPicture->GetCurLayer());
+    const int32_t tol = GetPickTolerance();
+    TSnapResult snap;
+    int32_t x = Object->X, y = Object->Y;
+    if (FPicture->FindConnectionPoint(Object, x, y, tol, snap.XOut, snap.YOut, snap.XFound, snap.YFound))
+        MoveObjectTo(Object, {x, y});
+    TPoint offset;
+    TGraphObject* target = Object->FindConnectionTarget(Object->X, Object->Y, tol, offset);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = target;
+    if (!target || GlueExcludedKind(target->ObjClass)) return;
+    TPoint at = Object->GetReferencePoint();
+    double angle = 0;
+    if (target->FindAttachPoint(Object, at, angle))
+        MoveObjectTo(Object, {CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)});
+}
+
 void TDrawWnd::DragSelector(TPoint P)
 {
     if (!FPicture || !DraggedGrip) return;
-    MoveSelectionBy(P.X, P.Y, CheckedIntSub(P.X, DraggedGrip->X), CheckedIntSub(P.Y, DraggedGrip->Y));
+    TGraphObject* owner = DraggedGrip->GetGripOwner();
+    ConnectableKinds = owner ? owner->ActiveConnectKinds() : std::bitset<256>();
+    const int32_t kind = DraggedGrip->GetTyp();
+    if (owner && (kind < 1 || kind > 6)) {
+        const int32_t tol = GetPickTolerance();
+        TSnapResult snap;
+        int32_t x = P.X, y = P.Y;
+        bool snapped = FPicture->FindConnectionPoint(owner, x, y, tol, snap.XOut, snap.YOut, snap.XFound, snap.YFound) &&
+                       !(snap.XFound == owner && snap.YFound == owner);
+        bool glued = false;
+        TPoint at = P, offset{0, 0};
+        if (!dynamic_cast<TSimpleBlockObject*>(owner)) {
+            double angle = 0;
+            if (TGraphObject* target = owner->FindConnectionTarget(P.X, P.Y, tol, offset);
+                target && target->FindAttachPoint(owner, at, angle)) {
+                const TPoint end{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
+                // A line's end does not glue onto its own other end.
+                bool self = false;
+                if (auto* line = dynamic_cast<TLineObject*>(owner)) {
+                    if (DraggedGrip->PointIndex == 2) self = end == TPoint{line->X, line->Y};
+                    else if (DraggedGrip->PointIndex == 1) self = end == TPoint{line->GetEndX(), line->GetEndY()};
+                }
+                glued = !self;
+            }
+        }
+        if (glued) {
+            FPicture->ShowSnapMarks(at.X, at.Y, offset.X, offset.Y, this);
+            P = TPoint{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
+        } else if (snapped) {
+            P = TPoint{x, y};
+            if (snap.XFound || snap.YFound)
+                FPicture->ShowSnapMarksEx(x, y, 0, 0, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
+            else FPicture->ShowSnapMarks(x, y, 0, 0, this);
+        } else FPicture->ClearSnapMarks(this, true, true);
+    }
+    // The marks may have taken the grip's place in the list; the grip itself stays.
+    MoveDraggedGrip(P, CheckedIntSub(P.X, DraggedGrip->X), CheckedIntSub(P.Y, DraggedGrip->Y));
+}
+
+void TDrawWnd::MoveDraggedGrip(TPoint P, int32_t DX, int32_t DY)
+{
+    if (!FPicture || !DraggedGrip) return;
+    MoveSelectionBy(P.X, P.Y, DX, DY);
+    TGraphObject* owner = DraggedGrip->GetGripOwner();
+    if (!owner) return;
+    TPoint offset;
+    TGraphObject* target = owner->FindConnectionTarget(P.X, P.Y, GetPickTolerance(), offset);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = target;
+    TGraphObject* found = nullptr;
+    if (TGraphObject* inserting = EditedInsertingObject(); target && inserting && KindIn(owner->ActiveConnectKinds(), target)) {
+        TPoint at = P;
+        double angle = 0;
+        if (target->FindAttachPoint(inserting, at, angle)) found = target;
+    }
+    FPicture->SetFoundObject(found);
+}
+
+void TDrawWnd::TrackConstruction(TGraphObject* Object, TPoint P)
+{
+    if (!FPicture || !Object) return;
+    {
+        TTemporaryLayer onLayer(Object, FPicture->GetCurLayer());
+        PlaceTrackedObject(Object, P);
+    }
+    // The object follows the pointer on the screen.
+    if (!DrawAutoScrolling) FPicture->RepaintWindows();
+}
+
+void TDrawWnd::PlaceTrackedObject(TGraphObject* Object, TPoint P)
+{
+    const TPoint was{Object->X, Object->Y};
+    MoveObjectTo(Object, P);
+    const int32_t tol = GetPickTolerance();
+    TPoint offset;
+    HotObject = Object->FindConnectionTarget(P.X, P.Y, tol, offset);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = HotObject;
+    TSnapResult snap;
+    int32_t x = P.X, y = P.Y;
+    const bool snapped =
+        FPicture->FindConnectionPoint(Object, x, y, tol, snap.XOut, snap.YOut, snap.XFound, snap.YFound) != nullptr;
+    TPoint at = P;
+    double angle = 0;
+    if (HotObject && HotObject->FindAttachPoint(Object, at, angle) && KindIn(ConnectableKinds, HotObject)) {
+        MoveObjectTo(Object, was);
+        const TPoint place{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
+        MoveObjectTo(Object, place);
+        Object->PlaceAt(FPicture, place.X, place.Y, angle);
+        Object->RelayoutOwnedLabels();
+        // A partner stays only while it still gives the glued point's coordinate.
+        if (snap.XFound && snap.XOut.X != at.X) snap.XFound = nullptr;
+        if (snap.YFound && snap.YOut.Y != at.Y) snap.YFound = nullptr;
+        if (snap.XFound || snap.YFound)
+            FPicture->ShowSnapMarksEx(at.X, at.Y, offset.X, offset.Y, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
+        else FPicture->ShowSnapMarks(at.X, at.Y, offset.X, offset.Y, this);
+    } else {
+        HotObject = nullptr;
+        if (snapped) {
+            MoveObjectTo(Object, {x, y});
+            if (snap.XFound || snap.YFound)
+                FPicture->ShowSnapMarksEx(x, y, 0, 0, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
+            else FPicture->ShowSnapMarks(x, y, 0, 0, this);
+        } else FPicture->ClearSnapMarks(this, true, true);
+    }
+}
+
+void TDrawWnd::GlueConstructionPoint(TGraphObject* Construction, TPoint& P, TPoint U, bool Ortho)
+{
+    if (!FPicture || !Construction) return;
+    TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    const int32_t tol = GetPickTolerance();
+    TPoint offset;
+    HotObject = Construction->FindConnectionTarget(P.X, P.Y, tol, offset);
+    if (cfg) cfg->GlueTargetFound = HotObject;
+    TSnapResult snap;
+    int32_t x = P.X, y = P.Y;
+    const bool snapped =
+        FPicture->FindConnectionPoint(Construction, x, y, tol, snap.XOut, snap.YOut, snap.XFound, snap.YFound) != nullptr;
+    TPoint at = P;
+    double angle = 0;
+    if (HotObject && (!cfg || HotObject != cfg->GlueTargetAtCreation) && HotObject->GetDrawMode() != dmMoving &&
+        HotObject->FindAttachPoint(Construction, at, angle) && KindIn(ConnectableKinds, HotObject)) {
+        FPicture->SetFoundObject(HotObject);
+        if (snap.XFound && snap.XOut.X != at.X) snap.XFound = nullptr;
+        if (snap.YFound && snap.YOut.Y != at.Y) snap.YFound = nullptr;
+        if (IsLineStartPoint(at.X, at.Y)) {
+            // Not onto the start of the line itself: the pointer as it is.
+            at = U;
+            FPicture->ClearSnapMarks(this, true, true);
+        } else if (snap.XFound || snap.YFound)
+            FPicture->ShowSnapMarksEx(at.X, at.Y, offset.X, offset.Y, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
+        else FPicture->ShowSnapMarks(at.X, at.Y, offset.X, offset.Y, this);
+        P = at;
+        if (cfg) cfg->SnappedPoint = P;
+        return;
+    }
+    HotObject = nullptr;
+    if (snapped) {
+        TPoint s{x, y};
+        if (Ortho) {
+            ApplyOrtho(s.X, s.Y);
+            if (s.X != x) snap.XFound = nullptr;
+            if (s.Y != y) snap.YFound = nullptr;
+        }
+        if (snap.XFound || snap.YFound)
+            FPicture->ShowSnapMarksEx(s.X, s.Y, 0, 0, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
+        else FPicture->ShowSnapMarks(s.X, s.Y, 0, 0, this);
+        P = s;
+        if (cfg) cfg->SnappedPoint = P;
+    } else {
+        FPicture->ClearSnapMarks(this, true, true);
+        if (cfg) cfg->SnappedPoint = TPoint{EmptyInt, EmptyInt};
+    }
+    FPicture->SetFoundObject(nullptr);
+}
+
+void TDrawWnd::SnapToFoundPoint()
+{
+    TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    if (!cfg || cfg->SnappedPoint.X == EmptyInt || cfg->SnappedPoint.Y == EmptyInt) return;
+    const TPoint p = cfg->SnappedPoint;
+    cfg->SnappedPoint = TPoint{EmptyInt, EmptyInt};
+    SetCursorToDrawingPoint(p.X, p.Y);
+    LastPoint = p;
 }
 
 void TDrawWnd::StartDragStep()
