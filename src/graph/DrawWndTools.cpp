@@ -225,7 +225,31 @@ struct TSnapResult {
     TPoint XOut{}, YOut{};
     TGraphObject* XFound = nullptr;
     TGraphObject* YFound = nullptr;
+    bool Found = false;
+    // A partner stays only while it still gives the point's coordinate.
+    void KeepPartnersOf(TPoint P)
+    {
+        if (XFound && XOut.X != P.X) XFound = nullptr;
+        if (YFound && YOut.Y != P.Y) YFound = nullptr;
+    }
+    void ShowMarks(TVectPicture* Picture, TPoint P, TPoint Offset, TDrawWnd* Window) const
+    {
+        if (XFound || YFound) Picture->ShowSnapMarksEx(P.X, P.Y, Offset.X, Offset.Y, XOut, YOut, XFound, YFound, Window);
+        else Picture->ShowSnapMarks(P.X, P.Y, Offset.X, Offset.Y, Window);
+    }
 };
+// The object's glue target near P (becoming the glue target found; Offset from the search) and
+// the point snap of P for it.
+TGraphObject* SearchGlue(TVectPicture* Picture, TGraphObject* Object, TPoint P, int32_t Tolerance, TPoint& Offset,
+                         TSnapResult& Snap)
+{
+    TGraphObject* target = Object->FindConnectionTarget(P.X, P.Y, Tolerance, Offset);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = target;
+    Snap.At = P;
+    Snap.Found = Picture->FindConnectionPoint(Object, Snap.At.X, Snap.At.Y, Tolerance, Snap.XOut, Snap.YOut,
+                                              Snap.XFound, Snap.YFound) != nullptr;
+    return target;
+}
 }  // namespace
 
 bool TDrawWnd::IsEditingOwnObject() const
@@ -262,10 +286,10 @@ void TDrawWnd::GlueNewObject(TGraphObject* Object)
     TTemporaryLayer onLayer(Object, FPicture->GetCurLayer());
     const int32_t tol = GetPickTolerance();
     TSnapResult snap;
-    int32_t x = Object->X, y = Object->Y;
-    if (FPicture->FindConnectionPoint(Object, x, y, tol, snap.XOut, snap.YOut, snap.XFound, snap.YFound))
-        MoveObjectTo(Object, {x, y});
     TPoint offset;
+    SearchGlue(FPicture, Object, {Object->X, Object->Y}, tol, offset, snap);
+    if (snap.Found) MoveObjectTo(Object, snap.At);
+    // The target is looked for where the object now stands.
     TGraphObject* target = Object->FindConnectionTarget(Object->X, Object->Y, tol, offset);
     if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = target;
     if (!target || GlueExcludedKind(target->ObjClass)) return;
@@ -282,38 +306,32 @@ void TDrawWnd::DragSelector(TPoint P)
     ConnectableKinds = owner ? owner->ActiveConnectKinds() : std::bitset<256>();
     const int32_t kind = DraggedGrip->GetTyp();
     if (owner && (kind < 1 || kind > 6)) {
-        const int32_t tol = GetPickTolerance();
         TSnapResult snap;
-        int32_t x = P.X, y = P.Y;
-        bool snapped = FPicture->FindConnectionPoint(owner, x, y, tol, snap.XOut, snap.YOut, snap.XFound, snap.YFound) &&
-                       !(snap.XFound == owner && snap.YFound == owner);
-        bool glued = false;
         TPoint at = P, offset{0, 0};
-        if (!dynamic_cast<TSimpleBlockObject*>(owner)) {
-            double angle = 0;
-            if (TGraphObject* target = owner->FindConnectionTarget(P.X, P.Y, tol, offset);
-                target && target->FindAttachPoint(owner, at, angle)) {
-                const TPoint end{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
-                // A line's end does not glue onto its own other end.
-                bool self = false;
-                if (auto* line = dynamic_cast<TLineObject*>(owner)) {
-                    if (DraggedGrip->PointIndex == 2) self = end == TPoint{line->X, line->Y};
-                    else if (DraggedGrip->PointIndex == 1) self = end == TPoint{line->GetEndX(), line->GetEndY()};
-                }
-                glued = !self;
+        TGraphObject* target = SearchGlue(FPicture, owner, P, GetPickTolerance(), offset, snap);
+        // A simple block does not glue by its grips.
+        if (dynamic_cast<TSimpleBlockObject*>(owner)) target = nullptr;
+        const bool snapped = snap.Found && !(snap.XFound == owner && snap.YFound == owner);
+        bool glued = false;
+        double angle = 0;
+        if (target && target->FindAttachPoint(owner, at, angle)) {
+            const TPoint end{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
+            // A line's end does not glue onto its own other end.
+            bool self = false;
+            if (auto* line = dynamic_cast<TLineObject*>(owner)) {
+                if (DraggedGrip->PointIndex == 2) self = end == TPoint{line->X, line->Y};
+                else if (DraggedGrip->PointIndex == 1) self = end == TPoint{line->GetEndX(), line->GetEndY()};
             }
+            glued = !self;
         }
         if (glued) {
             FPicture->ShowSnapMarks(at.X, at.Y, offset.X, offset.Y, this);
             P = TPoint{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
         } else if (snapped) {
-            P = TPoint{x, y};
-            if (snap.XFound || snap.YFound)
-                FPicture->ShowSnapMarksEx(x, y, 0, 0, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
-            else FPicture->ShowSnapMarks(x, y, 0, 0, this);
+            P = snap.At;
+            snap.ShowMarks(FPicture, P, {0, 0}, this);
         } else FPicture->ClearSnapMarks(this, true, true);
     }
-    // The marks may have taken the grip's place in the list; the grip itself stays.
     MoveDraggedGrip(P, CheckedIntSub(P.X, DraggedGrip->X), CheckedIntSub(P.Y, DraggedGrip->Y));
 }
 
@@ -350,14 +368,9 @@ void TDrawWnd::PlaceTrackedObject(TGraphObject* Object, TPoint P)
 {
     const TPoint was{Object->X, Object->Y};
     MoveObjectTo(Object, P);
-    const int32_t tol = GetPickTolerance();
     TPoint offset;
-    HotObject = Object->FindConnectionTarget(P.X, P.Y, tol, offset);
-    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = HotObject;
     TSnapResult snap;
-    int32_t x = P.X, y = P.Y;
-    const bool snapped =
-        FPicture->FindConnectionPoint(Object, x, y, tol, snap.XOut, snap.YOut, snap.XFound, snap.YFound) != nullptr;
+    HotObject = SearchGlue(FPicture, Object, P, GetPickTolerance(), offset, snap);
     TPoint at = P;
     double angle = 0;
     if (HotObject && HotObject->FindAttachPoint(Object, at, angle) && KindIn(ConnectableKinds, HotObject)) {
@@ -366,19 +379,13 @@ void TDrawWnd::PlaceTrackedObject(TGraphObject* Object, TPoint P)
         MoveObjectTo(Object, place);
         Object->PlaceAt(FPicture, place.X, place.Y, angle);
         Object->RelayoutOwnedLabels();
-        // A partner stays only while it still gives the glued point's coordinate.
-        if (snap.XFound && snap.XOut.X != at.X) snap.XFound = nullptr;
-        if (snap.YFound && snap.YOut.Y != at.Y) snap.YFound = nullptr;
-        if (snap.XFound || snap.YFound)
-            FPicture->ShowSnapMarksEx(at.X, at.Y, offset.X, offset.Y, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
-        else FPicture->ShowSnapMarks(at.X, at.Y, offset.X, offset.Y, this);
+        snap.KeepPartnersOf(at);
+        snap.ShowMarks(FPicture, at, offset, this);
     } else {
         HotObject = nullptr;
-        if (snapped) {
-            MoveObjectTo(Object, {x, y});
-            if (snap.XFound || snap.YFound)
-                FPicture->ShowSnapMarksEx(x, y, 0, 0, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
-            else FPicture->ShowSnapMarks(x, y, 0, 0, this);
+        if (snap.Found) {
+            MoveObjectTo(Object, snap.At);
+            snap.ShowMarks(FPicture, snap.At, {0, 0}, this);
         } else FPicture->ClearSnapMarks(this, true, true);
     }
 }
@@ -387,43 +394,33 @@ void TDrawWnd::GlueConstructionPoint(TGraphObject* Construction, TPoint& P, TPoi
 {
     if (!FPicture || !Construction) return;
     TGlobalDrawConfig* cfg = GlobalDrawConfig;
-    const int32_t tol = GetPickTolerance();
     TPoint offset;
-    HotObject = Construction->FindConnectionTarget(P.X, P.Y, tol, offset);
-    if (cfg) cfg->GlueTargetFound = HotObject;
     TSnapResult snap;
-    int32_t x = P.X, y = P.Y;
-    const bool snapped =
-        FPicture->FindConnectionPoint(Construction, x, y, tol, snap.XOut, snap.YOut, snap.XFound, snap.YFound) != nullptr;
+    HotObject = SearchGlue(FPicture, Construction, P, GetPickTolerance(), offset, snap);
     TPoint at = P;
     double angle = 0;
     if (HotObject && (!cfg || HotObject != cfg->GlueTargetAtCreation) && HotObject->GetDrawMode() != dmMoving &&
         HotObject->FindAttachPoint(Construction, at, angle) && KindIn(ConnectableKinds, HotObject)) {
         FPicture->SetFoundObject(HotObject);
-        if (snap.XFound && snap.XOut.X != at.X) snap.XFound = nullptr;
-        if (snap.YFound && snap.YOut.Y != at.Y) snap.YFound = nullptr;
+        snap.KeepPartnersOf(at);
         if (IsLineStartPoint(at.X, at.Y)) {
             // Not onto the start of the line itself: the pointer as it is.
             at = U;
             FPicture->ClearSnapMarks(this, true, true);
-        } else if (snap.XFound || snap.YFound)
-            FPicture->ShowSnapMarksEx(at.X, at.Y, offset.X, offset.Y, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
-        else FPicture->ShowSnapMarks(at.X, at.Y, offset.X, offset.Y, this);
+        } else snap.ShowMarks(FPicture, at, offset, this);
         P = at;
         if (cfg) cfg->SnappedPoint = P;
         return;
     }
     HotObject = nullptr;
-    if (snapped) {
-        TPoint s{x, y};
+    if (snap.Found) {
+        TPoint s = snap.At;
         if (Ortho) {
             ApplyOrtho(s.X, s.Y);
-            if (s.X != x) snap.XFound = nullptr;
-            if (s.Y != y) snap.YFound = nullptr;
+            if (s.X != snap.At.X) snap.XFound = nullptr;
+            if (s.Y != snap.At.Y) snap.YFound = nullptr;
         }
-        if (snap.XFound || snap.YFound)
-            FPicture->ShowSnapMarksEx(s.X, s.Y, 0, 0, snap.XOut, snap.YOut, snap.XFound, snap.YFound, this);
-        else FPicture->ShowSnapMarks(s.X, s.Y, 0, 0, this);
+        snap.ShowMarks(FPicture, s, {0, 0}, this);
         P = s;
         if (cfg) cfg->SnappedPoint = P;
     } else {

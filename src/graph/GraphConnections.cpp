@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/EmptyValues.h"
+#include "foundation/TextToValue.h"
 #include "graph/BlockObjects.h"
 #include "graph/DimensionObject.h"
 #include "graph/DrawToolState.h"
@@ -21,12 +22,11 @@
 
 namespace {
 // The offset of a point from an object's insertion point, kept in the shared connection point.
-TGraphObject* RecordConnectionOffset(const TGraphObject& Object, int32_t DX, int32_t DY)
+TGraphObject* RecordConnectionOffset(int32_t DX, int32_t DY)
 {
     if (!ScratchConnectionPoint) return nullptr;
     ScratchConnectionPoint->X = DX;
     ScratchConnectionPoint->Y = DY;
-    (void)Object;
     return ScratchConnectionPoint;
 }
 
@@ -52,7 +52,7 @@ std::bitset<256> TGraphObject::GlueSearchKinds() const
 TGraphObject* TGraphObject::FindAttachPoint(TGraphObject*, TPoint& Point, double& Angle)
 {
     Angle = GetAngle();
-    return RecordConnectionOffset(*this, CheckedIntSub(Point.X, X), CheckedIntSub(Point.Y, Y));
+    return RecordConnectionOffset(CheckedIntSub(Point.X, X), CheckedIntSub(Point.Y, Y));
 }
 
 TGraphObject* TGraphObject::FindConnectionTarget(int32_t PX, int32_t PY, int32_t Tolerance, TPoint& Offset)
@@ -114,7 +114,7 @@ TGraphObject* TGraphObject::FindAlignment(int32_t& PX, int32_t& PY, int32_t Tole
         YOut = py;
         PY = py.Y;
     }
-    RecordConnectionOffset(*this, CheckedIntSub(PX, X), CheckedIntSub(PY, Y));
+    RecordConnectionOffset(CheckedIntSub(PX, X), CheckedIntSub(PY, Y));
     return this;
 }
 
@@ -132,7 +132,7 @@ TGraphObject* TLineObject::FindAttachPoint(TGraphObject*, TPoint& Point, double&
     }
     TPoint rel;
     RotatePoint(double(Point.X) - X, double(Point.Y) - Y, rel, -Angle);
-    return RecordConnectionOffset(*this, rel.X, rel.Y);
+    return RecordConnectionOffset(rel.X, rel.Y);
 }
 
 // Rectangles: the nearest point of the border, not turned.
@@ -152,7 +152,7 @@ TGraphObject* TRectangleObject::FindAttachPoint(TGraphObject*, TPoint& Point, do
         else p.Y = b;
     }
     Point = p;
-    return RecordConnectionOffset(*this, CheckedIntSub(p.X, X), CheckedIntSub(p.Y, Y));
+    return RecordConnectionOffset(CheckedIntSub(p.X, X), CheckedIntSub(p.Y, Y));
 }
 
 TGraphObject* TDimObject::FindAttachPoint(TGraphObject*, TPoint&, double& Angle)

@@ -188,8 +188,12 @@ TEST_F(GraphConnectionsTest, ThePointSnapAlignsEachCoordinateWithAPartner)
         EXPECT_EQ((TPoint{x, y}), c.Out);
         EXPECT_EQ(xf, c.XFound);
         EXPECT_EQ(yf, c.YFound);
-        if (xf) EXPECT_EQ(xo, c.XOut);
-        if (yf) EXPECT_EQ(yo, c.YOut);
+        if (xf) {
+            EXPECT_EQ(xo, c.XOut);
+        }
+        if (yf) {
+            EXPECT_EQ(yo, c.YOut);
+        }
         EXPECT_EQ(r, c.XFound ? c.XFound : c.YFound);
     }
     // The asking line does not align with itself.
@@ -228,7 +232,9 @@ TEST_F(GraphConnectionsTest, ALinesEndsPullAPointWithinTheSnapDistance)
         line.SnapToPoints(x, y, c.Doubled, 1.0, holder);
         EXPECT_EQ((TPoint{x, y}), c.Out);
         EXPECT_EQ(holder != nullptr, c.HolderKept);
-        if (holder) EXPECT_EQ((TPoint{holder->X, holder->Y}), (TPoint{c.Out.X - 100, c.Out.Y - 100}));
+        if (holder) {
+            EXPECT_EQ((TPoint{holder->X, holder->Y}), (TPoint{c.Out.X - 100, c.Out.Y - 100}));
+        }
     }
 }
 
