@@ -180,12 +180,20 @@ void TLineObject::SnapToPoints(int32_t& PX, int32_t& PY, bool Doubled, double At
 
 // --- the picture's side ---
 
+bool SearchWithoutBlockInteriors = false;
+
 TGraphObject* TVectPicture::FindConnectionTarget(int32_t PX, int32_t PY, int32_t Tolerance, bool OnlyActive,
                                                  TGraphObject* Asking)
 {
     const std::bitset<256> kinds = Asking ? Asking->GlueSearchKinds() : std::bitset<256>();
     if (kinds.none()) return nullptr;
     const bool inside = Asking && Asking->HitsInsideAreas();
+    const int32_t askingKind = KindFilterCode(Asking->ObjClass);
+    struct TInteriors {
+        bool Saved = SearchWithoutBlockInteriors;
+        explicit TInteriors(bool On) { SearchWithoutBlockInteriors = On; }
+        ~TInteriors() { SearchWithoutBlockInteriors = Saved; }
+    } interiors((askingKind >= 66 && askingKind <= 69) || (askingKind >= 86 && askingKind <= 90));
     TGraphObject* best = nullptr;
     int32_t bestDist = Tolerance;
     for (TLayer* layer : FLayers) {

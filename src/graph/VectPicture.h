@@ -607,6 +607,9 @@ void DrawCatItemPicture(TCanvas& Canvas, int Spacing, const TRect& Rect, TObject
 
 // Set while a hint draws a picture.
 extern bool HintDrawingFlag;
+// Set while a connection search runs for a pipe-like object: block items then measure no distance
+// to the shapes inside their pictures (a point inside a block's frame counts as far).
+extern bool SearchWithoutBlockInteriors;
 // Shows the plot preview of the current picture on the picture (set by the preview's unit).
 extern std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
 
