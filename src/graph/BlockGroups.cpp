@@ -95,7 +95,9 @@ TRelativeInsertionPointObject* PartnerPoint(TGraphObject* Partner, TGraphObject*
     Angle = Partner->GetAngle();
     auto* block = dynamic_cast<TSimpleBlockObject*>(Partner);
     if (!block) return nullptr;
-    return dynamic_cast<TRelativeInsertionPointObject*>(block->FindAttachPoint(Block, Place, Angle));
+    TGraphObject* point = block->FindAttachPoint(Block, Place, Angle);
+    // Attaching at the place itself names no connection point of the partner.
+    return point == ScratchConnectionPoint ? nullptr : dynamic_cast<TRelativeInsertionPointObject*>(point);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ public:
     // The object under one of the item's insertion points within the snap step (or, failing that,
     // the automatic connection distance); Point takes that insertion point's position. Nil
     // without an item, a picture or a find.
+    using TGraphObject::FindConnectionTarget;
     TGraphObject* FindConnectionTarget(TPoint& Point);
     // Attaches the block to the object under one of its insertion points: turned to the
     // partner's direction and moved so that the meeting points coincide. A point with the

@@ -206,7 +206,7 @@ TGraphObject* TSimpleBlockObject::FindAttachPoint(TGraphObject* Object, TPoint& 
         return ScratchConnectionPoint;
     }
     TCatBlockItem* item = GetCatBlockItem();
-    if (!item) return nullptr;
+    if (!item) return TGraphObject::FindAttachPoint(Object, Point, Angle);
     TPoint rel{CheckedIntSub(Point.X, X), CheckedIntSub(Point.Y, Y)};
     const bool turned = IsRotated();
     if (TGraphObject* found = item->FindConnectionPoint(this, Object, rel, turned ? GetRotationCos() : 1,
@@ -215,7 +215,10 @@ TGraphObject* TSimpleBlockObject::FindAttachPoint(TGraphObject* Object, TPoint& 
         return found;
     }
     const int32_t k = Object->ObjClass;
-    if (k == 22 || k == 23 || k == 53 || k == 58) Point = {X, Y};
+    if (k == 22 || k == 23 || k == 53 || k == 58) {
+        Point = {X, Y};
+        return TGraphObject::FindAttachPoint(Object, Point, Angle);
+    }
     return nullptr;
 }
 

@@ -37,7 +37,7 @@ public:
     bool HasConnectionPointFor(TGraphObject* Object) const;
     // The item's best connection point for the object near Point (moved onto it); the angle
     // out is the block's total angle.
-    TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle);
+    TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
 
 private:
     TGraphObject* FContainer = nullptr;
@@ -130,7 +130,7 @@ public:
     // 255 for an empty RelatedClass, else its low byte (70 less from 130 on).
     int32_t GetRelatedKind() const;
     // Searches made for this point count areas as hit from their inside.
-    bool HitsInsideAreas() const;
+    bool HitsInsideAreas() const override;
     // The picture's layer numbered LayerId (the index in the number order cached); nil when none.
     TLayer* FindTargetLayer(TVectPicture* Picture);
 

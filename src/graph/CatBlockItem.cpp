@@ -170,6 +170,7 @@ int32_t TCatBlockItem::DistanceTo(int32_t PX, int32_t PY, int32_t X, int32_t Y, 
     const TRect r = PlacedExtent(X, Y, C, S);
     if (!(Flags & bfPrecDistCalc) || !Picture || !PointInRect(PX, PY, r.Left, r.Top, r.Right, r.Bottom))
         return PointRectDistance(PX, PY, r.Left, r.Top, r.Right, r.Bottom);
+    if (SearchWithoutBlockInteriors) return 2147483647;
     // Measured on the picture's objects: the point taken back into the block's own frame.
     const double dx = static_cast<double>(PX) - X, dy = static_cast<double>(PY) - Y;
     const int32_t lx = RoundRealToInt(dx * C + dy * S), ly = RoundRealToInt(dy * C - dx * S);

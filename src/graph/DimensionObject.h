@@ -56,6 +56,8 @@ public:
     int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels) override;
     bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels) override;
     void AddBounds(TUpdateRegion& Region) override;
+    // Nothing attaches to a dimension.
+    TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
 
 private:
     void ReadFields(TObjectStream& S);

@@ -171,8 +171,31 @@ public:
     // Drags the selection (or the dragged grip) from F to the pointer point P.
     void DragSelection(TPoint From, TPoint P);
     void MoveSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY);
-    // The dragged grip follows the pointer point P.
+    // The dragged grip follows the pointer point P, glued to what its owner may glue to or
+    // aligned with other objects' points (with the snap marks showing where).
     void DragSelector(TPoint P);
+    void MoveDraggedGrip(TPoint P, int32_t DX, int32_t DY);
+    // A new object a tool made moves onto the point it aligns with and onto the object it glues
+    // to (not the plain drawing shapes).
+    void GlueNewObject(TGraphObject* Object);
+    // The object that follows the pointer stands at P, glued to the object under it that it may
+    // glue to, else aligned; the snap marks show where.
+    void TrackConstruction(TGraphObject* Object, TPoint P);
+    // TrackConstruction's placing, while the object stands on the current layer.
+    void PlaceTrackedObject(TGraphObject* Object, TPoint P);
+    // The point of the object drawn point by point glues or aligns (P is moved there; U is the
+    // pointer unsnapped).
+    void GlueConstructionPoint(TGraphObject* Construction, TPoint& P, TPoint U, bool Ortho);
+    // The pointer goes to the point the last move glued to.
+    void SnapToFoundPoint();
+    // (X, Y) is the start of the line being drawn.
+    bool IsLineStartPoint(int32_t X, int32_t Y) const;
+    // Which object that follows the pointer this window moves and draws: its own, or in a plan
+    // the partner picture's counterpart.
+    bool IsEditingOwnObject() const;
+    bool IsEditingPartnerObject() const;
+    // The object that follows the pointer, or nil.
+    TGraphObject* EditedInsertingObject() const;
     // The undo step of a drag of a grip or of a label alone, put into the undo list as the drag
     // starts; finishing gives it its offset (start minus end) and drops it when that is zero.
     // False when the drag started no such step.

@@ -18,6 +18,7 @@
 #include "graph/PlaneGeometry.h"
 #include "graph/PolyLineObjects.h"
 #include "graph/Selector.h"
+#include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Forms.h"
@@ -179,6 +180,8 @@ void TDrawWnd::PlaceNewObject(TGraphObject* Object, TLayer* Layer, bool Extended
 {
     TVectPicture* pic = FPicture;
     ParkInsertingObject(GlobalDrawConfig ? GlobalDrawConfig->InsertingObject : nullptr, false);
+    GlueNewObject(Object);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetAtCreation = GlobalDrawConfig->GlueTargetFound;
     P = TPoint{Object->X, Object->Y};
     Object->RelayoutOwnedLabels();
     if (!Layer->Add(Object)) {
@@ -238,8 +241,7 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
             poly->AppendPoint(last.X, last.Y);
             GlobalDrawConfig->PolyPointPending = GlobalDrawConfig->PolyPointAdded = false;
         }
-        pic->SetFoundObject(nullptr);
-        HotObject = nullptr;
+        GlueConstructionPoint(c, P, U, !CropOn() && ((Shift & ssShift) || OrtoOn()));
         MoveConstructionPoint(c, P);
         if (!DrawAutoScrolling) pic->RepaintWindows();
         GlobalDrawConfig->ConstructionPending = true;
@@ -287,8 +289,26 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
         UpdateToolCursor();
     } else {
         if (pic->GetHotSelector()) HotObject = nullptr;
-        else if (mode == 42 || mode == 48 || mode == 49 || GetReadOnly()) HotObject = FindObjectAtEx(U.X, U.Y, true, true);
-        else HotObject = nullptr;
+        else if (mode == 50 || mode == 51) HotObject = nullptr;
+        else {
+            // The glue probe stands for an object of the tool's kind.
+            if (ScratchGraphObject) ScratchGraphObject->ObjClass = mode;
+            TGraphObject* inserting = EditedInsertingObject();
+            const bool anyInserting = GlobalDrawConfig && (GlobalDrawConfig->InsertingObject || GlobalDrawConfig->PartnerInsertingObject);
+            if (GetReadOnly() || !anyInserting || ConnectableKinds.test(255) || mode == 42 || mode == 48 || mode == 49) {
+                HotObject = FindObjectAtEx(U.X, U.Y, true, true);
+                if (HotObject && mode != 42) {
+                    TPoint at = U;
+                    double angle = 0;
+                    const int32_t k = KindFilterCode(HotObject->ObjClass);
+                    if ((!ConnectableKinds.test(255) && (k < 0 || k > 255 || !ConnectableKinds.test(static_cast<size_t>(k)))) ||
+                        !HotObject->FindAttachPoint(ScratchGraphObject, at, angle))
+                        HotObject = nullptr;
+                }
+                if (HotObject && mode != 42 && mode != 44) pic->ShowSnapMarks(U.X, U.Y, 0, 0, this);
+                else if (pic->HasSnapMarks()) pic->ClearSnapMarks(this, true, true);
+            } else if (inserting) TrackConstruction(inserting, P);
+        }
         UpdateToolCursor();
         if (HotObject != pic->GetFoundObject()) {
             ShowHoverHint(HotObject);
@@ -299,6 +319,7 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
     if (FHRuler) FHRuler->SetCursorPos(P.X - pic->ZeroX);
     if (FVRuler) FVRuler->SetCursorPos(P.Y - pic->ZeroY);
     TWindow::MouseMove(Shift, P.X, P.Y);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = nullptr;
     LastPoint = P;
     CursorPos = P;
     if (!DrawAutoScrolling) {
@@ -371,6 +392,7 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
             if (c && dynamic_cast<TPolyLineObject*>(c)) {
                 GlobalDrawConfig->PolyPointPending = GlobalDrawConfig->PolyPointAdded = true;
                 GlobalDrawConfig->ConstructionPending = false;
+                SnapToFoundPoint();
                 CursorHidden = false;
                 return;
             }
@@ -379,6 +401,8 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
                 CursorHidden = false;
                 return;
             }
+            pic->ClearSnapMarks(this, true, true);
+            if (c && GlobalDrawConfig->ConstructionPending) SnapToFoundPoint();
             if (Dragging && !c) pic->FinishMove();
             if (c && GlobalDrawConfig->ConstructionPending) {
                 GlobalDrawConfig->ConstructionPending = false;

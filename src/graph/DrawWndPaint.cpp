@@ -95,6 +95,18 @@ void TDrawWnd::PaintPicture(TCanvas& dc, const TViewRect& R)
     if (!FPicture->IsForResults() && minConn > std::abs(Scale) && FPicture->GetConnectorsLayer())
         FPicture->GetConnectorsLayer()->Draw(dc, Scale);
     DrawGrid(dc, R);
+    // The object that follows the pointer, in the moving look on the current layer.
+    TGraphObject* inserting = EditedInsertingObject();
+    TGraphObject* c = GlobalDrawConfig ? GlobalDrawConfig->ConstructionObject : nullptr;
+    if (inserting && !c && inserting->GetDrawMode() != dmErased && !inserting->GetLayer() && FPicture->GetCurLayer()) {
+        inserting->AssignDrawMode(dmMoving);
+        inserting->AssignLayer(FPicture->GetCurLayer());
+        struct TLeave {
+            TGraphObject* O;
+            ~TLeave() { O->AssignLayer(nullptr); }
+        } leave{inserting};
+        inserting->PaintObject(dc, Scale);
+    }
     if (FPicture->GetSelectorsLayer()) FPicture->GetSelectorsLayer()->Draw(dc, Scale);
 }
 
@@ -217,7 +229,8 @@ void TDrawWnd::RefreshCursor(bool ReplayMove)
 {
     CursorHidden = false;
     const TPoint client = ScreenToClient(GetCursorPos());
-    const TPoint p = ClientToDrawing(client);
+    TPoint p = ClientToDrawing(client);
+    SnapPoint(p.X, p.Y);
     if (!DrawWndCursorIsEmpty(CursorPos)) DrawCursorAt(CursorPos.X, CursorPos.Y, true);
     DrawCursorAt(p.X, p.Y, false);
     if (ReplayMove) {

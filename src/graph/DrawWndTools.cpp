@@ -74,7 +74,8 @@ TSelector* TDrawWnd::FindSelector(int32_t X, int32_t Y) const
     int32_t bestDist = tol;
     for (int32_t i = 1; i <= FPicture->SelectorCount(); ++i) {
         TSelector* g = FPicture->GetSelector(i);
-        if (!g) continue;
+        // The snap marks are no handles.
+        if (!g || (!g->GetGripOwner() && (g->GetTyp() == 7 || g->GetTyp() == 20 || g->GetTyp() == 21))) continue;
         const int32_t d = g->DistanceTo(X, Y, false, false);
         if (d < bestDist) {
             bestDist = d;
@@ -188,10 +189,255 @@ void TDrawWnd::DragSelection(TPoint F, TPoint P)
     MoveSelectionBy(P.X, P.Y, CheckedIntSub(P.X, F.X), CheckedIntSub(P.Y, F.Y));
 }
 
+namespace {
+// The plain drawing shapes: a new object of these kinds is not glued, nor glued to.
+bool GlueExcludedKind(int32_t k)
+{
+    return (k >= 1 && k <= 21) || k == 23 || k == 24 || (k >= 28 && k <= 32) || k == 54 || k == 55;
+}
+bool KindIn(const std::bitset<256>& Kinds, const TGraphObject* Object)
+{
+    const int32_t k = KindFilterCode(Object->ObjClass);
+    return k >= 0 && k < 256 && Kinds.test(static_cast<size_t>(k));
+}
+// An object that follows the pointer lies on the current layer while it is tested or drawn.
+struct TTemporaryLayer {
+    TGraphObject* Object;
+    bool Put;
+    TTemporaryLayer(TGraphObject* AObject, TLayer* Layer) : Object(AObject), Put(!AObject->GetLayer() && Layer)
+    {
+        if (Put) Object->AssignLayer(Layer);
+    }
+    ~TTemporaryLayer()
+    {
+        if (Put) Object->AssignLayer(nullptr);
+    }
+};
+void MoveObjectTo(TGraphObject* Object, TPoint P)
+{
+    const int32_t dx = CheckedIntSub(P.X, Object->X), dy = CheckedIntSub(P.Y, Object->Y);
+    if (dx != 0 || dy != 0) Object->MoveAll(P.X, P.Y, dx, dy);
+}
+// The marks of a point that glued (Glue set: the place on the target, the object standing
+// Offset from it) or aligned (the partners that gave its x and y).
+struct TSnapResult {
+    TPoint At{EmptyInt, EmptyInt};
+    TPoint XOut{}, YOut{};
+    TGraphObject* XFound = nullptr;
+    TGraphObject* YFound = nullptr;
+    bool Found = false;
+    // A partner stays only while it still gives the point's coordinate.
+    void KeepPartnersOf(TPoint P)
+    {
+        if (XFound && XOut.X != P.X) XFound = nullptr;
+        if (YFound && YOut.Y != P.Y) YFound = nullptr;
+    }
+    void ShowMarks(TVectPicture* Picture, TPoint P, TPoint Offset, TDrawWnd* Window) const
+    {
+        if (XFound || YFound) Picture->ShowSnapMarksEx(P.X, P.Y, Offset.X, Offset.Y, XOut, YOut, XFound, YFound, Window);
+        else Picture->ShowSnapMarks(P.X, P.Y, Offset.X, Offset.Y, Window);
+    }
+};
+// The object's glue target near P (becoming the glue target found; Offset from the search) and
+// the point snap of P for it.
+TGraphObject* SearchGlue(TVectPicture* Picture, TGraphObject* Object, TPoint P, int32_t Tolerance, TPoint& Offset,
+                         TSnapResult& Snap)
+{
+    TGraphObject* target = Object->FindConnectionTarget(P.X, P.Y, Tolerance, Offset);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = target;
+    Snap.At = P;
+    Snap.Found = Picture->FindConnectionPoint(Object, Snap.At.X, Snap.At.Y, Tolerance, Snap.XOut, Snap.YOut,
+                                              Snap.XFound, Snap.YFound) != nullptr;
+    return target;
+}
+}  // namespace
+
+bool TDrawWnd::IsEditingOwnObject() const
+{
+    const TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    return cfg && cfg->InsertingObject && !(FPicture && FPicture->IsKind1Or4() && cfg->PartnerInsertingObject);
+}
+
+bool TDrawWnd::IsEditingPartnerObject() const
+{
+    const TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    return cfg && cfg->PartnerInsertingObject && FPicture && FPicture->IsKind1Or4();
+}
+
+TGraphObject* TDrawWnd::EditedInsertingObject() const
+{
+    if (IsEditingOwnObject()) return GlobalDrawConfig->InsertingObject;
+    if (IsEditingPartnerObject()) return GlobalDrawConfig->PartnerInsertingObject;
+    return nullptr;
+}
+
+bool TDrawWnd::IsLineStartPoint(int32_t X, int32_t Y) const
+{
+    TGraphObject* c = GlobalDrawConfig ? GlobalDrawConfig->ConstructionObject : nullptr;
+    if (!c || c->GetPointCount() < 1) return false;
+    if (!dynamic_cast<TLineObject*>(c) && !dynamic_cast<TPolyLineObject*>(c)) return false;
+    if (dynamic_cast<TRectangleObject*>(c)) return false;
+    return c->GetAbsPoint(0) == TPoint{X, Y};
+}
+
+void TDrawWnd::GlueNewObject(TGraphObject* Object)
+{
+    if (!FPicture || !Object || GlueExcludedKind(Object->ObjClass)) return;
+    TTemporaryLayer onLayer(Object, FPicture->GetCurLayer());
+    const int32_t tol = GetPickTolerance();
+    TSnapResult snap;
+    TPoint offset;
+    SearchGlue(FPicture, Object, {Object->X, Object->Y}, tol, offset, snap);
+    if (snap.Found) MoveObjectTo(Object, snap.At);
+    // The target is looked for where the object now stands.
+    TGraphObject* target = Object->FindConnectionTarget(Object->X, Object->Y, tol, offset);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = target;
+    if (!target || GlueExcludedKind(target->ObjClass)) return;
+    TPoint at = Object->GetReferencePoint();
+    double angle = 0;
+    if (target->FindAttachPoint(Object, at, angle))
+        MoveObjectTo(Object, {CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)});
+}
+
 void TDrawWnd::DragSelector(TPoint P)
 {
     if (!FPicture || !DraggedGrip) return;
-    MoveSelectionBy(P.X, P.Y, CheckedIntSub(P.X, DraggedGrip->X), CheckedIntSub(P.Y, DraggedGrip->Y));
+    TGraphObject* owner = DraggedGrip->GetGripOwner();
+    ConnectableKinds = owner ? owner->ActiveConnectKinds() : std::bitset<256>();
+    const int32_t kind = DraggedGrip->GetTyp();
+    if (owner && (kind < 1 || kind > 6)) {
+        TSnapResult snap;
+        TPoint at = P, offset{0, 0};
+        TGraphObject* target = SearchGlue(FPicture, owner, P, GetPickTolerance(), offset, snap);
+        // A simple block does not glue by its grips.
+        if (dynamic_cast<TSimpleBlockObject*>(owner)) target = nullptr;
+        const bool snapped = snap.Found && !(snap.XFound == owner && snap.YFound == owner);
+        bool glued = false;
+        double angle = 0;
+        if (target && target->FindAttachPoint(owner, at, angle)) {
+            const TPoint end{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
+            // A line's end does not glue onto its own other end.
+            bool self = false;
+            if (auto* line = dynamic_cast<TLineObject*>(owner)) {
+                if (DraggedGrip->PointIndex == 2) self = end == TPoint{line->X, line->Y};
+                else if (DraggedGrip->PointIndex == 1) self = end == TPoint{line->GetEndX(), line->GetEndY()};
+            }
+            glued = !self;
+        }
+        if (glued) {
+            FPicture->ShowSnapMarks(at.X, at.Y, offset.X, offset.Y, this);
+            P = TPoint{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
+        } else if (snapped) {
+            P = snap.At;
+            snap.ShowMarks(FPicture, P, {0, 0}, this);
+        } else FPicture->ClearSnapMarks(this, true, true);
+    }
+    MoveDraggedGrip(P, CheckedIntSub(P.X, DraggedGrip->X), CheckedIntSub(P.Y, DraggedGrip->Y));
+}
+
+void TDrawWnd::MoveDraggedGrip(TPoint P, int32_t DX, int32_t DY)
+{
+    if (!FPicture || !DraggedGrip) return;
+    MoveSelectionBy(P.X, P.Y, DX, DY);
+    TGraphObject* owner = DraggedGrip->GetGripOwner();
+    if (!owner) return;
+    TPoint offset;
+    TGraphObject* target = owner->FindConnectionTarget(P.X, P.Y, GetPickTolerance(), offset);
+    if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetFound = target;
+    TGraphObject* found = nullptr;
+    if (TGraphObject* inserting = EditedInsertingObject(); target && inserting && KindIn(owner->ActiveConnectKinds(), target)) {
+        TPoint at = P;
+        double angle = 0;
+        if (target->FindAttachPoint(inserting, at, angle)) found = target;
+    }
+    FPicture->SetFoundObject(found);
+}
+
+void TDrawWnd::TrackConstruction(TGraphObject* Object, TPoint P)
+{
+    if (!FPicture || !Object) return;
+    {
+        TTemporaryLayer onLayer(Object, FPicture->GetCurLayer());
+        PlaceTrackedObject(Object, P);
+    }
+    // The object follows the pointer on the screen.
+    if (!DrawAutoScrolling) FPicture->RepaintWindows();
+}
+
+void TDrawWnd::PlaceTrackedObject(TGraphObject* Object, TPoint P)
+{
+    const TPoint was{Object->X, Object->Y};
+    MoveObjectTo(Object, P);
+    TPoint offset;
+    TSnapResult snap;
+    HotObject = SearchGlue(FPicture, Object, P, GetPickTolerance(), offset, snap);
+    TPoint at = P;
+    double angle = 0;
+    if (HotObject && HotObject->FindAttachPoint(Object, at, angle) && KindIn(ConnectableKinds, HotObject)) {
+        MoveObjectTo(Object, was);
+        const TPoint place{CheckedIntSub(at.X, offset.X), CheckedIntSub(at.Y, offset.Y)};
+        MoveObjectTo(Object, place);
+        Object->PlaceAt(FPicture, place.X, place.Y, angle);
+        Object->RelayoutOwnedLabels();
+        snap.KeepPartnersOf(at);
+        snap.ShowMarks(FPicture, at, offset, this);
+    } else {
+        HotObject = nullptr;
+        if (snap.Found) {
+            MoveObjectTo(Object, snap.At);
+            snap.ShowMarks(FPicture, snap.At, {0, 0}, this);
+        } else FPicture->ClearSnapMarks(this, true, true);
+    }
+}
+
+void TDrawWnd::GlueConstructionPoint(TGraphObject* Construction, TPoint& P, TPoint U, bool Ortho)
+{
+    if (!FPicture || !Construction) return;
+    TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    TPoint offset;
+    TSnapResult snap;
+    HotObject = SearchGlue(FPicture, Construction, P, GetPickTolerance(), offset, snap);
+    TPoint at = P;
+    double angle = 0;
+    if (HotObject && (!cfg || HotObject != cfg->GlueTargetAtCreation) && HotObject->GetDrawMode() != dmMoving &&
+        HotObject->FindAttachPoint(Construction, at, angle) && KindIn(ConnectableKinds, HotObject)) {
+        FPicture->SetFoundObject(HotObject);
+        snap.KeepPartnersOf(at);
+        if (IsLineStartPoint(at.X, at.Y)) {
+            // Not onto the start of the line itself: the pointer as it is.
+            at = U;
+            FPicture->ClearSnapMarks(this, true, true);
+        } else snap.ShowMarks(FPicture, at, offset, this);
+        P = at;
+        if (cfg) cfg->SnappedPoint = P;
+        return;
+    }
+    HotObject = nullptr;
+    if (snap.Found) {
+        TPoint s = snap.At;
+        if (Ortho) {
+            ApplyOrtho(s.X, s.Y);
+            if (s.X != snap.At.X) snap.XFound = nullptr;
+            if (s.Y != snap.At.Y) snap.YFound = nullptr;
+        }
+        snap.ShowMarks(FPicture, s, {0, 0}, this);
+        P = s;
+        if (cfg) cfg->SnappedPoint = P;
+    } else {
+        FPicture->ClearSnapMarks(this, true, true);
+        if (cfg) cfg->SnappedPoint = TPoint{EmptyInt, EmptyInt};
+    }
+    FPicture->SetFoundObject(nullptr);
+}
+
+void TDrawWnd::SnapToFoundPoint()
+{
+    TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    if (!cfg || cfg->SnappedPoint.X == EmptyInt || cfg->SnappedPoint.Y == EmptyInt) return;
+    const TPoint p = cfg->SnappedPoint;
+    cfg->SnappedPoint = TPoint{EmptyInt, EmptyInt};
+    SetCursorToDrawingPoint(p.X, p.Y);
+    LastPoint = p;
 }
 
 void TDrawWnd::StartDragStep()

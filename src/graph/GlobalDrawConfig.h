@@ -128,6 +128,8 @@ public:
     TGraphObject* GlueTargetAtCreation = nullptr;
     bool LeftAltDown = false;
     bool SnapSuspended = false;
+    // Where the snap mark shows, less the offset of the place searched (empty when none).
+    TPoint SnapMark{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0x80000001)};
     TPoint SnappedPoint{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0x80000001)};
     // Where the last label (or block) was placed.
     TPoint LastPlacePoint{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0x80000001)};

@@ -329,6 +329,29 @@ public:
     // grip takes them as the connectable set). None in the base.
     virtual std::bitset<256> ConnectKinds() const { return {}; }
     virtual std::bitset<256> ActiveConnectKinds() const { return ConnectKinds(); }
+    // The kinds this object looks for when it searches something to glue to: the current tool's
+    // set for the objects the tools move (the construction and the inserting objects), else its
+    // ActiveConnectKinds.
+    std::bitset<256> GlueSearchKinds() const;
+    // Where another object attaches to this one near Point; Point is moved onto the place and
+    // Angle takes this object's total angle. The base attaches at Point itself: the shared
+    // connection point records Point's offset from the insertion point and is the answer. Nil
+    // when nothing attaches here.
+    virtual TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle);
+    // The object of the picture this one can glue to near (X, Y), within Tolerance, among the
+    // kinds of GlueSearchKinds; Offset takes the place of this object that meets it, relative to
+    // the point searched ((0, 0) in the base). Nil without picture or target.
+    virtual TGraphObject* FindConnectionTarget(int32_t X, int32_t Y, int32_t Tolerance, TPoint& Offset);
+    // Alignment with this object's points: a point whose x (y) lies within Tolerance of X (Y) pulls
+    // X (Y) onto it, the nearest to (X, Y) among them; only in a direction whose found object is
+    // still nil. The point goes to XOut (YOut), this object to XFound (YFound), the offset of the
+    // point from the insertion point to the shared connection point. This object, or nil when
+    // nothing aligned.
+    TGraphObject* FindAlignment(int32_t& X, int32_t& Y, int32_t Tolerance, TPoint& XOut, TPoint& YOut,
+                                TGraphObject*& XFound, TGraphObject*& YFound);
+    virtual TPoint GetReferencePoint() const { return {X, Y}; }
+    // A search asked by this object measures areas from inside too.
+    virtual bool HitsInsideAreas() const { return false; }
     // The edit a double click (or F1) on the object starts in the window; true when the object
     // should be redrawn afterwards. Nothing in the base.
     virtual bool Edit(TDrawWnd*) { return false; }

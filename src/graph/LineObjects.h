@@ -51,6 +51,12 @@ public:
     void SetPoint(int32_t i, const TPoint& P) override;
     virtual int32_t GetSnapPointCount() const { return 3; }
     virtual TPoint GetSnapPoint(int32_t i) const;
+    // Another object attaches at the foot of the perpendicular from Point onto the line.
+    TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
+    // The point snaps to the nearer end within the snap distance at the scale (doubled on request);
+    // a doubled search that finds nothing clears Holder. Holder, when left, takes the point's
+    // offset from the insertion point.
+    void SnapToPoints(int32_t& PX, int32_t& PY, bool Doubled, double AtScale, TGraphObject*& Holder) const;
 
     void CreateSelectors() override;
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
@@ -87,6 +93,8 @@ public:
     void SetPoint(int32_t i, const TPoint& P) override;
     int32_t GetSnapPointCount() const override { return 8; }
     TPoint GetSnapPoint(int32_t i) const override;
+    // Another object attaches at the nearest point of the border.
+    TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
     void CreateSelectors() override;
     // Corner grips keep the opposite corner (square while Shift is held); side grips move one side.
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;

@@ -15,6 +15,7 @@ class TCustomComboBox;
 class TDXFDWGCanvas;
 class TMetafile;
 class TCustomLayer;
+class TDrawWnd;
 class TGraphObject;
 class TLayer;
 class TObjectStream;
@@ -269,6 +270,24 @@ public:
     TGraphObject* FindObjectAt(int32_t X, int32_t Y, int32_t Tolerance, TGraphObject* Asking, bool OnlyActive,
                                bool PreferAtPoint);
     int32_t NearestObjectDistance(int32_t X, int32_t Y, bool InsideAreas);
+    // The object the asking one can glue to near (X, Y): the nearest within Tolerance whose kind
+    // is among the asker's glue kinds, on the visible (with OnlyActive the active) layers; the
+    // later of equally near ones. Nil when none.
+    TGraphObject* FindConnectionTarget(int32_t X, int32_t Y, int32_t Tolerance, bool OnlyActive, TGraphObject* Asking);
+    // The point snap: (X, Y) aligned with the points of the objects on the visible layers, each
+    // coordinate with the first object that has a point within Tolerance of it (see
+    // TGraphObject::FindAlignment). The object that gave a coordinate and its point come back in
+    // XFound/XOut and YFound/YOut. The first object found, nil when nothing aligned.
+    TGraphObject* FindConnectionPoint(TGraphObject* Object, int32_t& X, int32_t& Y, int32_t Tolerance, TPoint& XOut,
+                                      TPoint& YOut, TGraphObject*& XFound, TGraphObject*& YFound);
+    // The snap marks: a cross where a point glued or snapped ((OX, OY) the offset of the place
+    // searched), and with ShowSnapMarksEx squares at the points of the partners that gave its x
+    // and y. ClearSnapMarks takes them all away.
+    void ShowSnapMarks(int32_t X, int32_t Y, int32_t OX, int32_t OY, TDrawWnd* Window);
+    void ShowSnapMarksEx(int32_t X, int32_t Y, int32_t OX, int32_t OY, TPoint PointOfX, TPoint PointOfY,
+                         TGraphObject* ObjectOfX, TGraphObject* ObjectOfY, TDrawWnd* Window);
+    void ClearSnapMarks(TDrawWnd* Window, bool HideCursor, bool KeepGripsFresh);
+    bool HasSnapMarks() const;
     TGraphObject* GetFoundObject() const { return FFoundObject; }
     void SetFoundObject(TGraphObject* Object);
     // Grips by 1-based position; positions may be empty.
@@ -592,6 +611,9 @@ void DrawCatItemPicture(TCanvas& Canvas, int Spacing, const TRect& Rect, TObject
 
 // Set while a hint draws a picture.
 extern bool HintDrawingFlag;
+// Set while a connection search runs for a pipe-like object: block items then measure no distance
+// to the shapes inside their pictures (a point inside a block's frame counts as far).
+extern bool SearchWithoutBlockInteriors;
 // Shows the plot preview of the current picture on the picture (set by the preview's unit).
 extern std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
 

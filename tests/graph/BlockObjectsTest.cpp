@@ -2,6 +2,7 @@
 // drawing into a rectangle and export.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -810,4 +811,36 @@ TEST(PointObjects, AFreedObjectLeavesItsConnectors)
     EXPECT_GE(other.Notices, 2);
     a.RemoveSubObject(&other);
     EXPECT_EQ(a.ConnectedCount(), 0);
+}
+
+// A connection search for a pipe-like object measures a block by its frame only: a point inside
+// the frame of a block measured on its shapes is not near it then; other objects still measure
+// the shapes.
+TEST(Blocks, PipeLikeObjectsSeeNoBlockInteriors)
+{
+    TVectPicture picture;
+    auto item = SampleItem(picture);
+    item->Flags |= TCatBlockItem::bfPrecDistCalc;
+    TVectPicture drawing;
+    drawing.EnsureDefaultLayer();
+    auto* block = Put(drawing.GetDefaultLayer(), new TTestBlock(0, 0, item.get()));
+    ASSERT_LE(block->DistanceTo(50, 3, false, false), 3) << "inside the frame: measured on the drawn shapes";
+    struct TAsker : TGraphObject {
+        std::bitset<256> Kinds;
+        TAsker(uint8_t Kind, int32_t BlockKind) : TGraphObject(0, 0)
+        {
+            ObjClass = Kind;
+            Kinds.set(static_cast<size_t>(KindFilterCode(BlockKind)));
+        }
+        std::bitset<256> ConnectKinds() const override { return Kinds; }
+    };
+    struct {
+        uint8_t Kind;
+        bool Finds;
+    } cases[] = {{2, true}, {65, true}, {66, false}, {69, false}, {70, true}, {86, false}, {90, false}, {91, true}};
+    for (auto& c : cases) {
+        TAsker asker(c.Kind, block->ObjClass);
+        EXPECT_EQ(drawing.FindConnectionTarget(50, 3, 6, true, &asker) == block, c.Finds) << int(c.Kind);
+        EXPECT_FALSE(SearchWithoutBlockInteriors);
+    }
 }

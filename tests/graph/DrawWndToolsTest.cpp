@@ -4,6 +4,7 @@
 // double click and F1 editing the nearest part of the selection, and the kinds labels glue to.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -922,4 +923,186 @@ TEST_F(DrawWndToolsTest, LabelsGlueToElementKindsWhileACommandObjectFollowsThePo
     EXPECT_EQ(list(mark.ActiveConnectKinds()), std::vector<size_t>{63});
     TLineObject line(0, 0, 10, 0);
     EXPECT_TRUE(line.ActiveConnectKinds().none());
+}
+
+namespace {
+// The glue kinds of the tool, put back after the test.
+struct TToolKinds {
+    std::bitset<256> Saved = ConnectableKinds;
+    explicit TToolKinds(std::initializer_list<int> Kinds)
+    {
+        ConnectableKinds.reset();
+        for (int k : Kinds) ConnectableKinds.set(static_cast<size_t>(k));
+    }
+    ~TToolKinds() { ConnectableKinds = Saved; }
+};
+// The picture's snap marks and grips (kind and place), in list order.
+std::vector<std::pair<int32_t, TPoint>> GripsOf(const TVectPicture& Picture)
+{
+    std::vector<std::pair<int32_t, TPoint>> r;
+    for (int32_t i = 1; i <= Picture.SelectorCount(); ++i)
+        if (TSelector* g = Picture.GetSelector(i)) r.push_back({g->GetTyp(), TPoint{g->X, g->Y}});
+    return r;
+}
+bool HasMark(const TVectPicture& Picture, int32_t Kind, TPoint At)
+{
+    for (auto& [k, p] : GripsOf(Picture))
+        if (k == Kind && p == At) return true;
+    return false;
+}
+// A line whose ends glue to rectangles.
+struct TRectGluingLine : TLineObject {
+    using TLineObject::TLineObject;
+    std::bitset<256> ConnectKinds() const override { return std::bitset<256>().set(5); }
+};
+}  // namespace
+
+// A line drawn with its end near another line of a kind the tool glues to ends on that line (the
+// foot of the perpendicular), with the cross shown there while the pointer moves; released, the
+// marks go. Without glue kinds the end aligns with other objects' points instead, the partner
+// marked.
+TEST_F(DrawWndToolsTest, ADrawnLineGluesToALineOrAlignsWithAPoint)
+{
+    UseEngineTools();
+    Config->SetSnap(5);
+    Config->SnapOn = true;
+    auto* upright = new TLineObject(0, -100, 0, 100);
+    Layer()->Add(upright);
+    {
+        TToolKinds kinds({2});
+        GlobalDrawConfig->SelMode = 2;
+        Move({-100, 30});
+        Down({-100, 30});
+        Move({-52, 25}, ssLeft);
+        Move({-5, 20}, ssLeft);
+        EXPECT_TRUE(HasMark(*Picture, 7, {0, 20}));
+        EXPECT_EQ(GlobalDrawConfig->GlueTargetFound, nullptr) << "cleared at the end of the move";
+        EXPECT_EQ(Picture->GetFoundObject(), upright);
+        Up({-5, 20});
+        ASSERT_EQ(Layer()->Count(), 2);
+        auto* drawn = dynamic_cast<TLineObject*>(Layer()->Object(1));
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ((TPoint{drawn->X, drawn->Y}), (TPoint{-100, 30}));
+        EXPECT_EQ((TPoint{drawn->GetEndX(), drawn->GetEndY()}), (TPoint{0, 20}));
+        EXPECT_FALSE(Picture->HasSnapMarks());
+    }
+    {
+        TToolKinds none({});
+        GlobalDrawConfig->SelMode = 2;
+        Move({60, 150});
+        Down({60, 150});
+        Move({30, 120}, ssLeft);
+        // x within the tolerance of the upright line's points: aligned, the partner marked.
+        Move({3, 142}, ssLeft);
+        EXPECT_TRUE(HasMark(*Picture, 7, {0, 140}));
+        EXPECT_TRUE(HasMark(*Picture, 21, {0, 100}));
+        TBitmap shot;
+        CopyClientPixels(Wnd, shot);
+        shot.SaveToFile(ScreenshotPath("drawing-window-line-aligned-with-snap-marks.png"));
+        Up({3, 142});
+        auto* drawn = dynamic_cast<TLineObject*>(Layer()->Object(Layer()->Count() - 1));
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ((TPoint{drawn->GetEndX(), drawn->GetEndY()}), (TPoint{0, 140}));
+        EXPECT_FALSE(Picture->HasSnapMarks());
+    }
+}
+
+// A dragged grip aligns with other objects' points (never with its own line's) and is one undo
+// step; an owner that glues to rectangles puts its end on the nearest side.
+TEST_F(DrawWndToolsTest, ADraggedGripAlignsOrGluesAndIsOneUndoStep)
+{
+    Config->SetSnap(5);
+    Config->SnapOn = true;
+    Layer()->Add(new TLineObject(0, 0, 100, 0));
+    auto* moved = new TLineObject(0, 50, 60, 50);
+    Layer()->Add(moved);
+    Click({30, 50});
+    ASSERT_TRUE(Picture->IsSelected(moved));
+    const int steps = UndoCount();
+    Move({60, 50});
+    Down({60, 50});
+    Move({78, 51}, ssLeft);
+    Move({97, 52}, ssLeft);
+    EXPECT_TRUE(HasMark(*Picture, 7, {100, 50}));
+    Up({97, 52});
+    EXPECT_EQ((TPoint{moved->GetEndX(), moved->GetEndY()}), (TPoint{100, 50}));
+    EXPECT_EQ((TPoint{moved->X, moved->Y}), (TPoint{0, 50}));
+    EXPECT_FALSE(Picture->HasSnapMarks());
+    EXPECT_EQ(UndoCount(), steps + 1);
+    Picture->GetUndo()->Undo();
+    EXPECT_EQ((TPoint{moved->GetEndX(), moved->GetEndY()}), (TPoint{60, 50}));
+
+    auto* rect = new TRectangleObject(200, 0, 300, 100);
+    Layer()->Add(rect);
+    auto* gluing = new TRectGluingLine(350, 150, 380, 120);
+    Layer()->Add(gluing);
+    Click({365, 135});
+    ASSERT_TRUE(Picture->IsSelected(gluing));
+    Move({380, 120});
+    Down({380, 120});
+    Move({340, 80}, ssLeft);
+    Move({305, 42}, ssLeft);
+    EXPECT_TRUE(HasMark(*Picture, 7, {300, 40}));
+    Up({305, 42});
+    EXPECT_EQ((TPoint{gluing->GetEndX(), gluing->GetEndY()}), (TPoint{300, 40}));
+    EXPECT_EQ((TPoint{gluing->X, gluing->Y}), (TPoint{350, 150}));
+}
+
+// A new block point placed near another object's point moves onto the place it aligns with.
+TEST_F(DrawWndToolsTest, ANewBlockPointIsPlacedWhereItAligns)
+{
+    UseEngineTools();
+    TToolKinds none({});
+    Config->SetSnap(5);
+    Config->SnapOn = true;
+    Layer()->Add(new TLineObject(0, 0, 100, 0));
+    GlobalDrawConfig->SelMode = 34;
+    Click({97, 3});
+    TGraphObject* point = nullptr;
+    for (TLayer* l : Picture->Layers())
+        for (int32_t i = 0; i < l->Count(); ++i)
+            if (l->Object(i)->ObjClass == 34) point = l->Object(i);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ((TPoint{point->X, point->Y}), (TPoint{100, 0}));
+    // A plain shape is never moved: a rectangle starts where the click was.
+    GlobalDrawConfig->SelMode = 5;
+    Click({97, 23});
+    auto* rect = dynamic_cast<TRectangleObject*>(GlobalDrawConfig->ConstructionObject);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ((TPoint{rect->X, rect->Y}), (TPoint{95, 25}));
+}
+
+// The object a tool is about to place follows the pointer, painted in the moving look; over an
+// object of a kind the tool glues to it stands on it (the object found, the cross shown), away
+// from it the marks go.
+TEST_F(DrawWndToolsTest, TheInsertingObjectFollowsThePointerAndGlues)
+{
+    TToolKinds kinds({2});
+    Config->SetSnap(5);
+    Config->SnapOn = true;
+    auto* upright = new TLineObject(0, -100, 0, 100);
+    Layer()->Add(upright);
+    auto* inserting = new TRectangleObject(0, 0, 20, 10);
+    SetCommandObject(inserting, true);
+    ASSERT_EQ(GlobalDrawConfig->InsertingObject, inserting);
+    GlobalDrawConfig->SelMode = 25;
+    Move({4, 31});
+    EXPECT_EQ((TPoint{inserting->X, inserting->Y}), (TPoint{0, 30}));
+    EXPECT_EQ(inserting->GetLayer(), nullptr) << "it lies on the layer only while tested or painted";
+    EXPECT_TRUE(HasMark(*Picture, 7, {0, 30}));
+    EXPECT_EQ(Picture->GetFoundObject(), upright);
+
+    Move({151, 149});
+    EXPECT_EQ((TPoint{inserting->X, inserting->Y}), (TPoint{150, 150}));
+    EXPECT_FALSE(Picture->HasSnapMarks());
+    EXPECT_EQ(Picture->GetFoundObject(), nullptr);
+    TBitmap shot;
+    CopyClientPixels(Wnd, shot);
+    shot.SaveToFile(ScreenshotPath("drawing-window-inserting-object.png"));
+    const TColor moving = GlobalDrawConfig->MovingObjectColor;
+    const TPoint c = At(160, 155);
+    EXPECT_GT(CountColor(shot, TRect{c.X - 15, c.Y - 10, c.X + 15, c.Y + 10}, moving), 10);
+    const TPoint old = At(10, 35);
+    EXPECT_EQ(CountColor(shot, TRect{old.X + 3, old.Y - 4, old.X + 15, old.Y + 4}, moving), 0);
+    SetCommandObject(nullptr, true);
 }
