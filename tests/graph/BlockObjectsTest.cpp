@@ -1,5 +1,7 @@
 // Points, connectors, blocks and their relative points; the picture's extent, fitting,
 // drawing into a rectangle and export.
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <bitset>
@@ -730,6 +732,15 @@ TEST(PictureExport, MetafilesReplaceTheOldFileInOneStep)
 
 TEST(PictureExport, MetafileHoldsThePictureNotItsRelativePoints)
 {
+    // The points as plain crosses: with the system blocks loaded they take their symbols' frames,
+    // which an earlier test may or may not have cleared.
+    TCatBlockItem* symbols[rpsCount];
+    std::copy(std::begin(RelativePointSymbols), std::end(RelativePointSymbols), std::begin(symbols));
+    std::fill(std::begin(RelativePointSymbols), std::end(RelativePointSymbols), nullptr);
+    struct TPutBack {
+        TCatBlockItem** Saved;
+        ~TPutBack() { std::copy(Saved, Saved + rpsCount, std::begin(RelativePointSymbols)); }
+    } putBack{symbols};
     TVectPicture p;
     Put(p.GetDefaultLayer(), new TLineObject(0, 0, 200, 100));
     Put(p.GetDefaultLayer(), new TRelativeConnectionPointObject(200, 0));
