@@ -131,7 +131,7 @@ TTab16* TF_WynikiRozw::TableOfTab(int tab)
         case 10: data = t->TD_WPompy_Rozw; break;
         case 12: data = t->TD_WObieg_Rozw; break;
         case 13: data = t->TD_WNast_Rozw; break;
-        default: break;
+        default: data = TMainResultTables::EquipmentTableOf(tab); break;
         }
     Tab_All->SetTabData(data);
     return data ? Tab_All : nullptr;

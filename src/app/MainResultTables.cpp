@@ -24,8 +24,12 @@
 #include "drawing16/Layer16.h"
 #include "model/ArmAkces.h"
 #include "model/Armakce2.h"
+#include "model/HotWaterTank.h"
 #include "model/HvVectPicture.h"
+#include "model/WFlatStation.h"
+#include "model/Zmiesz.h"
 #include "results/DMHv16_32Server.h"
+#include "results/DMResEquipment.h"
 #include "results/ReceiverShares.h"
 #include "results/WArm.h"
 #include "results/WGrzPodl.h"
@@ -323,12 +327,20 @@ TTabData16Interface* PrintTable(TResultTable table)
     }
 }
 
-// The print server's tables show the columns of the format: at least one.
+// The print server's tables show the columns of the format (at least one) as their lines do: the
+// older table cuts the hidden columns out of its lines in the first-lines mode only, so with
+// every line shown the header keeps every column too.
 void CopyColumnMask(TResultTable table, const TTabFormat16& format)
 {
     TTabData16Interface* print = PrintTable(table);
     if (!print) return;
-    const int32_t mask = format.GetColMask();
+    const TTabData16* lines = print->GetTabData16();
+    const TTabFormat16& shown = lines && lines->GetTabFormat() ? *lines->GetTabFormat() : format;
+    if (!shown.GetFirstLineOnly()) {
+        print->SetColMask(EveryColumnMask);
+        return;
+    }
+    const int32_t mask = shown.GetColMask();
     print->SetColMask(mask == 0 ? 1 : static_cast<int64_t>(static_cast<uint32_t>(mask)));
 }
 
@@ -645,8 +657,49 @@ int32_t TMainResultTables::FirstRowOf(const TTabData16* data, TObject& object) c
     return found == FFirstRow.end() ? -1 : found->second(object);
 }
 
+namespace {
+
+template <class T>
+int32_t RowInModule(const TDM_ResEquipmentOf<T>& module, TObject& object)
+{
+    auto* listed = dynamic_cast<T*>(&object);
+    const auto found = std::find(module.Items.begin(), module.Items.end(), listed);
+    return listed && found != module.Items.end() ? static_cast<int32_t>(found - module.Items.begin()) : -1;
+}
+
+}  // namespace
+
+TTabData16* TMainResultTables::EquipmentTableOf(int32_t tab)
+{
+    switch (tab) {
+    case FlatStationResultTab: return DM_ResFlatStation.Tables().TD_ResItems16;
+    case LowLossHeaderResultTab: return DM_ResLowLossHeader.Tables().TD_ResItems16;
+    case HeatBufferResultTab: return DM_ResHeatBuffer.Tables().TD_ResItems16;
+    case PumpModuleResultTab: return DM_ResPumpModule.Tables().TD_ResItems16;
+    case EquipmentResultTab: return DM_ResEquipment.Tables().TD_ResItems16;
+    default: return nullptr;
+    }
+}
+
+int32_t TMainResultTables::EquipmentRowOf(int32_t tab, TObject& object)
+{
+    switch (tab) {
+    case FlatStationResultTab: return RowInModule(DM_ResFlatStation, object);
+    case LowLossHeaderResultTab: return RowInModule(DM_ResLowLossHeader, object);
+    case HeatBufferResultTab: return RowInModule(DM_ResHeatBuffer, object);
+    case PumpModuleResultTab: return RowInModule(DM_ResPumpModule, object);
+    case EquipmentResultTab: return RowInModule(DM_ResEquipment, object);
+    default: return -1;
+    }
+}
+
 void TMainResultTables::GotoObject(int32_t tab, TGraphObject16& object)
 {
+    if (TTabData16* equipment = EquipmentTableOf(tab)) {
+        const int32_t row = EquipmentRowOf(tab, object);
+        if (row >= 0) equipment->GotoLine(row);
+        return;
+    }
     std::vector<TTabData16*> tables;
     TObject* listed = &object;
     switch (tab) {

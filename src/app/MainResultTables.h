@@ -97,6 +97,12 @@ public:
     void GotoObject(int32_t tab, TGraphObject16& object);
     // The object's first row in the table; -1 when the table does not list it.
     int32_t FirstRowOf(const TTabData16* data, TObject& object) const;
+    // The older table of an equipment tab (flat stations, low-loss headers, heat buffers, pump
+    // modules, other equipment), made when first asked for; nil for another tab.
+    static TTabData16* EquipmentTableOf(int32_t tab);
+    // The object's row in the equipment tab's table (its place in the module's list); -1 when
+    // the module does not list it.
+    static int32_t EquipmentRowOf(int32_t tab, TObject& object);
 
     // After a project is opened or created: the print server's tables of rooms, pipes, radiators,
     // floor heating, other receivers, pumps and presets show the columns of the matching

@@ -15,6 +15,7 @@
 #include "model/Zcgrz.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace {
 // "Подобрать": the pump is chosen by the calculation.
@@ -217,4 +218,28 @@ uint8_t TFlatStation::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
         AY = Y;
     }
     return answer;
+}
+
+void RegisterFlatStationProperties()
+{
+    using S = TFlatStation;
+    RegisterPublishedProperties<S>({
+        MakeProp<S>("Symbol", [](const S& s) { return s.Symbol; }, [](S&, const std::string&) {}),
+        MakeProp<S>("D_QHW_lmin", [](const S& s) { return s.D_QHW_lmin; }, [](S& s, double v) { s.D_QHW_lmin = v; }),
+        MakeProp<S>("D_SymbolPumpHv", [](const S& s) { return s.D_SymbolPumpHv; },
+                    [](S& s, const std::string& v) { s.D_SymbolPumpHv = v; }),
+        MakeProp<S>("D_SymbolPumpHWcir", [](const S& s) { return s.D_SymbolPumpHWcir; },
+                    [](S& s, const std::string& v) { s.D_SymbolPumpHWcir = v; }),
+        MakeProp<S>("QHW", [](const S& s) { return s.QHW; }, [](S&, double) {}),
+        MakeProp<S>("VlhHv", [](const S& s) { return s.VlhHv; }, [](S&, double) {}),
+        MakeProp<S>("TR", [](const S& s) { return s.TR; }, [](S&, double) {}),
+        MakeProp<S>("QvlsCyr", [](const S& s) { return s.QvlsCyr; }, [](S& s, double v) { s.QvlsCyr = v; }),
+        MakeProp<S>("Tmix", [](const S& s) { return s.Tmix; }, [](S& s, double v) { s.Tmix = v; }),
+        MakeProp<S>("TCW", [](const S& s) { return s.TCW(); }, [](S&, double) {}),
+        MakeProp<S>("THW", [](const S& s) { return s.THW(); }, [](S&, double) {}),
+        MakeProp<S>("TS", [](const S& s) { return s.TS(); }, [](S&, double) {}),
+        MakeProp<S>("QHW_lmin", [](const S& s) { return s.QHW_lmin(); }, [](S&, double) {}),
+        MakeProp<S>("SymbolPumpHv", [](const S& s) { return s.SymbolPumpHv(); }, [](S&, const std::string&) {}),
+        MakeProp<S>("SymbolPumpHWcir", [](const S& s) { return s.SymbolPumpHWcir(); }, [](S&, const std::string&) {}),
+    });
 }

@@ -217,3 +217,7 @@ protected:
     // What the results record holds after the station's record.
     void StoreResultValues(TObjectStream16& s, const TResultParts& parts);
 };
+
+// The station's published properties, by which tables bind their columns. A result station
+// registers its own first: those of the same name (Symbol, Tmix, SymbolPumpHv) replace these.
+void RegisterFlatStationProperties();

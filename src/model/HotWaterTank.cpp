@@ -12,6 +12,7 @@
 #include "model/Przew.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/TypInfo.h"
 #include "printing/DXFCanvas.h"
 
 namespace {
@@ -191,4 +192,10 @@ TWHotWaterTank::TWHotWaterTank()
 {
     IsResult = true;
     Hidden = 1;
+}
+
+void RegisterHotWaterTankProperties()
+{
+    using T = THotWaterTank;
+    RegisterPublishedProperties<T>({MakeProp<T>("Symbol", [](const T& t) { return t.Symbol; }, [](T&, const std::string&) {})});
 }

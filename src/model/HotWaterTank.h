@@ -55,3 +55,6 @@ public:
     // Writes nothing, as the results file holds nothing: saved again, it reads back the same.
     void Store(TObjectStream16&) override {}
 };
+
+// The tank's published symbol, by which the results table binds its column.
+void RegisterHotWaterTankProperties();

@@ -32,10 +32,13 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<TWOdbInny>());
     RegisterStreamClass16(StreamClass16<TFlatStation>());
     RegisterStreamClass16(StreamClass16<TWFlatStation>());
+    // The result station first: its properties replace the station's of the same name.
     RegisterWFlatStationProperties();
+    RegisterFlatStationProperties();
     RegisterWSizedEquipmentProperties();
     RegisterStreamClass16(StreamClass16<THotWaterTank>());
     RegisterStreamClass16(StreamClass16<TWHotWaterTank>());
+    RegisterHotWaterTankProperties();
     RegisterStreamClass16(StreamClass16<TGrzRzut>());
     RegisterStreamClass16(StreamClass16<TWGrzRzut>());
 }

@@ -164,7 +164,5 @@ void RegisterWFlatStationProperties()
         MakeProp<S>("Tmix", [](const S& s) { return s.ModuleMixTemperature(); }, [](S&, double) {}),
         // The chosen pump as written; no pick text stands in for a missing one.
         MakeProp<S>("SymbolPumpHv", [](const S& s) { return s.D_SymbolPumpHv; }, [](S&, const std::string&) {}),
-        MakeProp<S>("D_SymbolPumpHWcir", [](const S& s) { return s.D_SymbolPumpHWcir; },
-                    [](S&, const std::string&) {}),
     });
 }

@@ -14,6 +14,8 @@
 #include "model/GrzRzut.h"
 #include "model/Grzejnik.h"
 #include "model/WFlatStation.h"
+#include "model/Zmiesz.h"
+#include "results/DMResEquipment.h"
 #include "results/ResultPipes.h"
 #include "results/WGrzejnik.h"
 #include "results/WPom.h"
@@ -702,8 +704,9 @@ TEST(ResultDrawings, ReloadKeepsEachPanesPictureWhileItExists)
 }
 
 // An object chosen on a results picture shows the page of its table in the results drawings
-// window: a flat station its own tab, a pump the pumps tab with the table's cursor on its line,
-// any other accessory the equipment tab. Closing the window unbinds it.
+// window with the table's cursor on its line: a flat station, low-loss header, heat buffer and
+// pump module their own tabs, a pump the pumps tab, any other accessory the equipment tab.
+// Closing the window unbinds it.
 namespace {
 
 // One results picture loaded, with the main window's result tables over it.
@@ -725,15 +728,35 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
     auto& results = loaded.results;
     THvVectPicture& picture = loaded.picture;
     TMainResultTables* tables = loaded.tables;
-    auto* station = new TWFlatStation;
-    station->SetGeometry(100, 300, 70, -100);
-    ASSERT_TRUE(picture.TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
+    // The reader hands the objects of the first picture to the equipment modules.
+    std::vector<TWFlatStation*> stations;
+    for (const char* symbol : {"FS-B", "FS-A"}) {
+        auto* station = new TWFlatStation;
+        station->Symbol = symbol;
+        station->SetGeometry(100 + 200 * static_cast<int32_t>(stations.size()), 300, 70, -100);
+        ASSERT_TRUE(picture.TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
+        DM_ResFlatStation.Add(station);
+        stations.push_back(station);
+    }
+    auto mixing = [&](TZmieszObject* o, int32_t x) {
+        o->SetGeometry(x, 600, 60, 60);
+        EXPECT_TRUE(picture.TypedLayer(hvlayer::MixingSystems)->AddObject(o));
+        return o;
+    };
+    auto* headerA = static_cast<TWLowLossHeaderObject*>(mixing(new TWLowLossHeaderObject, 100));
+    auto* headerB = static_cast<TWLowLossHeaderObject*>(mixing(new TWLowLossHeaderObject, 200));
+    auto* buffer = static_cast<TWHeatBufferObject*>(mixing(new TWHeatBufferObject, 300));
+    auto* pumpModule = static_cast<TWPumpModuleObject*>(mixing(new TWPumpModuleObject, 400));
+    for (auto* h : {headerA, headerB}) DM_ResLowLossHeader.Add(h);
+    DM_ResHeatBuffer.Add(buffer);
+    DM_ResPumpModule.Add(pumpModule);
     // Accessories read from a results file know they are on a results drawing.
     auto accessory = [&](int32_t x, uint8_t kind) {
         auto* a = new TAkcesObject(x, 100);
         a->ObjectSubtype = kind;
         a->InResults = 1;
         EXPECT_TRUE(picture.TypedLayer(hvlayer::Equipment)->AddObject(a));
+        DM_ResEquipment.Add(a);
         return a;
     };
     TAkcesObject* pumpA = accessory(300, 0);
@@ -750,22 +773,38 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
         struct TCase {
             TGraphObject16* Object;
             int Tab;
-            int32_t Row;  // -1: no table on the page
+            TTabData16* Data;
+            int32_t Row;
         };
-        const TCase cases[] = {{station, 3, -1}, {pumpB, 10, 1}, {thermometer, 11, -1}, {pumpA, 10, 0}};
+        const TCase cases[] = {
+            // The stations sort by symbol: FS-A first.
+            {stations[0], 3, DM_ResFlatStation.Tables().TD_ResItems16, 1},
+            {stations[1], 3, DM_ResFlatStation.Tables().TD_ResItems16, 0},
+            {pumpB, 10, tables->TD_WPompy_Rozw, 1},
+            {headerB, 7, DM_ResLowLossHeader.Tables().TD_ResItems16, 1},
+            {buffer, 8, DM_ResHeatBuffer.Tables().TD_ResItems16, 0},
+            {pumpModule, 9, DM_ResPumpModule.Tables().TD_ResItems16, 0},
+            // Every accessory is in the equipment list, pumps too, in reading order.
+            {thermometer, 11, DM_ResEquipment.Tables().TD_ResItems16, 2},
+            {headerA, 7, DM_ResLowLossHeader.Tables().TD_ResItems16, 0},
+            {pumpA, 10, tables->TD_WPompy_Rozw, 0}};
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Tab);
             wnd.AddToSelection(c.Object, false);
             EXPECT_EQ(form.TabSet->GetTabIndex(), c.Tab);
-            EXPECT_EQ(form.Tab_All->GetVisible(), c.Row >= 0);
-            if (c.Row >= 0) {
-                EXPECT_EQ(form.Tab_All->GetTabData(), tables->TD_WPompy_Rozw);
-                EXPECT_EQ(form.Tab_All->GetCursor().Row, c.Row);
-            }
+            ASSERT_TRUE(form.Tab_All->GetVisible());
+            EXPECT_EQ(form.Tab_All->GetTabData(), c.Data);
+            EXPECT_EQ(form.Tab_All->GetCursor().Row, c.Row);
             picture.ClearSelection();
         }
+        // The station's row shows it through the columns bound to its properties.
+        form.TabSet->SetTabIndex(3);
+        EXPECT_EQ(form.Tab_All->GetTabData()->GetCount(), 2);
+        const std::string line = form.Tab_All->GetTabData()->GetLine(0);
+        EXPECT_NE(line.find("FS-A"), std::string::npos) << line;
     }
     EXPECT_FALSE(OnResultObjectSelected);
+    ClearResEquipment();
 }
 
 // Entering a line of a result table in the results drawings window marks the line's object on the

@@ -20,6 +20,7 @@
 #include "model/HvVectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Utf8.h"
 #include "results/DMHv16_32Server.h"
 #include "results/ResultFormats.h"
 #include "results/WArm.h"
@@ -477,7 +478,8 @@ TEST_F(MainResultObjectTablesTest, ThePrintServerPrintsTheTablesWithTheirColumns
     server.TD_WPom->GetLine(1, line);
     EXPECT_NE(line.find("K1"), std::string::npos) << "the rows in the table's order: " << line;
 
-    // Opened or new project: the server shows the formats' columns, none counting as the first.
+    // Opened or new project: the server shows the formats' columns, none counting as the first;
+    // radiators and floor heating show every line at first, and then every column prints.
     struct TCase {
         TTabFormat16* Format;
         TTabData16Interface* Print;
@@ -489,8 +491,8 @@ TEST_F(MainResultObjectTablesTest, ThePrintServerPrintsTheTablesWithTheirColumns
                            {tables->TabForm_WPompy, server.TD_WPompy, 0x3, 0x3},
                            {tables->TabForm_WNast, server.TD_WNast, 0x10, 0x10},
                            {tables->TabForm_WOdb, server.TD_WInneOdb, 0x81, 0x81},
-                           {tables->TabForm_WGrz, server.TD_WGrz, 0x0FFFFFFF, 0x0FFFFFFF},
-                           {tables->TabForm_WGrzPodl, server.TD_WGrzPodl, 0x2, 0x2}};
+                           {tables->TabForm_WGrz, server.TD_WGrz, 0x0FFFFFFF, EveryColumnMask},
+                           {tables->TabForm_WGrzPodl, server.TD_WGrzPodl, 0x2, EveryColumnMask}};
     for (const TCase& c : cases) c.Format->SetColMask(c.Mask);
     tables->SetResultColumnMasks();
     for (const TCase& c : cases) EXPECT_EQ(c.Print->ColMask, c.Printed) << "mask " << c.Mask;
@@ -523,8 +525,44 @@ TEST_F(MainResultObjectTablesTest, TheRoomsFormatDialogShowsHeaterLinesAndPrints
     EXPECT_EQ(tables->TD_WPom->GetCount(), 2) << "the room and its radiator";
     EXPECT_EQ(tables->TD_WPom_Rozw->GetCount(), 2) << "the twin too";
     EXPECT_EQ(tables->TabForm_WPom->GetColMask(), 0x3);
-    EXPECT_EQ(DM_Hv16_32Server().TD_WPom->ColMask, 0x3);
+    EXPECT_EQ(DM_Hv16_32Server().TD_WPom->ColMask, EveryColumnMask)
+        << "with the heater lines shown every column prints, as the lines have them";
     tables->TabForm_WPom->SetColMask(0x0FFFFFFF);
+    tables->TabForm_WPom->SetFirstLineOnly(true);
+    tables->SetResultColumnMasks();
+}
+
+// The print server's header shows the columns its lines show: the chosen ones with first lines
+// only, every column with every line (the older table masks no line then).
+TEST_F(MainResultObjectTablesTest, PrintedHeaderFollowsTheLinesMode)
+{
+    TWPom* kitchen = Room("K1", 20);
+    kitchen->Receivers = {Radiator(3, "K1", "RAD-A")};
+    TTabData16Interface& print = *DM_Hv16_32Server().TD_WPom;
+    auto separators = [](const std::string& text) {
+        size_t n = 0;
+        for (char32_t c : Utf8Decode(text)) n += c == U'\u00A6';
+        return n;
+    };
+    struct TCase {
+        bool FirstOnly;
+        int32_t Mask;
+        int64_t Printed;
+    };
+    for (const TCase& c : {TCase{true, 0x5, 0x5}, TCase{false, 0x5, EveryColumnMask}}) {
+        SCOPED_TRACE(c.FirstOnly);
+        tables->TabForm_WPom->SetFirstLineOnly(c.FirstOnly);
+        tables->TabForm_WPom->SetColMask(c.Mask);
+        tables->SetResultColumnMasks();
+        EXPECT_EQ(print.ColMask, c.Printed);
+        std::string header, line;
+        print.GetHeaderLineText(0, header);
+        print.GetLine(0, line);
+        ASSERT_NE(line.find("K1"), std::string::npos) << line;
+        if (!c.FirstOnly) EXPECT_EQ(separators(line), separators(header)) << header << "\n" << line;
+    }
+    tables->TabForm_WPom->SetColMask(0x0FFFFFFF);
+    tables->TabForm_WPom->SetFirstLineOnly(true);
     tables->SetResultColumnMasks();
 }
 

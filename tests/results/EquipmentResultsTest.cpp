@@ -236,6 +236,48 @@ TEST(EquipmentResultTables, RowsShowTheObjectsThroughTheirProperties)
     EXPECT_EQ(t.TD_ResItems16->GetCount(), 0);
 }
 
+// The columns of flat stations and hot-water tanks read the objects' published values: the
+// station's own ones (heat, draw-off, circulation) beside those a result station replaces.
+TEST(EquipmentResultTables, StationAndTankColumnsReadTheirValues)
+{
+    TWFlatStation station;
+    station.Symbol = "FS-1";
+    station.QHW = 24500;
+    station.D_QHW_lmin = 12.5;
+    station.QvlsCyr = 0.35;
+    station.Tmix = 55;
+    TDM_ResFlatStation stations;
+    stations.Add(&station);
+    TResEquipmentTables& t = stations.Tables();
+    const std::string line = Line16(*t.TD_ResItems16, 0);
+    for (const char* shown : {"FS-1", "24500", "12.5"}) EXPECT_NE(line.find(shown), std::string::npos) << shown << ": " << line;
+    // Every column chosen: the circulation flow shows too.
+    t.TD_ResItems->SetColMask(0x0FFFFFFF);
+    std::string every;
+    t.TD_ResItems->GetLine(0, every);
+    EXPECT_NE(every.find("0.35"), std::string::npos) << every;
+
+    // A result station answers its module's mixing temperature (none here) and the chosen pump
+    // as written; a data station its own temperature and the automatic choice.
+    TFlatStation data;
+    struct TCase {
+        TFlatStation* Station;
+        const char* Name;
+        std::string Text;
+    } cases[] = {{&station, "SymbolPumpHv", ""}, {&data, "SymbolPumpHv", "Подобрать"}, {&station, "D_SymbolPumpHWcir", ""}};
+    for (const TCase& c : cases) EXPECT_EQ(GetPropValue(c.Station, c.Name).AsString(), c.Text) << c.Name;
+    EXPECT_DOUBLE_EQ(GetPropValue(&station, "QHW_lmin").AsDouble(), 12.5);
+    EXPECT_EQ(GetPropValue(&station, "Tmix").AsDouble(), EmptyReal);
+    data.Tmix = 60;
+    EXPECT_DOUBLE_EQ(GetPropValue(&data, "Tmix").AsDouble(), 60);
+
+    TWHotWaterTank tank;
+    tank.Symbol = "ZAS-1";
+    TDM_ResHotWaterTank tanks;
+    tanks.Add(&tank);
+    EXPECT_NE(Line16(*tanks.Tables().TD_ResItems16, 0).find("ZAS-1"), std::string::npos);
+}
+
 TEST(EquipmentResultTables, FlatStationsFollowTheSortKeyOthersKeepReadingOrder)
 {
     TWFlatStation c, a, b;
