@@ -80,7 +80,7 @@ void CalcSetupReset(TGraphObject16& obj)
     // sections; the nodes and the other drawing objects, most of a picture, are asked twice only.
     if (auto* section = dynamic_cast<TDzialka*>(&obj)) {
         section->ResetFlatStationSums();
-        if (auto* receiver = section->AsReceiver())
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(section))
             receiver->ResetCalculation();
         else if (auto* bypass = dynamic_cast<TByPass1PipeV*>(section))
             bypass->ResetCalculation();

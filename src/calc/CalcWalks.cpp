@@ -23,7 +23,7 @@ void WalkNumberReturn(TDzialka& section, int32_t& counter)
 {
     if (!WalkIsPipe(section)) {
         section.LevelValue = ++counter;
-        if (auto* receiver = section.AsReceiver()) receiver->AfterNumbering();
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&section)) receiver->AfterNumbering();
         return;
     }
     section.LevelValue = 0;

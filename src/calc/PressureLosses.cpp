@@ -115,7 +115,7 @@ void TCalcObject::SumPressureLosses()
             else
                 s.GravitySum += PlHead(rise / 2, s.InletTemperature());
         }
-        if (auto* receiver = s.AsReceiver()) {
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&s)) {
             TDzialka* back = PressureReturnOf(*receiver);
             double credit = 0;
             if (dynamic_cast<TStrefaZmiesz*>(receiver))
@@ -167,7 +167,7 @@ void TCalcObject::DistributeSurplus(TDzialka* root)
 {
     if (!root) return;
     TDOgol& general = *Document.General;
-    if (auto* receiver = root->AsReceiver()) {
+    if (auto* receiver = dynamic_cast<TOdbiornik*>(root)) {
         const double sourcePressure = general.GetSourcePressure();
         receiver->Surplus = (sourcePressure - PressureSourceLoss(general)) - receiver->CumulativeLoss;
         if (auto* zone = dynamic_cast<TStrefaZmiesz*>(receiver)) {

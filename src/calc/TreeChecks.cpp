@@ -138,7 +138,7 @@ public:
             double h = TreeRise(s) / 2;
             if (auto* radiator = dynamic_cast<TGrzejnik*>(&s); radiator && radiator->IsBottomConnectedVK())
                 h = (TreeRise(s) + TreeBottomConnectionExtra) / 2;
-            if (auto* receiver = s.AsReceiver(); receiver && Calc.AllCircuits) {
+            if (auto* receiver = dynamic_cast<TOdbiornik*>(&s); receiver && Calc.AllCircuits) {
                 auto* circuit = new TObieg(receiver, above + h);
                 receiver->Circuit = circuit;
                 Calc.AllCircuits->Insert(circuit);
@@ -333,7 +333,7 @@ private:
 
     void TakeOver(TDzialka& s)
     {
-        auto* receiver = s.AsReceiver();
+        auto* receiver = dynamic_cast<TOdbiornik*>(&s);
         if (!receiver) return;
         if (Count.ThermostaticValve) receiver->SetCircuit(Count.ThermostaticValve);
         receiver->ValveSection = Count.ValveSection;
@@ -398,7 +398,7 @@ void TCalcObject::CollectMainTreeCircuits()
             for (TDzialka* child : s.Children) descend(*child);
             return;
         }
-        if (auto* receiver = s.AsReceiver(); receiver && receiver->Circuit)
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&s); receiver && receiver->Circuit)
             MainTreeCircuits->Insert(receiver->Circuit);
     };
     if (MainSupply) descend(*MainSupply);

@@ -115,7 +115,7 @@ void TCalcObject::AuthorityWalk(TDzialka* section, TAuthorityWalk& w)
                 child->CumulativeLoss = (m - child->CumulativeLoss) + section->CumulativeLoss;
         }
         for (TDzialka* child : section->Children) AuthorityWalk(child, w);
-    } else if (auto* receiver = section->AsReceiver(); receiver && AuTakesPart(*receiver)) {
+    } else if (auto* receiver = dynamic_cast<TOdbiornik*>(section); receiver && AuTakesPart(*receiver)) {
         if (w.ValveStep)
             AuthorityReceiverStep(*receiver, w);
         else

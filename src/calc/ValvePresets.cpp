@@ -91,7 +91,7 @@ bool TCalcObject::SelectValvesAndPresets()
                                      ? general.GetSourcePressure()
                                      : general.GetSourcePressure() - PressureSourceLoss(general);
     const std::function<void(TDzialka&)> supplyPass = [&](TDzialka& s) {
-        if (auto* receiver = s.AsReceiver()) {
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&s)) {
             receiver->CalcValues[0] = receiver->Parent ? receiver->Parent->Surplus : 0;
             if (SurplusOff && receiver->Parent) receiver->Parent->Surplus = 0;
             receiver->ComputeValveAuthority(valvePressure);
@@ -102,7 +102,7 @@ bool TCalcObject::SelectValvesAndPresets()
         TDzialka* last = TDzialka::LastSectionOfRun(&s);
         if (!last->Children.empty()) {
             TDzialka* first = last->GetChild(0);
-            if (auto* receiver = first->AsReceiver())
+            if (auto* receiver = dynamic_cast<TOdbiornik*>(first))
                 s.Surplus += PressureExtraResistance(*receiver);
         }
         PresetRun(&s, s.Surplus);

@@ -13,7 +13,6 @@
 #include "foundation/ErrorItem16.h"
 
 class TDKDzt0;
-class TOdbiornik;
 class TMaterialy;
 class TNastDztItems;
 class TPom;
@@ -141,8 +140,6 @@ public:
     // The water temperature at the far end: falls by the heat given off over the flow (rises in
     // a cooling project); the inlet temperature without flow.
     virtual double OutletTemperature();
-    // The receiver this section is, if it is one (the walks ask it of every section).
-    virtual TOdbiornik* AsReceiver() { return nullptr; }
     // Bit n allows size row n.
     virtual uint32_t AllowedDiameters() { return 0x0FFFFFFF; }
     virtual void SelectDiameter() {}

@@ -33,7 +33,7 @@ void NastReceiversBelow(TDzialka& section, std::vector<TOdbiornik*>& found, std:
     for (TDzialka* child : section.Children) {
         if (!child || std::find(seen.begin(), seen.end(), child) != seen.end()) continue;
         seen.push_back(child);
-        if (auto* receiver = child->AsReceiver()) {
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(child)) {
             found.push_back(receiver);
         } else if (auto* pipe = dynamic_cast<TPrzewod*>(child);
                    pipe && (pipe->IsSupply() || pipe->IsReturn()) && !(pipe->StateFlags & NastSurplusStop)) {

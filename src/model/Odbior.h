@@ -20,8 +20,6 @@ public:
     TOdbiornik(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     ~TOdbiornik() override;
 
-    TOdbiornik* AsReceiver() override { return this; }
-
     void SetResultValue(double value) { ResultValue = value; }
     void SetValveData(std::unique_ptr<TDKDzt0> data);
     // The regulating valve of the receiver's circuit (not owned; none clears it).

@@ -66,7 +66,7 @@ void BalanceAddPresets(TNastDztItems& presets, TDzialka& s)
 {
     if (auto* pipe = dynamic_cast<TPrzewod*>(&s))
         pipe->AddPresetItems(presets);
-    else if (auto* r = s.AsReceiver(); r && r->ValveData)
+    else if (auto* r = dynamic_cast<TOdbiornik*>(&s); r && r->ValveData)
         presets.AddItem(r->ValveData.get(), 1, r, EmptyReal, EmptyReal, r->DiameterIndex);
 }
 

@@ -33,7 +33,7 @@ void PassDesignTemperatures(double& supply, double& ret)
 
 double PassDesignFlow(TDzialka& leaf)
 {
-    auto* receiver = leaf.AsReceiver();
+    auto* receiver = dynamic_cast<TOdbiornik*>(&leaf);
     if (!receiver) return 0;
     double ts, tr;
     PassDesignTemperatures(ts, tr);
@@ -252,7 +252,7 @@ void PassValveChecks(TDzialka* section, bool pipesOnly)
     if (!section) return;
     if (auto* pipe = dynamic_cast<TPrzewod*>(section))
         pipe->CheckValves();
-    else if (auto* receiver = section->AsReceiver(); receiver && !pipesOnly)
+    else if (auto* receiver = dynamic_cast<TOdbiornik*>(section); receiver && !pipesOnly)
         receiver->CheckValves();
     if (PassIsPipe(*section))
         for (TDzialka* child : section->Children) PassValveChecks(child, pipesOnly);
