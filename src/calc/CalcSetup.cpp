@@ -76,16 +76,19 @@ bool CalcSetupConvertOne(THvVectPicture& picture)
 
 void CalcSetupReset(TGraphObject16& obj)
 {
-    // The sums of an earlier run must not add to this one's.
-    if (auto* section = dynamic_cast<TDzialka*>(&obj)) section->ResetFlatStationSums();
-    if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj))
-        receiver->ResetCalculation();
-    else if (auto* bypass = dynamic_cast<TByPass1PipeV*>(&obj))
-        bypass->ResetCalculation();
-    else if (auto* pipe = dynamic_cast<TPrzewod*>(&obj))
-        pipe->ResetCalculation();
-    else if (auto* connection = dynamic_cast<TPrzewCONObject*>(&obj))
+    // The sums of an earlier run must not add to this one's. Receivers, by-passes and pipes are
+    // sections; the nodes and the other drawing objects, most of a picture, are asked twice only.
+    if (auto* section = dynamic_cast<TDzialka*>(&obj)) {
+        section->ResetFlatStationSums();
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(section))
+            receiver->ResetCalculation();
+        else if (auto* bypass = dynamic_cast<TByPass1PipeV*>(section))
+            bypass->ResetCalculation();
+        else if (auto* pipe = dynamic_cast<TPrzewod*>(section))
+            pipe->ResetCalculation();
+    } else if (auto* connection = dynamic_cast<TPrzewCONObject*>(&obj)) {
         connection->ResetCalculation();
+    }
 }
 
 }  // namespace

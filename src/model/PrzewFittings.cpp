@@ -127,8 +127,10 @@ void TPrzewod::CollectValveSets(bool collect)
     for (v16::TConnector* node : {StartNode, EndNode}) {
         if (!node) continue;
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached)) {
+            // The kind first: most of what meets at a node is no valve set.
+            if (obj->ObjectKind < 55 || obj->ObjectKind > 57) continue;
             auto* set = dynamic_cast<TZawZespObject*>(obj);
-            if (!set || set->ObjectKind < 55 || set->ObjectKind > 57 || set->SupplyNode != node) continue;
+            if (!set || set->SupplyNode != node) continue;
             // A one-pipe set's valves belong to the loop pipe before its bypass.
             if (set->IsOnePipeStyle()) continue;
             CollectValveSet(*set, collect);
