@@ -264,6 +264,11 @@ TF_PrintFormat::TF_PrintFormat(TComponent* AOwner, TPrintData* Data, TPrintPrev*
     Btn_Cancel = DialogButton(this, buttons, "Btn_Cancel", 510, "");
     Btn_Cancel->SetKind(bkCancel);
     Btn_Close = DialogButton(this, buttons, "Btn_Close", 510, "Закрыть");
+    // In the panel the buttons stand at the left, where a narrow panel still shows them.
+    if (Preview) {
+        Btn_Apply->SetLeft(8);
+        Btn_Close->SetLeft(100);
+    }
     Btn_Apply->SetVisible(Preview != nullptr);
     Btn_Close->SetVisible(Preview != nullptr);
     Btn_OK->SetVisible(!Preview);

@@ -89,7 +89,7 @@ private:
     bool FEditing = false;
     bool FFormatOpen = false;
     bool FFormatClosing = false;
-    int FFormatWidth = 330;
+    int FFormatWidth = 600;
 };
 
 class TCheckBox;

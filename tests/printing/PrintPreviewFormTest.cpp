@@ -539,8 +539,8 @@ TEST(PrintPreviewFormTest, TheFormatPanelAppliesToThePagesShownBesideIt)
         ASSERT_NE(form.F_PrintFormat, nullptr);
         EXPECT_TRUE(form.Btn_Format->GetDown());
         EXPECT_TRUE(form.P_Format->GetVisible());
-        EXPECT_EQ(form.P_Format->GetWidth(), 330);
-        EXPECT_EQ(form.PrintPrev->GetLeft(), 334) << "the pages beside the panel and its splitter";
+        EXPECT_EQ(form.P_Format->GetWidth(), 600);
+        EXPECT_EQ(form.PrintPrev->GetLeft(), 604) << "the pages beside the panel and its splitter";
         EXPECT_EQ(form.F_PrintFormat->GetBorderStyle(), bsNone);
         // OK and Cancel belong to the modal dialog; the panel applies and closes.
         EXPECT_FALSE(form.F_PrintFormat->Btn_OK->GetVisible());
@@ -596,7 +596,7 @@ TEST(PrintPreviewFormTest, TheFormatPanelAppliesToThePagesShownBesideIt)
         Pause(5);
     }
     EXPECT_TRUE(SettingsReadBool("F_PrintPrev", "SpliterOpened", ssUserVersion, false));
-    EXPECT_EQ(SettingsReadInteger("F_PrintPrev", "SpliterPositionBeforeClose", ssUserVersion, 0), 330);
+    EXPECT_EQ(SettingsReadInteger("F_PrintPrev", "SpliterPositionBeforeClose", ssUserVersion, 0), 600);
     {
         // Left open: the next preview opens with its panel.
         TF_PrintPrev again(nullptr, "");
@@ -605,7 +605,7 @@ TEST(PrintPreviewFormTest, TheFormatPanelAppliesToThePagesShownBesideIt)
         again.Show();
         Pause(10);
         EXPECT_TRUE(again.FormatPanelOpen());
-        EXPECT_EQ(again.P_Format->GetWidth(), 330);
+        EXPECT_EQ(again.P_Format->GetWidth(), 600);
         ClickToolButton(again.Btn_Format);
         EXPECT_FALSE(again.FormatPanelOpen());
         again.Btn_Close->Click();
