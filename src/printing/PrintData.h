@@ -12,6 +12,7 @@
 
 class TBitmap;
 class TCanvas;
+class TCustomItemViewFormat;
 class TCustomTabData;
 class TFont;
 class TGroupPrintData;
@@ -188,6 +189,10 @@ public:
     std::function<void(TObject* Sender)> OnFormatChanged;
     // Answers the format dialog in place of the user (nil: the dialog is shown).
     static std::function<int(TWinControl* Dialog)>& FormatDialogRunner();
+
+    // Which parts of the data are printed, edited on the format dialog's first page; for a
+    // group member it names the member there. Not owned.
+    TCustomItemViewFormat* ViewFormat = nullptr;
 
     // What the table commands pass (source and the selection-or-all mode).
     TCustomTabData* TabSource = nullptr;  // not owned

@@ -13,7 +13,10 @@
 #include "platform/gui/Shell.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
+#include "catalog/FCatSplitForm.h"
+#include "platform/gui/Buttons.h"
 #include "printing/ExcelExport.h"
+#include "printing/FPrintFormat.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Edits.h"
@@ -42,6 +45,13 @@ T* FormControl(TComponent* owner, TWinControl* parent, const char* name, TRect r
 
 // The settings name of the previews' place on the screen.
 const char* const PreviewPlacementName = "F_PrintPrev";
+// The format panel's width and whether it was open, kept beside the place.
+const char* const FormatWidthName = "SpliterPositionBeforeClose";
+const char* const FormatOpenedName = "SpliterOpened";
+constexpr int SplitterWidth = 4;
+// The least widths of the pages and of the format panel beside them.
+constexpr int MinPagesWidth = 200;
+constexpr int MinFormatWidth = 120;
 
 // A control of the preview's tool bar: from x, w wide.
 template <class T>
@@ -71,7 +81,9 @@ TF_PrintPrev::TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName)
     P_Tools->SetHeight(36);
     P_Tools->SetBevelOuter(bvNone);
     Btn_Print = PreviewControl<TButton>(this, P_Tools, 4, 80, "&Печать ...");
-    Btn_Format = PreviewControl<TButton>(this, P_Tools, 88, 120, "&Формат печати ...");
+    Btn_Format = PreviewControl<TSpeedButton>(this, P_Tools, 88, 120, "&Формат печати ...");
+    Btn_Format->SetGroupIndex(1);
+    Btn_Format->SetAllowAllUp(true);
     Btn_First = PreviewControl<TButton>(this, P_Tools, 212, 30, "|<");
     Btn_Prior = PreviewControl<TButton>(this, P_Tools, 244, 30, "<");
     L_Page = PreviewControl<TLabel>(this, P_Tools, 280, 60, "Страница");
@@ -86,14 +98,39 @@ TF_PrintPrev::TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName)
     Btn_Last->Hint = "Последняя страница";
     PrintPrev = new TPrintPrev(this);
     PrintPrev->SetParent(this);
-    PrintPrev->SetAlign(alClient);
+    P_Format = new TPanel(this);
+    P_Format->SetName("P_Format");
+    P_Format->SetParent(this);
+    P_Format->SetBevelOuter(bvNone);
+    Splitter = new TCatFormSplitter(this, true);
+    Splitter->SetName("Splitter");
+    Splitter->SetParent(this);
+    Splitter->ResizeControl = P_Format;
+    Splitter->MinSize = MinFormatWidth;
+    Splitter->OnCanResize = [this](int Size) {
+        return ClientWidth() - Size - SplitterWidth >= MinPagesWidth;
+    };
+    Splitter->OnMoved = [this](int Size) {
+        if (Size > 0) FFormatWidth = Size;
+        // A double click on the bar opens and closes the panel as the button does.
+        if (Size == 0 && FFormatOpen && !FFormatClosing) {
+            if (!CloseFormatPanel()) Splitter->OpenSplitter();
+        } else if (Size > 0 && !FFormatOpen && !FFormatClosing) {
+            OpenFormatPanel();
+        }
+        LayoutBody();
+    };
+    // The panel starts closed.
+    Splitter->PositionAfterOpen = FFormatWidth;
+    Splitter->CloseSplitter();
+    PrintPrev->OnFormatCommand = [this] { ToggleFormatPanel(); };
     PrintPrev->OnPageChange = [this](TObject*) { RefreshPageControls(); };
 
     Btn_Print->OnClick = [this](TObject*) {
         FShown->ExecutePrint();
         PrintPrev->SetFocus();
     };
-    Btn_Format->OnClick = [this](TObject*) { PrintPrev->PrintFormat(); };
+    Btn_Format->OnClick = [this](TObject*) { ToggleFormatPanel(); };
     Btn_First->OnClick = [this](TObject*) { SendPageKey(VK_HOME); };
     Btn_Prior->OnClick = [this](TObject*) { SendPageKey(VK_PRIOR); };
     Btn_Next->OnClick = [this](TObject*) { SendPageKey(VK_NEXT); };
@@ -130,7 +167,9 @@ TF_PrintPrev::TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName)
 
 TF_PrintPrev::~TF_PrintPrev()
 {
-    // The preview lets go of the data before the data goes.
+    // The format form edits the shown data: it goes first, then the preview lets go of the data.
+    delete F_PrintFormat;
+    F_PrintFormat = nullptr;
     PrintPrev->SetPrintData(nullptr);
 }
 
@@ -139,11 +178,94 @@ void TF_PrintPrev::DoClose(TCloseAction& Action)
     TForm::DoClose(Action);
     FDefPageLayOut->SaveToSettings(FSettingsName);
     SaveFormSizeByName(this, PreviewPlacementName, ssUserVersion);
+    SettingsWriteInteger(FFormatOpen ? P_Format->GetWidth() : FFormatWidth, PreviewPlacementName, FormatWidthName,
+                         ssUserVersion);
+    SettingsWriteBool(FFormatOpen, PreviewPlacementName, FormatOpenedName, ssUserVersion);
+}
+
+void TF_PrintPrev::Resize()
+{
+    TForm::Resize();
+    LayoutBody();
+}
+
+void TF_PrintPrev::LayoutBody()
+{
+    if (!Splitter) return;
+    const int top = P_Tools->GetHeight();
+    const int w = ClientWidth();
+    const int h = std::max(ClientHeight() - top, 0);
+    // The panel gives way to the pages' least width.
+    const int format = FFormatOpen ? std::max(std::min(FFormatWidth, w - SplitterWidth - MinPagesWidth), 0) : 0;
+    P_Format->SetVisible(format > 0);
+    P_Format->SetBounds(0, top, format, h);
+    Splitter->SetBounds(format, top, SplitterWidth, h);
+    PrintPrev->SetBounds(format + SplitterWidth, top, std::max(w - format - SplitterWidth, 0), h);
+}
+
+void TF_PrintPrev::ToggleFormatPanel()
+{
+    if (FFormatOpen)
+        CloseFormatPanel();
+    else
+        OpenFormatPanel();
+}
+
+void TF_PrintPrev::OpenFormatPanel()
+{
+    if (FFormatClosing) return;
+    if (!F_PrintFormat) {
+        F_PrintFormat = new TF_PrintFormat(this, FShown, PrintPrev);
+        F_PrintFormat->SetParent(P_Format);
+        F_PrintFormat->SetAlign(alClient);
+        // Its own Close closes the panel.
+        F_PrintFormat->OnClose = [this](TObject*, TCloseAction&) { FormatPanelClosed(); };
+    }
+    FFormatOpen = true;
+    Splitter->PositionAfterOpen = FFormatWidth;
+    FFormatClosing = true;  // the splitter's own report is no command here
+    Splitter->OpenSplitter();
+    FFormatClosing = false;
+    LayoutBody();
+    F_PrintFormat->Show();
+    Btn_Format->SetDown(true);
+}
+
+bool TF_PrintPrev::CloseFormatPanel()
+{
+    if (!FFormatOpen) return true;
+    if (F_PrintFormat) {
+        // The form may refuse (a value that does not hold): the panel stays open.
+        F_PrintFormat->Close();
+        if (F_PrintFormat->GetVisible()) {
+            Btn_Format->SetDown(true);
+            return false;
+        }
+    }
+    FormatPanelClosed();
+    return true;
+}
+
+void TF_PrintPrev::FormatPanelClosed()
+{
+    if (!FFormatOpen) return;
+    FFormatOpen = false;
+    FFormatClosing = true;
+    Splitter->CloseSplitter();
+    FFormatClosing = false;
+    Btn_Format->SetDown(false);
+    LayoutBody();
 }
 
 void TF_PrintPrev::SetPrintData(TPrintData* Data)
 {
     FShown = Data ? Data : FOwnData.get();
+    // A format form made for the data shown before goes.
+    if (F_PrintFormat) {
+        FormatPanelClosed();
+        delete F_PrintFormat;
+        F_PrintFormat = nullptr;
+    }
     if (FBound) {
         PrintPrev->SetPrintData(FShown);
         RefreshPageControls();
@@ -158,7 +280,12 @@ void TF_PrintPrev::DoShow()
         if (FShown == FOwnData.get() && FOwnData->TabSource && !FOwnData->GetLinesData())
             FOwnData->SetLinesData(FOwnData->TabSource);
         PrintPrev->SetPrintData(FShown);
+        // The format panel as it was left.
+        FFormatWidth = std::max(
+            SettingsReadInteger(PreviewPlacementName, FormatWidthName, ssUserVersion, FFormatWidth), MinFormatWidth);
+        if (SettingsReadBool(PreviewPlacementName, FormatOpenedName, ssUserVersion, false)) OpenFormatPanel();
     }
+    LayoutBody();
     RefreshPageControls();
 }
 

@@ -10,7 +10,10 @@
 #include "printing/PrintData.h"
 
 class TButton;
+class TCatFormSplitter;
 class TEdit;
+class TF_PrintFormat;
+class TSpeedButton;
 class TLabel;
 class TPanel;
 class TPrintPrev;
@@ -31,7 +34,8 @@ public:
 
     TPanel* P_Tools;
     TButton* Btn_Print;
-    TButton* Btn_Format;
+    // Down while the format panel is open.
+    TSpeedButton* Btn_Format;
     TButton* Btn_First;
     TButton* Btn_Prior;
     TButton* Btn_Next;
@@ -43,6 +47,17 @@ public:
     TEdit* ED_Page;
     TLabel* L_Count;
     TPrintPrev* PrintPrev;
+    // The format panel beside the pages, its splitter and the format form embedded in it
+    // (made on first use).
+    TPanel* P_Format;
+    TCatFormSplitter* Splitter = nullptr;
+    TF_PrintFormat* F_PrintFormat = nullptr;
+
+    // Opens the format panel, or closes it when its form agrees (else it stays open).
+    void ToggleFormatPanel();
+    void OpenFormatPanel();
+    bool CloseFormatPanel();
+    bool FormatPanelOpen() const { return FFormatOpen; }
 
     // The page box, the count and the buttons as the shown page is.
     void RefreshPageControls();
@@ -54,8 +69,14 @@ protected:
     void DoShow() override;
     // Keeps the own layout's font and page set-up under the settings name.
     void DoClose(TCloseAction& Action) override;
+    void Resize() override;
 
 private:
+    // Places the format panel, its splitter and the pages below the tool bar; the pages keep
+    // their least width.
+    void LayoutBody();
+    // The panel's form closed: the button comes up and the splitter closes.
+    void FormatPanelClosed();
     void GoToTypedPage();
     void SendPageKey(uint16_t Key);
     int32_t StartPageNo() const;
@@ -66,6 +87,9 @@ private:
     std::string FSettingsName;
     bool FBound = false;
     bool FEditing = false;
+    bool FFormatOpen = false;
+    bool FFormatClosing = false;
+    int FFormatWidth = 600;
 };
 
 class TCheckBox;

@@ -104,6 +104,10 @@ void TPrintPrev::Print()
 
 void TPrintPrev::PrintFormat()
 {
+    if (OnFormatCommand) {
+        OnFormatCommand();
+        return;
+    }
     if (FPrintData && FPrintData->PrintFormat()) ApplyFormat();
 }
 
@@ -121,6 +125,21 @@ void TPrintPrev::ApplyFormat()
     SetPrintData(data);
     SetPage(page);
     if (OnPageChange) OnPageChange(this);
+}
+
+void TPrintPrev::ShowMemberPage(TCustomItemViewFormat* Format)
+{
+    if (!FPrintData || !Format) return;
+    TPrintData* member = FPrintData->ViewFormat == Format ? FPrintData : nullptr;
+    if (auto* group = dynamic_cast<TGroupPrintData*>(FPrintData); group && !member) {
+        const auto& visible = group->VisibleMembers();
+        const auto at = std::find_if(visible.begin(), visible.end(),
+                                     [Format](const TPrintData* m) { return m->ViewFormat == Format; });
+        if (at != visible.end()) member = *at;
+    }
+    if (!member) return;
+    const int32_t first = member == FPrintData ? 0 : member->FirstPageIndex;
+    if (first >= 0 && first < PageCount()) SetPage(first);
 }
 
 void TPrintPrev::KeyDown(uint16_t& Key, TShiftState Shift)

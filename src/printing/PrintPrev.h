@@ -3,6 +3,7 @@
 // plot preview the current picture of a plot data on its paper. Both draw page bitmaps scaled
 // onto a white sheet with a frame and a shadow.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/gui/Notebooks.h"
 
 class TBitmap;
+class TCustomItemViewFormat;
 class TPrintData;
 class TCustomPicturePlotData;
 
@@ -36,11 +38,16 @@ public:
     TRect SheetRect() const;
     bool CanPrint() const { return HasData(); }
     void Print();
-    // The data's format dialog; an OK lays the pages out anew (ApplyFormat).
+    // The format command: OnFormatCommand when set (the preview form's format panel), else the
+    // data's format dialog, whose OK lays the pages out anew (ApplyFormat).
     void PrintFormat();
+    std::function<void()> OnFormatCommand;
     // Lays the shown data's pages out again after its format changed, keeping the page where
     // the new count allows.
     void ApplyFormat();
+    // Shows the first page of the shown group's member that Format stands for (or of the shown
+    // data itself); nothing when no member has it or its page is outside the pages.
+    void ShowMemberPage(TCustomItemViewFormat* Format);
     // The shown page changed.
     TNotifyEvent OnPageChange;
     // Page bitmaps per inch.

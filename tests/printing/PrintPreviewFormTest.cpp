@@ -26,7 +26,10 @@
 #include "platform/gui/Notebooks.h"
 #include "datafw/JwDB.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/gui/BitBtn.h"
+#include "platform/gui/Buttons.h"
 #include "printing/DMPrinting.h"
+#include "printing/FPrintFormat.h"
 #include "printing/PrintTestData.h"
 #include "printing/PrintForms.h"
 #include "printing/PrintPrev.h"
@@ -266,12 +269,19 @@ TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
                 dialog->PaintTo(shot);
                 shot.SaveToFile(ScreenshotPath("print-format-dialog.png"));
             }
-            // What the printer look-up of a page does when another printer is chosen.
-            table.Layout.PrinterIndex = 1;
-            table.Layout.PaperSource = 2;
+            // Another printer and its lower tray through the page set-up's look-ups.
+            auto* printers = dynamic_cast<TComboBox*>(dialog->FindComponent("CB_Printer"));
+            auto* sources = dynamic_cast<TComboBox*>(dialog->FindComponent("CB_PaperSource"));
+            EXPECT_EQ(printers->GetItemIndex(), 0);
+            printers->SetItemIndex(1);
+            printers->OnChange(printers);
+            EXPECT_EQ(CurrentPrinterIndex(), 1) << "the chosen printer is made current";
+            EXPECT_EQ(papers->GetItemIndex(), 2) << "the paper chosen stays";
+            sources->SetItemIndex(1);
             return c.Answer;
         };
-        form.Btn_Format->Click();
+        // The data's own format entry: the modal dialog; its OK lays the preview out anew.
+        if (table.Print.PrintFormat()) form.PrintPrev->ApplyFormat();
         EXPECT_TRUE(shown);
         EXPECT_EQ(table.Layout.Orientation, c.Orientation);
         EXPECT_EQ(table.Layout.PaperSize, c.PaperSize);
@@ -307,6 +317,7 @@ TEST(PrintPreviewFormTest, TheFormatDialogsMarginsOutputAndFontPagesEditTheLayou
         form.SetPrintData(&table.Print);
         form.Show();
         Pause(10);
+        SettingsWriteInteger(0, "F_PrintFormat", "TabIndex", ssUserVersion);
         TPrintData::FormatDialogRunner() = [&](TWinControl* dialog) {
             auto* d = static_cast<TForm*>(dialog);
             d->Show();
@@ -340,7 +351,7 @@ TEST(PrintPreviewFormTest, TheFormatDialogsMarginsOutputAndFontPagesEditTheLayou
             d->Hide();
             return answer;
         };
-        form.Btn_Format->Click();
+        table.Print.PrintFormat();
         TPrintData::FormatDialogRunner() = nullptr;
         const bool ok = answer == mrOk;
         EXPECT_DOUBLE_EQ(table.Layout.MargL, ok ? 1.5 : 2);
@@ -374,7 +385,7 @@ TEST(PrintPreviewFormTest, ThePreviewKeepsItsLayoutUnderItsSettingsName)
             dynamic_cast<TComboBox*>(dialog->FindComponent("CB_PaperSize"))->SetItemIndex(2);
             return static_cast<int>(mrOk);
         };
-        form.Btn_Format->Click();
+        form.GetPrintData().PrintFormat();
         TPrintData::FormatDialogRunner() = nullptr;
         form.Btn_Close->Click();
         Pause(10);
@@ -483,4 +494,241 @@ TEST(PrintPreviewFormTest, ThePreviewOpensWhereTheLastOneWasClosed)
         EXPECT_EQ(again.GetWidth(), 640);
     }
     SettingsStore(ssUserVersion)->EraseSection("ControlSize\\F_PrintPrev");
+}
+
+namespace {
+
+// A click on a tool-bar button of the preview, at its place on the bar.
+void ClickToolButton(TControl* button)
+{
+    Pause(5);
+    const TPoint p{button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2};
+    SendMouseEvent(button->GetParent(), WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(button->GetParent(), WM_LBUTTONUP, p);
+}
+
+TWinControl* FormatControl(TF_PrintPrev& form, const char* name)
+{
+    return dynamic_cast<TWinControl*>(form.F_PrintFormat->FindComponent(name));
+}
+
+}  // namespace
+
+// The format button opens the format panel beside the pages: Apply lays the pages out under the
+// new format at once; Close applies, unless a value does not hold (then the panel stays open);
+// the panel's width and state come back in the next preview.
+TEST(PrintPreviewFormTest, TheFormatPanelAppliesToThePagesShownBesideIt)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    SettingsStore(ssUserVersion)->EraseSection("F_PrintPrev");
+    SettingsWriteInteger(1, "F_PrintFormat", "TabIndex", ssUserVersion);
+    TPrintTable table(200);
+    table.Layout.PrinterIndex = 0;
+    {
+        TF_PrintPrev form(nullptr, "");
+        form.SetBounds(0, 0, 1000, 640);
+        form.SetPrintData(&table.Print);
+        form.Show();
+        Pause(10);
+        EXPECT_FALSE(form.FormatPanelOpen());
+        EXPECT_FALSE(form.P_Format->GetVisible());
+        const int32_t portraitPages = form.PrintPrev->PageCount();
+        ClickToolButton(form.Btn_Format);
+        ASSERT_TRUE(form.FormatPanelOpen());
+        ASSERT_NE(form.F_PrintFormat, nullptr);
+        EXPECT_TRUE(form.Btn_Format->GetDown());
+        EXPECT_TRUE(form.P_Format->GetVisible());
+        EXPECT_EQ(form.P_Format->GetWidth(), 600);
+        EXPECT_EQ(form.PrintPrev->GetLeft(), 604) << "the pages beside the panel and its splitter";
+        EXPECT_EQ(form.F_PrintFormat->GetBorderStyle(), bsNone);
+        // OK and Cancel belong to the modal dialog; the panel applies and closes.
+        EXPECT_FALSE(form.F_PrintFormat->Btn_OK->GetVisible());
+        EXPECT_FALSE(form.F_PrintFormat->Btn_Cancel->GetVisible());
+        EXPECT_TRUE(form.F_PrintFormat->Btn_Apply->GetVisible());
+        EXPECT_TRUE(form.F_PrintFormat->Btn_Close->GetVisible());
+        {
+            TBitmap shot;
+            form.PaintTo(shot);
+            shot.SaveToFile(ScreenshotPath("print-preview-format-panel.png"));
+        }
+
+        ClickControl(form.F_PrintFormat->RB_Landscape);
+        EXPECT_EQ(form.PrintPrev->PageCount(), portraitPages) << "nothing applied before Apply";
+        ClickControl(form.F_PrintFormat->Btn_Apply);
+        EXPECT_EQ(table.Layout.Orientation, 2);
+        EXPECT_GT(form.PrintPrev->PageCount(), portraitPages) << "fewer lines on a landscape page";
+        EXPECT_EQ(form.L_Count->GetCaption(), "/ " + std::to_string(form.PrintPrev->PageCount()));
+        EXPECT_FALSE(ApplyingFormat);
+
+        // A margin out of range keeps the panel open with its message; a good one closes it.
+        auto* left = dynamic_cast<TCustomEdit*>(FormatControl(form, "ED_MargL"));
+        ASSERT_NE(left, nullptr);
+        TypeOver(left, "150");
+        const size_t log = SilentLogText().size();
+        ClickControl(form.F_PrintFormat->Btn_Close);
+        EXPECT_NE(SilentLogText().substr(log), "") << "the margin is named";
+        EXPECT_TRUE(form.FormatPanelOpen());
+        EXPECT_TRUE(form.Btn_Format->GetDown());
+        TypeOver(left, "3");
+        const int32_t before = form.PrintPrev->PageCount();
+        ClickControl(form.F_PrintFormat->Btn_Close);
+        EXPECT_FALSE(form.FormatPanelOpen());
+        EXPECT_FALSE(form.Btn_Format->GetDown());
+        EXPECT_FALSE(form.P_Format->GetVisible());
+        EXPECT_EQ(form.PrintPrev->GetLeft(), 4) << "the pages take the panel's place";
+        EXPECT_DOUBLE_EQ(table.Layout.MargL, 3) << "closing applies";
+        EXPECT_GE(form.PrintPrev->PageCount(), before);
+
+        // The button opens the same form again and closes it as its Close does.
+        TF_PrintFormat* made = form.F_PrintFormat;
+        ClickToolButton(form.Btn_Format);
+        EXPECT_TRUE(form.FormatPanelOpen());
+        EXPECT_EQ(form.F_PrintFormat, made);
+        // A narrower form narrows the panel; the pages keep their least width.
+        form.SetBounds(0, 0, 500, 640);
+        Pause(5);
+        EXPECT_EQ(form.PrintPrev->GetWidth(), 200);
+        EXPECT_EQ(form.P_Format->GetWidth(), form.ClientWidth() - 204);
+        form.SetBounds(0, 0, 1000, 640);
+        Pause(5);
+        form.Btn_Close->Click();
+        Pause(5);
+    }
+    EXPECT_TRUE(SettingsReadBool("F_PrintPrev", "SpliterOpened", ssUserVersion, false));
+    EXPECT_EQ(SettingsReadInteger("F_PrintPrev", "SpliterPositionBeforeClose", ssUserVersion, 0), 600);
+    {
+        // Left open: the next preview opens with its panel.
+        TF_PrintPrev again(nullptr, "");
+        again.SetBounds(0, 0, 1000, 640);
+        again.SetPrintData(&table.Print);
+        again.Show();
+        Pause(10);
+        EXPECT_TRUE(again.FormatPanelOpen());
+        EXPECT_EQ(again.P_Format->GetWidth(), 600);
+        ClickToolButton(again.Btn_Format);
+        EXPECT_FALSE(again.FormatPanelOpen());
+        again.Btn_Close->Click();
+        Pause(5);
+    }
+    EXPECT_FALSE(SettingsReadBool("F_PrintPrev", "SpliterOpened", ssUserVersion, true));
+    SettingsStore(ssUserVersion)->EraseSection("F_PrintPrev");
+    SetPrinterSystem(nullptr);
+}
+
+namespace {
+
+// Two printers: the first with two trays, the second naming none.
+class SourcePrinters : public TPrinterSystem {
+public:
+    std::vector<std::string> PrinterNames() override { return {"Office", "Plotter"}; }
+    std::vector<TPrinterPaper> Papers(int Index) override
+    {
+        if (Index == 1) return {{"A3", 8}, {"A1", 2}};
+        return {{"A4", 9}, {"A3", 8}, {"A5", 11}};
+    }
+    std::vector<TPrinterPaper> Bins(int Index) override
+    {
+        if (Index == 1) return {};
+        return {{"Upper", 1}, {"Lower", 2}};
+    }
+};
+
+}  // namespace
+
+// The printer look-up refills the papers and sources of the chosen printer; a printer without
+// sources gives source 0. The dialog opens on the tab it was left on, except an empty format tab.
+TEST(PrintPreviewFormTest, TheFormatDialogsPrinterLookUpAndTabFollowTheChoices)
+{
+    SetPrinterSystem(std::make_unique<SourcePrinters>());
+    NoPrinter = false;
+    struct Case {
+        const char* Name;
+        int Printer, Paper;  // item indexes chosen
+        int32_t PrinterIndex, PaperSize, PaperSource;
+        bool SourcesEnabled;
+    };
+    const Case cases[] = {
+        {"A3 from the plotter", 1, 0, 1, 8, 0, false},
+        {"A5 from the office", 0, 2, 0, 11, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPrintTable table(10);
+        table.Layout.PrinterIndex = 0;
+        table.Layout.PaperSource = 2;
+        TPrintData::FormatDialogRunner() = [&](TWinControl* dialog) {
+            auto* d = static_cast<TF_PrintFormat*>(dialog);
+            d->CB_Printer->SetItemIndex(c.Printer);
+            d->CB_Printer->OnChange(d->CB_Printer);
+            EXPECT_EQ(d->CB_PaperSize->Items->Count(), c.Printer == 1 ? 2 : 3) << "the printer's own papers";
+            EXPECT_EQ(d->CB_PaperSource->GetEnabled(), c.SourcesEnabled);
+            d->CB_PaperSize->SetItemIndex(c.Paper);
+            return static_cast<int>(mrOk);
+        };
+        EXPECT_TRUE(table.Print.PrintFormat());
+        EXPECT_EQ(table.Layout.PrinterIndex, c.PrinterIndex);
+        EXPECT_EQ(table.Layout.PaperSize, c.PaperSize);
+        EXPECT_EQ(table.Layout.PaperSource, c.PaperSource);
+    }
+
+    // The tab left open comes back; the format tab, empty here, gives the page set-up.
+    struct TabCase {
+        int Left, Opened;
+    };
+    const TabCase tabs[] = {{2, 2}, {1, 1}, {0, 1}};
+    for (const TabCase& t : tabs) {
+        SCOPED_TRACE(t.Left);
+        TPrintTable table(10);
+        TPrintData::FormatDialogRunner() = [&](TWinControl* dialog) {
+            auto* d = static_cast<TF_PrintFormat*>(dialog);
+            d->TC_Pages->SetTabIndex(t.Left);
+            return static_cast<int>(mrCancel);
+        };
+        table.Print.PrintFormat();
+        int opened = -1;
+        TPrintData::FormatDialogRunner() = [&](TWinControl* dialog) {
+            opened = static_cast<TF_PrintFormat*>(dialog)->TC_Pages->GetTabIndex();
+            return static_cast<int>(mrCancel);
+        };
+        table.Print.PrintFormat();
+        EXPECT_EQ(opened, t.Opened);
+    }
+    TPrintData::FormatDialogRunner() = nullptr;
+    SetPrinterSystem(nullptr);
+}
+
+// The format editor's item of a group member shows that member's first page.
+TEST(PrintPreviewFormTest, AMembersFormatShowsItsFirstPage)
+{
+    TPageLayOut layout;
+    TNumberedPages first(3, layout), second(2, layout);
+    first.SetName("PD_First");
+    second.SetName("PD_Second");
+    TCustomItemViewFormat firstFormat(nullptr, 0, 0, 0), secondFormat(nullptr, 1, 0, 0), other(nullptr, 2, 0, 0);
+    first.ViewFormat = &firstFormat;
+    second.ViewFormat = &secondFormat;
+    TGroupPrintData group(nullptr);
+    group.SetName("PD_Group");
+    group.SetPageLayOut(&layout);
+    group.AddPrintData(&first);
+    group.AddPrintData(&second);
+    group.UpdateVisibleMembers();
+    TF_PrintPrev form(nullptr, "");
+    form.SetPrintData(&group);
+    form.Show();
+    Pause(10);
+    ASSERT_EQ(form.PrintPrev->PageCount(), 5);
+    struct Case {
+        TCustomItemViewFormat* Format;
+        int32_t Page;
+    };
+    const Case cases[] = {{&secondFormat, 3}, {&other, 3}, {nullptr, 3}, {&firstFormat, 0}};
+    for (const Case& c : cases) {
+        form.PrintPrev->ShowMemberPage(c.Format);
+        EXPECT_EQ(form.PrintPrev->GetPage(), c.Page);
+    }
+    EXPECT_EQ(form.ED_Page->GetText(), "1");
+    form.Hide();
+    form.SetPrintData(nullptr);
 }
