@@ -10,6 +10,7 @@
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsClassic.h"
+#include "datafw/LookUp.h"
 #include "graph/DMGraph.h"
 #include "graph/FLayers.h"
 #include "graph/Layer.h"
@@ -213,6 +214,16 @@ TEST_F(PlotPreviewFormTest, EditingLayersAndLabelsFromThePreview)
 TEST_F(PlotPreviewFormTest, TheTabsStandOnTheResultsColourForAResultsDrawingAndShowTheKindsGlyph)
 {
     CreateGraphDataModule();
+    // Without the program's glyph resources the plan kind gets a small glyph of its own here.
+    TCustomLookUpItem* planKind = DM_Graph->LUp_PictureType->GetItem(0);
+    const bool lent = planKind->GetGlyph() == nullptr;
+    if (lent) {
+        TBitmap mark;
+        mark.SetWidth(6);
+        mark.SetHeight(5);
+        mark.SetPixel(2, 3, clRed);
+        planKind->SetGlyph(&mark);
+    }
     TVectPicture data;
     data.SetNameStr("PPlan");
     TObjectStream stream;
@@ -249,4 +260,5 @@ TEST_F(PlotPreviewFormTest, TheTabsStandOnTheResultsColourForAResultsDrawingAndS
     }
     form.Close();
     plot.Clear();
+    if (lent) planKind->SetGlyph(nullptr);
 }
