@@ -9,6 +9,7 @@
 #include "graph/VectPicture.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
+#include "platform/gui/StdCtrls.h"
 
 namespace {
 
@@ -469,4 +470,14 @@ void TLookUpListBox0::PaintEntry(int Index, TRect R, TOwnerDrawState State)
         return;
     }
     TCustomLookUpListBox::PaintEntry(Index, R, State);
+}
+
+void FillComboFromLookUp(TComboBox* Box, const TCustomLookUp* LookUp, std::vector<int32_t>& Ids)
+{
+    if (!LookUp) return;
+    for (int i = 0; i < LookUp->Count(); ++i) {
+        const TCustomLookUpItem* item = LookUp->GetItem(i);
+        Box->Items->Add(item->Caption);
+        Ids.push_back(item->GetId());
+    }
 }

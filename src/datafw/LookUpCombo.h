@@ -4,12 +4,18 @@
 // entry that hands the editing of the items to the look-up's owner.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "controls/EditTypes.h"
 #include "controls/JwControls.h"
 #include "datafw/LookUp.h"
 
 class TBitmap;
+class TComboBox;
+
+// Fills a plain list box with the look-up's captions and Ids with their ids, in order (nothing
+// without a look-up).
+void FillComboFromLookUp(TComboBox* Box, const TCustomLookUp* LookUp, std::vector<int32_t>& Ids);
 
 class TCustomLookUpComboBox : public TJwCustomComboBox, public ILookUpItemsView {
 public:

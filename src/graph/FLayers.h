@@ -1,24 +1,24 @@
 #pragma once
-// The layers window. For CAD drawings placed as pictures (mode 6): the drawing's layers with
-// their colour index, pen width, visibility and plotting, edited one row at a time;
-// "Стандартные" puts the drawing's own settings back; OK keeps the edits, the close button
-// drops them. For a picture's own layers (modes 0 to 5): editing, adding, removing, moving
-// and choosing as the mode allows (5 read-only, 4 no adding or removing, below 2 and 3 choose).
+// The layers window: the layers of a picture in a table over the drawing module's layer record,
+// with samples of the current layer's pen, brush and font. For CAD drawings placed as pictures
+// (mode 6): name, colour index, pen width, visibility and plotting of the drawing's layers; OK
+// keeps the edits, the close button drops them. For a picture's own layers (modes 0 to 5):
+// editing, adding, removing, moving and choosing as the mode allows (5 read-only, 4 no adding
+// or removing, below 2 and 3 choose). "Стандартные" puts the standard settings back.
 #include <memory>
 #include <vector>
 
 #include "controls/dxBarForm.h"
+#include "datafw/JwDB.h"
 
 class TButton;
-class TCheckBox;
-class TComboBox;
 class TCustomLayer;
-class TLayer;
-class TVectPicture;
-class TEdit;
+class TDBTabData;
 class TLabel;
-class TListBox;
+class TLayer;
 class TShape;
+class TTab;
+class TVectPicture;
 
 class TF_Layers : public TdxBar_Form {
 public:
@@ -29,14 +29,11 @@ public:
     TF_Layers(TComponent* AOwner, uint8_t Mode, TVectPicture& Picture, TLayer* Chosen);
     ~TF_Layers() override;
 
-    TListBox* Tab1;
+    TTab* Tab1;
+    TDBTabData* TD_Layers;
+    TShape* S_SampleRect;
     TShape* S_SampleLine;
-    TLabel* L_Color;
-    TComboBox* CB_Color;
-    TLabel* L_Width;
-    TEdit* ED_Width;
-    TCheckBox* CB_Visible;
-    TCheckBox* CB_Printable;
+    TLabel* L_Sample;
     TButton* Btn_StandardLayers;
     TButton* Btn_Add;
     TButton* Btn_Remove;
@@ -52,27 +49,33 @@ public:
     // The layer chosen (Btn_Select, or OK in the picture modes).
     TLayer* ChosenLayer = nullptr;
 
-    void AddClick();
-    void RemoveClick();
-    void MoveClick(int Delta);
-    void SelectClick();
+    // The row of the table cursor.
+    int32_t CurrentRow() const;
+    // The layers the table shows, in row order.
+    std::vector<TCustomLayer*> Rows() const;
 
-    // The row text of a layer.
-    static std::string RowText(const TCustomLayer& Layer);
+protected:
+    void DoShow() override;
+    void DoClose(TCloseAction& Action) override;
 
 private:
     TLayerList* FEdited = nullptr;
     const TLayerList* FStandard = nullptr;
     TVectPicture* FPicture = nullptr;
     std::vector<TCustomLayer*> FPreviousLayers;
-    bool FFilling = false;
+    // The name column's own cell style, put back when the window goes (mode 6 fixes the names).
+    TCustomJwField* FNameField = nullptr;
+    TJwFieldGettabCellStyleEvent FNameCellStyle;
     void Build();
-    std::vector<TCustomLayer*> Rows() const;
     TLayer* RowLayer() const;
     bool CanInsert() const;
-    void Fill();
+    // The module's layer list follows the rows; the table shows them again.
+    void RowsChanged();
     void RowEnter();
-    void EditorsChanged();
+    void InsertRow(int32_t Row, bool& IsOk);
+    void DeleteRow(int32_t Row, bool& IsOk);
+    void MoveClick(int Delta);
+    void SelectClick();
     void StandardLayersClick();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datafw/LookUpCombo.h"
 #include "foundation/Formatting.h"
 #include "foundation/Settings.h"
 #include "graph/DMGraph.h"
@@ -45,11 +46,6 @@ TPoint DrawingOriginOn(const TPictureObject& Object, const TVIPImage& Vip)
     return {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
 }
 
-const struct {
-    const char* Caption;
-    int32_t Id;
-} ColorModes[] = {{"По умолчанию", 0}, {"Цветной", 1},       {"Оттенки серого", 2}, {"Темные оттенки серого", 3},
-                  {"Черно-белый", 4}, {"Монохромный", 7}, {"Монохромный все", 8}};
 const char* const RipPaintModes[] = {"По умолчанию", "Стандартный (быстрый)", "Жирный", "Сглаженный"};
 
 }  // namespace
@@ -144,7 +140,9 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
     CB_PictureColorMode->SetParent(this);
     CB_PictureColorMode->SetStyle(csDropDownList);
     CB_PictureColorMode->SetBounds(x, 312, 180, 22);
-    for (const auto& m : ColorModes) CB_PictureColorMode->Items->Add(m.Caption);
+    // The drawing module's colour modes, by their ids.
+    CreateGraphDataModule();
+    FillComboFromLookUp(CB_PictureColorMode, DM_Graph->LUp_ColorMode.get(), FColorModes);
     ED_MonoColor = new TEdit(this);
     ED_MonoColor->SetName("ED_MonoColor");
     ED_MonoColor->SetParent(this);
@@ -309,8 +307,8 @@ void TF_PictureProp::RefreshValues()
                                : std::string());
     CB_PctureFilled->SetChecked(FCopy && FCopy->GetFilled());
     int mode = -1;
-    for (size_t i = 0; i < std::size(ColorModes); ++i)
-        if (FCopy && ColorModes[i].Id == FCopy->GetColorModeF()) mode = static_cast<int>(i);
+    for (size_t i = 0; i < FColorModes.size(); ++i)
+        if (FCopy && FColorModes[i] == FCopy->GetColorModeF()) mode = static_cast<int>(i);
     CB_PictureColorMode->SetItemIndex(mode);
     CB_RipPaintMode->SetItemIndex(FCopy ? std::clamp(FCopy->GetRipPaintModeF(), 0, 3) : -1);
     const int32_t mono = FCopy ? FCopy->GetMonoColorF() : 0;
@@ -323,7 +321,7 @@ void TF_PictureProp::PostControls()
     if (FBinding || !FCopy) return;
     FCopy->SetFilled(CB_PctureFilled->GetChecked());
     const int mode = CB_PictureColorMode->GetItemIndex();
-    if (mode >= 0) FCopy->SetColorMode(ColorModes[mode].Id);
+    if (mode >= 0) FCopy->SetColorMode(FColorModes[static_cast<size_t>(mode)]);
     if (CB_RipPaintMode->GetItemIndex() >= 0) FCopy->SetRipPaintMode(CB_RipPaintMode->GetItemIndex());
     const std::string mono = ED_MonoColor->GetText();
     char* end = nullptr;

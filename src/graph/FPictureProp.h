@@ -4,6 +4,7 @@
 // pasting its graphic, and the layers and units of a CAD drawing. OK writes the copy back.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "controls/dxBarForm.h"
 
@@ -83,6 +84,8 @@ private:
     void ZoomToExtents();
     TPictureObject* FObject;
     std::unique_ptr<TPictureObject> FCopy;
+    // The colour mode of each item of CB_PictureColorMode.
+    std::vector<int32_t> FColorModes;
     TLayer* FLayer = nullptr;
     bool FOriginMark = false;
     bool FBinding = false;

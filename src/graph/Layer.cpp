@@ -163,6 +163,21 @@ void TCustomLayer::SetActive(bool Value)
     PropertiesChanged();
 }
 
+void TCustomLayer::AssignSettings(const TCustomLayer& From)
+{
+    SetFlagWord(From.GetFlagWord());
+    SetPenColor(From.GetPenColor());
+    SetBrushColor(From.GetBrushColor());
+    SetPenWidth(From.GetPenWidth());
+    SetPenStyle(From.GetPenStyle());
+    SetBrushStyle(From.GetBrushStyle());
+    FontName = From.FontName;
+    SetFontSize(From.GetFontSize());
+    SetFontStyle(From.GetFontStyle());
+    SetFontCharSet(From.GetFontCharSet());
+    EditOptions = From.EditOptions;
+}
+
 void TCustomLayer::SetPenColor(int32_t Value) { Change(FPenColor, Value); }
 void TCustomLayer::SetBrushColor(int32_t Value) { Change(FBrushColor, Value); }
 void TCustomLayer::SetPenWidth(int32_t Value) { Change(FPenWidth, Value < 0 ? 0 : Value); }

@@ -81,6 +81,8 @@ public:
     bool GetNeedStoreForRes() const { return (FFlags & lfNeedStoreForRes) || UserLayer(); }
     void SetNeedStoreForRes(bool Value) { SetBit(lfNeedStoreForRes, Value); }
     uint16_t GetFlagWord() const { return FFlags; }
+    // Takes over pen, brush, font, flags and edit options (not the name).
+    void AssignSettings(const TCustomLayer& From);
     void SetFlagWord(uint16_t Value) { FFlags = Value; }
 
     TLayerEditOptionsSet EditOptions = 8191;

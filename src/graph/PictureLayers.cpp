@@ -34,18 +34,8 @@ void MakeDefaultLayer(TLayer& L)
 void CopyLayerProperties(const TLayer& From, TLayer& To, bool WithName)
 {
     if (WithName && To.UserLayer()) To.SetName(From.GetName());
-    To.SetFlagWord(From.GetFlagWord());
-    To.SetPenColor(From.GetPenColor());
-    To.SetBrushColor(From.GetBrushColor());
-    To.SetPenWidth(From.GetPenWidth());
-    To.SetPenStyle(From.GetPenStyle());
-    To.SetBrushStyle(From.GetBrushStyle());
-    To.FontName = From.FontName;
-    To.SetFontSize(From.GetFontSize());
-    To.SetFontStyle(From.GetFontStyle());
-    To.SetFontCharSet(From.GetFontCharSet());
+    To.AssignSettings(From);
     To.Id = From.Id;
-    To.EditOptions = From.EditOptions;
     To.AllowDuplicates();
 }
 

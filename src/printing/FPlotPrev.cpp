@@ -64,6 +64,34 @@ void TPlotPrevPane::SetTabQuietly(TJwTabSet* Tabs, int Index)
     Filling = filling;
 }
 
+std::vector<TCustomPicturePlotData*> TPlotPrevPane::Chain(TCustomPicturePlotData* First)
+{
+    std::vector<TCustomPicturePlotData*> chain;
+    for (TCustomPicturePlotData* d = First; d && std::find(chain.begin(), chain.end(), d) == chain.end();
+         d = d->GetNextPicturePlotData())
+        chain.push_back(d);
+    return chain;
+}
+
+void TPlotPrevPane::FillPlotDataTabs(const std::vector<TCustomPicturePlotData*>& Chain,
+                                     const std::function<std::string(TCustomPicturePlotData& Data)>& Text)
+{
+    const bool filling = Filling;
+    Filling = true;
+    TS_PlotDatas->GetTabs()->Clear();
+    for (TCustomPicturePlotData* d : Chain) TS_PlotDatas->GetTabs()->Add(Text(*d));
+    Filling = filling;
+}
+
+void TPlotPrevPane::UpdateTabsVisible()
+{
+    const bool datas = TS_PlotDatas->GetTabs()->GetCount() > 1;
+    const bool pictures = datas || TS_Pictures->GetTabs()->GetCount() > 1;
+    TS_PlotDatas->SetVisible(datas);
+    TS_Pictures->SetVisible(pictures);
+    P_Tabs->SetVisible(pictures);
+}
+
 void TPlotPrevPane::PaintTabColours(bool ResultsDrawing)
 {
     FTabsColour = ResultsDrawing ? PlotDataTabColor : clBtnFace;
@@ -137,39 +165,31 @@ TF_CustomPlotPrev::~TF_CustomPlotPrev() { PlotPrev->SetPlotData(nullptr); }
 
 void TF_CustomPlotPrev::DoShow()
 {
-    Pane.Filling = true;
-    TS_PlotDatas->GetTabs()->Clear();
-    int count = 0;
-    for (TCustomPicturePlotData* d = FData; d && count < 100; d = d->GetNextPicturePlotData(), ++count)
-        TS_PlotDatas->GetTabs()->Add(d->GetName().empty() ? d->Caption : d->GetName());
-    Pane.Filling = false;
+    const std::vector<TCustomPicturePlotData*> chain = TPlotPrevPane::Chain(FData);
+    Pane.FillPlotDataTabs(chain, [](TCustomPicturePlotData& d) { return d.GetName().empty() ? d.Caption : d.GetName(); });
     PlotPrev->SetPlotData(FData);
     SelectPlotDataTab(0);
-    if (count > 0) Pane.SetTabQuietly(TS_PlotDatas, 0);
+    if (!chain.empty()) Pane.SetTabQuietly(TS_PlotDatas, 0);
     TdxBar_Form::DoShow();
-}
-
-void TF_CustomPlotPrev::UpdateTabsVisible()
-{
-    const bool datas = TS_PlotDatas->GetTabs()->GetCount() > 1;
-    const bool pictures = datas || TS_Pictures->GetTabs()->GetCount() > 1;
-    TS_PlotDatas->SetVisible(datas);
-    TS_Pictures->SetVisible(pictures);
-    P_Tabs->SetVisible(datas || pictures);
 }
 
 void TF_CustomPlotPrev::SelectPlotDataTab(int Tab)
 {
-    TCustomPicturePlotData* d = FData;
-    for (int i = 0; i < Tab && d && d->GetNextPicturePlotData(); ++i) d = d->GetNextPicturePlotData();
+    const std::vector<TCustomPicturePlotData*> chain = TPlotPrevPane::Chain(FData);
+    TCustomPicturePlotData* d = chain.empty() ? nullptr : chain[static_cast<size_t>(std::clamp(Tab, 0, static_cast<int>(chain.size()) - 1))];
     FSelected = d;
     Pane.Filling = true;
     TS_Pictures->GetTabs()->Clear();
     const int32_t count = d ? d->GetPictureCount() : 0;
-    for (int32_t j = 0; j < count; ++j) TS_Pictures->GetTabs()->Add(d->GetPictureText(j, PreviewTabTextOptions));
+    for (int32_t j = 0; j < count; ++j) {
+        TTabItem* tab = TS_Pictures->GetTabs()->AddTab(d->GetPictureText(j, PreviewTabTextOptions));
+        // A drawing of the vector engine shows the glyph of its kind.
+        if (const auto* vector = dynamic_cast<const TVectPicture*>(d->GetPicture(j)))
+            if (const TBitmap* glyph = vector->GetPictureTypeBitmap()) tab->SetGlyph(glyph);
+    }
     if (count > 0) TS_Pictures->SetTabIndex(0);
     Pane.Filling = false;
-    UpdateTabsVisible();
+    Pane.UpdateTabsVisible();
     SelectPictureTab(0);
     if (PlotPrev->CanFocus()) PlotPrev->SetFocus();
 }

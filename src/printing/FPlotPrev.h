@@ -4,6 +4,7 @@
 // plot. The window keeps the plotting layout in the settings section "SysPlotLayout".
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/dxBarForm.h"
 
@@ -36,6 +37,15 @@ struct TPlotPrevPane {
     static TPanel* NewPanel(TComponent* Owner, TWinControl* Parent, const std::string& Name, TAlign Align);
     // Selects a tab without telling the handler.
     void SetTabQuietly(TJwTabSet* Tabs, int Index);
+    // The plot data of the chain that begins with First, in order (a chain that comes back on
+    // itself ends there).
+    static std::vector<TCustomPicturePlotData*> Chain(TCustomPicturePlotData* First);
+    // One data tab per plot data of the chain, its text from Text, without telling the handler.
+    void FillPlotDataTabs(const std::vector<TCustomPicturePlotData*>& Chain,
+                          const std::function<std::string(TCustomPicturePlotData& Data)>& Text);
+    // The data tabs show with more than one plot data; the drawing tabs and their row with more
+    // than one plot data or more than one drawing.
+    void UpdateTabsVisible();
     // The tab sets stand on the results colour for a results drawing, else on the button face;
     // the data tabs that are not chosen take the other colour.
     void PaintTabColours(bool ResultsDrawing);
@@ -80,7 +90,6 @@ protected:
 private:
     void SelectPlotDataTab(int Tab);
     void SelectPictureTab(int Tab);
-    void UpdateTabsVisible();
     TCustomPicturePlotData* FData;
     TCustomPicturePlotData* FSelected = nullptr;
     TPictureLayOut* FKept;

@@ -7,6 +7,7 @@
 #include "app/PrintDialogs.h"
 #include "controls/JwTabsClassic.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpCombo.h"
 #include "datafw/LookUpGroup.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
@@ -265,19 +266,6 @@ TF_PlotAbort::TF_PlotAbort(TComponent* AOwner) : TdxBar_Form(AOwner)
 
 // ---------------------------------------------------------------- plot format
 
-namespace {
-// Fills the list with the look-up's captions and Ids with their ids (nothing without a look-up).
-void FillFromLookUp(TComboBox* Box, const TCustomLookUp* LookUp, std::vector<int32_t>& Ids)
-{
-    if (!LookUp) return;
-    for (int i = 0; i < LookUp->Count(); ++i) {
-        const TCustomLookUpItem* item = LookUp->GetItem(i);
-        Box->Items->Add(item->Caption);
-        Ids.push_back(item->GetId());
-    }
-}
-}  // namespace
-
 TF_PlotFormat::TF_PlotFormat(TComponent* AOwner, TPictureLayOut* LayOut) : TdxBar_Form(AOwner), PictureLayOut(LayOut)
 {
     SetName("F_PlotFormat");
@@ -316,14 +304,14 @@ TF_PlotFormat::TF_PlotFormat(TComponent* AOwner, TPictureLayOut* LayOut) : TdxBa
     ED_PlotScale = PutControl<TEdit>(this, GroupBox1, 26, 22, 70, 21);
     CB_StandardScale = PutControl<TComboBox>(this, GroupBox1, 106, 22, 338, 21);
     CB_StandardScale->SetStyle(csDropDownList);
-    FillFromLookUp(CB_StandardScale, DM_Graph ? DM_Graph->LUp_PlotScale.get() : nullptr, FScales);
+    FillComboFromLookUp(CB_StandardScale, DM_Graph ? DM_Graph->LUp_PlotScale.get() : nullptr, FScales);
 
     GroupBox2 = PutControl<TGroupBox>(this, this, 8, 268, 454, 88, "Печатать ");
     RB_PlotAll = PutControl<TRadioButton>(this, GroupBox2, 10, 20, 220, 19, "Весь рисунок");
     RB_PlotWindow = PutControl<TRadioButton>(this, GroupBox2, 10, 44, 220, 19, "Фрагмент, видимый в окне");
     CB_PlotColorMode = PutControl<TComboBox>(this, GroupBox2, 240, 20, 204, 21);
     CB_PlotColorMode->SetStyle(csDropDownList);
-    FillFromLookUp(CB_PlotColorMode, DM_Graph ? DM_Graph->SLUp_ColorMode : nullptr, FColorModes);
+    FillComboFromLookUp(CB_PlotColorMode, DM_Graph ? DM_Graph->SLUp_ColorMode : nullptr, FColorModes);
 
     Btn_Ok = PutControl<TButton>(this, this, 172, 366, 90, 25, "Ok");
     Btn_Ok->ModalResult = mrOk;

@@ -31,12 +31,15 @@ std::vector<TF_PlotPrevHv*>& OpenPlotPreviews()
     return windows;
 }
 
+// The older engine's plot data of the chain that begins with First.
 std::vector<TVectPicturesPlotData16*> Chain(TVectPicturesPlotData16* first)
 {
     std::vector<TVectPicturesPlotData16*> chain;
-    for (TVectPicturesPlotData16* d = first; d && std::find(chain.begin(), chain.end(), d) == chain.end();
-         d = dynamic_cast<TVectPicturesPlotData16*>(d->GetNextPicturePlotData()))
-        chain.push_back(d);
+    for (TCustomPicturePlotData* d : TPlotPrevPane::Chain(first))
+        if (auto* older = dynamic_cast<TVectPicturesPlotData16*>(d))
+            chain.push_back(older);
+        else
+            break;
     return chain;
 }
 
@@ -104,24 +107,17 @@ void TF_PlotPrevHv::SetPlotData(TVectPicturesPlotData16* Value)
     if (Value == FFirstPlotData) return;
     PlotPrev->SetPlotData(nullptr);
     Pane.Filling = true;
-    TS_PlotData->Clear();
     FFirstPlotData = Value;
     const std::vector<TVectPicturesPlotData16*> chain = Chain(Value);
+    // A single plot data has no data tab.
+    std::vector<TCustomPicturePlotData*> tabs;
+    if (chain.size() > 1) tabs.assign(chain.begin(), chain.end());
+    Pane.FillPlotDataTabs(tabs, [](TCustomPicturePlotData& d) { return d.Caption + "|" + GetLongHint(d.Hint); });
     int select = -1;
-    if (chain.size() > 1) {
-        TS_PlotData->SetVisible(true);
-        P_TabsSeparator->SetVisible(true);
-        for (size_t i = 0; i < chain.size(); ++i) {
-            TVectPicturesPlotData16* d = chain[i];
-            TS_PlotData->GetTabs()->Add(d->Caption + "|" + GetLongHint(d->Hint));
-            d->SetPictureIndex(0);
-            if (select < 0 && SelectedPlotPicture && d->IndexOfPicture(SelectedPlotPicture) >= 0)
-                select = static_cast<int>(i);
-        }
-    } else {
-        TS_PlotData->SetVisible(false);
-        P_TabsSeparator->SetVisible(false);
-        if (select < 0 && Value && SelectedPlotPicture && Value->IndexOfPicture(SelectedPlotPicture) >= 0) select = 0;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        TVectPicturesPlotData16* d = chain[i];
+        if (chain.size() > 1) d->SetPictureIndex(0);
+        if (select < 0 && SelectedPlotPicture && d->IndexOfPicture(SelectedPlotPicture) >= 0) select = static_cast<int>(i);
     }
     if (select < 0) {
         SelectedPlotPicture = nullptr;
@@ -148,8 +144,9 @@ void TF_PlotPrevHv::FillPictures()
     const int count = FPlotData ? FPlotData->GetPictureCount() : 0;
     PlotPrev->SetVisible(count > 0);
     St_NoPictures->SetVisible(count == 0);
-    P_Tabs->SetVisible(!(Chain(FFirstPlotData).size() <= 1 && count <= 1));
     if (count == 0) {
+        Pane.UpdateTabsVisible();
+        P_TabsSeparator->SetVisible(TS_PlotData->GetVisible());
         PlotPrev->SetPlotData(nullptr);
         Pane.Filling = false;
         return;
@@ -169,6 +166,8 @@ void TF_PlotPrevHv::FillPictures()
     FPlotData->SetPictureIndex(shown);
     PlotPrev->SetPlotData(FPlotData);
     TS_Pictures->SetTabIndex(shown);
+    Pane.UpdateTabsVisible();
+    P_TabsSeparator->SetVisible(TS_PlotData->GetVisible());
     Pane.Filling = false;
 }
 

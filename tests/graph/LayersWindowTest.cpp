@@ -9,12 +9,18 @@
 
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
+#include "controls/CommandMessages.h"
+#include "datafw/JwDB.h"
 #include "foundation/MsgBox.h"
 #include "graph/DMGraph.h"
 #include "graph/FLayers.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Tab.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -45,11 +51,7 @@ struct TPictureWithLayers {
     }
 };
 
-void GoTo(TF_Layers& f, int row)
-{
-    f.Tab1->SetItemIndex(row);
-    f.Tab1->OnClick(f.Tab1);
-}
+void GoTo(TF_Layers& f, int row) { f.Tab1->SetRow(row); }
 
 // The picture's layer command; a window still open after the steps is closed.
 TLayer* RunLayers(TVectPicture& picture, const std::string& name, int mode, const std::vector<TStep>& steps,
@@ -81,13 +83,15 @@ TEST(PictureLayersWindow, ModesOfferWhatTheyAllow)
         RunLayers(*p.picture, "Walls", c.mode, {[&](TF_Layers& f) {
                       EXPECT_EQ(f.Mode, c.mode);
                       // Mode 0 starts at the current layer, the others at the named one.
-                      if (c.mode != 0) EXPECT_EQ(f.Tab1->GetItemIndex(), p.Row("Walls")) << "the cursor on the named layer";
+                      if (c.mode != 0) {
+                          EXPECT_EQ(f.CurrentRow(), p.Row("Walls")) << "the cursor on the named layer";
+                      }
                       for (TControl* b : std::initializer_list<TControl*>{f.Btn_Add, f.Btn_Remove, f.SBtn_Up, f.SBtn_Down})
                           EXPECT_EQ(b->GetVisible(), c.adding) << b->GetName();
                       EXPECT_EQ(f.Btn_Select->GetVisible(), c.select);
                       EXPECT_EQ(f.Btn_Close->GetVisible(), c.close);
                       EXPECT_EQ(f.Btn_Ok->GetVisible(), c.okCancel);
-                      EXPECT_EQ(f.CB_Color->GetVisible(), c.editors);
+                      EXPECT_EQ(!f.Tab1->GetReadOnly(), c.editors);
                       if (c.mode == 1) {
                           TBitmap shot;
                           f.PaintTo(shot);
@@ -103,8 +107,8 @@ TEST(PictureLayersWindow, FixedLayerIsNotRemovedOthersAfterTheQuestion)
     std::vector<std::string> messages;
     RunLayers(*p.picture, "Fixed", 1, {[&](TF_Layers& f) {
                   EXPECT_FALSE(f.Btn_Remove->GetEnabled());
-                  // The list's delete key reaches the check with the button off.
-                  KeyboardKeyDown(f.Tab1, VK_DELETE, 0);
+                  // The table's delete command reaches the check with the button off.
+                  SendMessage(f.Tab1, CMD_DELETEROW, 0, 0);
               }},
               &messages, mrOk);
     ASSERT_EQ(messages.size(), 1u);
@@ -128,7 +132,7 @@ TEST(PictureLayersWindow, AddingInsertsAtTheCursorAndMovingFollowsTheLayer)
     const std::vector<std::string> before = p.Names();
     RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) {
                   ClickControl(f.Btn_Add);
-                  EXPECT_EQ(f.Tab1->Count(), static_cast<int>(before.size()) + 1);
+                  EXPECT_EQ(f.Tab1->GetRowCount(), static_cast<int>(before.size()) + 1);
               }});
     std::vector<std::string> names = p.Names();
     const int walls = static_cast<int>(std::find(before.begin(), before.end(), "Walls") - before.begin());
@@ -144,7 +148,7 @@ TEST(PictureLayersWindow, AddingInsertsAtTheCursorAndMovingFollowsTheLayer)
                   ClickControl(f.SBtn_Down);
                   ClickControl(f.SBtn_Down);
                   ClickControl(f.SBtn_Up);
-                  EXPECT_EQ(f.Tab1->GetItemIndex(), walls + 1);
+                  EXPECT_EQ(f.CurrentRow(), walls + 1);
               }});
     names = p.Names();
     EXPECT_EQ(names[static_cast<size_t>(walls)], "Walls");
@@ -173,6 +177,42 @@ TEST(PictureLayersWindow, SystemPictureChoosesOnly)
     int mode = -1;
     RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) { mode = f.Mode; }});
     EXPECT_EQ(mode, 3);
+}
+
+TEST(PictureLayersWindow, CellsEditTheRowsLayerAndTheSamplesFollow)
+{
+    TPictureWithLayers p;
+    std::vector<std::string> messages;
+    std::vector<std::string> columns;
+    RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) {
+                  TCustomJwDBRecord* record = f.TD_Layers->GetJwDBRecord();
+                  for (int i = 0; i < record->GetViewFieldCount(); ++i)
+                      if (f.TD_Layers->IsFieldColumnShown(i)) columns.push_back(record->GetViewField(i)->GetName());
+                  const int row = p.Row("Walls");
+                  // Width (column 2) and fill colour (column 4) typed into the walls' row.
+                  EXPECT_TRUE(f.Tab1->PutCellText(row, 2, false, "3"));
+                  EXPECT_TRUE(f.Tab1->PutCellText(row, 4, false, "255"));
+                  EXPECT_EQ(f.S_SampleRect->Brush->GetColor(), 255) << "the sample takes the new fill";
+                  EXPECT_EQ(f.S_SampleLine->Pen->GetWidth(), 3);
+                  // Another layer's name is refused and the walls keep theirs.
+                  EXPECT_FALSE(f.Tab1->PutCellText(row, 0, false, "Pipes"));
+              }},
+              &messages, mrOk);
+    EXPECT_EQ(columns.size(), 13u) << "every column but the 3D visibility the record hides";
+    EXPECT_EQ(std::find(columns.begin(), columns.end(), "PF_LGLVisible"), columns.end());
+    TLayer* walls = p.picture->FindLayer("Walls");
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(walls->GetPenWidth(), 3);
+    EXPECT_EQ(walls->GetBrushColor(), 255);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("уже есть слой с названием"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Pipes"), std::string::npos) << messages[0];
+
+    // Read-only in mode 5: nothing typed is taken.
+    RunLayers(*p.picture, "Walls", 5, {[&](TF_Layers& f) {
+                  f.Tab1->PutCellText(p.Row("Walls"), 2, false, "7");
+              }});
+    EXPECT_EQ(walls->GetPenWidth(), 3);
 }
 
 }  // namespace

@@ -143,6 +143,9 @@ TEST(PicturePropWindow, CancelLeavesTheObject)
     bool confirmed = true;
     RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
                                      ClickControl(f.CB_PctureFilled);
+                                     // The drawing module's colour modes, grey ones by their names.
+                                     ASSERT_EQ(f.CB_PictureColorMode->Items->Count(), 7);
+                                     EXPECT_EQ((*f.CB_PictureColorMode->Items)[3], "С оттенками серого темнее");
                                      f.CB_PictureColorMode->SetItemIndex(4);
                                      f.CB_PictureColorMode->OnChange(f.CB_PictureColorMode);
                                      EXPECT_EQ(f.GetCopy()->GetColorModeF(), 4);

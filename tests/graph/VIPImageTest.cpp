@@ -16,6 +16,7 @@
 
 #include "common/TestUtil.h"
 #include "controls/ApplProgress.h"
+#include "datafw/JwDB.h"
 #include "foundation/ObjStream.h"
 #include "foundation/Settings.h"
 #include "foundation/SharedBuffers.h"
@@ -32,6 +33,8 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
+#include "tables/Tab.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -623,15 +626,24 @@ TEST(LayersWindow, DrawingLayersEditedAndPutBackToTheirOwnSettings)
              {[&] {
                   auto* f = dynamic_cast<TF_Layers*>(Screen->ActiveForm());
                   ASSERT_NE(f, nullptr);
-                  rows = f->Tab1->Count();
+                  rows = f->Tab1->GetRowCount();
                   noAdding = !f->Btn_Add->GetVisible() && !f->Btn_Remove->GetVisible() && !f->SBtn_Up->GetVisible() &&
                              !f->SBtn_Down->GetVisible() && f->Btn_Ok->GetVisible() && f->Btn_Cancel->GetVisible();
-                  f->Tab1->SetItemIndex(1);
-                  f->Tab1->OnClick(f->Tab1);
-                  EXPECT_EQ(f->CB_Color->GetItemIndex(), 0) << "the walls' own colour 1";
-                  f->CB_Color->SetItemIndex(4);
-                  f->CB_Color->OnChange(f->CB_Color);
-                  f->CB_Printable->SetChecked(false);
+                  // Name, width, colour index, visible, printed.
+                  std::vector<std::string> columns;
+                  TCustomJwDBRecord* record = f->TD_Layers->GetJwDBRecord();
+                  for (int i = 0; i < record->GetViewFieldCount(); ++i)
+                      if (f->TD_Layers->IsFieldColumnShown(i)) columns.push_back(record->GetViewField(i)->GetName());
+                  EXPECT_EQ(columns, (std::vector<std::string>{"PF_LName", "PF_LPenWidth", "PF_LPenColor",
+                                                                "PF_LVisible", "PF_LPrintable"}));
+                  f->Tab1->SetRow(1);
+                  std::string colour;
+                  f->Tab1->GetCellText(1, 2, colour);
+                  EXPECT_EQ(colour, "1") << "the walls' own colour 1";
+                  EXPECT_TRUE(f->Tab1->PutCellText(1, 2, false, "5"));
+                  EXPECT_TRUE(f->Tab1->PutCellText(1, 4, false, "N"));
+                  // The drawing's entities name their layers: a name typed in is not taken.
+                  f->Tab1->PutCellText(1, 0, false, "Renamed");
                   TBitmap shot;
                   f->PaintTo(shot);
                   shot.SaveToFile(ScreenshotPath("layers_window_drawing.png"));
@@ -642,16 +654,14 @@ TEST(LayersWindow, DrawingLayersEditedAndPutBackToTheirOwnSettings)
     ASSERT_EQ(image->EditedLayers.size(), 2u);
     EXPECT_EQ(image->EditedLayers[1]->GetPenColor(), 5);
     EXPECT_FALSE(image->EditedLayers[1]->GetPrintable());
+    EXPECT_EQ(image->EditedLayers[1]->GetName(), image->Layers[1]->GetName());
 
     // Closed without OK, nothing changes.
     RunModal([&] { return image->EditLayers() ? mrOk : mrCancel; },
              {[&] {
                   auto* f = dynamic_cast<TF_Layers*>(Screen->ActiveForm());
                   ASSERT_NE(f, nullptr);
-                  f->Tab1->SetItemIndex(1);
-                  f->Tab1->OnClick(f->Tab1);
-                  f->CB_Color->SetItemIndex(2);
-                  f->CB_Color->OnChange(f->CB_Color);
+                  EXPECT_TRUE(f->Tab1->PutCellText(1, 2, false, "3"));
                   f->Btn_Cancel->Click();
               }});
     EXPECT_EQ(image->EditedLayers[1]->GetPenColor(), 5);

@@ -10,6 +10,8 @@
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsClassic.h"
+#include "datafw/LookUp.h"
+#include "graph/DMGraph.h"
 #include "graph/FLayers.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
@@ -209,8 +211,19 @@ TEST_F(PlotPreviewFormTest, EditingLayersAndLabelsFromThePreview)
     }
 }
 
-TEST_F(PlotPreviewFormTest, TheTabsStandOnTheResultsColourForAResultsDrawing)
+TEST_F(PlotPreviewFormTest, TheTabsStandOnTheResultsColourForAResultsDrawingAndShowTheKindsGlyph)
 {
+    CreateGraphDataModule();
+    // Without the program's glyph resources the plan kind gets a small glyph of its own here.
+    TCustomLookUpItem* planKind = DM_Graph->LUp_PictureType->GetItem(0);
+    const bool lent = planKind->GetGlyph() == nullptr;
+    if (lent) {
+        TBitmap mark;
+        mark.SetWidth(6);
+        mark.SetHeight(5);
+        mark.SetPixel(2, 3, clRed);
+        planKind->SetGlyph(&mark);
+    }
     TVectPicture data;
     data.SetNameStr("PPlan");
     TObjectStream stream;
@@ -226,6 +239,19 @@ TEST_F(PlotPreviewFormTest, TheTabsStandOnTheResultsColourForAResultsDrawing)
     form.SetBounds(0, 0, 700, 500);
     form.Show();
     EXPECT_EQ(Tabs(*form.TS_Pictures), (std::vector<std::string>{"PPlan", "PWyniki"}));
+    // Each drawing's tab shows the glyph of its kind.
+    const TBitmap* kind = data.GetPictureTypeBitmap();
+    ASSERT_NE(kind, nullptr);
+    for (int tab : {0, 1}) {
+        const TBitmap* glyph = form.TS_Pictures->GetTabGlyph(tab);
+        ASSERT_NE(glyph, nullptr) << tab;
+        ASSERT_EQ(glyph->GetWidth(), kind->GetWidth());
+        ASSERT_EQ(glyph->GetHeight(), kind->GetHeight());
+        bool same = true;
+        for (int y = 0; y < kind->GetHeight(); ++y)
+            for (int x = 0; x < kind->GetWidth(); ++x) same = same && glyph->GetPixel(x, y) == kind->GetPixel(x, y);
+        EXPECT_TRUE(same) << tab;
+    }
     for (auto [tab, colour] : {std::pair{1, PlotDataTabColor}, std::pair{0, clBtnFace}}) {
         form.TS_Pictures->SetTabIndex(tab);
         EXPECT_EQ(plot.GetPictureIndex(), tab);
@@ -234,4 +260,5 @@ TEST_F(PlotPreviewFormTest, TheTabsStandOnTheResultsColourForAResultsDrawing)
     }
     form.Close();
     plot.Clear();
+    if (lent) planKind->SetGlyph(nullptr);
 }
