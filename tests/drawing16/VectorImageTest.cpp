@@ -640,8 +640,11 @@ TEST(CadPictureFiles16, FailedDrawingsLeaveThePictureAsItWasAndSayWhy)
         CadUnits units(c.Unit);
         EXPECT_THROW(p.LoadPictureFile(c.File), EAbort);
         const std::string shown = SilentLogText().substr(before.size());
-        if (*c.Message) EXPECT_NE(shown.find(c.Message), std::string::npos) << shown;
-        else EXPECT_EQ(shown, "");
+        if (*c.Message) {
+            EXPECT_NE(shown.find(c.Message), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(shown, "");
+        }
         EXPECT_EQ(p.GetKind(), v16::pkEnhMetafile16);
         EXPECT_EQ(p.DX, 100);
         EXPECT_NE(p.Picture->GetGraphic(), nullptr);
