@@ -2,8 +2,8 @@
 // Picture objects: a metafile, bitmap or CAD drawing shown in a filled rectangle. The graphic's
 // stored bytes are kept as read and written back unchanged until the graphic is replaced; the
 // metafile or bitmap decoded from them is what the object draws. A CAD drawing is kept as its
-// record (its drawing's bytes are kept by the server, whose reader is not there yet) and drawn
-// from its rendering.
+// image record (the drawing's own bytes are kept by the server's picture object) and drawn from
+// its rendering.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -80,7 +80,8 @@ public:
     void FitToPicture();
     // Takes a copy of the graphic (nullptr clears) and the bytes it is stored as.
     void SetGraphic(const TGraphic* graphic);
-    // Raises the invalid-graphic error for a format outside the list or a damaged file.
+    // Raises the invalid-graphic error for a format outside the list or a damaged file; a CAD
+    // drawing that is not read raises the cancel exception (the user has been told why).
     void LoadPictureFile(const std::string& fileName);
     bool LoadPictureInteractive();
     // kind 0: any; 1 or 6: a metafile; 2: a bitmap.
@@ -88,6 +89,8 @@ public:
 
 private:
     void BindPicture();
+    // A DXF (or DWG) drawing in place of the graphic, at its own size.
+    void LoadCadFile(const std::string& fileName);
     // No CAD drawing: the image released and its properties as created.
     void ClearImage();
     void DecodeGraphic();

@@ -285,9 +285,12 @@ void TWinPictureObject::LoadPictureFile(const std::string& fileName)
     std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
     if (ext.size() > 3 || ext.find_first_of("/\\") != std::string::npos) ext.clear();
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    // DXF and DWG drawings need the CAD reader, which is not there yet: they are refused as well.
-    if (ext != "BMP" && ext != "WMF" && ext != "EMF")
+    if (ext != "DXF" && ext != "DWG" && ext != "BMP" && ext != "WMF" && ext != "EMF")
         throw EInvalidGraphic(Format("Nieznane rozszerzenie pliku rysunkowego (.%s)", {ext}));
+    if (ext == "DXF" || ext == "DWG") {
+        LoadCadFile(fileName);
+        return;
+    }
     std::unique_ptr<TGraphic> graphic;
     if (ext == "BMP") {
         std::vector<uint8_t> bytes;
@@ -314,6 +317,28 @@ void TWinPictureObject::LoadPictureFile(const std::string& fileName)
     Picture->OnChange = onChange;
     DX = GraphicWidth();
     DY = GraphicHeight();
+    Aspect = GraphicHeight() != 0 ? std::fabs(double(GraphicWidth()) / GraphicHeight()) : 1.0;
+    Picture->Changed();
+}
+
+void TWinPictureObject::LoadCadFile(const std::string& fileName)
+{
+    // The drawing is read into an image of its own, so that a failure leaves this object's
+    // graphic as it was.
+    TVIPImage16 drawing;
+    drawing.Units = Image.Units;
+    drawing.LoadFromFile(fileName);
+    const TNotifyEvent onChange = std::move(Picture->OnChange);
+    Picture->OnChange = nullptr;
+    SetGraphic(nullptr);
+    Picture->OnChange = onChange;
+    Image.Assign(drawing);
+    Kind = pkCad16;
+    const bool ownSize = Image.PlaceDX == GraphicWidth() && Image.PlaceDY == GraphicHeight();
+    DX = Image.PlaceDX;
+    DY = Image.PlaceDY;
+    Filled = Image.Filled;
+    FreeAspect = FreeAspect || !ownSize;
     Aspect = GraphicHeight() != 0 ? std::fabs(double(GraphicWidth()) / GraphicHeight()) : 1.0;
     Picture->Changed();
 }

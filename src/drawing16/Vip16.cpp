@@ -9,6 +9,7 @@
 #include "drawing16/GrobjShapes.h"
 #include "foundation/ObjStream16.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/VIPImage.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/CodePages.h"
@@ -102,11 +103,13 @@ std::unique_ptr<TGraphic> TVIPImage16::Clone() const
     return copy;
 }
 
-void TVIPImage16::LoadFromFile(const std::string&)
+void TVIPImage16::LoadFromFile(const std::string& fileName)
 {
-    // The newer engine does not read CAD files yet: the server has nothing to load with.
     Release();
-    throw EAbort("");
+    if (DM_Hv16_32Server().LoadFile(fileName, *this)) return;
+    // The server has told the user why.
+    Release();
+    throw ECancelOperation();
 }
 
 void TVIPImage16::SaveToFile(const std::string& fileName) const { SaveAs(fileName, PicFormat, false); }

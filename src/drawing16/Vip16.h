@@ -55,8 +55,8 @@ public:
     void SetHeight(int v) override { Height = v; }
     bool GetEmpty() const override { return !Metafile; }
     void Draw(TCanvas& canvas, const TRect& rect) const override;
-    // The server reads CAD files; when it answers false the image is released and the cancel
-    // exception raised.
+    // The server reads the CAD file (text DXF); when it answers false (it has told the user
+    // why) the image is released and the cancel exception raised.
     void LoadFromFile(const std::string& fileName) override;
     void SaveToFile(const std::string& fileName) const override;
     std::unique_ptr<TGraphic> Clone() const override;

@@ -25,6 +25,7 @@ class TTabData16;
 class TTabData16Interface;
 class TCustomForm;
 class TObjectStream16;
+class TVIPImage;
 class TWinControl;
 class TVectPicturesPlotData16;
 
@@ -53,6 +54,10 @@ struct TPictureObject3216 {
 // Reads the block as a picture object into the object's fields: every length and count is
 // checked against the bytes left; false (and Parsed false) when it does not read.
 bool ParsePictureObject3216(TPictureObject3216& Object);
+// The block of a picture object holding the drawing (as its newer-engine image writes itself),
+// placed at (X, Y) with the frame's size and fill switch of the properties.
+std::vector<uint8_t> PictureObjectBlock3216(const TVIPImage& Drawing, const v16::TVIPImageProperties16& Properties,
+                                            int32_t X, int32_t Y, double DateTime);
 
 class TDM_Hv16_32Server {
 public:
@@ -150,6 +155,13 @@ public:
     // edited; its rendering, made old-format, and its properties come back. False when the
     // object is not in the list or has no rendering.
     bool EditPicture16(v16::TVIPImage16& image);
+    // Reads the CAD file (text DXF) into a new picture object, with the wait cursor; the drawing's
+    // units are asked when the image has none. On success the image takes the rendering as an
+    // old-format metafile and the drawing's properties (its size in drawing units of one
+    // centimetre, file name, release, extents, centimetres per metafile unit, metafile extents,
+    // units), and the object joins the list. A cancel answers false silently; a file that holds
+    // no drawing is reported with 2254, any other failure with its own text; both answer false.
+    bool LoadFile(const std::string& FileName, v16::TVIPImage16& Image);
     // A picture object from the `length` bytes of its block, added to the list and linked to the
     // image, whose properties it takes. A block the stream cannot hold raises the stream error.
     bool ReadBlock(TObjectStream16& s, int32_t length, v16::TVIPImage16& image);

@@ -1,11 +1,21 @@
 // The stored form of a picture object inside an older drawing, as far as the block's own
-// fields go: the frame, the date, and the image with the drawing file it keeps.
+// fields go: the frame, the date, and the image with the drawing file it keeps; and the server's
+// reading of a CAD file into a new picture object of its list.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/MsgBox.h"
+#include "foundation/ObjStream.h"
+#include "graph/VIPImage.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Metafile.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/SysUtils.h"
 #include "results/DMHv16_32Server.h"
@@ -14,6 +24,11 @@ namespace {
 
 // The empty date of the stored form.
 constexpr double PicEmptyDate = -1e17;
+// A file that holds no drawing, with the file's name and the reason.
+constexpr uint32_t PicMsgNotLoaded = 2254;
+constexpr uint32_t PicMsgNoDrawing = 2256;
+// The mono colour of a picture object that has none of its own.
+constexpr int32_t PicNoMonoColour = static_cast<int32_t>(0x80000001u);
 
 class TPicReader {
 public:
@@ -144,5 +159,84 @@ bool ParsePictureObject3216(TPictureObject3216& o)
         if (o.ImageHeight != 0) o.AspectRatio = std::abs(double(o.ImageWidth) / o.ImageHeight);
     }
     o.Parsed = true;
+    return true;
+}
+
+std::vector<uint8_t> PictureObjectBlock3216(const TVIPImage& Drawing, const v16::TVIPImageProperties16& Properties,
+                                            int32_t X, int32_t Y, double DateTime)
+{
+    TObjectStream s;
+    s.WriteInteger(0);  // object id
+    s.WriteWord(0);     // group id
+    s.WriteInteger(X);
+    s.WriteInteger(Y);
+    s.WriteWord(0);  // flags
+    s.WriteByte(0);  // style
+    s.WriteInteger(Properties.PlaceDX);
+    s.WriteInteger(Properties.PlaceDY);
+    s.WriteByte(Properties.Filled ? 1 : 0);
+    s.WriteDouble(DateTime);
+    s.WriteByte(0);  // no file reference
+    s.WriteByte(0);  // picture option
+    s.WriteByte(0);  // no frame
+    s.WriteByte(1);  // has an image
+    s.WriteByte(Properties.Filled ? 1 : 0);
+    s.WriteByte(0);
+    s.WriteByte(0);
+    s.WriteInteger(PicNoMonoColour);
+    Drawing.Store(s);
+    TMemoryStream m;
+    s.SaveMemoryTo(m);
+    std::vector<uint8_t> bytes(static_cast<size_t>(m.GetSize()));
+    m.SetPosition(0);
+    if (!bytes.empty()) m.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+bool TDM_Hv16_32Server::LoadFile(const std::string& FileName, v16::TVIPImage16& Image)
+{
+    TWaitCursor cursor;
+    TVIPImage drawing;
+    drawing.Units = Image.Units;
+    try {
+        drawing.LoadFromFile(FileName);
+        if (!drawing.CachedMetafile()) throw EInvalidGraphic(LoadStr(PicMsgNoDrawing));
+    } catch (const EAbort&) {
+        return false;
+    } catch (const EInvalidGraphic& e) {
+        ShowErrorFmtById(PicMsgNotLoaded, {FileName, e.Message});
+        return false;
+    } catch (const Exception& e) {
+        ShowError(e.Message);
+        return false;
+    }
+    // The image's size is the drawing's own in drawing units (centimetres).
+    auto centimetres = [&](int32_t logical) {
+        const double v = std::nearbyint(logical * drawing.Scale);
+        return static_cast<int32_t>(std::clamp(v, 1.0, double(INT32_MAX / 2)));
+    };
+    v16::TVIPImageProperties16 p;
+    p.Width = p.PlaceDX = centimetres(drawing.GetWidth());
+    p.Height = p.PlaceDY = centimetres(drawing.GetHeight());
+    p.FileName = FileName;
+    p.PicFormat = drawing.Version;
+    p.Extents = {drawing.XMin, drawing.YMin, drawing.XMax, drawing.YMax};
+    p.MetafileFactor = drawing.Scale;
+    p.MetafileWidth = drawing.LogicalWidth;
+    p.MetafileHeight = drawing.LogicalHeight;
+    p.Filled = Image.Filled;
+    p.Units = drawing.Units;
+    auto object = std::make_unique<TPictureObject3216>();
+    object->Metafile = std::make_unique<TMetafile>();
+    object->Metafile->Assign(*drawing.CachedMetafile());
+    object->Metafile->SetEnhanced(false);
+    object->Properties = p;
+    double age = 0;
+    object->Block = PictureObjectBlock3216(drawing, p, 0, 0, FileAge(FileName, age) ? age : PicEmptyDate);
+    ParsePictureObject3216(*object);
+    static_cast<v16::TVIPImageProperties16&>(Image) = p;
+    Image.SetMetafile(object->Metafile.get());
+    Image.PictureObject = object.get();
+    FPictureObjects.push_back(std::move(object));
     return true;
 }

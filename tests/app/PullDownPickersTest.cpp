@@ -2,6 +2,7 @@
 // button takes, the error boxes of missing symbols, and one open at a time.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,11 @@
 #include "catalog16/FPullList.h"
 #include "catalog16/Katalog.h"
 #include "drawing16/GrobjPicture.h"
+#include "drawing16/Layer16.h"
+#include "graph/VIPImage.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/rtl/Streams.h"
+#include "results/DMHv16_32Server.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Metafile.h"
 #include "common/TestUtil.h"
@@ -205,6 +211,86 @@ TEST_F(PickerTest, PictureSourceOffersTheClipboardOnlyWhenItHoldsAPicture)
     EXPECT_EQ(copy->Y, 600);
     FreePendingPicture();
     Clipboard()->Clear();
+}
+
+TEST_F(PickerTest, DxfPlanFromAFileIsPlacedByThePictureToolAndKeptInTheProject)
+{
+    // A plan of 12 x 8 m drawn in metres, its walls on a layer of their own.
+    const std::string plan = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWalls\n70\n0\n62\n5\n"
+                             "6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n"
+                             "Walls\n90\n4\n70\n1\n10\n0\n20\n0\n10\n12\n20\n0\n10\n12\n20\n8\n10\n0\n20\n8\n"
+                             "0\nENDSEC\n0\nEOF\n";
+    const std::string file = TempPath("parter-plan.dxf");
+    {
+        TFileStream f(file, fmCreate);
+        f.WriteBuffer(plan.data(), static_cast<int32_t>(plan.size()));
+    }
+    int asked = 0;
+    VIPAskUnits = [&](uint8_t& units, double, double) {
+        ++asked;
+        units = 2;  // metres
+        return true;
+    };
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        d.FileName = file;
+        return true;
+    });
+    bool chosen = false;
+    Palettes.ShowPictureSource(Host.get(), Anchor, [&] { chosen = true; });
+    auto* picker = Open<TFPullDownSelPic>();
+    ASSERT_NE(picker, nullptr);
+    Press(picker, picker->ButtonOfTag(1));
+    Settle();
+    SetFileDialogRunner(nullptr);
+    VIPAskUnits = nullptr;
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(HasPendingPicture());
+    ASSERT_EQ(PendingPicture()->GetKind(), v16::pkCad16);
+
+    const std::string project = TempPath("dxf-plan-project.grd");
+    std::remove(project.c_str());
+    {
+        TDane doc;
+        TToolBarSelections sel;
+        TLayer16* layer = nullptr;
+        TGraphObject16* obj = nullptr;
+        CreateNewDrawingObject(*doc.Picture(1), 23, 2000, 3000, 2, sel, "", layer, obj);
+        auto* placed = dynamic_cast<v16::TWinPictureObject*>(obj);
+        ASSERT_NE(placed, nullptr);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(layer->AddObject(obj));
+        EXPECT_EQ(placed->GetKind(), v16::pkCad16);
+        EXPECT_EQ(placed->X, 2000);
+        EXPECT_EQ(placed->Y, 3000);
+        EXPECT_EQ(placed->DX, 1200);
+        EXPECT_EQ(placed->DY, 800);
+        ASSERT_NE(placed->Image.PictureObject, PendingPicture()->Image.PictureObject) << "a drawing of its own";
+        ProjectFileName = project;
+        ASSERT_TRUE(doc.SaveProject());
+    }
+    FreePendingPicture();
+
+    ProjectFileName = project;
+    TDane read(TDane::TLoadFromFile{}, false);
+    std::vector<v16::TWinPictureObject*> found;
+    for (int i = 0; i < read.PictureCount(); ++i)
+        for (int32_t l = 0; l < read.Picture(i)->LayerCount(); ++l) {
+            TLayer16* layer = read.Picture(i)->GetLayer(l);
+            for (int32_t k = 0; k < layer->Count(); ++k)
+                if (auto* p = dynamic_cast<v16::TWinPictureObject*>(layer->At(k))) found.push_back(p);
+        }
+    ASSERT_EQ(found.size(), 1u);
+    const v16::TWinPictureObject& p = *found[0];
+    EXPECT_EQ(p.GetKind(), v16::pkCad16);
+    EXPECT_EQ(p.X, 2000);
+    EXPECT_EQ(p.Y, 3000);
+    EXPECT_EQ(p.DX, 1200);
+    EXPECT_EQ(p.DY, 800);
+    EXPECT_EQ(p.Image.FileName, file);
+    EXPECT_NE(p.Image.Metafile, nullptr);
+    ASSERT_TRUE(DM_Hv16_32Server().HasPictureObject(p.Image.PictureObject));
+    EXPECT_EQ(p.Image.PictureObject->DrawingFile, std::vector<uint8_t>(plan.begin(), plan.end()));
 }
 
 TEST_F(PickerTest, OpeningAnotherPickerFreesTheFirst)

@@ -1,14 +1,18 @@
 // CAD images of picture objects: their rendering played with what lies outside the painted area
 // skipped, the vector engine's colour settings, the record with the server's drawing block, and
-// the image inside a picture object (editing, DXF insert).
+// the image inside a picture object (editing, DXF insert), and DXF files read into picture objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "graph/VIPImage.h"
+#include "platform/rtl/Files.h"
 #include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjPicture.h"
@@ -481,4 +485,168 @@ TEST(PictureObjects16, IconsAreDescribedButNotStored)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetKind(), v16::pkNone16);
     EXPECT_FALSE(read->HasGraphic());
+}
+
+namespace {
+
+// A DXF drawing of a red rectangle outline of the width and height (in its own units), from
+// (Left, Bottom), and its diagonal up to the right, on the layer "Walls" (colour 1).
+std::string CadFrameDxf(double W, double H, double Left = 0, double Bottom = 0)
+{
+    auto line = [](double x1, double y1, double x2, double y2) {
+        return "0\nLINE\n8\nWalls\n10\n" + std::to_string(x1) + "\n20\n" + std::to_string(y1) + "\n11\n" +
+               std::to_string(x2) + "\n21\n" + std::to_string(y2) + "\n";
+    };
+    const double r = Left + W, t = Bottom + H;
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\n"
+           "LAYER\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n0\nLAYER\n2\nWalls\n70\n0\n62\n1\n6\n"
+           "CONTINUOUS\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+           line(Left, Bottom, r, Bottom) + line(r, Bottom, r, t) + line(r, t, Left, t) + line(Left, t, Left, Bottom) +
+           line(Left, Bottom, r, t) + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string CadWrite(const std::string& Name, const std::string& Text)
+{
+    const std::string path = TempPath(Name);
+    TFileStream f(path, fmCreate);
+    if (!Text.empty()) f.WriteBuffer(Text.data(), static_cast<int32_t>(Text.size()));
+    return path;
+}
+
+// Answers the drawing-units question with the unit given (-1 cancels) and counts the questions.
+struct CadUnits {
+    int Asked = 0;
+    explicit CadUnits(int Unit)
+    {
+        VIPAskUnits = [this, Unit](uint8_t& U, double, double) {
+            ++Asked;
+            if (Unit < 0) return false;
+            U = static_cast<uint8_t>(Unit);
+            return true;
+        };
+    }
+    ~CadUnits() { VIPAskUnits = nullptr; }
+};
+
+std::vector<uint8_t> CadBytes(const std::string& Text) { return std::vector<uint8_t>(Text.begin(), Text.end()); }
+
+} // namespace
+
+TEST(CadPictureFiles16, DxfFileGivesTheDrawingAtItsOwnSizeKeptThroughTheStoredRecord)
+{
+    // 4000 x 2000 mm, drawn from (1000, 500): 400 x 200 drawing units.
+    const std::string text = CadFrameDxf(4000, 2000, 1000, 500);
+    const std::string file = CadWrite("plan-parter.dxf", text);
+    TWinPictureObject p(0, 0, 10, 10);
+    p.FreeAspect = false;
+    {
+        CadUnits mm(0);
+        p.LoadPictureFile(file);
+        EXPECT_EQ(mm.Asked, 1);
+    }
+    ASSERT_EQ(p.GetKind(), v16::pkCad16);
+    EXPECT_EQ(p.DX, 400);
+    EXPECT_EQ(p.DY, 200);
+    EXPECT_EQ(p.GraphicWidth(), 400);
+    EXPECT_EQ(p.GraphicHeight(), 200);
+    EXPECT_FALSE(p.FreeAspect);
+    EXPECT_DOUBLE_EQ(p.Aspect, 2.0);
+    EXPECT_TRUE(p.Filled);
+    EXPECT_EQ(p.Image.FileName, file);
+    EXPECT_EQ(p.Image.PicFormat, 1015);
+    EXPECT_EQ(p.Image.Units, 0);
+    EXPECT_EQ(p.Image.Extents, (std::array<double, 4>{1000, 500, 5000, 2500}));
+    EXPECT_GT(p.Image.MetafileWidth, p.Image.MetafileHeight);
+    ASSERT_NE(p.Image.Metafile, nullptr);
+    EXPECT_FALSE(p.Image.Metafile->GetEnhanced());
+    ASSERT_TRUE(DM_Hv16_32Server().HasPictureObject(p.Image.PictureObject));
+    EXPECT_TRUE(p.Image.PictureObject->Parsed);
+    EXPECT_EQ(p.Image.PictureObject->DrawingFile, CadBytes(text));
+    EXPECT_EQ(p.Image.PictureObject->DrawingName, file);
+    EXPECT_NE(std::find(p.Image.PictureObject->LayerNames.begin(), p.Image.PictureObject->LayerNames.end(), "Walls"),
+              p.Image.PictureObject->LayerNames.end());
+
+    // Stored and read back: the same drawing, size and place; the drawing file still writable.
+    p.X = 300;
+    p.Y = 150;
+    std::unique_ptr<TStreamableObject16> o = VipReadBack(p);
+    auto* read = dynamic_cast<TWinPictureObject*>(o.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetKind(), v16::pkCad16);
+    EXPECT_EQ(read->X, 300);
+    EXPECT_EQ(read->DX, 400);
+    EXPECT_EQ(read->DY, 200);
+    EXPECT_EQ(read->Image.FileName, file);
+    EXPECT_EQ(read->Image.Extents, p.Image.Extents);
+    ASSERT_NE(read->Image.Metafile, nullptr);
+    EXPECT_EQ(read->Image.MetafileData, p.Image.MetafileData);
+    ASSERT_TRUE(DM_Hv16_32Server().HasPictureObject(read->Image.PictureObject));
+    EXPECT_NE(read->Image.PictureObject, p.Image.PictureObject);
+    EXPECT_EQ(read->Image.PictureObject->Block, p.Image.PictureObject->Block);
+    EXPECT_EQ(read->Image.PictureObject->DrawingFile, CadBytes(text));
+    const std::string copy = TempPath("plan-copy.dxf");
+    std::remove(copy.c_str());
+    EXPECT_TRUE(DM_Hv16_32Server().SavePictureAs(copy, read->Image, -1, false));
+    EXPECT_EQ(ReadAll(copy), text);
+
+    // On screen: the red outline fills the object's rectangle.
+    VipSettings keep;
+    DrawModeOverride = 1;
+    TVectPicture16 picture(nullptr);
+    auto layer = std::make_unique<TLayer16>(nullptr);
+    layer->NameStr = "Plan";
+    picture.AddLayer(std::move(layer));
+    read->X = 50;
+    read->Y = 50;
+    o.release();
+    ASSERT_TRUE(picture.GetLayer(0)->AddObject(read));
+    TBitmap b(500, 300);
+    b.GetCanvas()->Brush->SetColor(clWhite);
+    b.GetCanvas()->FillRect({0, 0, 500, 300});
+    picture.Paint(*b.GetCanvas(), {-64000, -64000, 64000, 64000}, 1.0);
+    b.SaveToFile(ScreenshotPath("drawing16-dxf-picture.png"));
+    // The diagonal runs from the bottom-left corner (50, 250) to the top-right one (450, 50).
+    EXPECT_GT(CountColor(b, {60, 60, 440, 240}, clRed), 300);
+    EXPECT_GT(CountColor(b, {60, 200, 150, 240}, clRed), 50) << "bottom left";
+    EXPECT_EQ(CountColor(b, {60, 60, 150, 100}, clRed), 0) << "top left";
+    EXPECT_EQ(CountColor(b, {350, 200, 440, 240}, clRed), 0) << "bottom right";
+}
+
+TEST(CadPictureFiles16, FailedDrawingsLeaveThePictureAsItWasAndSayWhy)
+{
+    const std::string good = CadWrite("plan-good.dxf", CadFrameDxf(300, 100));
+    struct Case {
+        const char* Label;
+        std::string File;
+        int Unit;             // the answer to the units question; -1 cancels it
+        const char* Message;  // a part of the message shown; empty: none
+    } cases[] = {
+        {"units question cancelled", good, -1, ""},
+        {"no entities", CadWrite("plan-empty.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"), 1,
+         "Возможно файл не содержит рисунка"},
+        {"damaged", CadWrite("plan-bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n"), 1,
+         "Программа не загружает файлов AutoCAD"},
+        {"DWG drawing", CadWrite("plan.dwg", "AC1015 binary drawing"), 1, "не читает рисунков в формате DWG"},
+    };
+    TMetafile mf;
+    VipSample(mf);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TWinPictureObject p(0, 0, 10, 10);
+        p.SetGraphic(&mf);
+        p.DX = 100;
+        p.DY = 100;
+        const std::string before = SilentLogText();
+        CadUnits units(c.Unit);
+        EXPECT_THROW(p.LoadPictureFile(c.File), EAbort);
+        const std::string shown = SilentLogText().substr(before.size());
+        if (*c.Message) {
+            EXPECT_NE(shown.find(c.Message), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(shown, "");
+        }
+        EXPECT_EQ(p.GetKind(), v16::pkEnhMetafile16);
+        EXPECT_EQ(p.DX, 100);
+        EXPECT_NE(p.Picture->GetGraphic(), nullptr);
+    }
 }
