@@ -11,7 +11,9 @@ class TF_DocItems;
 class TGroupBox;
 class TJwDBEdit;
 class TJwDBLookUpComboBox;
+class TF_CatItemBlocks;
 class TPanel;
+class TPictureWnd;
 class TSpeedButton;
 class TTab;
 
@@ -40,6 +42,10 @@ public:
     TJwDBEdit* ED_Ti = nullptr;
     TJwDBEdit* ED_CatSymbolTemplate = nullptr;
     TTab* T_RadNItems = nullptr;
+    // The radiator's picture on the general page, shown only when there is one.
+    TPictureWnd* Pic_Item = nullptr;
+    // The pictures page: the symbols with the drawings of the blocks and of the picture.
+    TF_CatItemBlocks* Blocks = nullptr;
 
 protected:
     void FormCreate() override;
@@ -66,6 +72,8 @@ public:
     TJwDBCheckBox* CB_SeriesVisible = nullptr;
     TCatStateCheckBox* CB_SeriesNeedOrder = nullptr;
     TCatStateCheckBox* CB_SeriesRemoved = nullptr;
+    // The series' picture beside the member's fields, shown only when there is one.
+    TPictureWnd* Pic_Item = nullptr;
     // Made the first time the documents page is shown; owned by the form.
     TF_DocItems* DocItems = nullptr;
 
