@@ -65,6 +65,11 @@ TF_CatDztManifold2Item::TF_CatDztManifold2Item(TComponent* AOwner, TDM_CatDzt* M
     FormCreate();
 }
 
+TF_CatDztManifold2Item::~TF_CatDztManifold2Item()
+{
+    if (FModule) FModule->ItemChangeNotify = nullptr;
+}
+
 void TF_CatDztManifold2Item::FormCreate()
 {
     TJwDBRecord* r = FModule->R_CatItem;
@@ -73,6 +78,8 @@ void TF_CatDztManifold2Item::FormCreate()
     HiddenTab = kManifoldPicturesTab;
     DescriptionTab = kManifoldDocumentsTab;
     TF_CustomCatItem::FormCreate();
+    // The module tells the form each item it links.
+    FModule->ItemChangeNotify = [this] { ShowItem(FModule, dynamic_cast<TCatItem*>(FModule->R_CatItem->GetLinkedObject()), false); };
 }
 
 void TF_CatDztManifold2Item::JwTabSetChange(int OryginalNewTab)

@@ -16,6 +16,7 @@ inline constexpr const char* kDztManifoldFormSection = "FCatDZTSeries";
 class TF_CatDztManifold2Item : public TF_CustomCatItem {
 public:
     TF_CatDztManifold2Item(TComponent* AOwner, TDM_CatDzt* Module);
+    ~TF_CatDztManifold2Item() override;
 
     void JwTabSetChange(int OryginalNewTab) override;
     void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) override;

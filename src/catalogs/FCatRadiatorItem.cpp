@@ -71,6 +71,9 @@ TNotebook* RadNotebook(TWinControl* Owner, std::initializer_list<const char*> Pa
     return notebook;
 }
 
+// The radiator or series the module's item record shows.
+TCatItem* RadShownItem(TDM_CatRadiators& Module) { return dynamic_cast<TCatItem*>(Module.R_CatItem->GetLinkedObject()); }
+
 }  // namespace
 
 TF_CatRadiatorItem::TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Module)
@@ -134,11 +137,11 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Mod
     T_RadNItems = RadFormTable(sizes, "T_RadNItems", Module->TD_RadNItems, 4, 56, 620, 300);
 
     Pic_Item = DztPictureWnd(general, 4, 356, 230, 130);
-    Blocks = DztBlocksPage(pictures, r, [this] {
-        DztShowBlocks(Blocks, Pic_Item, dynamic_cast<TCatItem*>(FModule->R_CatItem->GetLinkedObject()));
-    });
+    Blocks = DztBlocksPage(pictures, r, [this] { DztShowBlocks(Blocks, Pic_Item, RadShownItem(*FModule)); });
     FormCreate();
 }
+
+TF_CatRadiatorItem::~TF_CatRadiatorItem() { FModule->ItemChangeNotify = nullptr; }
 
 void TF_CatRadiatorItem::FormCreate()
 {
@@ -148,6 +151,7 @@ void TF_CatRadiatorItem::FormCreate()
     HiddenTab = kRadPicturesPage;
     DescriptionTab = kRadDocumentsPage;
     TF_CustomCatItem::FormCreate();
+    FModule->ItemChangeNotify = [this] { ShowItem(FModule, RadShownItem(*FModule), false); };
 }
 
 void TF_CatRadiatorItem::ShowItem(TObject*, TCatItem* Item, bool)
@@ -219,6 +223,8 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(TComponent* AOwner, TDM_Cat
     FormCreate();
 }
 
+TF_CatRadiatorsSeriesItem::~TF_CatRadiatorsSeriesItem() { FModule->ItemChangeNotify = nullptr; }
+
 void TF_CatRadiatorsSeriesItem::FormCreate()
 {
     TJwDBRecord* r = FModule->R_CatItem;
@@ -226,6 +232,7 @@ void TF_CatRadiatorsSeriesItem::FormCreate()
     HiddenTab = kRadSeriesDocumentsPage;
     DescriptionTab = kRadSeriesDocumentsPage;
     TF_CustomCatItem::FormCreate();
+    FModule->ItemChangeNotify = [this] { ShowItem(FModule, RadShownItem(*FModule), false); };
     PrepareDocPane();
 }
 

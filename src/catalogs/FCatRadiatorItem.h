@@ -20,6 +20,7 @@ class TTab;
 class TF_CatRadiatorItem : public TF_CustomCatItem {
 public:
     TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Module);
+    ~TF_CatRadiatorItem() override;
 
     void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) override;
     void ArrangeControls() override;
@@ -57,6 +58,7 @@ private:
 class TF_CatRadiatorsSeriesItem : public TF_CustomCatItem {
 public:
     TF_CatRadiatorsSeriesItem(TComponent* AOwner, TDM_CatRadiators* Module);
+    ~TF_CatRadiatorsSeriesItem() override;
 
     void JwTabSetChange(int OryginalNewTab) override;
     void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) override;

@@ -786,15 +786,15 @@ TEST(FittingEditing, ManifoldPairFormDrawsItsBlocksAndPicture)
 {
     SettingsWriteInteger(0, "FCatDZTSeries", "TabIndex", 1);
     FittingForm f;
-    TCatBlockItem* diagram = AddDrawnBlock(*f.Module.CatBlocks(), "ROZ_D", 2);
-    TCatBlockItem* other = AddDrawnBlock(*f.Module.CatBlocks(), "ROZ_D2", 6);
-    TCatBlockItem* plan = AddDrawnBlock(*f.Module.CatBlocks(), "ROZ_P", 3);
-    TCatBlockItem* picture = AddDrawnBlock(*f.Module.CatPictures(), "ROZ_PIC", 1);
+    TCatBlockItem* diagram = AddDrawnBlock(*f.Module.CatBlocks(), "ROZD", 2);
+    TCatBlockItem* other = AddDrawnBlock(*f.Module.CatBlocks(), "ROZD2", 6);
+    TCatBlockItem* plan = AddDrawnBlock(*f.Module.CatBlocks(), "ROZP", 3);
+    TCatBlockItem* picture = AddDrawnBlock(*f.Module.CatPictures(), "ROZPIC", 1);
     auto* pair = new TCatDztManifold2Item;
     pair->SetProdSymbol("PARA");
-    pair->SetBlockForDiagramSymbol("ROZ_D");
-    pair->SetBlockForPlanSymbol("ROZ_P");
-    pair->SetPictureSymbol("ROZ_PIC");
+    pair->SetBlockForDiagramSymbol("ROZD");
+    pair->SetBlockForPlanSymbol("ROZP");
+    pair->SetPictureSymbol("ROZPIC");
     auto* form = dynamic_cast<TF_CatDztManifold2Item*>(f.Open(pair, cdmEditItems));
     ASSERT_NE(form, nullptr);
     TF_CatItemBlocks& blocks = *form->Blocks;
@@ -826,8 +826,8 @@ TEST(FittingEditing, ManifoldPairFormDrawsItsBlocksAndPicture)
         for (const char c : Text) SendKeyEvent(Edit, static_cast<uint16_t>(c));
         SendKeyEvent(Edit, VK_TAB);
     };
-    type(blocks.ED_BlockForDiagramSymbol, "ROZ_D2");
-    EXPECT_EQ(AnsiUpperCase(pair->GetBlockForDiagramSymbol()), "ROZ_D2");
+    type(blocks.ED_BlockForDiagramSymbol, "ROZD2");
+    EXPECT_EQ(AnsiUpperCase(pair->GetBlockForDiagramSymbol()), "ROZD2");
     EXPECT_EQ(blocks.DWnd_Diagram->GetPicture(), other->GetPicture());
     EXPECT_EQ(blocks.DWnd_Plan->GetPicture(), plan->GetPicture());
     type(blocks.ED_PictureSymbol, "NONE");
