@@ -136,7 +136,7 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Mod
     r->FieldByName("PF_CatSymbolTemplate")->OnChange = [Module](TCustomJwField*) { Module->TD_RadNItems->InvalidateTabs(); };
     T_RadNItems = RadFormTable(sizes, "T_RadNItems", Module->TD_RadNItems, 4, 56, 620, 300);
 
-    Pic_Item = DztPictureWnd(general, 4, 356, 230, 130);
+    Pic_Item = DztPictureWnd(general, 244, 356, 388, 84);
     Blocks = DztBlocksPage(pictures, r, [this] { DztShowBlocks(Blocks, Pic_Item, RadShownItem(*FModule)); });
     FormCreate();
 }
