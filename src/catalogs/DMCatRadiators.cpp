@@ -158,6 +158,8 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
         cat->Caption = "Каталог отопительных приборов";
         cat->Id = 13;
         cat->PicturesCat = FCatPictures.get();
+        // The item forms draw a radiator's blocks for diagram and plan from the block catalog.
+        cat->BlocksCat = FCatBlocks.get();
     }
     FCat->IndCat = FIndCat.get();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatBlocks.get()), static_cast<TCustomCat*>(FCatBlocks.get())}) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <tuple>
 
+#include "catalog/CatItemBlocks.h"
+#include "catalog/CatItems.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/RecordFields.h"
 #include "controls/JwTabsExt.h"
@@ -17,6 +19,8 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
+#include "graph/PictureWnd.h"
+#include "graph/VectPicture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Notebooks.h"
@@ -110,6 +114,46 @@ TJwDBEdit* DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Fiel
     auto* edit = NewItemFormControl<TJwDBEdit>(Parent, ("ED_" + name).c_str(), Left + 100, Top, EditWidth, 21);
     edit->SetJwField(f);
     return edit;
+}
+
+TF_CatItemBlocks* DztBlocksPage(TWinControl* Page, TJwDBRecord* Record, std::function<void()> Redraw)
+{
+    auto* blocks = new TF_CatItemBlocks(Page);
+    blocks->SetParent(Page);
+    blocks->SetAlign(alClient);
+    blocks->BindFields(Record->FieldByName("PF_PictureSymbol"), Record->FieldByName("PF_BlockForDiagramSymbol"),
+                       Record->FieldByName("PF_BlockForPlanSymbol"));
+    const auto leave = [blocks, Redraw](TObject*) {
+        for (TJwDBEdit* edit : {blocks->ED_BlockForDiagramSymbol, blocks->ED_BlockForPlanSymbol, blocks->ED_PictureSymbol})
+            edit->PostText();
+        if (Redraw) Redraw();
+    };
+    for (TJwDBEdit* edit : {blocks->ED_BlockForDiagramSymbol, blocks->ED_BlockForPlanSymbol, blocks->ED_PictureSymbol})
+        edit->OnExit = leave;
+    blocks->Show();
+    return blocks;
+}
+
+void DztShowBlocks(TF_CatItemBlocks* Blocks, TPictureWnd* Picture, TCatItem* Item)
+{
+    Blocks->ShowItem(nullptr, Item, false);
+    if (Picture) DztShowPicture(Picture, Item);
+}
+
+TPictureWnd* DztPictureWnd(TWinControl* Parent, int Left, int Top, int Width, int Height)
+{
+    auto* picture = NewItemFormControl<TPictureWnd>(Parent, "Pic_Item", Left, Top, Width, Height);
+    picture->SetColor(clWindow);
+    picture->SetBorderColor(clGray);
+    picture->SetVisible(false);
+    return picture;
+}
+
+void DztShowPicture(TPictureWnd* Picture, TCatItem* Item)
+{
+    auto* block = Item ? dynamic_cast<TCatBlockItem*>(Item->GetBlockItem()) : nullptr;
+    Picture->SetPicture(block ? block->GetPicture() : nullptr);
+    Picture->SetVisible(Picture->GetPicture() != nullptr);
 }
 
 TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_CustomCatItem(AOwner), FModule(Module)

@@ -4,6 +4,7 @@
 // with the presets of the current row, and the page of its temperature settings; and the dialog
 // that asks for the kind of a new fitting.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/gui/Forms.h"
 
 class TButton;
+class TCatItem;
 class TCheckBox;
 class TDM_CatDzt;
 class TGroupBox;
@@ -50,6 +52,18 @@ TItemStateRow NewItemStateRow(TWinControl* Parent, TJwDBRecord* Record, const st
                               const std::string& NamePrefix, int Left, int Top, TColor NeedOrderColour,
                               TColor RemovedColour);
 TJwDBEdit* DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth = 70);
+class TF_CatItemBlocks;
+class TPictureWnd;
+// The pictures page of the manifold and radiator forms: the blocks pane filling the page, bound to
+// the record's picture, diagram-block and plan-block fields. Leaving any of its symbol edits
+// writes all three edits to their fields and draws the record's item again (Redraw).
+TF_CatItemBlocks* DztBlocksPage(TWinControl* Page, TJwDBRecord* Record, std::function<void()> Redraw);
+// Draws the item's blocks and picture in the pane and the picture also in Picture (nil: none).
+void DztShowBlocks(TF_CatItemBlocks* Blocks, TPictureWnd* Picture, TCatItem* Item);
+// A framed window "Pic_Item" of an item's picture, hidden until it has one.
+TPictureWnd* DztPictureWnd(TWinControl* Parent, int Left, int Top, int Width, int Height);
+// Shows the picture of the item's picture block, or hides the window when it has none.
+void DztShowPicture(TPictureWnd* Picture, TCatItem* Item);
 
 class TF_CatDztItem : public TF_CustomCatItem {
 public:

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "catalog/CatItemBlocks.h"
+#include "catalog/CatItems.h"
 #include "catalogs/CatDzt.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
@@ -10,6 +12,7 @@
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
 #include "foundation/Settings.h"
+#include "graph/PictureWnd.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/rtl/SysUtils.h"
@@ -54,10 +57,17 @@ TF_CatDztManifold2Item::TF_CatDztManifold2Item(TComponent* AOwner, TDM_CatDzt* M
     ED_TopManifoldSymbol = DztFormRow(general, pair, "PF_TopManifoldSymbol", 4, 30, 160);
     ED_BottomManifoldSymbol = DztFormRow(general, pair, "PF_BottomManifoldSymbol", 4, 56, 160);
     ED_TopBoottomDist = DztFormRow(general, pair, "PF_TopBoottomDist", 4, 82, 70);
-    ED_BlockForDiagramSymbol = DztFormRow(pictures, r, "PF_BlockForDiagramSymbol", 4, 4, 160);
-    ED_BlockForPlanSymbol = DztFormRow(pictures, r, "PF_BlockForPlanSymbol", 4, 30, 160);
-    ED_PictureSymbol = DztFormRow(pictures, r, "PF_PictureSymbol", 4, 56, 160);
+    Pic_Item = DztPictureWnd(general, 4, 110, 300, 200);
+    Blocks = DztBlocksPage(pictures, r, [this] { ShowDrawings(); });
+    ED_BlockForDiagramSymbol = Blocks->ED_BlockForDiagramSymbol;
+    ED_BlockForPlanSymbol = Blocks->ED_BlockForPlanSymbol;
+    ED_PictureSymbol = Blocks->ED_PictureSymbol;
     FormCreate();
+}
+
+TF_CatDztManifold2Item::~TF_CatDztManifold2Item()
+{
+    if (FModule) FModule->ItemChangeNotify = nullptr;
 }
 
 void TF_CatDztManifold2Item::FormCreate()
@@ -68,6 +78,8 @@ void TF_CatDztManifold2Item::FormCreate()
     HiddenTab = kManifoldPicturesTab;
     DescriptionTab = kManifoldDocumentsTab;
     TF_CustomCatItem::FormCreate();
+    // The module tells the form each item it links.
+    FModule->ItemChangeNotify = [this] { ShowItem(FModule, dynamic_cast<TCatItem*>(FModule->R_CatItem->GetLinkedObject()), false); };
 }
 
 void TF_CatDztManifold2Item::JwTabSetChange(int OryginalNewTab)
@@ -87,7 +99,13 @@ void TF_CatDztManifold2Item::JwTabSetChange(int OryginalNewTab)
     if (page != stored) SettingsWriteInteger(page, kDztFormSection, kDztFormTabName, 1);
 }
 
-void TF_CatDztManifold2Item::ShowItem(TObject*, TCatItem*, bool)
+void TF_CatDztManifold2Item::ShowItem(TObject*, TCatItem* Item, bool)
 {
     SB_ProducerInfo->SetEnabled(!Trim(ED_Producer->GetText()).empty());
+    DztShowBlocks(Blocks, Pic_Item, Item);
+}
+
+void TF_CatDztManifold2Item::ShowDrawings()
+{
+    DztShowBlocks(Blocks, Pic_Item, dynamic_cast<TCatItem*>(FModule->R_CatItem->GetLinkedObject()));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "catalog/CatItemBlocks.h"
+#include "catalog/CatItems.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DocItemsPane.h"
 #include "catalogs/DMCatRadiators.h"
@@ -13,6 +15,7 @@
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
+#include "graph/PictureWnd.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Notebooks.h"
@@ -67,6 +70,9 @@ TNotebook* RadNotebook(TWinControl* Owner, std::initializer_list<const char*> Pa
     for (const char* page : Pages) notebook->AddPage(page);
     return notebook;
 }
+
+// The radiator or series the module's item record shows.
+TCatItem* RadShownItem(TDM_CatRadiators& Module) { return dynamic_cast<TCatItem*>(Module.R_CatItem->GetLinkedObject()); }
 
 }  // namespace
 
@@ -130,12 +136,12 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Mod
     r->FieldByName("PF_CatSymbolTemplate")->OnChange = [Module](TCustomJwField*) { Module->TD_RadNItems->InvalidateTabs(); };
     T_RadNItems = RadFormTable(sizes, "T_RadNItems", Module->TD_RadNItems, 4, 56, 620, 300);
 
-    // Pictures: the blocks for diagram and plan and the picture.
-    DztFormRow(pictures, r, "PF_BlockForDiagramSymbol", 4, 4, 160);
-    DztFormRow(pictures, r, "PF_BlockForPlanSymbol", 4, 30, 160);
-    DztFormRow(pictures, r, "PF_PictureSymbol", 4, 56, 160);
+    Pic_Item = DztPictureWnd(general, 244, 356, 388, 84);
+    Blocks = DztBlocksPage(pictures, r, [this] { DztShowBlocks(Blocks, Pic_Item, RadShownItem(*FModule)); });
     FormCreate();
 }
+
+TF_CatRadiatorItem::~TF_CatRadiatorItem() { FModule->ItemChangeNotify = nullptr; }
 
 void TF_CatRadiatorItem::FormCreate()
 {
@@ -145,11 +151,13 @@ void TF_CatRadiatorItem::FormCreate()
     HiddenTab = kRadPicturesPage;
     DescriptionTab = kRadDocumentsPage;
     TF_CustomCatItem::FormCreate();
+    FModule->ItemChangeNotify = [this] { ShowItem(FModule, RadShownItem(*FModule), false); };
 }
 
-void TF_CatRadiatorItem::ShowItem(TObject*, TCatItem*, bool)
+void TF_CatRadiatorItem::ShowItem(TObject*, TCatItem* Item, bool)
 {
     SB_ProducerInfo->SetEnabled(!Trim(ED_Producer->GetText()).empty());
+    DztShowBlocks(Blocks, Pic_Item, Item);
 }
 
 void TF_CatRadiatorItem::ArrangeControls()
@@ -211,8 +219,11 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(TComponent* AOwner, TDM_Cat
     CB_SeriesVisible->SetBounds(268, 82, 90, 18);
     s.L_NotUpdated->SetBounds(430, 84, 110, 16);
     SBtn_SeriesNotUpdated->SetBounds(542, 80, 22, 21);
+    Pic_Item = DztPictureWnd(member, 430, 4, 200, 74);
     FormCreate();
 }
+
+TF_CatRadiatorsSeriesItem::~TF_CatRadiatorsSeriesItem() { FModule->ItemChangeNotify = nullptr; }
 
 void TF_CatRadiatorsSeriesItem::FormCreate()
 {
@@ -221,6 +232,7 @@ void TF_CatRadiatorsSeriesItem::FormCreate()
     HiddenTab = kRadSeriesDocumentsPage;
     DescriptionTab = kRadSeriesDocumentsPage;
     TF_CustomCatItem::FormCreate();
+    FModule->ItemChangeNotify = [this] { ShowItem(FModule, RadShownItem(*FModule), false); };
     PrepareDocPane();
 }
 
@@ -230,9 +242,10 @@ void TF_CatRadiatorsSeriesItem::JwTabSetChange(int OryginalNewTab)
     PrepareDocPane();
 }
 
-void TF_CatRadiatorsSeriesItem::ShowItem(TObject*, TCatItem*, bool)
+void TF_CatRadiatorsSeriesItem::ShowItem(TObject*, TCatItem* Item, bool)
 {
     SB_SeriesProducerInfo->SetEnabled(!Trim(ED_SeriesProducer->GetText()).empty());
+    DztShowPicture(Pic_Item, Item);
     PrepareDocPane();
 }
 

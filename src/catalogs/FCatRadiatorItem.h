@@ -11,13 +11,16 @@ class TF_DocItems;
 class TGroupBox;
 class TJwDBEdit;
 class TJwDBLookUpComboBox;
+class TF_CatItemBlocks;
 class TPanel;
+class TPictureWnd;
 class TSpeedButton;
 class TTab;
 
 class TF_CatRadiatorItem : public TF_CustomCatItem {
 public:
     TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Module);
+    ~TF_CatRadiatorItem() override;
 
     void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) override;
     void ArrangeControls() override;
@@ -40,6 +43,10 @@ public:
     TJwDBEdit* ED_Ti = nullptr;
     TJwDBEdit* ED_CatSymbolTemplate = nullptr;
     TTab* T_RadNItems = nullptr;
+    // The radiator's picture on the general page, shown only when there is one.
+    TPictureWnd* Pic_Item = nullptr;
+    // The pictures page: the symbols with the drawings of the blocks and of the picture.
+    TF_CatItemBlocks* Blocks = nullptr;
 
 protected:
     void FormCreate() override;
@@ -51,6 +58,7 @@ private:
 class TF_CatRadiatorsSeriesItem : public TF_CustomCatItem {
 public:
     TF_CatRadiatorsSeriesItem(TComponent* AOwner, TDM_CatRadiators* Module);
+    ~TF_CatRadiatorsSeriesItem() override;
 
     void JwTabSetChange(int OryginalNewTab) override;
     void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) override;
@@ -66,6 +74,8 @@ public:
     TJwDBCheckBox* CB_SeriesVisible = nullptr;
     TCatStateCheckBox* CB_SeriesNeedOrder = nullptr;
     TCatStateCheckBox* CB_SeriesRemoved = nullptr;
+    // The series' picture beside the member's fields, shown only when there is one.
+    TPictureWnd* Pic_Item = nullptr;
     // Made the first time the documents page is shown; owned by the form.
     TF_DocItems* DocItems = nullptr;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/CatExtraItems.h"
+#include "catalog/CatItemBlocks.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
@@ -23,6 +24,7 @@
 #include "catalogs/FCatDztSeriesItem.h"
 #include "catalog/CatSeriesItems.h"
 #include "common/TestUtil.h"
+#include "DrawnBlocks.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
@@ -31,6 +33,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/Settings.h"
+#include "graph/PictureWnd.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -777,6 +780,69 @@ TEST(FittingEditing, ManifoldPairForm)
     ASSERT_NE(dynamic_cast<TF_CatDztItem*>(f.Open(top, cdmViewItems)), nullptr);
     EXPECT_EQ(f.Host.FindComponent("F_CatDztManifold2Item"), nullptr);
     EXPECT_EQ(f.Module.R_Manifold2CatItem->GetLinkedObject(), nullptr);
+}
+
+TEST(FittingEditing, ManifoldPairFormDrawsItsBlocksAndPicture)
+{
+    SettingsWriteInteger(0, "FCatDZTSeries", "TabIndex", 1);
+    FittingForm f;
+    TCatBlockItem* diagram = AddDrawnBlock(*f.Module.CatBlocks(), "ROZD", 2);
+    TCatBlockItem* other = AddDrawnBlock(*f.Module.CatBlocks(), "ROZD2", 6);
+    TCatBlockItem* plan = AddDrawnBlock(*f.Module.CatBlocks(), "ROZP", 3);
+    TCatBlockItem* picture = AddDrawnBlock(*f.Module.CatPictures(), "ROZPIC", 1);
+    auto* pair = new TCatDztManifold2Item;
+    pair->SetProdSymbol("PARA");
+    pair->SetBlockForDiagramSymbol("ROZD");
+    pair->SetBlockForPlanSymbol("ROZP");
+    pair->SetPictureSymbol("ROZPIC");
+    auto* form = dynamic_cast<TF_CatDztManifold2Item*>(f.Open(pair, cdmEditItems));
+    ASSERT_NE(form, nullptr);
+    TF_CatItemBlocks& blocks = *form->Blocks;
+    EXPECT_EQ(blocks.DWnd_Diagram->GetPicture(), diagram->GetPicture());
+    EXPECT_EQ(blocks.DWnd_Plan->GetPicture(), plan->GetPicture());
+    EXPECT_EQ(blocks.DWnd_Picture->GetPicture(), picture->GetPicture());
+    EXPECT_TRUE(blocks.P_Picture->GetVisible());
+    EXPECT_EQ(form->Pic_Item->GetPicture(), picture->GetPicture()) << "the general page's picture";
+    EXPECT_TRUE(form->Pic_Item->GetVisible());
+
+    f.Host.Show();
+    form->Show();
+    TBitmap general;
+    form->PaintTo(general);
+    general.SaveToFile(ScreenshotPath("manifold_pair_form_picture.png"));
+    form->JwTabSet->GetTabByIndex(1)->SetVisible(true);
+    form->JwTabSet->SetTabIndex(1);
+    ASSERT_TRUE(blocks.ED_BlockForDiagramSymbol->Showing());
+    TBitmap page;
+    form->PaintTo(page);
+    page.SaveToFile(ScreenshotPath("manifold_pair_form_blocks.png"));
+
+    // A symbol typed by keys is drawn once its edit is left; a picture no catalog item has
+    // empties the picture windows and hides them.
+    const auto type = [](TWinControl* Edit, const std::string& Text) {
+        Edit->SetFocus();
+        SendKeyEvent(Edit, VK_HOME);
+        SendKeyEvent(Edit, VK_END, ssShift);
+        for (const char c : Text) SendKeyEvent(Edit, static_cast<uint16_t>(c));
+        SendKeyEvent(Edit, VK_TAB);
+    };
+    type(blocks.ED_BlockForDiagramSymbol, "ROZD2");
+    EXPECT_EQ(AnsiUpperCase(pair->GetBlockForDiagramSymbol()), "ROZD2");
+    EXPECT_EQ(blocks.DWnd_Diagram->GetPicture(), other->GetPicture());
+    EXPECT_EQ(blocks.DWnd_Plan->GetPicture(), plan->GetPicture());
+    type(blocks.ED_PictureSymbol, "NONE");
+    EXPECT_EQ(blocks.DWnd_Picture->GetPicture(), nullptr);
+    EXPECT_FALSE(blocks.P_Picture->GetVisible());
+    EXPECT_EQ(form->Pic_Item->GetPicture(), nullptr);
+    EXPECT_FALSE(form->Pic_Item->GetVisible());
+    f.Host.Hide();
+
+    // Another item shows its own drawings: none here.
+    auto* bare = new TCatDztManifold2Item;
+    bare->SetProdSymbol("PARA2");
+    ASSERT_EQ(f.Open(bare, cdmViewItems), form);
+    EXPECT_EQ(blocks.DWnd_Diagram->GetPicture(), nullptr);
+    EXPECT_EQ(blocks.DWnd_Plan->GetPicture(), nullptr);
 }
 
 TEST(FittingEditing, OlderConnectionCountAndDocumentFields)

@@ -13,6 +13,9 @@
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/FCatRadiatorItem.h"
 #include "common/TestUtil.h"
+#include "DrawnBlocks.h"
+#include "catalog/CatItemBlocks.h"
+#include "graph/PictureWnd.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
@@ -303,6 +306,63 @@ TEST(RadiatorForms, SeriesFormReplacesTheRadiatorFormAndShowsTheMemberEntered)
     ASSERT_NE(dynamic_cast<TF_CatRadiatorItem*>(f.Open(f.Large, cdmViewItems)), nullptr);
     EXPECT_EQ(f.Host->FindComponent("F_CatRadiatorsSeriesItem"), nullptr);
     EXPECT_EQ(f.Module->TD_Series->GetCount(), 0);
+}
+
+TEST(RadiatorForms, RadiatorAndSeriesFormsDrawTheirBlocksAndPicture)
+{
+    SettingsWriteInteger(0, "F_CatRadiatorItem", "TabIndex", 1);
+    RadiatorForms f;
+    TCatBlockItem* diagram = AddDrawnBlock(*f.Module->CatBlocks(), "GRZ_D", 2);
+    TCatBlockItem* plan = AddDrawnBlock(*f.Module->CatBlocks(), "GRZ_P", 4);
+    TCatBlockItem* picture = AddDrawnBlock(*f.Module->CatPictures(), "GRZ_PIC", 1);
+    f.Small->SetBlockForDiagramSymbol("GRZ_D");
+    f.Small->SetBlockForPlanSymbol("GRZ_P");
+    f.Small->SetPictureSymbol("GRZ_PIC");
+    f.Series->SetPictureSymbol("GRZ_PIC");
+
+    struct Case {
+        TCatRadiatorItem* Item;
+        TVectPicture* Diagram;
+        TVectPicture* Plan;
+        TVectPicture* Picture;
+    };
+    auto* form = dynamic_cast<TF_CatRadiatorItem*>(f.Open(f.Small, cdmViewItems));
+    ASSERT_NE(form, nullptr);
+    for (const Case& c : {Case{f.Small, diagram->GetPicture(), plan->GetPicture(), picture->GetPicture()},
+                          Case{f.Large, nullptr, nullptr, nullptr}}) {
+        ASSERT_EQ(f.Open(c.Item, cdmViewItems), form) << c.Item->GetProdSymbol();
+        EXPECT_EQ(form->Blocks->DWnd_Diagram->GetPicture(), c.Diagram) << c.Item->GetProdSymbol();
+        EXPECT_EQ(form->Blocks->DWnd_Plan->GetPicture(), c.Plan) << c.Item->GetProdSymbol();
+        EXPECT_EQ(form->Blocks->DWnd_Picture->GetPicture(), c.Picture) << c.Item->GetProdSymbol();
+        EXPECT_EQ(form->Pic_Item->GetPicture(), c.Picture) << c.Item->GetProdSymbol();
+        EXPECT_EQ(form->Pic_Item->GetVisible(), c.Picture != nullptr) << c.Item->GetProdSymbol();
+    }
+    ASSERT_EQ(f.Open(f.Small, cdmViewItems), form);
+    f.Host->Show();
+    form->Show();
+    TBitmap general;
+    form->PaintTo(general);
+    general.SaveToFile(ScreenshotPath("radiator_form_picture.png"));
+    // The pictures page has no tab of its own; shown here for its picture.
+    form->JwTabSet->GetTabByIndex(2)->SetVisible(true);
+    form->JwTabSet->SetTabIndex(2);
+    ASSERT_TRUE(form->Blocks->DWnd_Diagram->Showing());
+    TBitmap blocks;
+    form->PaintTo(blocks);
+    blocks.SaveToFile(ScreenshotPath("radiator_form_blocks.png"));
+    f.Host->Hide();
+
+    auto* series = dynamic_cast<TF_CatRadiatorsSeriesItem*>(f.Open(f.Series, cdmViewItems));
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->Pic_Item->GetPicture(), picture->GetPicture());
+    EXPECT_TRUE(series->Pic_Item->GetVisible());
+    f.Host->Show();
+    series->Show();
+    TBitmap shot;
+    series->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("radiator_series_form_picture.png"));
+    f.Host->Hide();
+    SettingsWriteInteger(0, "F_CatRadiatorItem", "TabIndex", 1);
 }
 
 // The mirrored pairs of connection variants: fifteen fixed rows, each reading and writing the
