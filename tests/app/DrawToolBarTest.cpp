@@ -17,6 +17,7 @@
 #include "app/PullDownSBtnRes.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
+#include "catalog16/Kat0.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatFlatStations.h"
@@ -515,7 +516,9 @@ TEST(DrawToolBar, EquipmentButtonsPlaceTheItemChosenInTheirCatalogLookUp)
         // The pump drawn in the element lies on the picture with it, so that it is drawn and stored.
         // A header without a pump (variant 5) has none.
         EXPECT_EQ(element->Accessory != nullptr, c.subtype != 5);
-        if (element->Accessory) EXPECT_NE(element->Accessory->Layer, nullptr);
+        if (element->Accessory) {
+            EXPECT_NE(element->Accessory->Layer, nullptr);
+        }
         Application->ProcessMessages();
     }
 
