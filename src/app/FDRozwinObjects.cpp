@@ -51,6 +51,22 @@ bool SwitchesOrthoOff(int32_t mode)
     }
 }
 
+// Headers and buffers are drawn as vessels: their width follows the kind, the height is common.
+constexpr int32_t EquipmentHeight = 70;
+constexpr int32_t PumpModuleWidth = 35;
+
+int32_t EquipmentWidthByKind(uint8_t kind, int32_t otherwise)
+{
+    switch (kind) {
+    case 5: return 45;
+    case 12: return 70;
+    case 13: return 70;
+    case 14: return 45;
+    case 15: return 40;
+    default: return otherwise;
+    }
+}
+
 // Fittings of these kinds are shaped parts and live on their own layer.
 bool IsShapedFittingKind(uint8_t kind) { return (kind >= 21 && kind <= 30) || kind == 54 || kind == 55; }
 
@@ -278,6 +294,9 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
         auto* header = new TLowLossHeaderObject(X, Y);
         header->SetSymbol(sel.LowLossHeaderSymbol);
         header->SetStyle(static_cast<uint8_t>(sel.LowLossHeaderKind));
+        header->DX = EquipmentWidthByKind(header->ObjectSubtype, header->DX);
+        header->DY = EquipmentHeight;
+        header->SetupFittings(false, EmptyInt);
         obj = header;
         layer = typed(hvlayer::MixingSystems);
         break;
@@ -286,6 +305,9 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
         auto* buffer = new THeatBufferObject(X, Y);
         buffer->SetSymbol(sel.HeatBufferSymbol);
         buffer->SetStyle(static_cast<uint8_t>(sel.HeatBufferKind));
+        buffer->DX = EquipmentWidthByKind(buffer->ObjectSubtype, buffer->DX);
+        buffer->DY = EquipmentHeight;
+        buffer->SetupFittings(false, EmptyInt);
         obj = buffer;
         layer = typed(hvlayer::MixingSystems);
         break;
@@ -294,6 +316,7 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
         auto* module = new TPumpModuleObject(X, Y);
         module->SetSymbol(sel.PumpModuleSymbol);
         module->SetStyle(static_cast<uint8_t>(sel.PumpModuleKind));
+        module->SetupFittings(false, PumpModuleWidth);
         obj = module;
         layer = typed(hvlayer::MixingSystems);
         break;

@@ -22,6 +22,7 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "drawing16/Wizards.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
@@ -80,6 +81,9 @@ static std::string MainProgramFolder()
 {
     return IncludeTrailingPathDelimiter(ProgramFolder.empty() ? ExecutableFolder() : ProgramFolder);
 }
+
+// The catalog data folder of the block catalogs.
+static std::string BlockCatalogsFolder() { return MainProgramFolder() + "Dane katalogowe Hv" + PathDelim; }
 
 std::string StartUpProjectFile() { return MainProgramFolder() + "hvini.grd"; }
 
@@ -177,6 +181,11 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     Application->OnHint = [this](TObject*) { ShowStatusHint(); };
     SetDefaultProjectNames();
     UpdateCaption();
+    if (!Vizards) {
+        BlockWizards = new TVizards();
+        BlockWizards->LoadAll(BlockCatalogsFolder());
+        Vizards = BlockWizards;
+    }
     LoadStartUpParams(MainProgramFolder());
     ApplyConfig();
     Application->OnHelp = [this](uint16_t c, intptr_t d, bool& call) { return ShowHelp(c, d, call); };
@@ -196,6 +205,12 @@ TF_MainForm::~TF_MainForm()
     CloseAllChildren();
     delete DrawBar;
     DrawBar = nullptr;
+    if (BlockWizards) {
+        // Without the catalog folder there is nowhere to write the catalogs back.
+        if (DirectoryExists(BlockCatalogsFolder())) BlockWizards->SaveAll();
+        delete BlockWizards;
+        BlockWizards = nullptr;
+    }
     delete ProjectDocument;
     if (Application->MainForm == this) Application->MainForm = nullptr;
     if (F_MainForm == this) F_MainForm = nullptr;

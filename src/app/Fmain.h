@@ -24,6 +24,7 @@ class TMainDataTables;
 class TMainResultTables;
 class TPanel;
 class TTimer;
+class TVizards;
 
 // The main window frees the object of this message (word parameter), then refreshes its buttons.
 constexpr uint32_t FreeObjectMsg = 1125;
@@ -106,6 +107,9 @@ public:
     TPanel* P_SatausBarAll = nullptr;
     TPanel* P_StatusBarText = nullptr;
     TTimer* Timer1 = nullptr;
+    // The block catalogs and the storeys wizard, read from the catalog data folder at creation and
+    // written back at the end (nil when another keeper was running already).
+    TVizards* BlockWizards = nullptr;
     // The menu items by their names (File_New, File_Open ...).
     TdxBarButton* MenuItem(const std::string& name) const;
     // The loupe item follows the drawing module's loupe action (enabled, ticked while open).

@@ -8,6 +8,7 @@
 #include "foundation/StreamValues16.h"
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
+#include "model/PrzewRzut.h"
 #include "model/Przewod0.h"
 #include "model/Zcgrz.h"
 
@@ -231,7 +232,7 @@ void TArmObjectRzut::ResolveLinks()
     if (!picture) return;
     InResults = picture->ResultsPicture ? 1 : 0;
     if (LinkedFittingId == -1) return;
-    TGraphObject16* fitting = picture->FindObjectById(LinkedFittingId);
+    TGraphObject16* fitting = FindProjectObjectById(picture, LinkedFittingId);
     if (fitting && fitting != this)
         SetLinkedObject(fitting);
     else

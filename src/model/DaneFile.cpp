@@ -22,6 +22,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/PrzewRzut.h"
 #include "platform/gui/Forms.h"
 
 namespace {
@@ -180,6 +181,9 @@ void TDane::ReadProject()
     if (TDaneKat0* materials = MaterialsData()) materials->MergeProjectMaterials(layered, resistance);
 
     Untitled = false;
+    std::vector<TVectPicture16*> read;
+    for (auto& p : Pictures) read.push_back(p.get());
+    const TLinkedObjectsSource links(std::move(read));
     for (auto& p : Pictures) {
         BindPicture(*p);
         p->AfterLoad();

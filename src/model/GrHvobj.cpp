@@ -4,6 +4,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
 #include "model/NetworkClasses.h"
+#include "model/PrzewRzut.h"
 
 // ---------------------------------------------------------------- ceiling
 
@@ -53,7 +54,7 @@ void TObjectLabel::ResolveLinks()
     if (!picture) return;
     OnResultPicture = picture->ResultsPicture;
     if (LinkedObjectId == -1) return;
-    TGraphObject16* target = picture->FindObjectById(LinkedObjectId);
+    TGraphObject16* target = FindProjectObjectById(picture, LinkedObjectId);
     if (target && target != this) target->SetLinkedObject(this);
 }
 

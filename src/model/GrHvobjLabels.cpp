@@ -51,9 +51,11 @@ std::string LabelPlaceText(const TGraphObject16& o)
 
 void TStropObject::Draw(TCanvas& dc, TCanvas*, double)
 {
-    // The slab shows its top and bottom faces only.
-    DrawLine16(dc, X, Y, AddCoord16(X, DX), Y);
-    DrawLine16(dc, X, AddCoord16(Y, DY), AddCoord16(X, DX), AddCoord16(Y, DY));
+    // The slab shows its top and bottom faces only; a slab whose line-symbol byte (its variant) is
+    // set draws them dashed.
+    const auto face = ObjectSubtype != 0 ? DrawLineSymbol16 : DrawLine16;
+    face(dc, X, Y, AddCoord16(X, DX), Y);
+    face(dc, X, AddCoord16(Y, DY), AddCoord16(X, DX), AddCoord16(Y, DY));
 }
 
 void TStropObject::ExportDXF(TDXFCanvas& canvas, TCanvas*)

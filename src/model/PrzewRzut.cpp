@@ -10,17 +10,34 @@
 #include "drawing16/BasgrobjLabels.h"
 #include "foundation/MsgBox16.h"
 
+namespace {
+TLinkedObjectsSource* LinkedObjectsBeingRead = nullptr;
+}  // namespace
+
+TLinkedObjectsSource::TLinkedObjectsSource(std::vector<TVectPicture16*> pictures)
+    : FPictures(std::move(pictures)), FSaved(LinkedObjectsBeingRead)
+{
+    LinkedObjectsBeingRead = this;
+}
+
+TLinkedObjectsSource::~TLinkedObjectsSource() { LinkedObjectsBeingRead = FSaved; }
+
 TGraphObject16* FindProjectObjectById(TVectPicture16* own, int32_t id)
 {
     if (id < 0) return nullptr;
     if (own)
         if (TGraphObject16* o = own->FindObjectById(id)) return o;
-    if (!ProjectDocument) return nullptr;
-    for (int i = 0; i < ProjectDocument->PictureCount(); ++i) {
-        THvVectPicture* p = ProjectDocument->Picture(i);
-        if (p == own) continue;
-        if (TGraphObject16* o = p->FindObjectById(id)) return o;
+    const bool results = own && own->ResultsPicture;
+    std::vector<TVectPicture16*> pictures;
+    if (LinkedObjectsBeingRead) {
+        pictures = LinkedObjectsBeingRead->FPictures;
+    } else if (ProjectDocument && !results) {
+        for (int i = 0; i < ProjectDocument->PictureCount(); ++i) pictures.push_back(ProjectDocument->Picture(i));
     }
+    // A result picture's objects stand for objects of the results, a project's for the project's.
+    for (TVectPicture16* p : pictures)
+        if (p && p != own && p->ResultsPicture == results)
+            if (TGraphObject16* o = p->FindObjectById(id)) return o;
     return nullptr;
 }
 

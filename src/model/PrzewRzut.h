@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <string>
+#include <vector>
 
 #include "model/Przewod0.h"
 
@@ -57,5 +58,22 @@ public:
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
 };
 
-// The object of that id in the open project's pictures (the given picture first), or nil.
+// The object of that id for a plan symbol or label of the given picture, or nil: that picture
+// first, then the pictures of the file being read (a project's, or a results file's for its result
+// pictures), else the open project's pictures (never for a result picture).
 TGraphObject16* FindProjectObjectById(TVectPicture16* own, int32_t id);
+
+// Names the pictures of a project or results file while they resolve their links: their plan
+// symbols and labels stand for objects of the file's installation picture.
+class TLinkedObjectsSource {
+public:
+    explicit TLinkedObjectsSource(std::vector<TVectPicture16*> pictures);
+    ~TLinkedObjectsSource();
+    TLinkedObjectsSource(const TLinkedObjectsSource&) = delete;
+    TLinkedObjectsSource& operator=(const TLinkedObjectsSource&) = delete;
+
+private:
+    std::vector<TVectPicture16*> FPictures;
+    TLinkedObjectsSource* FSaved;
+    friend TGraphObject16* FindProjectObjectById(TVectPicture16* own, int32_t id);
+};

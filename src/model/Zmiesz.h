@@ -24,6 +24,7 @@ class TCatPumpItem;
 class TItemSize2DnConnDataCommon;
 class TDzialka;
 class TPrzewod;
+class THvVectPicture;
 
 struct TZmieszPoint {
     int32_t X = 0;
@@ -161,6 +162,8 @@ public:
     // Valves and pump symbol as the variant wants them; repair puts new ones on their layers.
     // width is the tool's width (EmptyInt for 75).
     void SetupFittings(bool repair, int32_t width);
+    // Fittings not on a layer yet join the picture's fittings and equipment layers.
+    void PutFittingsOnLayers(THvVectPicture* picture);
     bool IsValidValveKind(uint8_t kind) const;
     // Valves without a kind of their own (0 or 106) take the variant's; after a run the
     // one-valve variants take 57 in place of 56.

@@ -135,7 +135,11 @@ void TZmieszObject::SetupFittings(bool repair, int32_t width)
         Accessory = pump;
     }
     if (!repair) return;
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    PutFittingsOnLayers(dynamic_cast<THvVectPicture*>(GetPicture()));
+}
+
+void TZmieszObject::PutFittingsOnLayers(THvVectPicture* picture)
+{
     const auto putOnLayer = [&](TGraphObject16* f, const char* layer) {
         if (!f || f->Layer) return;
         if (TLayer16* l = picture ? picture->TypedLayer(layer) : nullptr) l->AddObject(f);

@@ -96,6 +96,8 @@ void TZmieszObject::AdoptFittings()
 {
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     if (!picture) return;
+    // The fittings a new system was made with join the picture with it.
+    PutFittingsOnLayers(picture);
     TLayer16* fittings = picture->TypedLayer(hvlayer::Fittings);
     TLayer16* equipment = picture->TypedLayer(hvlayer::Equipment);
     const auto lookUp = [this](TLayer16* layer, int32_t point, bool valve) -> TGraphObject16* {

@@ -21,6 +21,7 @@
 #include "foundation/Utils16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
+#include "model/PrzewRzut.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
 #include "platform/gui/Forms.h"
@@ -229,10 +230,11 @@ void TWyniki::ReadResults(const std::string& projectFileName)
             Pictures.push_back(THvVectPicture::Load(nullptr, s));
         }
         if (General->BufferReserve == -1e17) General->BufferReserve = 0;
-        for (auto& p : Pictures) {
-            p->ResultsPicture = true;
-            p->AfterLoad();
-        }
+        for (auto& p : Pictures) p->ResultsPicture = true;
+        std::vector<TVectPicture16*> read;
+        for (auto& p : Pictures) read.push_back(p.get());
+        const TLinkedObjectsSource links(std::move(read));
+        for (auto& p : Pictures) p->AfterLoad();
         Picture = Pictures.empty() ? nullptr : Pictures.front().get();
         DistributeEquipment();
         Cooling = General->SupplyTemperature < 19;

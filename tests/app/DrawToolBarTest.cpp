@@ -11,11 +11,13 @@
 #include "app/FDRozwin.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
+#include "app/FormSteps.h"
 #include "app/MainWindowFixture.h"
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
+#include "catalog16/Kat0.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatFlatStations.h"
@@ -27,8 +29,11 @@
 #include "datafw/PullDownActions.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/FZoomPullDown.h"
+#include "drawing16/FSelGrp.h"
+#include "drawing16/FWizStr.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/Wizards.h"
 #include "graph/ToolCursors.h"
 #include "model/ArmAkces.h"
 #include "model/FlatStation.h"
@@ -473,6 +478,7 @@ TEST(DrawToolBar, EquipmentButtonsPlaceTheItemChosenInTheirCatalogLookUp)
         // element's variant that follows from it.
         int32_t kind;
         int subtype;
+        int32_t width;
         std::function<std::pair<std::string, int32_t>(const TToolBarSelections&)> recorded;
     };
     const auto header = [](const TToolBarSelections& s) { return std::pair(s.LowLossHeaderSymbol, s.LowLossHeaderKind); };
@@ -481,10 +487,10 @@ TEST(DrawToolBar, EquipmentButtonsPlaceTheItemChosenInTheirCatalogLookUp)
     const TCase cases[] = {
         // The standard header reports its item's type; the pump header the button's tag.
         // A horizontal header (type 1) is the vertical one's variant turned.
-        {"Sbtn_LowLossHeader", "SH-25", 79, 79, 1, 5, header},
-        {"Sbtn_LowLossHeaderPump", "SHP-40", 79, 79, 12, 12, header},
-        {"SBtn_PumpModuleMix", "PM-3D", 81, 81, 9, 9, module},
-        {"SBtn_PumpModule", "PM-N", 81, 81, 7, 7, module},
+        {"Sbtn_LowLossHeader", "SH-25", 79, 79, 1, 5, 45, header},
+        {"Sbtn_LowLossHeaderPump", "SHP-40", 79, 79, 12, 12, 70, header},
+        {"SBtn_PumpModuleMix", "PM-3D", 81, 81, 9, 9, 35, module},
+        {"SBtn_PumpModule", "PM-N", 81, 81, 7, 7, 35, module},
     };
     int x = 150;
     for (const TCase& c : cases) {
@@ -506,6 +512,13 @@ TEST(DrawToolBar, EquipmentButtonsPlaceTheItemChosenInTheirCatalogLookUp)
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->Symbol, c.symbol);
         EXPECT_EQ(element->ObjectSubtype, c.subtype);
+        EXPECT_EQ(element->DX, c.width);
+        // The pump drawn in the element lies on the picture with it, so that it is drawn and stored.
+        // A header without a pump (variant 5) has none.
+        EXPECT_EQ(element->Accessory != nullptr, c.subtype != 5);
+        if (element->Accessory) {
+            EXPECT_NE(element->Accessory->Layer, nullptr);
+        }
         Application->ProcessMessages();
     }
 
@@ -537,6 +550,44 @@ TEST(DrawToolBar, EquipmentButtonsPlaceTheItemChosenInTheirCatalogLookUp)
     EXPECT_EQ(station->Symbol, "FS-HW");
     EXPECT_EQ(station->FlatStationItem(), stations.IndCat->FindBySymbol("FS-HW", true)) << "its catalog item";
     Application->ProcessMessages();
+}
+
+// The wizard buttons give up the tool, run their wizard with the main window's block catalogs and
+// paste what it prepared; the block button makes a block of the drawing's selection.
+TEST(DrawToolBar, WizardCommandsPasteWhatTheirWizardPreparedAndMakeBlocks)
+{
+    TToolBarWindow w;
+    ASSERT_NE(w.form->BlockWizards, nullptr) << "the main window reads the block catalogs";
+    ASSERT_EQ(Vizards, w.form->BlockWizards);
+    TDrawWnd16* wnd = w.settledDrawings();
+    auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+    ASSERT_NE(picture, nullptr);
+    const size_t ceilings = ObjectsOfKind(*picture, 65).size();
+    const auto runWizard = [&](const char* button, const TFormStep<TFWizStropy>& finish) {
+        ChooseTool(w, "PSBtn_RuryZas");
+        ASSERT_EQ(SelMode, 58);
+        ChoosePage(w.bar(), w.bar().DefOf(w.button(button))->Page);
+        RunFormSteps<TFWizStropy>({}, finish, [&] { ClickControl(w.button(button)); });
+    };
+
+    runWizard("SBtn_WizFlors", [](TFWizStropy& f) { ClickControl(f.Btn_Cancel); });
+    EXPECT_EQ(SelMode, 1) << "the select tool, and no paste";
+    EXPECT_EQ(ObjectsOfKind(*picture, 65).size(), ceilings);
+
+    runWizard("SBtn_WizFlors", [](TFWizStropy& f) { ClickControl(f.Btn_OK); });
+    EXPECT_EQ(SelMode, 17) << "the storeys wait to be placed like a paste";
+    ClickIn(wnd, {400, 300});
+    EXPECT_EQ(ObjectsOfKind(*picture, 65).size(), ceilings + 5) << "the wizard's five ceilings";
+    ASSERT_FALSE(picture->Selection.empty()) << "the pasted storeys stay selected";
+
+    // A block of the selection, put in user set 3 (catalog 5) through the block type dialog.
+    ASSERT_EQ(Vizards->Catalog(5)->GetCount(), 0);
+    ChoosePage(w.bar(), w.bar().DefOf(w.button("SBtn_NewBlock"))->Page);
+    RunFormSteps<TFSelBlockType>({[](TFSelBlockType& f) { ClickControl(f.RB[5]); }},
+                                 [](TFSelBlockType& f) { ClickControl(f.Btn_OK); },
+                                 [&] { ClickControl(w.button("SBtn_NewBlock")); });
+    EXPECT_EQ(Vizards->Catalog(5)->GetCount(), 1);
+    EXPECT_EQ(ObjectsOfKind(*picture, 65).size(), ceilings + 5) << "the drawing keeps its objects";
 }
 
 // The data drawings show the cursor of the tool chosen on the bar: a tool's numbered cursor, the

@@ -52,6 +52,7 @@
 #include "model/ArmAkces.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Zmiesz.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
@@ -201,6 +202,38 @@ TEST(DataDrawings, ObjectFactoryByToolMode)
     EXPECT_EQ(group->GetGroupStyle(), 181);
     EXPECT_EQ(group->GetSupplyManifold()->GetCatSymbol(), "RG2");
     EXPECT_EQ(layer, RiserOf(project).FindLayer("0")) << "the project has no groups layer";
+}
+
+// Headers and buffers come out at the width of their kind and one common height; pump modules at
+// the narrow module width. The widths hold because the vessel kinds keep them through the set-up.
+TEST(DataDrawings, EquipmentPlacedAtTheWidthOfItsKind)
+{
+    TDane project;
+    struct TCase {
+        int32_t mode;
+        int32_t kind;
+        int32_t dx, dy;
+    };
+    const TCase cases[] = {
+        {79, 5, 45, 70}, {79, 12, 70, 70}, {79, 15, 40, 70},
+        {80, 13, 70, 70}, {80, 14, 45, 70},
+        {81, 7, 35, 75}, {81, 9, 35, 75},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.kind));
+        TToolBarSelections sel;
+        sel.LowLossHeaderKind = sel.HeatBufferKind = sel.PumpModuleKind = c.kind;
+        TLayer16* layer = nullptr;
+        TGraphObject16* obj = nullptr;
+        CreateNewDrawingObject(RiserOf(project), c.mode, 1000, 2000, 2, sel, "", layer, obj);
+        ASSERT_NE(obj, nullptr);
+        std::unique_ptr<TGraphObject16> owned(obj);
+        auto* element = dynamic_cast<TZmieszObject*>(obj);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->ObjectSubtype, c.kind);
+        EXPECT_EQ(element->DX, c.dx);
+        EXPECT_EQ(element->DY, c.dy);
+    }
 }
 
 TEST(DataDrawings, ObjectFactoryRefusalsSnapsAndLimits)

@@ -93,6 +93,40 @@ TEST_F(CeilingsLabels, CeilingDrawsAndWritesItsFacesOnly)
     EXPECT_EQ(DxfCount(DxfTextOf(out), "\r\nLINE\r\n"), 2u);
 }
 
+// The slab's line-symbol byte, kept through the project stream, draws its faces dashed: the gaps of
+// the dashes (15 on, 10 off from the slab's left end) stay blank, on both faces.
+TEST_F(CeilingsLabels, CeilingWithItsLineSymbolByteDrawsDashedFaces)
+{
+    for (const uint8_t symbol : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(symbol));
+        TStropObject* slab = Ceiling(20, 30, 100, 20);
+        slab->ObjectSubtype = symbol;
+        TObjectStream16 s;
+        s.Put(*slab);
+        s.SetPosition(0);
+        auto read = s.Get();
+        auto* stored = dynamic_cast<TStropObject*>(read.get());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->ObjectSubtype, symbol);
+        stored->Layer = slab->Layer;
+
+        TBitmap b(160, 80);
+        TCanvas& dc = *b.GetCanvas();
+        dc.Brush->SetColor(clWhite);
+        dc.FillRect({0, 0, 160, 80});
+        stored->PrepareDrawTools(dc);
+        stored->Draw(dc, &dc, 1.0);
+        stored->Layer = nullptr;
+        for (const int y : {30, 50}) {
+            const int gap = CountColor(b, {37, y - 1, 44, y + 2}, clWhite);
+            const int dash = CountColor(b, {22, y - 1, 33, y + 2}, clWhite);
+            EXPECT_LT(dash, 11 * 3) << "a dash at " << y;
+            if (symbol) EXPECT_EQ(gap, 7 * 3) << "a gap at " << y;
+            else EXPECT_LT(gap, 7 * 3) << "a plain face at " << y;
+        }
+    }
+}
+
 TEST_F(CeilingsLabels, LabelTakesTheLinesAndLayerOfItsObject)
 {
     TObjectLabel* label = Label(50, 50);

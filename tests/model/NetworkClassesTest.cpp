@@ -22,8 +22,12 @@
 #include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
+#include "model/Armakce2.h"
+#include "model/ArmAkces.h"
 #include "model/Dane.h"
+#include "model/GrHvobj.h"
 #include "model/HvVectPicture.h"
+#include "model/OdbInny.h"
 #include "model/Pipe1.h"
 #include "model/PrzewCon.h"
 #include "model/PrzewRzut.h"
@@ -643,6 +647,81 @@ TEST(NetworkClasses, PlanPipeKeepsItsLinkToAPipeOfALaterPicture)
     ASSERT_NE(view, nullptr);
     ASSERT_NE(supply, nullptr);
     EXPECT_EQ(view->LinkedObject, supply);
+}
+
+// A floor plan's fitting symbol and label stand for objects of the riser diagram: read back, they
+// find them there, take the fitting's style and the label's layer for a receiver.
+TEST(NetworkClasses, PlanFittingsAndLabelsFindTheirObjectsInTheRiserDiagram)
+{
+    const std::string name = TempPath("network-plan-links.grd");
+    {
+        TDane doc;
+        THvVectPicture* riser = doc.Picture(0);
+        THvVectPicture* plan = doc.Picture(1);
+        auto* fitting = new TArmObject(100, 100);
+        fitting->SetStyle(14);
+        ASSERT_TRUE(riser->TypedLayer(hvlayer::Fittings)->AddObject(fitting));
+        auto* receiver = new TOdbInny(300, 100);
+        ASSERT_TRUE(riser->TypedLayer(hvlayer::OtherReceivers)->AddObject(receiver));
+        auto* symbol = new TArmObjectRzut(50, 50);
+        ASSERT_TRUE(plan->TypedLayer(hvlayer::Fittings)->AddObject(symbol));
+        symbol->SetLinkedObject(fitting);
+        auto* label = new TObjectLabel(80, 80);
+        ASSERT_TRUE(plan->TypedLayer("Etykiety")->AddObject(label));
+        label->SetLinkedObject(receiver);
+        ProjectFileName = name;
+        ASSERT_TRUE(doc.SaveProject());
+    }
+    auto doc = NclReadProject(name);
+    ASSERT_FALSE(doc->Untitled);
+    THvVectPicture* riser = doc->Picture(0);
+    THvVectPicture* plan = doc->Picture(1);
+    auto* fitting = NclFirstOf<TArmObject>(riser->TypedLayer(hvlayer::Fittings));
+    auto* receiver = NclFirstOf<TOdbInny>(riser->TypedLayer(hvlayer::OtherReceivers));
+    auto* symbol = NclFirstOf<TArmObjectRzut>(plan->TypedLayer(hvlayer::Fittings));
+    auto* label = NclFirstOf<TObjectLabel>(plan->TypedLayer(hvlayer::OtherReceivers));
+    ASSERT_NE(fitting, nullptr);
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_NE(label, nullptr) << "the label goes to the receivers' layer of its plan";
+    EXPECT_EQ(symbol->LinkedObject, fitting);
+    EXPECT_EQ(fitting->LinkedObject, symbol);
+    EXPECT_EQ(symbol->ObjectSubtype, 14) << "the fitting's style";
+    EXPECT_EQ(label->LinkedObject, receiver);
+    EXPECT_EQ(receiver->LinkedObject, label);
+}
+
+// The pictures of a results file link among themselves while they are read; a result picture
+// never takes an object of the open project, whose ids are another numbering.
+TEST(NetworkClasses, ResultPicturesLinkOnlyToTheirOwnFilesObjects)
+{
+    TDane doc;
+    auto* projectFitting = new TArmObject(0, 0);
+    ASSERT_TRUE(doc.Picture(0)->TypedLayer(hvlayer::Fittings)->AddObject(projectFitting));
+    projectFitting->Id = 7;
+
+    THvVectPicture riser(nullptr), plan(nullptr);
+    doc.Picture(0)->AddMissingLayers(riser);
+    doc.Picture(0)->AddMissingLayers(plan);
+    riser.ResultsPicture = plan.ResultsPicture = true;
+    auto* resultFitting = new TArmObject(0, 0);
+    ASSERT_TRUE(riser.TypedLayer(hvlayer::Fittings)->AddObject(resultFitting));
+    resultFitting->Id = 7;
+    auto* symbol = new TArmObjectRzut(50, 50);
+    ASSERT_TRUE(plan.TypedLayer(hvlayer::Fittings)->AddObject(symbol));
+    symbol->Id = 8;
+    symbol->LinkedFittingId = 7;
+
+    symbol->ResolveLinks();
+    EXPECT_EQ(symbol->LinkedObject, nullptr) << "not the project's fitting";
+    EXPECT_EQ(symbol->ObjectSubtype, 0);
+    {
+        const TLinkedObjectsSource links({&riser, &plan});
+        symbol->ResolveLinks();
+    }
+    EXPECT_EQ(symbol->LinkedObject, resultFitting);
+    EXPECT_EQ(projectFitting->LinkedObject, nullptr);
+    symbol->SetLinkedObject(nullptr);
 }
 
 // Results records of pipes: the data record, the calculated values, the chosen size and the
