@@ -8,6 +8,7 @@
 #include "catalog16/FGrzDialogs.h"
 #include "catalog16/FKatalog16.h"
 #include "catalog16/FMaterialy.h"
+#include "catalog16/KatMat.h"
 #include "catalog16/FResource.h"
 #include "catalog16/FRurSelDn.h"
 #include "catalog16/Katalog.h"

@@ -14,6 +14,7 @@
 #include "model/HvVectPicture.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 constexpr int DaneCmdMsgReplaceConstruction = 54009;
