@@ -256,6 +256,14 @@ void BM_CalcRun(benchmark::State& state)
         }
     }
     state.counters["sections"] = project.Sections;
+    // HV_BENCH_KEEP names a folder that keeps each run's results file, to compare the bytes of two
+    // builds.
+    if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
+        const std::string name = std::string(keep) + "/results-" + std::to_string(project.Sections) +
+                                 (correct ? "-corrected" : "") + ".bin";
+        std::filesystem::copy_file(ResultsFileNameOf(ProjectFileName), name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 BENCHMARK(BM_CalcRun)
     ->Args({4, 0})->Args({20, 0})->Args({40, 0})->Args({40, 1})

@@ -2,10 +2,17 @@
 // the freezing points and the carrier choice from values read from a project.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "calc/HeatCarrier.h"
 #include "drawing16/Basgrobj.h"
+#include "foundation/ObjStream.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 
@@ -105,4 +112,41 @@ TEST_F(HeatCarrierTest, PolynomialRoundsEveryStepToA6ByteReal)
     EXPECT_EQ(EvaluatePolynomial(2, coefficients, x), expected);
     EXPECT_NE(EvaluatePolynomial(2, coefficients, x), third * 9 + third * 3 + third);
     EXPECT_EQ(EvaluatePolynomial(0, coefficients, 1e6), r) << "degree 0 is the constant term";
+}
+
+// A value rounded to a 6-byte real is the value its six bytes read back as, near the ends of the
+// 6-byte range, at halves and where the rounding carries into the exponent; past the range it
+// fails as writing the bytes does.
+TEST(RoundToReal48, EqualsTheValueItsBytesReadBackAs)
+{
+    const auto viaBytes = [](double v) {
+        uint8_t bytes[6];
+        DoubleToReal48(v, bytes);
+        return Real48ToDouble(bytes);
+    };
+    const auto withBits = [](uint64_t exponent, uint64_t fraction, bool negative) {
+        return std::bit_cast<double>((uint64_t{negative} << 63) | (exponent << 52) | fraction);
+    };
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 1.0 / 3, -2.0 / 3, 70.0, 985.3545, 1e-9, 1e17, -1e17,
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                  1.7e38, -1.7e38};
+    for (bool negative : {false, true})
+        for (uint64_t exponent : {893, 894, 895, 896, 1023, 1147, 1148})
+            for (uint64_t fraction : {uint64_t{0}, uint64_t{0x1000}, uint64_t{0x1001}, uint64_t{0x3000},
+                                      uint64_t{0x2FFF}, (uint64_t{1} << 52) - 1, (uint64_t{1} << 52) - 0x1000,
+                                      (uint64_t{1} << 52) - 0x1001})
+                values.push_back(withBits(exponent, fraction, negative));
+    std::mt19937_64 random(48);
+    for (int i = 0; i < 20000; ++i) values.push_back(withBits(890 + random() % 259, random() >> 12, random() & 1));
+    for (double v : values) {
+        const double expected = viaBytes(v);
+        const double rounded = RoundToReal48(v);
+        EXPECT_EQ(std::bit_cast<uint64_t>(rounded), std::bit_cast<uint64_t>(expected)) << v;
+    }
+    // The largest exponent takes a fraction that does not carry; one that carries overflows.
+    EXPECT_EQ(RoundToReal48(withBits(1149, 0x1000, false)), viaBytes(withBits(1149, 0x1000, false)));
+    for (double v : {withBits(1149, (uint64_t{1} << 52) - 1, false), withBits(1150, 0, true),
+                     std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(RoundToReal48(v), EOverflow) << v;
+    EXPECT_THROW(RoundToReal48(std::nan("")), EInvalidOp);
 }
