@@ -80,12 +80,16 @@ void CalcSetupReset(TGraphObject16& obj)
     // sections; the nodes and the other drawing objects, most of a picture, are asked twice only.
     if (auto* section = dynamic_cast<TDzialka*>(&obj)) {
         section->ResetFlatStationSums();
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(section))
+        // Pipes, most of the sections, are asked first: a failed question costs a walk of the whole
+        // class chain.
+        if (auto* pipe = dynamic_cast<TPrzewod*>(section)) {
+            if (auto* bypass = dynamic_cast<TByPass1PipeV*>(pipe))
+                bypass->ResetCalculation();
+            else
+                pipe->ResetCalculation();
+        } else if (auto* receiver = dynamic_cast<TOdbiornik*>(section)) {
             receiver->ResetCalculation();
-        else if (auto* bypass = dynamic_cast<TByPass1PipeV*>(section))
-            bypass->ResetCalculation();
-        else if (auto* pipe = dynamic_cast<TPrzewod*>(section))
-            pipe->ResetCalculation();
+        }
     } else if (auto* connection = dynamic_cast<TPrzewCONObject*>(&obj)) {
         connection->ResetCalculation();
     }

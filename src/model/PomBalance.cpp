@@ -93,9 +93,10 @@ void TPom::EndCalculation()
 double TPom::PipeHeat() const
 {
     double heat = 0;
+    // Only pipes register in a room (`CalcRegister`).
     for (TGraphObject16* obj : Pipes) {
-        auto* pipe = dynamic_cast<TPrzewod*>(obj);
-        if (pipe && pipe->ObjectKind != PomBalanceBypassKind && pipe->HeatGain != EmptyReal) heat += pipe->HeatGain;
+        auto* pipe = static_cast<TPrzewod*>(obj);
+        if (pipe->ObjectKind != PomBalanceBypassKind && pipe->HeatGain != EmptyReal) heat += pipe->HeatGain;
     }
     return heat;
 }
