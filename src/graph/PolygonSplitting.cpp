@@ -76,6 +76,10 @@ private:
         if (!PointInPolygon(X, Y, FPolygon.data(), Count())) return false;
         for (int32_t k = 0; k < Count(); ++k) {
             const TPoint a = Vertex(k), b = Vertex(k + 1);
+            // Two units or more outside the edge's box the point is at least that far from it.
+            if (int64_t(X) < int64_t(std::min(a.X, b.X)) - 2 || int64_t(X) > int64_t(std::max(a.X, b.X)) + 2 ||
+                int64_t(Y) < int64_t(std::min(a.Y, b.Y)) - 2 || int64_t(Y) > int64_t(std::max(a.Y, b.Y)) + 2)
+                continue;
             if (PointSegmentDistance(X, Y, a.X, a.Y, b.X, b.Y) <= 0) return false;
         }
         return true;
@@ -200,10 +204,13 @@ private:
         std::vector<TOrderedPoint*> cut;
         bool open = false, previous = false;
         TOrderedPoint* entry = nullptr;
+        std::vector<bool> inside;
+        inside.reserve(FPath.size());
+        for (const TOrderedPoint* p : FPath) inside.push_back(IsStrictlyInside(p->X, p->Y));
         for (size_t i = 0; i + 1 < FPath.size(); ++i) {
             const TOrderedPoint* p = FPath[i];
             const TOrderedPoint* q = FPath[i + 1];
-            const bool s1 = IsStrictlyInside(p->X, p->Y), s2 = IsStrictlyInside(q->X, q->Y);
+            const bool s1 = inside[i], s2 = inside[i + 1];
             if (open) cut.push_back(Make(p->X, p->Y, true, p->Midpoint));
             if (s1 == s2) continue;
             for (size_t j = 0; j < FBoundary.size(); ++j) {
