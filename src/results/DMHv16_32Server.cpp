@@ -27,6 +27,7 @@
 #include "controls/GroupBtn16.h"
 #include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Collections16.h"
 #include "foundation/ObjCollection.h"
@@ -315,7 +316,8 @@ bool TDM_Hv16_32Server::Duplicate(const TPictureObject3216* object, TPictureObje
     return true;
 }
 
-bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, v16::TVIPImage16& Image, int32_t, bool)
+bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, const v16::TVIPImage16& Image, int32_t,
+                                      bool Flag)
 {
     TPictureObject3216* object = Image.PictureObject;
     if (!HasPictureObject(object)) return false;
@@ -323,6 +325,7 @@ bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, v16::TVIPImag
     if (!object->Parsed || object->DrawingFile.empty()) return false;
     // The kept drawing is written as it is: its kind must be the one the name asks for.
     if (!SameText(ExtractFileExt(FileName), ExtractFileExt(object->DrawingName))) return false;
+    if (Flag && !KeepBackupCopy(FileName)) return false;
     try {
         WriteFileAtomic(FileName, std::string_view(reinterpret_cast<const char*>(object->DrawingFile.data()),
                                                    object->DrawingFile.size()));

@@ -170,9 +170,9 @@ public:
     // A copy of the object added to the list; false for none.
     bool Duplicate(const TPictureObject3216* object, TPictureObject3216*& copy);
     // Writes the drawing the image's picture object keeps under the name, when the object is
-    // held and keeps a drawing of the name's kind (DXF or DWG by extension). False when nothing
-    // was written.
-    bool SavePictureAs(const std::string& FileName, v16::TVIPImage16& Image, int32_t Version, bool Flag);
+    // held and keeps a drawing of the name's kind (DXF or DWG by extension); with Flag an
+    // existing file is first copied to its backup name. False when nothing was written.
+    bool SavePictureAs(const std::string& FileName, const v16::TVIPImage16& Image, int32_t Version, bool Flag);
     // The program's own DXF stays as it was written: true for a ".dxf" file that exists; a DWG
     // target cannot be written here and is refused with a message.
     bool ResaveDxf(const std::string& FileName);
