@@ -265,7 +265,8 @@ bool TDM_Hv16_32Server::EditPicture16(v16::TVIPImage16& image)
     TPictureObject3216* object = image.PictureObject;
     if (!HasPictureObject(object)) return false;
     object->Properties = image;
-    // The newer engine's editor of CAD drawings is not there yet: the drawing stays as it is.
+    // A block that holds no drawing this program reads keeps its rendering as it is.
+    if (object->Parsed && object->HasImage && !EditPictureObject3216(*object)) return false;
     if (!object->Metafile) return false;
     object->Metafile->SetEnhanced(false);
     image.SetMetafile(object->Metafile.get());

@@ -59,6 +59,16 @@ bool ParsePictureObject3216(TPictureObject3216& Object);
 std::vector<uint8_t> PictureObjectBlock3216(const TVIPImage& Drawing, const v16::TVIPImageProperties16& Properties,
                                             int32_t X, int32_t Y, double DateTime);
 
+// The image's properties for a drawing read from the file (placed at its own size).
+v16::TVIPImageProperties16 DrawingProperties3216(const TVIPImage& Drawing, const std::string& FileName, bool Filled);
+// The object holds the drawing: its block, its rendering (old format) and the properties.
+void TakeDrawing3216(TPictureObject3216& Object, const TVIPImage& Drawing, const v16::TVIPImageProperties16& Properties,
+                     double DateTime);
+// The picture properties window over the drawing the object's block holds, placed as its
+// properties say; on OK the object takes the edited drawing and its placement. False when the
+// block holds no drawing, the window was cancelled, or another kind of picture was chosen.
+bool EditPictureObject3216(TPictureObject3216& Object);
+
 class TDM_Hv16_32Server {
 public:
     TDM_Hv16_32Server();
