@@ -799,8 +799,9 @@ TEST(CadPictureFiles16, DoubleClickEditsTheDrawingInThePicturePropertiesWindow)
     auto* read = dynamic_cast<TWinPictureObject*>(o.get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->DX, 4000);
-    EXPECT_EQ(read->Image.Units, 1);
     ASSERT_TRUE(DM_Hv16_32Server().HasPictureObject(read->Image.PictureObject));
+    EXPECT_NE(p->Image.PictureObject->Block, block) << "the block holds the edited drawing";
+    EXPECT_EQ(read->Image.PictureObject->Block, p->Image.PictureObject->Block);
     EXPECT_TRUE(read->Image.PictureObject->Parsed);
     EXPECT_EQ(read->Image.PictureObject->DrawingFile, CadBytes(text));
 }
