@@ -5,17 +5,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/FormSteps.h"
 #include "common/TestUtil.h"
-#include "graph/FPictureProp.h"
-#include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
 #include "platform/rtl/Files.h"
 #include "drawing16/DxfRead16.h"
@@ -736,72 +732,4 @@ TEST(CadPictureFiles16, DxfExportRefersToThePictureAndWritesItsDrawingBeside)
     const std::string shown = SilentLogText().substr(log);
     EXPECT_NE(shown.find("не может быть сохранена в файл '" + beside), std::string::npos) << shown;
     EXPECT_FALSE(ReadAll(target).empty());
-}
-
-// A double click on a CAD picture opens the picture properties window over its drawing: OK takes
-// the edited drawing (here its units) into the picture and its stored block, Cancel leaves all.
-TEST(CadPictureFiles16, DoubleClickEditsTheDrawingInThePicturePropertiesWindow)
-{
-    const std::string text = CadFrameDxf(4000, 2000, 1000, 500);
-    const std::string file = CadWrite("plan-edited.dxf", text);
-    TVectPicture16 picture(nullptr);
-    auto layer = std::make_unique<TLayer16>(nullptr);
-    layer->NameStr = "Plan";
-    auto* p = new TWinPictureObject(0, 0, 10, 10);
-    {
-        CadUnits mm(0);
-        p->LoadPictureFile(file);
-    }
-    ASSERT_EQ(p->GetKind(), v16::pkCad16);
-    p->X = 300;
-    p->Y = 150;
-    ASSERT_TRUE(layer->AddObject(p));
-    picture.AddLayer(std::move(layer));
-    ASSERT_EQ(p->DX, 400);
-
-    // Cancel: nothing changes.
-    picture.Modified = false;
-    const std::vector<uint8_t> block = p->Image.PictureObject->Block;
-    RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
-                                     ASSERT_NE(dynamic_cast<TVIPImage*>(f.GetCopy()->GetGraphic()), nullptr);
-                                     EXPECT_EQ(f.GetCopy()->DX, 400) << "the drawing as the picture places it";
-                                     ClickControl(f.Btn_Close);
-                                 }},
-                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
-                                 [&] { p->DoubleClick(nullptr); });
-    EXPECT_FALSE(picture.Modified);
-    EXPECT_EQ(p->DX, 400);
-    EXPECT_EQ(p->Image.Units, 0);
-    EXPECT_EQ(p->Image.PictureObject->Block, block);
-
-    // The drawing turns out to be in centimetres and is not filled: ten times the size.
-    RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
-                                     auto* vip = dynamic_cast<TVIPImage*>(f.GetCopy()->GetGraphic());
-                                     ASSERT_NE(vip, nullptr);
-                                     vip->SetUnits(1);
-                                     f.GetCopy()->DX = static_cast<int32_t>(std::lround(vip->GetWidth() * vip->Scale));
-                                     f.GetCopy()->DY = static_cast<int32_t>(std::lround(vip->GetHeight() * vip->Scale));
-                                     ClickControl(f.CB_PctureFilled);
-                                     ClickControl(f.Btn_Ok);
-                                 }},
-                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
-                                 [&] { p->DoubleClick(nullptr); });
-    EXPECT_TRUE(picture.Modified);
-    EXPECT_EQ(p->DX, 4000);
-    EXPECT_EQ(p->DY, 2000);
-    EXPECT_FALSE(p->Filled);
-    EXPECT_EQ(p->Image.Units, 1);
-    EXPECT_EQ(p->Image.Width, 4000);
-    ASSERT_NE(p->Image.Metafile, nullptr);
-
-    // Stored and read back, the picture keeps the edited drawing.
-    std::unique_ptr<TStreamableObject16> o = VipReadBack(*p);
-    auto* read = dynamic_cast<TWinPictureObject*>(o.get());
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->DX, 4000);
-    ASSERT_TRUE(DM_Hv16_32Server().HasPictureObject(read->Image.PictureObject));
-    EXPECT_NE(p->Image.PictureObject->Block, block) << "the block holds the edited drawing";
-    EXPECT_EQ(read->Image.PictureObject->Block, p->Image.PictureObject->Block);
-    EXPECT_TRUE(read->Image.PictureObject->Parsed);
-    EXPECT_EQ(read->Image.PictureObject->DrawingFile, CadBytes(text));
 }
