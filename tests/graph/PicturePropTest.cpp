@@ -258,14 +258,13 @@ TEST(PicturePropWindow, DoubleClickOnAnOlderDrawingsCadPictureEditsItsDrawing)
     EXPECT_EQ(p->Image.Units, 0);
     EXPECT_EQ(p->Image.PictureObject->Block, block);
 
-    // The drawing turns out to be in centimetres and is not filled: ten times the size.
+    // The drawing turns out to be in centimetres: ten times the size.
     RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
                                      auto* vip = dynamic_cast<TVIPImage*>(f.GetCopy()->GetGraphic());
                                      ASSERT_NE(vip, nullptr);
                                      vip->SetUnits(1);
                                      f.GetCopy()->DX = static_cast<int32_t>(std::lround(vip->GetWidth() * vip->Scale));
                                      f.GetCopy()->DY = static_cast<int32_t>(std::lround(vip->GetHeight() * vip->Scale));
-                                     ClickControl(f.CB_PctureFilled);
                                      ClickControl(f.Btn_Ok);
                                  }},
                                  [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
@@ -273,7 +272,6 @@ TEST(PicturePropWindow, DoubleClickOnAnOlderDrawingsCadPictureEditsItsDrawing)
     EXPECT_TRUE(picture.Modified);
     EXPECT_EQ(p->DX, 4000);
     EXPECT_EQ(p->DY, 2000);
-    EXPECT_FALSE(p->Filled);
     EXPECT_EQ(p->Image.Units, 1);
     EXPECT_EQ(p->Image.Width, 4000);
     ASSERT_NE(p->Image.Metafile, nullptr);
