@@ -247,6 +247,8 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
     case 69: {
         auto* zm = new TZmieszObject(X, Y);
         zm->SetStyle(sel.MixingSystemKind);
+        // Off any layer SetStyle leaves the valves alone: the new object gets those of its variant.
+        zm->SetupFittings(false, EmptyInt);
         obj = zm;
         layer = typed(hvlayer::MixingSystems);
         break;

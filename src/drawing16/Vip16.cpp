@@ -114,11 +114,9 @@ void TVIPImage16::LoadFromFile(const std::string& fileName)
 
 void TVIPImage16::SaveToFile(const std::string& fileName) const { SaveAs(fileName, PicFormat, false); }
 
-bool TVIPImage16::SaveAs(const std::string&, int32_t, bool) const
+bool TVIPImage16::SaveAs(const std::string& fileName, int32_t format, bool flag) const
 {
-    // Writing the drawing as DXF or DWG is the newer engine's, which is not there yet: the
-    // picture object's block is not a CAD file, so nothing is written.
-    return true;
+    return DM_Hv16_32Server().SavePictureAs(fileName, *this, format, flag);
 }
 
 bool TVIPImage16::Edit() { return DM_Hv16_32Server().EditPicture16(*this); }

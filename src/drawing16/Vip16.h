@@ -66,7 +66,8 @@ public:
     // Only from another image; a copy failing leaves this one released.
     void Assign(const TGraphic& source);
     // Writes the drawing through the server (DWG for a ".dwg" name, DXF otherwise; format -1
-    // keeps the drawing's own). Nothing without a picture object; answers true.
+    // keeps the drawing's own), with a backup of an existing file when flag is set. False when
+    // nothing was written (no drawing held, or one of another kind than the name asks).
     bool SaveAs(const std::string& fileName, int32_t format, bool flag) const;
     // The server edits the drawing with the placement set by the host; true when the picture
     // object is in its list and renders, the rendering and properties then taken back.

@@ -27,6 +27,7 @@
 #include "controls/GroupBtn16.h"
 #include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Collections16.h"
 #include "foundation/ObjCollection.h"
@@ -264,7 +265,8 @@ bool TDM_Hv16_32Server::EditPicture16(v16::TVIPImage16& image)
     TPictureObject3216* object = image.PictureObject;
     if (!HasPictureObject(object)) return false;
     object->Properties = image;
-    // The newer engine's editor of CAD drawings is not there yet: the drawing stays as it is.
+    // A block that holds no drawing this program reads keeps its rendering as it is.
+    if (object->Parsed && object->HasImage && !EditPictureObject3216(*object)) return false;
     if (!object->Metafile) return false;
     object->Metafile->SetEnhanced(false);
     image.SetMetafile(object->Metafile.get());
@@ -315,7 +317,8 @@ bool TDM_Hv16_32Server::Duplicate(const TPictureObject3216* object, TPictureObje
     return true;
 }
 
-bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, v16::TVIPImage16& Image, int32_t, bool)
+bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, const v16::TVIPImage16& Image, int32_t,
+                                      bool Flag)
 {
     TPictureObject3216* object = Image.PictureObject;
     if (!HasPictureObject(object)) return false;
@@ -323,6 +326,7 @@ bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, v16::TVIPImag
     if (!object->Parsed || object->DrawingFile.empty()) return false;
     // The kept drawing is written as it is: its kind must be the one the name asks for.
     if (!SameText(ExtractFileExt(FileName), ExtractFileExt(object->DrawingName))) return false;
+    if (Flag && !KeepBackupCopy(FileName)) return false;
     try {
         WriteFileAtomic(FileName, std::string_view(reinterpret_cast<const char*>(object->DrawingFile.data()),
                                                    object->DrawingFile.size()));

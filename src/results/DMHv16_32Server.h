@@ -59,6 +59,16 @@ bool ParsePictureObject3216(TPictureObject3216& Object);
 std::vector<uint8_t> PictureObjectBlock3216(const TVIPImage& Drawing, const v16::TVIPImageProperties16& Properties,
                                             int32_t X, int32_t Y, double DateTime);
 
+// The image's properties for a drawing read from the file (placed at its own size).
+v16::TVIPImageProperties16 DrawingProperties3216(const TVIPImage& Drawing, const std::string& FileName, bool Filled);
+// The object holds the drawing: its block, its rendering (old format) and the properties.
+void TakeDrawing3216(TPictureObject3216& Object, const TVIPImage& Drawing, const v16::TVIPImageProperties16& Properties,
+                     double DateTime);
+// The picture properties window over the drawing the object's block holds, placed as its
+// properties say; on OK the object takes the edited drawing and its placement. False when the
+// block holds no drawing, the window was cancelled, or another kind of picture was chosen.
+bool EditPictureObject3216(TPictureObject3216& Object);
+
 class TDM_Hv16_32Server {
 public:
     TDM_Hv16_32Server();
@@ -170,9 +180,9 @@ public:
     // A copy of the object added to the list; false for none.
     bool Duplicate(const TPictureObject3216* object, TPictureObject3216*& copy);
     // Writes the drawing the image's picture object keeps under the name, when the object is
-    // held and keeps a drawing of the name's kind (DXF or DWG by extension). False when nothing
-    // was written.
-    bool SavePictureAs(const std::string& FileName, v16::TVIPImage16& Image, int32_t Version, bool Flag);
+    // held and keeps a drawing of the name's kind (DXF or DWG by extension); with Flag an
+    // existing file is first copied to its backup name. False when nothing was written.
+    bool SavePictureAs(const std::string& FileName, const v16::TVIPImage16& Image, int32_t Version, bool Flag);
     // The program's own DXF stays as it was written: true for a ".dxf" file that exists; a DWG
     // target cannot be written here and is refused with a message.
     bool ResaveDxf(const std::string& FileName);

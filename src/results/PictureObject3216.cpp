@@ -9,6 +9,7 @@
 
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
+#include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
@@ -193,6 +194,78 @@ std::vector<uint8_t> PictureObjectBlock3216(const TVIPImage& Drawing, const v16:
     return bytes;
 }
 
+v16::TVIPImageProperties16 DrawingProperties3216(const TVIPImage& Drawing, const std::string& FileName, bool Filled)
+{
+    // The image's size is the drawing's own in drawing units (centimetres).
+    auto centimetres = [&](int32_t logical) {
+        const double v = std::nearbyint(logical * Drawing.Scale);
+        return static_cast<int32_t>(std::clamp(v, 1.0, double(INT32_MAX / 2)));
+    };
+    v16::TVIPImageProperties16 p;
+    p.Width = p.PlaceDX = centimetres(Drawing.GetWidth());
+    p.Height = p.PlaceDY = centimetres(Drawing.GetHeight());
+    p.FileName = FileName;
+    p.PicFormat = Drawing.Version;
+    p.Extents = {Drawing.XMin, Drawing.YMin, Drawing.XMax, Drawing.YMax};
+    p.MetafileFactor = Drawing.Scale;
+    p.MetafileWidth = Drawing.LogicalWidth;
+    p.MetafileHeight = Drawing.LogicalHeight;
+    p.Filled = Filled;
+    p.Units = Drawing.Units;
+    return p;
+}
+
+void TakeDrawing3216(TPictureObject3216& Object, const TVIPImage& Drawing, const v16::TVIPImageProperties16& Properties,
+                     double DateTime)
+{
+    Object.Metafile = std::make_unique<TMetafile>();
+    if (Drawing.CachedMetafile()) Object.Metafile->Assign(*Drawing.CachedMetafile());
+    Object.Metafile->SetEnhanced(false);
+    Object.Properties = Properties;
+    Object.Block = PictureObjectBlock3216(Drawing, Properties, 0, 0, DateTime);
+    ParsePictureObject3216(Object);
+}
+
+bool EditPictureObject3216(TPictureObject3216& Object)
+{
+    if (!Object.Parsed || !Object.HasImage || !EditPictureProperties) return false;
+    // The drawing follows the block's own fields (PictureObjectBlock3216 writes them).
+    constexpr int64_t imageAt = 4 + 2 + 4 + 4 + 2 + 1 + 4 + 4 + 1 + 8 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 4;
+    if (int64_t(Object.Block.size()) <= imageAt) return false;
+    TVIPImage drawing;
+    try {
+        TObjectStream s;
+        s.Write(Object.Block.data() + imageAt, static_cast<int32_t>(Object.Block.size() - imageAt));
+        s.SetPosition(0);
+        drawing.Load(s);
+        if (!drawing.CalcSize(true)) return false;
+    } catch (const Exception&) {
+        return false;
+    }
+    const v16::TVIPImageProperties16& p = Object.Properties;
+    TPictureObject picture(p.PlaceX, p.PlaceY, p.PlaceX + p.PlaceDX, p.PlaceY + p.PlaceDY);
+    picture.SetGraphic(&drawing);
+    picture.X = p.PlaceX;
+    picture.Y = p.PlaceY;
+    picture.DX = p.PlaceDX;
+    picture.DY = p.PlaceDY;
+    picture.SetFilled(p.Filled);
+    picture.RecalcLine();
+    if (!picture.EditProperties()) return false;
+    // Another kind of picture chosen in the window cannot stand in a CAD image.
+    auto* edited = dynamic_cast<TVIPImage*>(picture.GetGraphic());
+    if (!edited || edited->IsDwg()) return false;
+    if (!edited->CachedMetafile()) edited->RenderMetafile();
+    const std::string name = edited->GetFileName().empty() ? p.FileName : edited->GetFileName();
+    v16::TVIPImageProperties16 q = DrawingProperties3216(*edited, name, picture.GetFilled());
+    q.PlaceX = picture.X;
+    q.PlaceY = picture.Y;
+    q.PlaceDX = picture.DX;
+    q.PlaceDY = picture.DY;
+    TakeDrawing3216(Object, *edited, q, Object.DateTime);
+    return true;
+}
+
 bool TDM_Hv16_32Server::LoadFile(const std::string& FileName, v16::TVIPImage16& Image)
 {
     TWaitCursor cursor;
@@ -210,30 +283,10 @@ bool TDM_Hv16_32Server::LoadFile(const std::string& FileName, v16::TVIPImage16& 
         ShowError(e.Message);
         return false;
     }
-    // The image's size is the drawing's own in drawing units (centimetres).
-    auto centimetres = [&](int32_t logical) {
-        const double v = std::nearbyint(logical * drawing.Scale);
-        return static_cast<int32_t>(std::clamp(v, 1.0, double(INT32_MAX / 2)));
-    };
-    v16::TVIPImageProperties16 p;
-    p.Width = p.PlaceDX = centimetres(drawing.GetWidth());
-    p.Height = p.PlaceDY = centimetres(drawing.GetHeight());
-    p.FileName = FileName;
-    p.PicFormat = drawing.Version;
-    p.Extents = {drawing.XMin, drawing.YMin, drawing.XMax, drawing.YMax};
-    p.MetafileFactor = drawing.Scale;
-    p.MetafileWidth = drawing.LogicalWidth;
-    p.MetafileHeight = drawing.LogicalHeight;
-    p.Filled = Image.Filled;
-    p.Units = drawing.Units;
+    v16::TVIPImageProperties16 p = DrawingProperties3216(drawing, FileName, Image.Filled);
     auto object = std::make_unique<TPictureObject3216>();
-    object->Metafile = std::make_unique<TMetafile>();
-    object->Metafile->Assign(*drawing.CachedMetafile());
-    object->Metafile->SetEnhanced(false);
-    object->Properties = p;
     double age = 0;
-    object->Block = PictureObjectBlock3216(drawing, p, 0, 0, FileAge(FileName, age) ? age : PicEmptyDate);
-    ParsePictureObject3216(*object);
+    TakeDrawing3216(*object, drawing, p, FileAge(FileName, age) ? age : PicEmptyDate);
     static_cast<v16::TVIPImageProperties16&>(Image) = p;
     Image.SetMetafile(object->Metafile.get());
     Image.PictureObject = object.get();

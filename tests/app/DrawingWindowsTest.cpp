@@ -205,7 +205,8 @@ TEST(DataDrawings, ObjectFactoryByToolMode)
 }
 
 // Headers and buffers come out at the width of their kind and one common height; pump modules at
-// the narrow module width. The widths hold because the vessel kinds keep them through the set-up.
+// the narrow module width; mixing systems at 75 (a four-way set lower). The widths hold because
+// the vessel kinds keep them through the set-up. Each comes with the valves of its variant.
 TEST(DataDrawings, EquipmentPlacedAtTheWidthOfItsKind)
 {
     TDane project;
@@ -213,16 +214,20 @@ TEST(DataDrawings, EquipmentPlacedAtTheWidthOfItsKind)
         int32_t mode;
         int32_t kind;
         int32_t dx, dy;
+        int valves;
     };
     const TCase cases[] = {
-        {79, 5, 45, 70}, {79, 12, 70, 70}, {79, 15, 40, 70},
-        {80, 13, 70, 70}, {80, 14, 45, 70},
-        {81, 7, 35, 75}, {81, 9, 35, 75},
+        {79, 5, 45, 70, 0}, {79, 12, 70, 70, 0}, {79, 15, 40, 70, 0},
+        {80, 13, 70, 70, 0}, {80, 14, 45, 70, 0},
+        {81, 7, 35, 75, 0}, {81, 9, 35, 75, 1},
+        // Mixing systems: two valves, one, the lower four-way set, a pump variant.
+        {69, 0, 75, 75, 2}, {69, 1, 75, 75, 1}, {69, 2, 75, 40, 1}, {69, 7, 75, 75, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.kind));
         TToolBarSelections sel;
         sel.LowLossHeaderKind = sel.HeatBufferKind = sel.PumpModuleKind = c.kind;
+        sel.MixingSystemKind = static_cast<uint8_t>(c.kind);
         TLayer16* layer = nullptr;
         TGraphObject16* obj = nullptr;
         CreateNewDrawingObject(RiserOf(project), c.mode, 1000, 2000, 2, sel, "", layer, obj);
@@ -233,6 +238,7 @@ TEST(DataDrawings, EquipmentPlacedAtTheWidthOfItsKind)
         EXPECT_EQ(element->ObjectSubtype, c.kind);
         EXPECT_EQ(element->DX, c.dx);
         EXPECT_EQ(element->DY, c.dy);
+        EXPECT_EQ((element->Valve ? 1 : 0) + (element->SecondValve ? 1 : 0), c.valves);
     }
 }
 

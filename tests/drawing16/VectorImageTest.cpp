@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +21,14 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "drawing16/Vip16.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/GrayColors16.h"
 #include "graph/GlobalDrawConfig.h"
 #include "foundation/ObjStream16.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Streams.h"
+#include "printing/DXFExport.h"
 #include "results/DMHv16_32Server.h"
 
 using v16::TVIPImage16;
@@ -649,4 +652,84 @@ TEST(CadPictureFiles16, FailedDrawingsLeaveThePictureAsItWasAndSayWhy)
         EXPECT_EQ(p.DX, 100);
         EXPECT_NE(p.Picture->GetGraphic(), nullptr);
     }
+}
+
+namespace {
+
+// The groups of the DXF entity of that kind whose block name (2) is Name: code -> value.
+std::map<int, std::string> DxfGroupsOf(const std::string& Text, const std::string& Kind, const std::string& Name)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < Text.size();) {
+        size_t end = Text.find("\r\n", start);
+        if (end == std::string::npos) end = Text.size();
+        lines.push_back(Text.substr(start, end - start));
+        start = end + 2;
+    }
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != Kind) continue;
+        std::map<int, std::string> groups;
+        for (size_t j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) groups[std::stoi(lines[j])] = lines[j + 1];
+        if (groups[2] == Name) return groups;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(CadPictureFiles16, DxfExportRefersToThePictureAndWritesItsDrawingBeside)
+{
+    // 4000 x 2000 mm from (1000, 500): a 400 x 200 object at (300, 150).
+    const std::string text = CadFrameDxf(4000, 2000, 1000, 500);
+    const std::string file = CadWrite("plan-export.dxf", text);
+    TVectPicture16 picture(nullptr);
+    auto layer = std::make_unique<TLayer16>(nullptr);
+    layer->NameStr = "Plan";
+    auto* p = new TWinPictureObject(0, 0, 10, 10);
+    {
+        CadUnits mm(0);
+        p->LoadPictureFile(file);
+    }
+    ASSERT_EQ(p->GetKind(), v16::pkCad16);
+    p->X = 300;
+    p->Y = 150;
+    ASSERT_TRUE(layer->AddObject(p));
+    picture.AddLayer(std::move(layer));
+
+    const std::string folder = TempPath("cad-export/");
+    ASSERT_TRUE(ForceDirectories(folder));
+    const std::string target = folder + "installation.dxf";
+    const std::string beside = folder + "plan-export.dxf";
+    std::remove(beside.c_str());
+    size_t log = SilentLogText().size();
+    ASSERT_TRUE(ExportPictureToDXF(target, picture, false));
+    EXPECT_EQ(SilentLogText().substr(log), "");
+    EXPECT_EQ(ReadAll(beside), text) << "the drawing the export refers to lies beside it";
+    const std::string exported = ReadAll(target);
+    const auto block = DxfGroupsOf(exported, "BLOCK", "PLAN-EXPORT.DXF");
+    EXPECT_EQ(block.count(70) ? block.at(70) : "", "68") << "an external reference";
+    EXPECT_EQ(block.count(1) ? block.at(1) : "", "PLAN-EXPORT.DXF");
+    const auto insert = DxfGroupsOf(exported, "INSERT", "PLAN-EXPORT.DXF");
+    ASSERT_FALSE(insert.empty());
+    EXPECT_EQ(insert.at(8), "0");
+    // Scale 400 / 4000; the drawing's least x and greatest y on the object's top-left corner.
+    EXPECT_DOUBLE_EQ(std::stod(insert.at(41)), 0.1);
+    EXPECT_DOUBLE_EQ(std::stod(insert.at(42)), 0.1);
+    EXPECT_DOUBLE_EQ(std::stod(insert.at(10)), 300 - 1000 * 0.1);
+    EXPECT_DOUBLE_EQ(std::stod(insert.at(20)), -150 - 2500 * 0.1);
+
+    // Asked for backups, the file found beside is kept as one.
+    WriteFileAtomic(beside, "an older plan");
+    ASSERT_TRUE(ExportPictureToDXF(target, picture, true));
+    EXPECT_EQ(ReadAll(beside), text);
+    EXPECT_EQ(ReadAll(BackupFileName(beside)), "an older plan");
+
+    // A drawing that cannot be written beside is named; the export itself stands.
+    std::remove(beside.c_str());
+    ASSERT_TRUE(ForceDirectories(beside));
+    log = SilentLogText().size();
+    EXPECT_TRUE(ExportPictureToDXF(target, picture, false));
+    const std::string shown = SilentLogText().substr(log);
+    EXPECT_NE(shown.find("не может быть сохранена в файл '" + beside), std::string::npos) << shown;
+    EXPECT_FALSE(ReadAll(target).empty());
 }

@@ -771,3 +771,84 @@ TEST_F(GluerTest, GluingFromAPictureReplacesItWithTheAcceptedResult)
     EXPECT_GT(pixels->GetWidth(), pixels->GetHeight() * 2) << "the pixels hold the glued width too";
     EXPECT_EQ(DM_GraphPictureManager()->ResultPicture()->GetGraphic(), nullptr) << "the result was handed over";
 }
+
+// Sheets whose glued result would pass 150 MB even at the lowest settings the run steps down to:
+// the colour depth goes down to black and white, the quality up to poor, and the render then
+// falls back to 1:300 with 2271; the result made stays within the limit.
+TEST_F(GluerTest, ResultPastTheSizeLimitStepsTheSettingsDown)
+{
+    TDM_GraphPictureManager* pm = DM_GraphPictureManager();
+    pm->LoadPictureSettings();
+    const int32_t kept[] = {pm->OriginalScale, pm->DestinationScale, pm->OriginalQuality, pm->DestinationQuality,
+                            pm->PixelType, pm->ThresholdLevel};
+    // Two sheets scaled together to 32000 x 32000 units each, and a small one of one unit a
+    // pixel that sets the resolution the sources hold.
+    TCatPictureForGlueBlockItem* a = AddSheet(200, 200);
+    TCatPictureForGlueBlockItem* b = AddSheet(200, 200);
+    Gluer->PlaceSheet(a);
+    Gluer->PlaceSheet(b);
+    pm->HDim = 320;
+    Draw(1, 0, 10, 200, 10);
+    ASSERT_TRUE(Gluer->ExecuteCommand());
+    ASSERT_EQ(a->Placed->DX, 32000);
+    ASSERT_EQ(b->Placed->DX, 32000);
+    Gluer->PlaceSheet(AddSheet(200, 100));
+    // Originals at 1:1000 printed at 1:10, very good quality, RGB.
+    pm->OriginalScale = 1000;
+    pm->DestinationScale = 10;
+    pm->OriginalQuality = 1;
+    pm->DestinationQuality = 0;
+    pm->PixelType = 2;
+    pm->SavePictureSettings();
+
+    struct {
+        bool Shown = false;
+        int32_t PixelType = -1, Quality = -1, Scale = -1;
+        double Megabytes = 0;
+        TSize Pixels{};
+        int32_t ResultWidth = -1;
+    } seen;
+    TTimer timer(nullptr);
+    timer.SetInterval(5);
+    timer.OnTimer = [&](TObject*) {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* f = dynamic_cast<TF_GlueResult*>(Screen->Forms(i)); f && f->GetVisible()) {
+                timer.SetEnabled(false);
+                seen.Shown = true;
+                seen.PixelType = pm->PixelType;
+                seen.Quality = pm->DestinationQuality;
+                seen.Scale = pm->DestinationScale;
+                seen.Megabytes = pm->ImageSize;
+                seen.Pixels = pm->PixelSize;
+                if (auto* image = dynamic_cast<TRIPImage*>(pm->ResultPicture()->GetGraphic()))
+                    if (auto pixels = image->Decode()) seen.ResultWidth = pixels->GetWidth();
+                f->Btn_Cancel->Click();
+                return;
+            }
+    };
+    const size_t log = SilentLogText().size();
+    bool accepted = true;
+    std::vector<std::string> boxes = AnswerMessageBoxes(mbrOk, [&] { accepted = pm->RunGlueResult(nullptr); });
+    boxes.push_back(SilentLogText().substr(log));
+    EXPECT_FALSE(accepted);
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.PixelType, 0) << "black and white";
+    EXPECT_EQ(seen.Quality, 3) << "poor";
+    EXPECT_EQ(seen.Scale, 300);
+    EXPECT_LE(seen.Megabytes, TDM_GraphPictureManager::SizeLimitMB);
+    EXPECT_GT(seen.Pixels.cx, 1000);
+    EXPECT_EQ(seen.ResultWidth, seen.Pixels.cx) << "the picture made has the size the limit allows";
+    int told = 0;
+    for (const std::string& text : boxes)
+        if (text.find("Установлены минимальные параметры") != std::string::npos && text.find("150 MB") != std::string::npos)
+            ++told;
+    EXPECT_EQ(told, 1);
+
+    pm->OriginalScale = kept[0];
+    pm->DestinationScale = kept[1];
+    pm->OriginalQuality = kept[2];
+    pm->DestinationQuality = kept[3];
+    pm->PixelType = kept[4];
+    pm->ThresholdLevel = kept[5];
+    pm->SavePictureSettings();
+}

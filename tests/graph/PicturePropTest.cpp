@@ -7,9 +7,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
+#include "drawing16/GrobjPicture.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "drawing16/Vip16.h"
+#include "foundation/ObjStream16.h"
 #include "graph/FPictureProp.h"
 #include "graph/Layer.h"
 #include "graph/PictureObject.h"
@@ -21,6 +27,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/Metafile.h"
 #include "platform/gui/StdCtrls.h"
+#include "results/DMHv16_32Server.h"
 
 namespace {
 
@@ -212,3 +219,74 @@ TEST(PicturePropWindow, Screenshots)
 }
 
 }  // namespace
+
+// A double click on a CAD picture of an older drawing opens this window over its drawing: OK takes
+// the edited drawing (here its units) into the picture and its stored block, Cancel leaves all.
+TEST(PicturePropWindow, DoubleClickOnAnOlderDrawingsCadPictureEditsItsDrawing)
+{
+    // 4000 x 2000 mm from (1000, 500): a 400 x 200 picture.
+    const std::string text = PicPropFrameDrawing(1000, 500, 5000, 2500);
+    const std::string file = TempPath("plan-edited.dxf");
+    std::ofstream(file, std::ios::binary) << text;
+    TVectPicture16 picture(nullptr);
+    auto layer = std::make_unique<TLayer16>(nullptr);
+    layer->NameStr = "Plan";
+    auto* p = new v16::TWinPictureObject(0, 0, 10, 10);
+    {
+        TPicPropUnits mm(0);
+        p->LoadPictureFile(file);
+    }
+    ASSERT_EQ(p->GetKind(), v16::pkCad16);
+    p->X = 300;
+    p->Y = 150;
+    ASSERT_TRUE(layer->AddObject(p));
+    picture.AddLayer(std::move(layer));
+    ASSERT_EQ(p->DX, 400);
+
+    // Cancel: nothing changes.
+    picture.Modified = false;
+    const std::vector<uint8_t> block = p->Image.PictureObject->Block;
+    RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
+                                     ASSERT_NE(dynamic_cast<TVIPImage*>(f.GetCopy()->GetGraphic()), nullptr);
+                                     EXPECT_EQ(f.GetCopy()->DX, 400) << "the drawing as the picture places it";
+                                     ClickControl(f.Btn_Close);
+                                 }},
+                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
+                                 [&] { p->DoubleClick(nullptr); });
+    EXPECT_FALSE(picture.Modified);
+    EXPECT_EQ(p->DX, 400);
+    EXPECT_EQ(p->Image.Units, 0);
+    EXPECT_EQ(p->Image.PictureObject->Block, block);
+
+    // The drawing turns out to be in centimetres: ten times the size.
+    RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
+                                     auto* vip = dynamic_cast<TVIPImage*>(f.GetCopy()->GetGraphic());
+                                     ASSERT_NE(vip, nullptr);
+                                     vip->SetUnits(1);
+                                     f.GetCopy()->DX = static_cast<int32_t>(std::lround(vip->GetWidth() * vip->Scale));
+                                     f.GetCopy()->DY = static_cast<int32_t>(std::lround(vip->GetHeight() * vip->Scale));
+                                     ClickControl(f.Btn_Ok);
+                                 }},
+                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
+                                 [&] { p->DoubleClick(nullptr); });
+    EXPECT_TRUE(picture.Modified);
+    EXPECT_EQ(p->DX, 4000);
+    EXPECT_EQ(p->DY, 2000);
+    EXPECT_EQ(p->Image.Units, 1);
+    EXPECT_EQ(p->Image.Width, 4000);
+    ASSERT_NE(p->Image.Metafile, nullptr);
+    EXPECT_NE(p->Image.PictureObject->Block, block) << "the block holds the edited drawing";
+
+    // Stored and read back, the picture keeps the edited drawing.
+    TObjectStream16 s;
+    s.Put(*p);
+    s.SetPosition(0);
+    std::unique_ptr<TStreamableObject16> o = s.Get();
+    auto* read = dynamic_cast<v16::TWinPictureObject*>(o.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->DX, 4000);
+    ASSERT_TRUE(DM_Hv16_32Server().HasPictureObject(read->Image.PictureObject));
+    EXPECT_EQ(read->Image.PictureObject->Block, p->Image.PictureObject->Block);
+    EXPECT_TRUE(read->Image.PictureObject->Parsed);
+    EXPECT_EQ(read->Image.PictureObject->DrawingFile, std::vector<uint8_t>(text.begin(), text.end()));
+}
