@@ -20,6 +20,8 @@ std::bitset<256> DefaultConnectableKinds;
 TGraphObject* SharedPictureObject = nullptr;
 bool SavedOrto = false;
 TGraphObject* PendingSynchroSource = nullptr;
+// Also the picture a plot preview's page makes current; a drawing window that becomes active
+// takes its place again.
 TVectPicture* EngineCurrentPicture = nullptr;
 
 // ---- members of the configuration
@@ -39,6 +41,7 @@ void TGlobalDrawConfig::SetActiveWindow(TDrawWnd* Window)
     }
     ActiveWindow = Window;
     if (!Window) return;
+    EngineCurrentPicture = nullptr;
     const bool kind3 = Window->IsKind3Picture();
     if (kind3) LastKind3Window = Window;
     LastWindows[Window->IsResultsPicture() ? 1 : 0][kind3 ? 1 : 0] = Window;

@@ -77,8 +77,6 @@ void TF_Layers::Build()
     HelpContext = 62190;
     SetClientWidth(640);
     SetClientHeight(330);
-    const auto* owner = dynamic_cast<const TComponent*>(GetOwner());
-    if (!owner || owner->GetName() == "F_PictureProp") RestoreFormSize(this, 1);
 
     const bool six = Mode == 6;
     const bool adding = FPicture && Mode != 4 && Mode != 5 && !six;
@@ -93,6 +91,7 @@ void TF_Layers::Build()
             name->OnGetTabCellStyle = [](TCustomJwField*, char& Style) { Style = NotEditableCellStyle; };
         }
     }
+
     TD_Layers = new TDBTabData(this);
     TD_Layers->SetName("TD_Layers");
     TD_Layers->SetJwDBRecord(record);
@@ -187,6 +186,18 @@ void TF_Layers::Build()
     (six ? Btn_Cancel : Btn_Close)->Cancel = true;
     if (!Btn_Select->GetVisible()) Btn_Close->SetLeft(8);
     if (Mode == 5) Btn_StandardLayers->SetVisible(false);
+    // A larger window gives the table the room: the samples and the list's buttons keep to the
+    // right edge, the closing buttons to the bottom.
+    Tab1->SetAnchors(akLeft | akTop | akRight | akBottom);
+    for (TControl* c : std::initializer_list<TControl*>{S_SampleRect, S_SampleLine, L_Sample})
+        c->SetAnchors(akTop | akRight);
+    for (TControl* c : std::initializer_list<TControl*>{Btn_StandardLayers, Btn_Add, Btn_Remove, SBtn_Up, SBtn_Down})
+        c->SetAnchors(akTop | akRight);
+    for (TControl* c : std::initializer_list<TControl*>{Btn_Select, Btn_Close, Btn_Ok, Btn_Cancel, Btn_Help})
+        c->SetAnchors(akLeft | akBottom);
+    // The size kept is taken once the controls stand where the anchors hold them.
+    const auto* owner = dynamic_cast<const TComponent*>(GetOwner());
+    if (!owner || owner->GetName() == "F_PictureProp") RestoreFormSize(this, 1);
 
     // The cursor starts on the chosen layer (the first row when it is not listed).
     const auto rows = Rows();

@@ -6,6 +6,7 @@
 #include "foundation/ObjStream.h"
 
 #include "datafw/LookUp.h"
+#include "graph/DrawToolState.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/GlobalDrawConfig.h"
@@ -118,6 +119,7 @@ void TVectPicture::DestroyContents()
 
 TVectPicture::~TVectPicture()
 {
+    if (EngineCurrentPicture == this) EngineCurrentPicture = nullptr;
     Destroying();
     FWindows.clear();
     DestroyContents();

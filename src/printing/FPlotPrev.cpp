@@ -6,6 +6,7 @@
 #include "controls/JwTabsClassic.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
+#include "graph/DrawToolState.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -201,10 +202,12 @@ void TF_CustomPlotPrev::SelectPictureTab(int Tab)
     for (TCustomPicturePlotData* d = FData; d && d != FSelected; d = d->GetNextPicturePlotData())
         before += d->GetPictureCount();
     FData->SetPictureIndex(before + std::max(Tab, 0));
-    const TComponent* picture = FData->GetPicture(FData->GetPictureIndex());
-    const auto* vector = dynamic_cast<const TVectPicture*>(picture);
+    TComponent* picture = FData->GetPicture(FData->GetPictureIndex());
+    auto* vector = dynamic_cast<TVectPicture*>(picture);
     const auto* older = dynamic_cast<const TVectPicture16*>(picture);
     Pane.PaintTabColours((vector && vector->IsForResults()) || (older && older->ResultsPicture));
+    // The drawing shown is the one the engine's commands (plotting it among them) now work on.
+    if (vector) EngineCurrentPicture = vector;
     PlotPrev->PictureChanged();
 }
 

@@ -297,16 +297,18 @@ TF_PrintFormat::TF_PrintFormat(TComponent* AOwner, TPrintData* Data, TPrintPrev*
         BuildPageSetUp(layoutPage);
         FFonts->Build(*this, *fontPage, *FLayout->Font);
     }
-    // The data's own view format, or else the page its caller gives.
-    if (Data && Data->ViewFormat) {
-        BuildFormatPage(formatPage, Data->ViewFormat);
-        FControl = F_VisibilityFormat;
-    } else if (Data && Data->OnPrintFormat) {
+    // The page its caller gives, or else the data's own view format.
+    if (Data && Data->OnPrintFormat) {
         auto* host = new TPanel(this);
         host->SetParent(formatPage);
         host->SetAlign(alClient);
         host->SetBevelOuter(bvNone);
         Data->OnPrintFormat(Data, host, FControl);
+        if (!FControl) delete host;
+    }
+    if (!FControl && Data && Data->GetViewFormat()) {
+        BuildFormatPage(formatPage, Data->GetViewFormat());
+        FControl = F_VisibilityFormat;
     }
     if (!FControl && !FLayout) TC_Pages->GetTabs()->Clear();
     TC_Pages->OnChange = [this](TObject*) { SelectTab(TC_Pages->GetTabIndex()); };
@@ -490,6 +492,7 @@ void TF_PrintFormat::TakeChoices()
 void TF_PrintFormat::Apply()
 {
     if (!FPreview || !FData || !Validate()) return;
+    if (TCustomItemViewFormat* format = FData->GetViewFormat()) format->PropagateChange();
     if (auto* group = dynamic_cast<TGroupPrintData*>(FData)) group->UpdateVisibleMembers();
     FPreview->ApplyFormat();
     if (F_VisibilityFormat) F_VisibilityFormat->LoadLinks();

@@ -13,7 +13,9 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Tools.h"
+#include "graph/DrawToolState.h"
 #include "graph/Units.h"
+#include "graph/VectPicture.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
@@ -546,6 +548,8 @@ void TCustomPicturePlotData::DefaultPlot()
     }
     const int32_t total = GetTotalPageCount();
     TF_Plot dialog(nullptr);
+    // The dialog opens on the data and the drawing the engine works on, when this chain holds it.
+    dialog.SelectedPicture = CurrentVectPicture();
     dialog.SetPlotData(this);
     dialog.TotalPages = total;
     dialog.UpdatePageRange();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/PrintDialogs.h"
+#include "calc/DiagLists.h"
 #include "controls/LinesDataSource.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
@@ -37,6 +38,7 @@
 #include "printing/FPrintFormat.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabData.h"
+#include "tables/TabViewFormat.h"
 
 namespace {
 
@@ -766,6 +768,14 @@ int32_t TLinesPrintData::GetLinesCount()
 
 bool TLinesPrintData::HasData() { return LinesSource && GetLinesCount() > 0; }
 
+TCustomItemViewFormat* TLinesPrintData::GetViewFormat()
+{
+    if (ViewFormat) return ViewFormat;
+    if (auto* table = dynamic_cast<TCustomTabData*>(LinesSource)) return table->GetViewFormat();
+    if (auto* errors = dynamic_cast<TErrListData*>(LinesSource)) return errors->ViewFormat();
+    return nullptr;
+}
+
 int32_t TLinesPrintData::HeaderLineCount() { return LinesSource ? LinesSource->GetHeaderLines() : 0; }
 
 int32_t TLinesPrintData::LinePitch() const
@@ -961,7 +971,39 @@ void TLinesPrintData::PrintBody(int32_t PageIndex)
 
 // ---------------------------------------------------------------- group print data
 
-TGroupPrintData::~TGroupPrintData() { ClearMembers(); }
+namespace {
+
+// The format through which the user picks the members of a group that print: it adds nothing
+// but its caption, the group's header.
+class TGroupPrintDataViewFormat : public TCustomItemViewFormat {
+public:
+    explicit TGroupPrintDataViewFormat(TGroupPrintData* AGroup) : TCustomItemViewFormat(AGroup, 0, -1, -1), FGroup(AGroup)
+    {
+    }
+    std::string GetCaption() override { return FGroup->GetHeader(); }
+
+private:
+    TGroupPrintData* FGroup;
+};
+
+}  // namespace
+
+TGroupPrintData::TGroupPrintData(TComponent* AOwner) : TDocPrintData(AOwner) {}
+
+TGroupPrintData::~TGroupPrintData()
+{
+    ClearMembers();
+    ClearViewFormatItems();
+}
+
+TCustomItemViewFormat* TGroupPrintData::GetViewFormat() { return FViewFormat.get(); }
+
+void TGroupPrintData::ClearViewFormatItems()
+{
+    if (!FViewFormat) return;
+    // The items are links to the members' formats: the links go, the formats stay with their data.
+    while (FViewFormat->GetChildCount() > 0) delete FViewFormat->Child(FViewFormat->GetChildCount() - 1);
+}
 
 void TGroupPrintData::AddPrintData(TPrintData* Member)
 {
@@ -979,6 +1021,8 @@ void TGroupPrintData::RemovePrintData(TPrintData* Member)
     Member->InUse = false;
     FMembers.erase(std::remove(FMembers.begin(), FMembers.end(), Member), FMembers.end());
     FVisible.erase(std::remove(FVisible.begin(), FVisible.end(), Member), FVisible.end());
+    // A member that left may go with its format: the items are made again with the next update.
+    ClearViewFormatItems();
 }
 
 void TGroupPrintData::ClearMembers()
@@ -989,13 +1033,22 @@ void TGroupPrintData::ClearMembers()
     }
     FMembers.clear();
     FVisible.clear();
+    ClearViewFormatItems();
 }
 
 void TGroupPrintData::UpdateVisibleMembers()
 {
     FVisible.clear();
-    for (TPrintData* m : FMembers)
-        if (m->Visible) FVisible.push_back(m);
+    if (!FViewFormat) {
+        FViewFormat = std::make_unique<TGroupPrintDataViewFormat>(this);
+        FViewFormat->SetVisibilityInFormatControl(FViewFormat->GetVisibilityInFormatControl() | ivBit(iv_DontAddSelf));
+    }
+    ClearViewFormatItems();
+    for (TPrintData* m : FMembers) {
+        TCustomItemViewFormat* format = m->GetViewFormat();
+        if (format ? format->IsShownInActualMode() : m->Visible) FVisible.push_back(m);
+        if (format && format->IsInFormatControlInActualMode()) FViewFormat->AddObjectLink(format);
+    }
 }
 
 void TGroupPrintData::SetPageLayOut(TPageLayOut* Value)

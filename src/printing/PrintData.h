@@ -193,6 +193,9 @@ public:
     // Which parts of the data are printed, edited on the format dialog's first page; for a
     // group member it names the member there. Not owned.
     TCustomItemViewFormat* ViewFormat = nullptr;
+    // The format in effect: the one set above, else the data's own (a table's, the error list's,
+    // a group's); none when nothing can be chosen.
+    virtual TCustomItemViewFormat* GetViewFormat() { return ViewFormat; }
 
     // What the table commands pass (source and the selection-or-all mode).
     TCustomTabData* TabSource = nullptr;  // not owned
@@ -242,6 +245,8 @@ public:
     int32_t GetLinesCount() override;
     bool HasData() override;
     bool BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate) override;
+    // The table's or the error list's format when the lines come from one of them.
+    TCustomItemViewFormat* GetViewFormat() override;
 
     TLinesDataSource* LinesSource = nullptr;  // not owned
 
@@ -261,15 +266,19 @@ private:
 // Print data printed one after the other as one job with running page numbers.
 class TGroupPrintData : public TDocPrintData {
 public:
-    using TDocPrintData::TDocPrintData;
+    explicit TGroupPrintData(TComponent* AOwner);
     ~TGroupPrintData() override;
 
     // Raises EPrinter 2633 when the member is in another group.
     void AddPrintData(TPrintData* Member);
     void RemovePrintData(TPrintData* Member);
     void ClearMembers();
-    // The members that print: those with Visible set.
+    // The members that print: those whose view format shows them, or without one those with
+    // Visible set. The members' formats that the format dialog offers become the items of the
+    // group's own format.
     void UpdateVisibleMembers();
+    // The group's format (made by UpdateVisibleMembers); its caption is the group's header.
+    TCustomItemViewFormat* GetViewFormat() override;
     const std::vector<TPrintData*>& Members() const { return FMembers; }
     const std::vector<TPrintData*>& VisibleMembers() const { return FVisible; }
 
@@ -282,6 +291,8 @@ public:
     TPrintData* GetPageData(int32_t PageIndex) const;
 
 private:
+    void ClearViewFormatItems();
     std::vector<TPrintData*> FMembers;
     std::vector<TPrintData*> FVisible;
+    std::unique_ptr<TCustomItemViewFormat> FViewFormat;
 };

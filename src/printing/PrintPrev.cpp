@@ -130,11 +130,11 @@ void TPrintPrev::ApplyFormat()
 void TPrintPrev::ShowMemberPage(TCustomItemViewFormat* Format)
 {
     if (!FPrintData || !Format) return;
-    TPrintData* member = FPrintData->ViewFormat == Format ? FPrintData : nullptr;
+    TPrintData* member = FPrintData->GetViewFormat() == Format ? FPrintData : nullptr;
     if (auto* group = dynamic_cast<TGroupPrintData*>(FPrintData); group && !member) {
         const auto& visible = group->VisibleMembers();
         const auto at = std::find_if(visible.begin(), visible.end(),
-                                     [Format](const TPrintData* m) { return m->ViewFormat == Format; });
+                                     [Format](TPrintData* m) { return m->GetViewFormat() == Format; });
         if (at != visible.end()) member = *at;
     }
     if (!member) return;

@@ -12,11 +12,14 @@
 #include "controls/CommandMessages.h"
 #include "datafw/JwDB.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
 #include "graph/DMGraph.h"
 #include "graph/FLayers.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "tables/Tab.h"
@@ -213,6 +216,58 @@ TEST(PictureLayersWindow, CellsEditTheRowsLayerAndTheSamplesFollow)
                   f.Tab1->PutCellText(p.Row("Walls"), 2, false, "7");
               }});
     EXPECT_EQ(walls->GetPenWidth(), 3);
+}
+
+// A larger window gives the table the room: the samples and the list's buttons keep to the right
+// edge, the closing buttons to the bottom. The size is kept, and the next window lays its
+// controls out the same way at it.
+TEST(PictureLayersWindow, ALargerWindowGivesTheTableTheRoom)
+{
+    SettingsStore(1)->EraseSection("ControlSize\\F_Layers");
+    TPictureWithLayers p;
+    struct TPlaces {
+        int TableWidth, TableHeight, AddLeft, SampleLeft, CloseTop, CloseLeft;
+        int TableRight, TableBottom, AddRight;  // distances from the client edges
+    };
+    auto places = [](TF_Layers& f) {
+        const int w = f.ClientWidth(), h = f.ClientHeight();
+        return TPlaces{f.Tab1->GetWidth(),
+                       f.Tab1->GetHeight(),
+                       f.Btn_Add->GetLeft(),
+                       f.S_SampleRect->GetLeft(),
+                       f.Btn_Close->GetTop(),
+                       f.Btn_Close->GetLeft(),
+                       w - f.Tab1->GetLeft() - f.Tab1->GetWidth(),
+                       h - f.Tab1->GetTop() - f.Tab1->GetHeight(),
+                       w - f.Btn_Add->GetLeft()};
+    };
+    TPlaces before{}, after{}, next{};
+    RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) {
+                  before = places(f);
+                  f.SetBounds(f.GetLeft(), f.GetTop(), f.GetWidth() + 200, f.GetHeight() + 100);
+                  Pause(10);
+                  after = places(f);
+                  TBitmap shot;
+                  f.PaintTo(shot);
+                  shot.SaveToFile(ScreenshotPath("layers_window_larger.png"));
+                  ClickControl(f.Btn_Close);
+              }});
+    EXPECT_EQ(after.TableWidth, before.TableWidth + 200);
+    EXPECT_EQ(after.TableHeight, before.TableHeight + 100);
+    EXPECT_EQ(after.AddLeft, before.AddLeft + 200);
+    EXPECT_EQ(after.SampleLeft, before.SampleLeft + 200);
+    EXPECT_EQ(after.CloseTop, before.CloseTop + 100);
+    EXPECT_EQ(after.CloseLeft, before.CloseLeft);
+    RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) {
+                  next = places(f);
+                  ClickControl(f.Btn_Close);
+              }});
+    // The window opens at the kept size; its controls keep the distances to its edges.
+    EXPECT_GT(next.TableWidth, before.TableWidth);
+    EXPECT_EQ(next.TableRight, before.TableRight);
+    EXPECT_EQ(next.TableBottom, before.TableBottom);
+    EXPECT_EQ(next.AddRight, before.AddRight);
+    SettingsStore(1)->EraseSection("ControlSize\\F_Layers");
 }
 
 }  // namespace

@@ -12,12 +12,17 @@
 #include "controls/JwTabsClassic.h"
 #include "datafw/LookUp.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawToolState.h"
 #include "graph/FLayers.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/StdCtrls.h"
 #include "printing/FPlotPrev.h"
+#include "printing/PlotForms.h"
 #include "printing/PlotTestData.h"
 #include "printing/PrintPrev.h"
 #include "printing/VectPicturesPlotData.h"
@@ -261,4 +266,62 @@ TEST_F(PlotPreviewFormTest, TheTabsStandOnTheResultsColourForAResultsDrawingAndS
     form.Close();
     plot.Clear();
     if (lent) planKind->SetGlyph(nullptr);
+}
+
+// A page tab clicked in the preview makes its drawing the engine's current one: plotting from
+// the preview then opens on that drawing and its pages. The drawing going takes that place along.
+TEST_F(PlotPreviewFormTest, APageTabMakesItsDrawingTheCurrentOne)
+{
+    TVectPicture plan, riser;
+    plan.SetNameStr("PPlan");
+    riser.SetNameStr("PRiser");
+    auto gone = std::make_unique<TVectPicture>();
+    gone->SetNameStr("PGone");
+    TPictureLayOut layout;
+    TVectPicturesPlotData data;
+    data.SetPictureLayOut(&layout);
+    data.AddPicture(&plan);
+    data.AddPicture(&riser);
+    data.AddPicture(gone.get());
+    ASSERT_EQ(data.GetPictureCount(), 3);
+    TDM_dxBarPopUpMenus menus;
+    TGlobalOverride<TDM_dxBarPopUpMenus> shared(DM_dxBarPopUpMenus, &menus);
+    TF_CustomPlotPrev form(nullptr, &data, nullptr);
+    form.SetBounds(0, 0, 800, 600);
+    form.Show();
+    Pause(10);
+    ASSERT_TRUE(form.TS_Pictures->GetVisible());
+    EXPECT_EQ(CurrentVectPicture(), &plan) << "the first tab is chosen as the window shows";
+
+    // Clicks along the tab row until the second tab is hit.
+    TJwTabSet& tabs = *form.TS_Pictures;
+    for (int x = 2; x < tabs.GetWidth() && tabs.GetTabIndex() != 1; x += 3) {
+        const TPoint p{x, tabs.GetHeight() / 2};
+        SendMouseEvent(&tabs, WM_LBUTTONDOWN, p, ssLeft);
+        SendMouseEvent(&tabs, WM_LBUTTONUP, p);
+    }
+    ASSERT_EQ(tabs.GetTabIndex(), 1);
+    EXPECT_EQ(data.GetPictureIndex(), 1);
+    EXPECT_EQ(CurrentVectPicture(), &riser);
+
+    int shown = 0;
+    RunFormSteps<TF_Plot>(
+        {[&](TF_Plot& f) {
+            ++shown;
+            EXPECT_EQ(f.SelectedPicture, &riser);
+            EXPECT_EQ(f.CB_Pictures->GetItemIndex(), 1) << "the drawing of the tab";
+            EXPECT_TRUE(f.SinglePicture);
+            EXPECT_EQ(f.ED_LastPage->GetText(), "1") << "that drawing's one sheet";
+            ClickControl(f.Btn_Cancel);
+        }},
+        [](TF_Plot& f) { ClickControl(f.Btn_Cancel); }, [&] { ClickControl(form.M_PrintPrevPrint); });
+    EXPECT_EQ(shown, 1);
+
+    form.TS_Pictures->SetTabIndex(2);
+    EXPECT_EQ(CurrentVectPicture(), gone.get());
+    data.RemovePicture(gone.get());
+    gone.reset();
+    EXPECT_EQ(CurrentVectPicture(), nullptr);
+    form.Close();
+    data.Clear();
 }

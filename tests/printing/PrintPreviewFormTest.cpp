@@ -9,6 +9,7 @@
 #include "app/FormSteps.h"
 #include "app/PrintDialogs.h"
 #include "common/TestUtil.h"
+#include "controls/JwcxTreeList.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
@@ -33,6 +34,8 @@
 #include "printing/PrintTestData.h"
 #include "printing/PrintForms.h"
 #include "printing/PrintPrev.h"
+#include "tables/FVisibilityFormat.h"
+#include "tables/TabViewFormat.h"
 
 namespace {
 
@@ -731,4 +734,174 @@ TEST(PrintPreviewFormTest, AMembersFormatShowsItsFirstPage)
     EXPECT_EQ(form.ED_Page->GetText(), "1");
     form.Hide();
     form.SetPrintData(nullptr);
+}
+
+namespace {
+
+// The row of the format editor that stands for Format (its first one when shown twice).
+TcxTreeListNode* FormatRow(TJwcxTreeList* Tree, const TCustomItemViewFormat* Format)
+{
+    for (TcxTreeListNode* n = Tree->TopNode(); n; n = n->GetNext())
+        if (auto* link = dynamic_cast<TViewFormatObjectLink*>(n->Data); link && link->GetLinkedFormat() == Format)
+            return n;
+    return nullptr;
+}
+
+void ClickCell(TJwcxTreeList* Tree, TcxTreeListNode* Node, TcxTreeListColumn* Column)
+{
+    const TRect r = Tree->CellRect(Node, Column);
+    const TPoint p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    SendMouseEvent(Tree, WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(Tree, WM_LBUTTONUP, p);
+}
+
+}  // namespace
+
+// A table's own view format is edited on the format panel's first tab: its header switched off
+// there leaves the header lines off the pages at once, so fewer pages carry the lines.
+TEST(PrintPreviewFormTest, ATablesViewFormatIsEditedInTheFormatPanel)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    SettingsStore(ssUserVersion)->EraseSection("F_PrintPrev");
+    SettingsWriteInteger(0, "F_PrintFormat", "TabIndex", ssUserVersion);
+    TPrintTable table(10);
+    table.Layout.PrinterIndex = 0;
+    table.Source.TabTitle = "Odcinki";
+    EXPECT_EQ(table.Print.GetViewFormat(), nullptr) << "a table without a format offers none";
+    table.Source.SetHasViewFormat(true);
+    TTabViewFormat* format = table.Source.GetViewFormat();
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(table.Print.GetViewFormat(), format);
+    // Three pages of lines under the header fit one page less without it.
+    table.Print.Recount();
+    const int32_t perPage = table.Print.LinesPerPage;
+    ASSERT_GT(perPage, 6);
+    table.Count = 3 * perPage - 2;
+    {
+        TF_PrintPrev form(nullptr, "");
+        form.SetBounds(0, 0, 1000, 640);
+        form.SetPrintData(&table.Print);
+        form.Show();
+        Pause(10);
+        EXPECT_EQ(form.PrintPrev->PageCount(), 4);
+        ClickToolButton(form.Btn_Format);
+        ASSERT_TRUE(form.FormatPanelOpen());
+        TF_PrintFormat* panel = form.F_PrintFormat;
+        ASSERT_NE(panel->F_VisibilityFormat, nullptr);
+        EXPECT_EQ(panel->TC_Pages->GetTabIndex(), 0) << "the format tab opens when it has a format to show";
+        EXPECT_EQ(panel->Notebook->GetPageIndex(), 0);
+        EXPECT_EQ(panel->F_VisibilityFormat->ViewFormat, format);
+        TJwcxTreeList* tree = panel->F_VisibilityFormat->PWcx_TreeList;
+        tree->FullExpand();
+        Pause(5);
+        TcxTreeListNode* header = FormatRow(tree, format->HeaderItem);
+        ASSERT_NE(header, nullptr);
+        // The first click chooses the row, the second its check box; the editor applies at once.
+        ClickCell(tree, header, panel->F_VisibilityFormat->C_IVScreen);
+        ClickCell(tree, header, panel->F_VisibilityFormat->C_IVScreen);
+        EXPECT_FALSE(format->HeaderItem->IsShownInActualMode());
+        {
+            TBitmap shot;
+            form.PaintTo(shot);
+            shot.SaveToFile(ScreenshotPath("print-preview-view-format.png"));
+        }
+        EXPECT_EQ(table.Print.GetLinesData()->GetHeaderLines(), 0);
+        EXPECT_EQ(form.PrintPrev->PageCount(), 3);
+        EXPECT_EQ(form.L_Count->GetCaption(), "/ 3");
+        ClickToolButton(form.Btn_Format);
+        form.Btn_Close->Click();
+        Pause(5);
+    }
+    SettingsStore(ssUserVersion)->EraseSection("F_PrintPrev");
+    SetPrinterSystem(nullptr);
+}
+
+// A group's format lists the formats of its members under the group's header. The row of a
+// member shows that member's first page; a member switched off there leaves the job at once.
+// Members without a format print by their Visible switch.
+TEST(PrintPreviewFormTest, AGroupsFormatListsItsMembersAndLeavesOutOneSwitchedOff)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    SettingsStore(ssUserVersion)->EraseSection("F_PrintPrev");
+    SettingsWriteInteger(0, "F_PrintFormat", "TabIndex", ssUserVersion);
+    TPageLayOut layout;
+    layout.PrinterIndex = 0;
+    TPrintTable pipes(150), radiators(150);
+    pipes.Print.SetName("LPD_Pipes");
+    radiators.Print.SetName("LPD_Radiators");
+    pipes.Source.TabTitle = "Rury";
+    radiators.Source.TabTitle = "Grzejniki";
+    pipes.Source.SetHasViewFormat(true);
+    radiators.Source.SetHasViewFormat(true);
+    TNumberedPages hidden(2, layout), shown(1, layout);
+    hidden.SetName("PD_Hidden");
+    shown.SetName("PD_Shown");
+    hidden.Visible = false;
+    TGroupPrintData group(nullptr);
+    group.SetName("PD_Group");
+    group.SetHeader("Wyniki obliczeń");
+    group.SetPageLayOut(&layout);
+    for (TPrintData* member : std::vector<TPrintData*>{&pipes.Print, &hidden, &radiators.Print, &shown})
+        group.AddPrintData(member);
+    EXPECT_EQ(group.GetViewFormat(), nullptr) << "made with the first update";
+    group.UpdateVisibleMembers();
+    TCustomItemViewFormat* format = group.GetViewFormat();
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->GetCaption(), "Wyniki obliczeń");
+    EXPECT_EQ(group.VisibleMembers(), (std::vector<TPrintData*>{&pipes.Print, &radiators.Print, &shown}));
+    ASSERT_EQ(format->GetChildCount(), 2);
+    EXPECT_EQ(format->GetChildFormat(0), pipes.Source.GetViewFormat());
+    EXPECT_EQ(format->GetChildFormat(1), radiators.Source.GetViewFormat());
+    {
+        TF_PrintPrev form(nullptr, "");
+        form.SetBounds(0, 0, 1000, 640);
+        form.SetPrintData(&group);
+        form.Show();
+        Pause(10);
+        const int32_t pipePages = pipes.Print.PageCount, radiatorPages = radiators.Print.PageCount;
+        ASSERT_GT(pipePages, 1);
+        EXPECT_EQ(form.PrintPrev->PageCount(), pipePages + radiatorPages + 1);
+        ClickToolButton(form.Btn_Format);
+        ASSERT_TRUE(form.FormatPanelOpen());
+        TF_PrintFormat* panel = form.F_PrintFormat;
+        ASSERT_NE(panel->F_VisibilityFormat, nullptr);
+        EXPECT_EQ(panel->TC_Pages->GetTabIndex(), 0);
+        TJwcxTreeList* tree = panel->F_VisibilityFormat->PWcx_TreeList;
+        // The group itself has no row: its members head the list.
+        EXPECT_EQ(FormatRow(tree, format), nullptr);
+        TcxTreeListNode* pipesRow = FormatRow(tree, pipes.Source.GetViewFormat());
+        TcxTreeListNode* radiatorsRow = FormatRow(tree, radiators.Source.GetViewFormat());
+        ASSERT_NE(pipesRow, nullptr);
+        ASSERT_NE(radiatorsRow, nullptr);
+        EXPECT_EQ(tree->TopNode(), pipesRow);
+
+        ClickCell(tree, radiatorsRow, panel->F_VisibilityFormat->C_Description);
+        EXPECT_EQ(form.PrintPrev->GetPage(), pipePages) << "the radiators' first page";
+        ClickCell(tree, pipesRow, panel->F_VisibilityFormat->C_Description);
+        EXPECT_EQ(form.PrintPrev->GetPage(), 0);
+        {
+            TBitmap shot;
+            form.PaintTo(shot);
+            shot.SaveToFile(ScreenshotPath("print-preview-group-format.png"));
+        }
+
+        // The pipes' row is the chosen one: a click on its check box switches it off, and the
+        // editor applies at once (its rows are made anew).
+        ClickCell(tree, pipesRow, panel->F_VisibilityFormat->C_IVScreen);
+        EXPECT_EQ(group.VisibleMembers(), (std::vector<TPrintData*>{&radiators.Print, &shown}));
+        EXPECT_EQ(form.PrintPrev->PageCount(), radiatorPages + 1);
+        EXPECT_EQ(radiators.Print.FirstPageIndex, 0);
+        ClickToolButton(form.Btn_Format);
+        form.Btn_Close->Click();
+        Pause(5);
+    }
+    // A member that leaves takes its row along.
+    group.RemovePrintData(&radiators.Print);
+    EXPECT_EQ(format->GetChildCount(), 0);
+    group.UpdateVisibleMembers();
+    EXPECT_EQ(format->GetChildCount(), 1);
+    SettingsStore(ssUserVersion)->EraseSection("F_PrintPrev");
+    SetPrinterSystem(nullptr);
 }
