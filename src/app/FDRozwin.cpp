@@ -157,7 +157,12 @@ void TF_DaneRozw::BuildTables()
     for (size_t i = 0; i < std::size(names); ++i) {
         TTab16* table = AddTable(names[i].second);
         table->SetTabData(data[i]);
-        TablesByTab[static_cast<size_t>(names[i].first)] = table;
+        const int tab = names[i].first;
+        TablesByTab[static_cast<size_t>(tab)] = table;
+        // A table that must show itself (to open its editor) brings its own tab forward.
+        table->OnMakeVisible = [this, tab](TObject*) {
+            if (TabSet->GetTabIndex() != tab) TabSet->SetTabIndex(tab);
+        };
     }
 }
 

@@ -20,6 +20,9 @@
 #include "results/WGrzejnik.h"
 #include "results/WPom.h"
 #include "results/WPompa.h"
+#include "catalog16/Dzt0.h"
+#include "results/WNast.h"
+#include "results/WObieg.h"
 #include "tables/Tab16.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
@@ -460,6 +463,36 @@ TEST(DataDrawings, ErrorEntriesFindTheirObject)
     EXPECT_TRUE(plan.HasSelection());
 }
 
+// A data table asked to open its editor while another tab is shown brings its own tab forward
+// (the table shown, the others hidden, the focus kind of its tab); one already shown changes nothing.
+TEST(DataDrawings, ATableOpeningItsEditorShowsItsTab)
+{
+    TComponent owner(nullptr);
+    new TMainDataTables(&owner);
+    auto w = std::make_unique<TDataWindow>();
+    TF_DaneRozw& f = *w->form;
+    THvVectPicture& riser = RiserOf(w->project);
+    ASSERT_TRUE(riser.TypedLayer(hvlayer::Radiators)->AddObject(new TGrzejnik(100, 100)));
+    f.L.TabSet_Pic->SetTabIndex(0);
+    struct TCase {
+        int Shown;   // the tab shown before
+        int Asking;  // the tab of the table asking
+        int Kind;    // the focus kind after
+    };
+    for (const TCase& c : {TCase{5, 1, 40}, TCase{1, 12, 0}, TCase{12, 0, 50}, TCase{6, 6, 70}}) {
+        SCOPED_TRACE(c.Asking);
+        f.TabSet->SetTabIndex(c.Shown);
+        TTab16* table = f.TablesByTab[static_cast<size_t>(c.Asking)];
+        ASSERT_NE(table, nullptr);
+        table->ShowEditor();
+        EXPECT_EQ(f.TabSet->GetTabIndex(), c.Asking);
+        EXPECT_TRUE(table->GetVisible());
+        EXPECT_EQ(f.FocusKind, c.Kind);
+        for (size_t tab = 0; tab < f.TablesByTab.size(); ++tab)
+            if (f.TablesByTab[tab] && f.TablesByTab[tab] != table) EXPECT_FALSE(f.TablesByTab[tab]->GetVisible()) << tab;
+    }
+}
+
 // Entering a row of a data table of the data drawings window makes the row's object the current
 // one of its picture, and its view on the other drawing the current one of that picture, each
 // brought into view in a pane; the object marked before goes back. A marked object that is freed
@@ -842,7 +875,8 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
 
 // Entering a line of a result table in the results drawings window marks the line's object on the
 // results drawing: a radiator's line the radiator, a room's line the room's first radiator, a
-// pipe's line the pipe.
+// pipe's line the pipe, a pump's line the pump, a preset's line its object (a radiator's valve set
+// standing for the radiator: the radiator found by its number), a circuit's line its section.
 TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
 {
     TLoadedResults loaded;
@@ -867,6 +901,38 @@ TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
     room->Symbol = "K1";
     picture.RoomList->Insert(room);
     room->Receivers = {radiators[0], radiators[1]};
+    // Two pumps; presets of a pipe's valve and of a valve set a radiator owns.
+    for (int32_t x : {300, 400}) {
+        auto* a = new TAkcesObject(x, 100);
+        a->InResults = 1;
+        ASSERT_TRUE(picture.TypedLayer(hvlayer::Equipment)->AddObject(a));
+        results->Pumps.push_back(std::make_unique<TWPompa>(*a));
+    }
+    // A catalog valve with a setting.
+    struct TValve : TDKDzt {
+        uint16_t GetRegistrationCode() const override { return 9921; }
+    } valve;
+    valve.Symbol = "V";
+    valve.FittingFlags = 0x100;
+    radiators[1]->ObjectNumber = 77;
+    TAkcesObject valveSet(0, 0);
+    valveSet.Flags = 4;
+    valveSet.ObjectSubtype = 83;
+    valveSet.Owner = radiators[1];
+    for (TObject* object : {static_cast<TObject*>(results->PipeLines[0]), static_cast<TObject*>(&valveSet)}) {
+        auto preset = std::make_unique<TWNastawa>();
+        preset->Data = &valve;
+        preset->Object = object;
+        results->Presets.push_back(std::move(preset));
+    }
+    // A circuit from the first pipe down to the first radiator.
+    radiators[0]->Parent = results->PipeLines[0];
+    results->Circuits = std::make_unique<TObiegi>();
+    auto* circuit = new TWObieg;
+    circuit->StartSection = radiators[0];
+    circuit->Excess = 0;
+    results->Circuits->Insert(circuit);
+    results->ResetMarks();
     {
         TF_WynikiRozw form(nullptr);
         form.SetBounds(0, 0, 800, 500);
@@ -895,8 +961,37 @@ TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
         SendKeyEvent(form.Tab_All, VK_DOWN);
         Pause(20);
         EXPECT_EQ(picture.CurrentObject, results->PipeLines[1]) << "the second pipe's line";
+
+        // Tab, lines moved down from the first, the object marked.
+        struct TCase {
+            int Tab;
+            int Down;
+            TGraphObject16* Marked;
+        };
+        const TCase cases[] = {
+            {10, 1, results->Pumps[1]->Station}, {10, 0, results->Pumps[0]->Station},
+            {13, 0, results->PipeLines[0]},      {13, 1, radiators[1]},
+            {12, 0, radiators[0]},               {12, 2, results->PipeLines[0]},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::to_string(c.Tab) + " row " + std::to_string(c.Down));
+            picture.SetCurrentObject(nullptr);
+            form.TabSet->SetTabIndex(c.Tab);
+            ASSERT_TRUE(form.Tab_All->GetVisible());
+            form.Tab_All->SetFocus();
+            // Down and up again, so the first line is entered even where the cursor stood on it.
+            SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+            SendKeyEvent(form.Tab_All, VK_DOWN);
+            SendKeyEvent(form.Tab_All, VK_UP);
+            for (int i = 0; i < c.Down; ++i) SendKeyEvent(form.Tab_All, VK_DOWN);
+            Pause(20);
+            EXPECT_EQ(form.Tab_All->GetCursor().Row, c.Down);
+            EXPECT_EQ(picture.CurrentObject, c.Marked);
+        }
         picture.SetCurrentObject(nullptr);
     }
+    radiators[0]->Parent = nullptr;
+    valveSet.Owner = nullptr;
 }
 
 TEST(DrawingExport, DxfOfASmallPictureAndRefusedTargets)
