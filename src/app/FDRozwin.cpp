@@ -1,12 +1,15 @@
 #include "app/FDRozwin.h"
 
+
 #include <algorithm>
 
 #include "app/Config.h"
 #include "app/Fmain.h"
+#include "app/Fmainadd.h"
 #include "app/MainDataTables.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalogs/EquipmentData.h"
+#include "calc/ErrList16.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
@@ -164,6 +167,10 @@ void TF_DaneRozw::BuildTables()
             if (TabSet->GetTabIndex() != tab) TabSet->SetTabIndex(tab);
         };
     }
+    // The error page: entries open and mark their objects on these drawings.
+    TErrListData16* errors = AddErrorList(13, DataErrorListTag);
+    errors->OnShowError = [](TObject*, TErrorItem16& item) { ShowErrorElement(item); };
+    errors->OnRowEnter = ErrorListRowEntered;
 }
 
 TTab16* TF_DaneRozw::TableOfTab(int tab)

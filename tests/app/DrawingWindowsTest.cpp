@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
+#include "calc/ErrList16.h"
 #include "calc/Errors16.h"
 #include "calc/FListaBledow.h"
 #include "model/DocumentForms.h"
@@ -787,6 +789,79 @@ struct TLoadedResults {
 };
 
 }  // namespace
+
+// The error page of each drawings window lists the project's errors file alone in the tables
+// pane. In the data drawings window real keys on it mark an entry's object (numbers of 100000000
+// and more by the remainder) and Enter locates it in its table; the results drawings window
+// shows the same entries on its own tab.
+TEST(DataDrawings, TheErrorPagesListTheProjectsErrors)
+{
+    const std::string dir = TempPath("drawings-errors");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string savedName = ProjectFileName;
+    ProjectFileName = dir + "/plan.hvp";
+    SetErrorsMode(ErrorsCalculationMode);
+    Errors16().OpenFile(ErrorsFileNameOf(ProjectFileName));
+    Errors16().AddError(40, 300004711, 0, 0, 60117);
+    Errors16().AddError(40, 815, 0, 0, 60117);
+    Errors16().CloseFile();
+    SetErrorsMode(0);
+
+    TComponent owner(nullptr);
+    new TMainDataTables(&owner);
+    auto w = std::make_unique<TDataWindow>();
+    TF_DaneRozw& f = *w->form;
+    THvVectPicture& riser = RiserOf(w->project);
+    auto* first = new TGrzejnik(100, 100);
+    auto* second = new TGrzejnik(900, 100);
+    for (TGrzejnik* r : {first, second}) ASSERT_TRUE(riser.TypedLayer(hvlayer::Radiators)->AddObject(r));
+    first->ObjectNumber = 4711;
+    second->ObjectNumber = 815;
+    f.L.TabSet_Pic->SetTabIndex(0);
+    f.R.TabSet_Pic->SetTabIndex(0);
+
+    f.TabSet->SetTabIndex(13);
+    TErrList16* list = f.EL_ListaBledow;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->GetVisible());
+    for (TTab16* t : f.Tables) EXPECT_FALSE(t->GetVisible());
+    EXPECT_EQ(f.FocusKind, 120);
+    EXPECT_EQ(list->GetErrListData()->Count, 2);
+    list->SetFocus();
+    SendKeyEvent(list, VK_DOWN);
+    Pause(20);
+    EXPECT_EQ(riser.CurrentObject, second);
+    SendKeyEvent(list, VK_UP);
+    Pause(20);
+    EXPECT_EQ(riser.CurrentObject, first) << "300004711 names element 4711";
+    EXPECT_EQ(list->GetErrListData()->Entry(0).ObjectNo, 300004711) << "the entry keeps its number";
+    SendKeyEvent(list, VK_RETURN);
+    Pause(20);
+    EXPECT_EQ(f.TabSet->GetTabIndex(), 1) << "the radiators' table";
+    EXPECT_FALSE(list->GetVisible());
+    EXPECT_TRUE(f.TablesByTab[1]->GetVisible());
+    riser.SetCurrentObject(nullptr);
+    w.reset();
+
+    {
+        TLoadedResults loaded;
+        TF_WynikiRozw form(nullptr);
+        form.SetBounds(0, 0, 800, 500);
+        form.Show();
+        Pause(50);
+        form.TabSet->SetTabIndex(14);
+        ASSERT_NE(form.EL_ListaBledow, nullptr);
+        EXPECT_TRUE(form.EL_ListaBledow->GetVisible());
+        EXPECT_FALSE(form.Tab_All->GetVisible());
+        EXPECT_EQ(form.FocusKind, 120);
+        EXPECT_EQ(form.EL_ListaBledow->GetErrListData()->Count, 2);
+        form.TabSet->SetTabIndex(1);
+        EXPECT_FALSE(form.EL_ListaBledow->GetVisible());
+        EXPECT_TRUE(form.Tab_All->GetVisible());
+    }
+    ProjectFileName = savedName;
+}
 
 TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
 {
