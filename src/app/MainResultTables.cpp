@@ -385,6 +385,20 @@ int TMainResultTables::CompareFittings(int32_t key, TArmObject& a, TArmObject& b
     return CompareResultSortKeys(key == 10 ? 1 : key, mrt::FittingKeys(a), mrt::FittingKeys(b), {1, 0});
 }
 
+namespace {
+
+// The equipment module's table marks the object of the line entered (its rows are the module's
+// items in their order).
+template <class T>
+void MarkEquipmentRows(TDM_ResEquipmentOf<T>& module)
+{
+    module.Tables().TD_ResItems16->OnCellEnter = [&module](TObject*, int32_t row, int32_t) {
+        if (auto* obj = dynamic_cast<TGraphObject16*>(module.Item(row))) TF_MainForm::MarkCurrentResultObject(obj);
+    };
+}
+
+}  // namespace
+
 TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
 {
     SetName("MainResultTables");
@@ -562,6 +576,13 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
         {server.TD_WNast, TD_WNast},         {server.TD_WMRur, TD_WMRur},       {server.TD_WMGrz, TD_WMGrz},
         {server.TD_WMArm, TD_WMArm}};
     for (const auto& [print, data] : printed) print->SetTabData16(data);
+    // Entering a line of an equipment result table marks its object, as the other result tables do.
+    MarkEquipmentRows(DM_ResFlatStation);
+    MarkEquipmentRows(DM_ResLowLossHeader);
+    MarkEquipmentRows(DM_ResHeatBuffer);
+    MarkEquipmentRows(DM_ResPumpModule);
+    MarkEquipmentRows(DM_ResEquipment);
+    MarkEquipmentRows(DM_ResHotWaterTank);
     // The results reader puts the other receivers of a read into this module.
     if (!DM_ResOtherReceivers) DM_ResOtherReceivers = FOtherReceivers = new TDM_ResOtherReceivers(this);
     MainResultTables = this;

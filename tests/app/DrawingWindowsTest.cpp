@@ -943,6 +943,22 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
         EXPECT_EQ(form.Tab_All->GetTabData()->GetCount(), 2);
         const std::string line = form.Tab_All->GetTabData()->GetLine(0);
         EXPECT_NE(line.find("FS-A"), std::string::npos) << line;
+
+        // Entering a line of an equipment table marks its object.
+        const std::pair<int, TGraphObject16*> entered[] = {{3, stations[0]}, {11, thermometer}, {7, headerB}};
+        for (const auto& [tab, marked] : entered) {
+            SCOPED_TRACE(tab);
+            picture.SetCurrentObject(nullptr);
+            form.TabSet->SetTabIndex(tab);
+            form.Tab_All->SetFocus();
+            SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+            const int32_t row = TMainResultTables::EquipmentRowOf(tab, *marked);
+            for (int32_t i = 0; i < row; ++i) SendKeyEvent(form.Tab_All, VK_DOWN);
+            Pause(20);
+            EXPECT_GT(row, 0);
+            EXPECT_EQ(picture.CurrentObject, marked);
+        }
+        picture.SetCurrentObject(nullptr);
     }
     EXPECT_FALSE(OnResultObjectSelected);
     ClearResEquipment();
