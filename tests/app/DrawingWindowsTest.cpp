@@ -799,10 +799,9 @@ TEST(DataDrawings, TheErrorPagesListTheProjectsErrors)
     const std::string dir = TempPath("drawings-errors");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string savedName = ProjectFileName;
-    ProjectFileName = dir + "/plan.hvp";
+    const std::string project = dir + "/plan.hvp";
     SetErrorsMode(ErrorsCalculationMode);
-    Errors16().OpenFile(ErrorsFileNameOf(ProjectFileName));
+    Errors16().OpenFile(ErrorsFileNameOf(project));
     Errors16().AddError(40, 300004711, 0, 0, 60117);
     Errors16().AddError(40, 815, 0, 0, 60117);
     Errors16().CloseFile();
@@ -811,6 +810,9 @@ TEST(DataDrawings, TheErrorPagesListTheProjectsErrors)
     TComponent owner(nullptr);
     new TMainDataTables(&owner);
     auto w = std::make_unique<TDataWindow>();
+    // The window's project is the one saved under that name.
+    const std::string savedName = ProjectFileName;
+    ProjectFileName = project;
     TF_DaneRozw& f = *w->form;
     THvVectPicture& riser = RiserOf(w->project);
     auto* first = new TGrzejnik(100, 100);
