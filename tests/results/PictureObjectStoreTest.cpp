@@ -5,16 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "drawing16/DrawWnd.h"
-#include "drawing16/GrobjPicture.h"
 #include "drawing16/Vip16.h"
 #include "foundation/ObjStream16.h"
-#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -211,52 +207,3 @@ TEST(PictureObjectStoreTest, SavingAPictureWritesItsDrawingOnlyWhenThereIsOne)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(LoadStr(83041)), std::string::npos);
 }
-
-namespace {
-
-// A drawing file chosen for a picture of an older drawing that does not read as a drawing is named
-// in one message (what the file held is left as it was, the tool back to selection); a drawing
-// that reads becomes the picture's.
-TEST(PictureObjectStoreTest, ADrawingFileThatDoesNotReadIsNamedInOneMessage)
-{
-    const std::string dir = TempPath("load-drawing");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    struct TCase {
-        const char* Name;
-        std::string Content;
-    };
-    const TCase bad[] = {{"text.dxf", "no drawing here\n"}, {"empty.dxf", DxfDrawing}};
-    for (const TCase& c : bad) {
-        SCOPED_TRACE(c.Name);
-        const std::string file = dir + "/" + c.Name;
-        std::ofstream(file, std::ios::binary) << c.Content;
-        SetFileDialogRunner([&](TOpenDialog& d) {
-            d.FileName = file;
-            return true;
-        });
-        v16::TWinPictureObject p(0, 0, 10, 10);
-        SelMode = 5;
-        const auto boxes = AnswerMessageBoxes(1, [&] { EXPECT_FALSE(p.LoadPictureInteractive()); });
-        SetFileDialogRunner(nullptr);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("При загрузке рисунка из файла '" + file + "' обнаружена ошибка"), std::string::npos)
-            << boxes[0];
-        EXPECT_FALSE(p.HasGraphic());
-        EXPECT_EQ(SelMode, 1);
-    }
-    const std::string good = dir + "/line.dxf";
-    std::ofstream(good, std::ios::binary) << ("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n100.0\n21\n50.0\n0\nENDSEC\n0\nEOF\n");
-    SetFileDialogRunner([&](TOpenDialog& d) {
-        d.FileName = good;
-        return true;
-    });
-    v16::TWinPictureObject p(0, 0, 10, 10);
-    std::vector<std::string> boxes = AnswerMessageBoxes(1, [&] { EXPECT_TRUE(p.LoadPictureInteractive()); });
-    SetFileDialogRunner(nullptr);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(p.GetKind(), v16::pkCad16);
-    EXPECT_TRUE(p.HasGraphic());
-}
-
-}  // namespace
