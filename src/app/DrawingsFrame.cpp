@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "app/Config.h"
+#include "calc/CalcCommand.h"
+#include "calc/ErrList16.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "controls/Rulers.h"
@@ -14,6 +16,7 @@
 #include "drawing16/GrobjScrollBar.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
+#include "model/Dane.h"
 #include "tables/Tab16.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
@@ -216,10 +219,29 @@ TTab16* TDrawingsFrame::AddTable(const std::string& name)
     return table;
 }
 
+TErrListData16* TDrawingsFrame::AddErrorList(int tab, int tag)
+{
+    ErrorsTab = tab;
+    EL_ListaBledow = PlaceControl<TErrList16>(this, "EL_ListaBledow", oxP_Tables, alClient);
+    EL_ListaBledow->Tag = tag;
+    EL_ListaBledow->SetVisible(false);
+    EL_ListaBledow->Hint = "|Укажи в списке искомую ошибку и нажми клавишу Enter.";
+    EL_ListaBledow->HelpContext = 2002;
+    EL_ListaBledow->OnEnter = [this](TObject*) { FocusKind = TableFocusKind(TabSet->GetTabIndex()); };
+    auto* data = new TErrListData16(this);
+    EL_ListaBledow->SetErrListData(data);
+    return data;
+}
+
 void TDrawingsFrame::TableTabChanged(int tab)
 {
-    TTab16* shown = TableOfTab(tab);
+    const bool errors = EL_ListaBledow && tab == ErrorsTab;
+    TTab16* shown = errors ? nullptr : TableOfTab(tab);
     for (TTab16* t : Tables) t->SetVisible(t == shown);
+    if (EL_ListaBledow) {
+        if (errors) EL_ListaBledow->GetErrListData()->SetFilename(ErrorsFileNameOf(ProjectFileName));
+        EL_ListaBledow->SetVisible(errors);
+    }
     if (shown && shown->GetTabData()) shown->GetTabData()->DataChanged();
 }
 

@@ -20,6 +20,8 @@ class TPullDownSBtn16;
 class TRuler16;
 class TSpeedButton;
 class TTab16;
+class TErrList16;
+class TErrListData16;
 class TTimer;
 class TVectPicture16;
 class ToxScrollPane;
@@ -79,6 +81,10 @@ double SplitterShareOf(double value, double fallback);
 void ApplyPaneView(TDrawWnd16& wnd, const TConfigPaneView& view, TRuler16* rulerH, TRuler16* rulerV);
 void StorePaneView(const TDrawWnd16& wnd, TConfigPaneView& view, const TRuler16* rulerH, const TRuler16* rulerV);
 
+// The tags of the drawings windows' error lists, by which the row handler tells the results' list.
+constexpr int DataErrorListTag = 1;
+constexpr int ResultErrorListTag = 2;
+
 class TDrawingsFrame : public TForm {
 public:
     ~TDrawingsFrame() override;
@@ -96,6 +102,8 @@ public:
     bool Shown = false;
     // What the focused area shows (110 a drawing pane), read by the main window's edit menu.
     uint8_t FocusKind = 110;
+    // The error list page of the tables pane, shown alone by its tab; nil in a window without one.
+    TErrList16* EL_ListaBledow = nullptr;
 
     // The pictures the tabs list, in tab order.
     virtual std::vector<TVectPicture16*> PictureList() const = 0;
@@ -136,7 +144,11 @@ protected:
     virtual TTab16* TableOfTab(int tab) { return nullptr; }
     // A table of the tables pane, named, filling the pane while its tab is shown.
     TTab16* AddTable(const std::string& name);
-    // Shows the tab's table alone and lets its data know that the data may have changed.
+    // The error list page shown by the tab: a list with the tag its handlers tell it by, over
+    // entries of its own, which the handlers are given to.
+    TErrListData16* AddErrorList(int tab, int tag);
+    // Shows the tab's table alone and lets its data know that the data may have changed; the
+    // error page reads the project's errors file afresh (a calculation may have written it anew).
     void TableTabChanged(int tab);
     void ReadShares();
     void WriteShares();
@@ -154,6 +166,8 @@ protected:
     void ZoomToFit(TDrawingPane& pane);
     TSplitterShares& FShares;
     int FTag;
+    // The tab of the error page; -1 without one.
+    int ErrorsTab = -1;
 
 private:
     void BuildPane(TDrawingPane& pane, const std::string& suffix, const std::string& scaleHint);

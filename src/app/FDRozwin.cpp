@@ -1,12 +1,15 @@
 #include "app/FDRozwin.h"
 
+
 #include <algorithm>
 
 #include "app/Config.h"
 #include "app/Fmain.h"
+#include "app/Fmainadd.h"
 #include "app/MainDataTables.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalogs/EquipmentData.h"
+#include "calc/ErrList16.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
@@ -157,8 +160,17 @@ void TF_DaneRozw::BuildTables()
     for (size_t i = 0; i < std::size(names); ++i) {
         TTab16* table = AddTable(names[i].second);
         table->SetTabData(data[i]);
-        TablesByTab[static_cast<size_t>(names[i].first)] = table;
+        const int tab = names[i].first;
+        TablesByTab[static_cast<size_t>(tab)] = table;
+        // A table that must show itself (to open its editor) brings its own tab forward.
+        table->OnMakeVisible = [this, tab](TObject*) {
+            if (TabSet->GetTabIndex() != tab) TabSet->SetTabIndex(tab);
+        };
     }
+    // The error page: entries open and mark their objects on these drawings.
+    TErrListData16* errors = AddErrorList(13, DataErrorListTag);
+    errors->OnShowError = [](TObject*, TErrorItem16& item) { ShowErrorElement(item); };
+    errors->OnRowEnter = ErrorListRowEntered;
 }
 
 TTab16* TF_DaneRozw::TableOfTab(int tab)

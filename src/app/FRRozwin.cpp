@@ -1,9 +1,12 @@
 #include "app/FRRozwin.h"
 
+
 #include "app/Config.h"
 #include "app/FDRozwin.h"
 #include "app/Fmain.h"
+#include "app/Fmainadd.h"
 #include "app/MainResultTables.h"
+#include "calc/ErrList16.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
@@ -66,6 +69,11 @@ TF_WynikiRozw::TF_WynikiRozw(TComponent* AOwner)
     Tab_All->ReadOnly = true;
     Tab_All->TabNextCell = false;
 
+    // The error page: an entry opens its object on the data drawings; entering its row marks
+    // the object of the results by the entry's own number.
+    TErrListData16* errors = AddErrorList(14, ResultErrorListTag);
+    errors->OnShowError = [](TObject*, TErrorItem16& item) { ShowErrorElement(item); };
+    errors->OnRowEnter = [](TObject*, TErrorItem16& item) { TF_MainForm::MarkErrorElement(item, true); };
     TabSet->GetTabs()->Delete(15);
     ReadShares();
     Shown = false;

@@ -57,17 +57,6 @@ TResultItemNumber NumberOf(const TSectionId16& id)
     return {id.Prefix < 0 ? uint16_t(0xFFFF) : static_cast<uint16_t>(id.Prefix), id.Number};
 }
 
-// One header line of the table's column names.
-std::string ColumnsHeader(TResultTable table)
-{
-    std::string line;
-    for (const std::string& column : ResultTableColumns(table)) {
-        if (!line.empty()) line += "¦";
-        line += " " + StripAccelerators(column) + " ";
-    }
-    return line;
-}
-
 // The materials tables' unit line shows the currency in its price column.
 std::string WithCurrency(std::string units)
 {
@@ -122,6 +111,18 @@ TWNastawa* PresetAt(int32_t row, bool firstOnly)
         row -= n;
     }
     return nullptr;
+}
+
+// The object a preset's line marks: its own object; for one a radiator's valve set stands for
+// (flag 4), the result object of the first results picture under the radiator's identifier
+// (subtypes 83 and 84) or the object's own; nil when that picture holds none.
+TGraphObject16* PresetMarkedObject(const TWNastawa& preset)
+{
+    auto* obj = dynamic_cast<TGraphObject16*>(preset.Object);
+    if (!obj || !(obj->Flags & 4)) return obj;
+    const bool radiatorsOwn = (obj->ObjectSubtype == 83 || obj->ObjectSubtype == 84) && obj->Owner;
+    const int32_t id = radiatorsOwn ? obj->Owner->ObjectNumber : obj->ObjectNumber;
+    return Wyniki ? Wyniki->FindObjectById(id) : nullptr;
 }
 
 TResultSortKeys PumpKeys(const TWPompa& pump)
@@ -384,6 +385,20 @@ int TMainResultTables::CompareFittings(int32_t key, TArmObject& a, TArmObject& b
     return CompareResultSortKeys(key == 10 ? 1 : key, mrt::FittingKeys(a), mrt::FittingKeys(b), {1, 0});
 }
 
+namespace {
+
+// The equipment module's table marks the object of the line entered (its rows are the module's
+// items in their order).
+template <class T>
+void MarkEquipmentRows(TDM_ResEquipmentOf<T>& module)
+{
+    module.Tables().TD_ResItems16->OnCellEnter = [&module](TObject*, int32_t row, int32_t) {
+        if (auto* obj = dynamic_cast<TGraphObject16*>(module.Item(row))) TF_MainForm::MarkCurrentResultObject(obj);
+    };
+}
+
+}  // namespace
+
 TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
 {
     SetName("MainResultTables");
@@ -420,8 +435,8 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
             *f = new TTabFormat16(this);
             (*f)->SetFirstLineOnly(firstLineOnly);
         }
-        data = source({mrt::ColumnsHeader(table.Table)});
-        twinData = source({mrt::ColumnsHeader(table.Table)});
+        data = source(ResultTableHeader(table.Table));
+        twinData = source(ResultTableHeader(table.Table));
         BindObjects(data, format, twinFormat, table);
         BindObjects(twinData, twinFormat, format, table);
     };
@@ -489,7 +504,7 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
             return CompareFittings(key, static_cast<TArmObject&>(a), static_cast<TArmObject&>(b));
         }};
     TabForm_WArm = format();
-    TD_WArm_Rozw = source({mrt::ColumnsHeader(TResultTable::Fittings)});
+    TD_WArm_Rozw = source(ResultTableHeader(TResultTable::Fittings));
     BindObjects(TD_WArm_Rozw, TabForm_WArm, nullptr, fittings);
 
     TabForm_WObi = format();
@@ -501,22 +516,22 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
 
     TabForm_WPrz = format();
     TabForm_WPrzRozw = format();
-    TD_WPrz = source({mrt::ColumnsHeader(TResultTable::Pipes)});
-    TD_WPrz_Rozw = source({mrt::ColumnsHeader(TResultTable::Pipes)});
+    TD_WPrz = source(ResultTableHeader(TResultTable::Pipes));
+    TD_WPrz_Rozw = source(ResultTableHeader(TResultTable::Pipes));
     BindPipes(TD_WPrz, TabForm_WPrz, TabForm_WPrzRozw);
     BindPipes(TD_WPrz_Rozw, TabForm_WPrzRozw, TabForm_WPrz);
 
     TabForm_WNast = format();
     TabForm_WNastRozw = format();
-    TD_WNast = source({mrt::ColumnsHeader(TResultTable::Presets)});
-    TD_WNast_Rozw = source({mrt::ColumnsHeader(TResultTable::Presets)});
+    TD_WNast = source(ResultTableHeader(TResultTable::Presets));
+    TD_WNast_Rozw = source(ResultTableHeader(TResultTable::Presets));
     BindPresets(TD_WNast, TabForm_WNast, TabForm_WNastRozw);
     BindPresets(TD_WNast_Rozw, TabForm_WNastRozw, TabForm_WNast);
 
     TabForm_WPompy = format();
     TabForm_WPompyRozw = format();
-    TD_WPompy = source({mrt::ColumnsHeader(TResultTable::Pumps)});
-    TD_WPompy_Rozw = source({mrt::ColumnsHeader(TResultTable::Pumps)});
+    TD_WPompy = source(ResultTableHeader(TResultTable::Pumps));
+    TD_WPompy_Rozw = source(ResultTableHeader(TResultTable::Pumps));
     BindPumps(TD_WPompy, TabForm_WPompy, TabForm_WPompyRozw);
     BindPumps(TD_WPompy_Rozw, TabForm_WPompyRozw, TabForm_WPompy);
 
@@ -561,6 +576,13 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
         {server.TD_WNast, TD_WNast},         {server.TD_WMRur, TD_WMRur},       {server.TD_WMGrz, TD_WMGrz},
         {server.TD_WMArm, TD_WMArm}};
     for (const auto& [print, data] : printed) print->SetTabData16(data);
+    // Entering a line of an equipment result table marks its object, as the other result tables do.
+    MarkEquipmentRows(DM_ResFlatStation);
+    MarkEquipmentRows(DM_ResLowLossHeader);
+    MarkEquipmentRows(DM_ResHeatBuffer);
+    MarkEquipmentRows(DM_ResPumpModule);
+    MarkEquipmentRows(DM_ResEquipment);
+    MarkEquipmentRows(DM_ResHotWaterTank);
     // The results reader puts the other receivers of a read into this module.
     if (!DM_ResOtherReceivers) DM_ResOtherReceivers = FOtherReceivers = new TDM_ResOtherReceivers(this);
     MainResultTables = this;
@@ -758,6 +780,11 @@ void TMainResultTables::BindPresets(TTabData16* data, TTabFormat16* format, TTab
         line.clear();
         if (TWNastawa* preset = mrt::PresetAt(row, firstOnly())) line = preset->GetLine();
     };
+    data->OnCellEnter = [firstOnly](TObject*, int32_t row, int32_t) {
+        const TWNastawa* preset = mrt::PresetAt(row, firstOnly());
+        if (TGraphObject16* obj = preset ? mrt::PresetMarkedObject(*preset) : nullptr)
+            TF_MainForm::MarkCurrentResultObject(obj);
+    };
     data->OnChangeFormat = [this](TObject*, TTabFormat16* f, uint8_t kind) {
         if (f && kind == 4 && (Wyniki || LoadResults())) SortPresets(f->GetSortKey());
     };
@@ -776,6 +803,11 @@ void TMainResultTables::BindPumps(TTabData16* data, TTabFormat16* format, TTabFo
         line.clear();
         if (Wyniki && row >= 0 && static_cast<size_t>(row) < Wyniki->Pumps.size())
             line = Wyniki->Pumps[static_cast<size_t>(row)]->GetLine();
+    };
+    data->OnCellEnter = [](TObject*, int32_t row, int32_t) {
+        if (!Wyniki || row < 0 || static_cast<size_t>(row) >= Wyniki->Pumps.size()) return;
+        if (TAkcesObject* pump = Wyniki->Pumps[static_cast<size_t>(row)]->Station)
+            TF_MainForm::MarkCurrentResultObject(pump);
     };
     data->OnChangeFormat = [this](TObject*, TTabFormat16* f, uint8_t kind) {
         if (!f || kind != 4 || !(Wyniki || LoadResults())) return;
@@ -918,6 +950,14 @@ void TMainResultTables::BindCircuits(TTabData16* data, TTabFormat16* format, TTa
     data->OnGetLine = [circuits](TObject*, int32_t row, std::string& line) {
         line.clear();
         if (TObiegi* c = circuits(); c && row >= 0 && row < c->GetLineCount()) c->GetLineText(row, 0, line);
+    };
+    // The line's section (a circuit's own lines its receiver's section) is marked.
+    data->OnCellEnter = [circuits](TObject*, int32_t row, int32_t) {
+        TObiegi* c = circuits();
+        int32_t first = 0;
+        auto* circuit = c && row >= 0 ? dynamic_cast<TWObieg*>(c->ItemAtLine(row, first)) : nullptr;
+        if (TGraphObject16* obj = circuit ? circuit->ObjectAtLine(row - first) : nullptr)
+            TF_MainForm::MarkCurrentResultObject(obj);
     };
     data->OnGetMinPrnLines = [circuits](int32_t row, int32_t& count) {
         TObiegi* c = circuits();

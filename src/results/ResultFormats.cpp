@@ -56,8 +56,49 @@ const std::vector<std::string> kPumpColumns = {
     "&Плотность премещаемого теплоносителя",
     "Требуемое давление(dP H2O), создаваемое насосом, пересчитанное на водную характеристику насоса ",
     "Требуемый напор насоса (H H2O), пересчитанный на водную характеристику насоса "};
+const std::vector<std::string> kCircuitKeys = {"&Номер кольца", "&Длина кольца (L)",
+                                               "&Гравитационное давление", "&Разность высот",
+                                               "&Избыточное давление"};
 const std::vector<std::string> kConstructionKeys = {"&Символ отопит. прибора", "&Описание отопит. прибора"};
 const std::vector<std::string> kNone;
+
+// A column of a result table's header: caption, unit and the width its lines give it (a caption
+// over a riser and its section spans both parts and the separator between them).
+struct THeaderColumn {
+    const char* Caption;
+    const char* Unit;
+    int Width;
+};
+
+const std::vector<THeaderColumn> kRoomHeader = {{"Символ", "", 8},      {"tвн", "[oC]", 7},  {"Qo", "[Вт]", 9},
+                                                {"Qдоп", "[Вт]", 9},    {"Qдеф", "[Вт]", 9}, {"Qоп", "[Вт]", 8},
+                                                {"Aоп", "", 8}};
+const std::vector<THeaderColumn> kRadiatorHeader = {
+    {"Номер", "", 13},      {"Помещ.", "", 8},      {"Тип", "", 14},        {"n", "[шт.]", 5},
+    {"L", "[м]", 6},        {"Qрас", "[Вт]", 7},    {"Qтр", "[Вт]", 7},     {"Qреа", "[Вт]", 7},
+    {"Qдеф", "[Вт]", 7},    {"Aоп", "", 7},         {"tп", "[oC]", 7},      {"dt", "[K]", 7},
+    {"AG", "", 7},          {"G", "[кг/с]", 9},     {"Beta", "", 4},        {"Beta гр", "", 7}};
+const std::vector<THeaderColumn> kFloorHeader = {
+    {"Номер", "", 13},   {"Помещ.", "", 8},   {"Тип", "", 14},     {"Fо", "[м2]", 5},   {"Lо", "[м]", 5},
+    {"B", "[м]", 5},     {"Tf", "[oC]", 6},   {"Fг", "[м2]", 5},   {"Lг", "[м]", 5},    {"Bг", "[м]", 5},
+    {"Tfг", "[oC]", 6},  {"Qрас", "[Вт]", 7}, {"Qтр", "[Вт]", 7},  {"Qреа", "[Вт]", 7}, {"Qдеф", "[Вт]", 7},
+    {"Aоп", "", 7},      {"dn", "[мм]", 4},   {"w", "[м/с]", 5},   {"dP", "[Па]", 7},   {"tп", "[oC]", 7},
+    {"dt", "[K]", 7},    {"AG", "", 7},       {"G", "[кг/с]", 9}};
+const std::vector<THeaderColumn> kOtherReceiverHeader = {
+    {"Номер", "", 13}, {"Q", "[Вт]", 6},  {"G", "[кг/с]", 7}, {"tп", "[oC]", 6},
+    {"dt", "[K]", 4},  {"dP", "[Па]", 6}, {"V", "[л]", 5},    {"Описание", "", 40}};
+const std::vector<THeaderColumn> kPipeHeader = {
+    {"Тип", "", 3},    {"Тр.", "", 3},       {"Участок", "", 13},  {"L", "[м]", 7},    {"Dn", "[мм]", 5},
+    {"Q", "[Вт]", 7},  {"G", "[кг/с]", 7},   {"w", "[м/с]", 7},    {"R", "[Па/м]", 7}, {"Dzeta", "", 8},
+    {"dP", "[Па]", 8}};
+// The presets and the fittings share their lines' layout.
+const std::vector<THeaderColumn> kValveHeader = {
+    {"Тип", "", 3},       {"Участок", "", 13}, {"Помещ.", "", 8}, {"Символ", "", 12}, {"Настройка", "", 9},
+    {"Aв", "", 4},        {"dn", "[мм]", 5},   {"G", "[кг/с]", 7}, {"Kv", "", 7},     {"dP", "[Па]", 8},
+    {"Расположение", "", 25}};
+const std::vector<THeaderColumn> kPumpHeader = {
+    {"Номер", "", 13},   {"dP", "[Па]", 7},  {"G", "[кг/с]", 7}, {"H", "[м]", 6},         {"V", "[м3/ч]", 7},
+    {"T", "[oC]", 5},    {"Ro", "", 5},      {"dP H2O", "[Па]", 7}, {"H H2O", "[м]", 6}};
 
 TButton* DialogButton(TForm* Form, const char* Name, const char* Caption, int Left, int Top, int Result)
 {
@@ -243,6 +284,31 @@ const std::vector<std::string>& ResultTableColumns(TResultTable Table)
     return kNone;
 }
 
+std::vector<std::string> ResultTableHeader(TResultTable Table)
+{
+    const std::vector<THeaderColumn>* columns = nullptr;
+    switch (Table) {
+    case TResultTable::Rooms: columns = &kRoomHeader; break;
+    case TResultTable::Radiators: columns = &kRadiatorHeader; break;
+    case TResultTable::FloorHeating: columns = &kFloorHeader; break;
+    case TResultTable::OtherReceivers: columns = &kOtherReceiverHeader; break;
+    case TResultTable::Pipes: columns = &kPipeHeader; break;
+    case TResultTable::Presets: case TResultTable::Fittings: columns = &kValveHeader; break;
+    case TResultTable::Pumps: columns = &kPumpHeader; break;
+    case TResultTable::FloorConstructions: case TResultTable::Circuits: return {" "};
+    }
+    std::string captions, units;
+    for (const THeaderColumn& c : *columns) {
+        if (!captions.empty()) {
+            captions += "¦";
+            units += "¦";
+        }
+        captions += CenterText(c.Caption, c.Width);
+        units += CenterText(c.Unit, c.Width);
+    }
+    return {captions, units};
+}
+
 namespace {
 
 std::unique_ptr<TFWResFormat> MakeFormatDialog(TComponent* Owner, TResultTable Table)
@@ -276,6 +342,8 @@ std::unique_ptr<TFWResSort> MakeSortDialog(TComponent* Owner, TResultTable Table
         return std::make_unique<TFWResSort>(Owner, "Сортировка таблицы конструкций подпольных приборов",
                                             kConstructionKeys);
     case TResultTable::Pumps: return std::make_unique<TFWResSort>(Owner, "Сортировка таблицы с насосами", kPumpColumns);
+    case TResultTable::Circuits:
+        return std::make_unique<TFWResSort>(Owner, "Сортировка циркуляционных колец", kCircuitKeys);
     // The tables whose sort keys are their columns.
     case TResultTable::Pipes:
     case TResultTable::Presets:

@@ -106,6 +106,11 @@ enum class TResultTable : uint8_t {
 // its sort dialog list); the constructions table's two sort keys; empty for the circuit table.
 const std::vector<std::string>& ResultTableColumns(TResultTable Table);
 
+// The two header lines of a result table (captions and units), one column a column of the dialogs'
+// list, each as wide as the table's lines make it, so that hiding a column cuts the header where
+// it cuts the lines. A single blank line for the constructions and circuit tables.
+std::vector<std::string> ResultTableHeader(TResultTable Table);
+
 // Answers a table format's edit request: kind 2 opens the table's column dialog, kind 4 its sort
 // dialog; on "Ok" the choice goes to the format and to its twin (the same table in the drawing
 // window; nil when none). Answers whether anything was written.

@@ -17,7 +17,7 @@ bool WPompaSet(double v) { return v != EmptyReal; }
 
 }  // namespace
 
-TWPompa::TWPompa(TAkcesObject& pump)
+TWPompa::TWPompa(TAkcesObject& pump) : Station(&pump)
 {
     pump.InResults = 1;
     pump.PumpResult = this;

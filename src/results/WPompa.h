@@ -47,4 +47,6 @@ public:
     double HeadWater = -1e17;
     // m3/h; the empty value when unknown.
     double VolumeFlow = -1e17;
+    // The pump on the results picture whose line this is (not owned); nil for a line made without one.
+    TAkcesObject* Station = nullptr;
 };

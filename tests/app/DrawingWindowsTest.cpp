@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "results/WGrzejnik.h"
 #include "results/WPom.h"
 #include "results/WPompa.h"
+#include "catalog16/Dzt0.h"
+#include "results/WNast.h"
+#include "results/WObieg.h"
 #include "tables/Tab16.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
@@ -30,6 +34,7 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
+#include "calc/ErrList16.h"
 #include "calc/Errors16.h"
 #include "calc/FListaBledow.h"
 #include "model/DocumentForms.h"
@@ -466,6 +471,36 @@ TEST(DataDrawings, ErrorEntriesFindTheirObject)
     EXPECT_TRUE(plan.HasSelection());
 }
 
+// A data table asked to open its editor while another tab is shown brings its own tab forward
+// (the table shown, the others hidden, the focus kind of its tab); one already shown changes nothing.
+TEST(DataDrawings, ATableOpeningItsEditorShowsItsTab)
+{
+    TComponent owner(nullptr);
+    new TMainDataTables(&owner);
+    auto w = std::make_unique<TDataWindow>();
+    TF_DaneRozw& f = *w->form;
+    THvVectPicture& riser = RiserOf(w->project);
+    ASSERT_TRUE(riser.TypedLayer(hvlayer::Radiators)->AddObject(new TGrzejnik(100, 100)));
+    f.L.TabSet_Pic->SetTabIndex(0);
+    struct TCase {
+        int Shown;   // the tab shown before
+        int Asking;  // the tab of the table asking
+        int Kind;    // the focus kind after
+    };
+    for (const TCase& c : {TCase{5, 1, 40}, TCase{1, 12, 0}, TCase{12, 0, 50}, TCase{6, 6, 70}}) {
+        SCOPED_TRACE(c.Asking);
+        f.TabSet->SetTabIndex(c.Shown);
+        TTab16* table = f.TablesByTab[static_cast<size_t>(c.Asking)];
+        ASSERT_NE(table, nullptr);
+        table->ShowEditor();
+        EXPECT_EQ(f.TabSet->GetTabIndex(), c.Asking);
+        EXPECT_TRUE(table->GetVisible());
+        EXPECT_EQ(f.FocusKind, c.Kind);
+        for (size_t tab = 0; tab < f.TablesByTab.size(); ++tab)
+            if (f.TablesByTab[tab] && f.TablesByTab[tab] != table) EXPECT_FALSE(f.TablesByTab[tab]->GetVisible()) << tab;
+    }
+}
+
 // Entering a row of a data table of the data drawings window makes the row's object the current
 // one of its picture, and its view on the other drawing the current one of that picture, each
 // brought into view in a pane; the object marked before goes back. A marked object that is freed
@@ -761,6 +796,81 @@ struct TLoadedResults {
 
 }  // namespace
 
+// The error page of each drawings window lists the project's errors file alone in the tables
+// pane. In the data drawings window real keys on it mark an entry's object (numbers of 100000000
+// and more by the remainder) and Enter locates it in its table; the results drawings window
+// shows the same entries on its own tab.
+TEST(DataDrawings, TheErrorPagesListTheProjectsErrors)
+{
+    const std::string dir = TempPath("drawings-errors");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string project = dir + "/plan.hvp";
+    SetErrorsMode(ErrorsCalculationMode);
+    Errors16().OpenFile(ErrorsFileNameOf(project));
+    Errors16().AddError(40, 300004711, 0, 0, 60117);
+    Errors16().AddError(40, 815, 0, 0, 60117);
+    Errors16().CloseFile();
+    SetErrorsMode(0);
+
+    TComponent owner(nullptr);
+    new TMainDataTables(&owner);
+    auto w = std::make_unique<TDataWindow>();
+    // The window's project is the one saved under that name.
+    const std::string savedName = ProjectFileName;
+    ProjectFileName = project;
+    TF_DaneRozw& f = *w->form;
+    THvVectPicture& riser = RiserOf(w->project);
+    auto* first = new TGrzejnik(100, 100);
+    auto* second = new TGrzejnik(900, 100);
+    for (TGrzejnik* r : {first, second}) ASSERT_TRUE(riser.TypedLayer(hvlayer::Radiators)->AddObject(r));
+    first->ObjectNumber = 4711;
+    second->ObjectNumber = 815;
+    f.L.TabSet_Pic->SetTabIndex(0);
+    f.R.TabSet_Pic->SetTabIndex(0);
+
+    f.TabSet->SetTabIndex(13);
+    TErrList16* list = f.EL_ListaBledow;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->GetVisible());
+    for (TTab16* t : f.Tables) EXPECT_FALSE(t->GetVisible());
+    EXPECT_EQ(f.FocusKind, 120);
+    EXPECT_EQ(list->GetErrListData()->Count, 2);
+    list->SetFocus();
+    SendKeyEvent(list, VK_DOWN);
+    Pause(20);
+    EXPECT_EQ(riser.CurrentObject, second);
+    SendKeyEvent(list, VK_UP);
+    Pause(20);
+    EXPECT_EQ(riser.CurrentObject, first) << "300004711 names element 4711";
+    EXPECT_EQ(list->GetErrListData()->Entry(0).ObjectNo, 300004711) << "the entry keeps its number";
+    SendKeyEvent(list, VK_RETURN);
+    Pause(20);
+    EXPECT_EQ(f.TabSet->GetTabIndex(), 1) << "the radiators' table";
+    EXPECT_FALSE(list->GetVisible());
+    EXPECT_TRUE(f.TablesByTab[1]->GetVisible());
+    riser.SetCurrentObject(nullptr);
+    w.reset();
+
+    {
+        TLoadedResults loaded;
+        TF_WynikiRozw form(nullptr);
+        form.SetBounds(0, 0, 800, 500);
+        form.Show();
+        Pause(50);
+        form.TabSet->SetTabIndex(14);
+        ASSERT_NE(form.EL_ListaBledow, nullptr);
+        EXPECT_TRUE(form.EL_ListaBledow->GetVisible());
+        EXPECT_FALSE(form.Tab_All->GetVisible());
+        EXPECT_EQ(form.FocusKind, 120);
+        EXPECT_EQ(form.EL_ListaBledow->GetErrListData()->Count, 2);
+        form.TabSet->SetTabIndex(1);
+        EXPECT_FALSE(form.EL_ListaBledow->GetVisible());
+        EXPECT_TRUE(form.Tab_All->GetVisible());
+    }
+    ProjectFileName = savedName;
+}
+
 TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
 {
     TLoadedResults loaded;
@@ -841,6 +951,22 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
         EXPECT_EQ(form.Tab_All->GetTabData()->GetCount(), 2);
         const std::string line = form.Tab_All->GetTabData()->GetLine(0);
         EXPECT_NE(line.find("FS-A"), std::string::npos) << line;
+
+        // Entering a line of an equipment table marks its object.
+        const std::pair<int, TGraphObject16*> entered[] = {{3, stations[0]}, {11, thermometer}, {7, headerB}};
+        for (const auto& [tab, marked] : entered) {
+            SCOPED_TRACE(tab);
+            picture.SetCurrentObject(nullptr);
+            form.TabSet->SetTabIndex(tab);
+            form.Tab_All->SetFocus();
+            SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+            const int32_t row = TMainResultTables::EquipmentRowOf(tab, *marked);
+            for (int32_t i = 0; i < row; ++i) SendKeyEvent(form.Tab_All, VK_DOWN);
+            Pause(20);
+            EXPECT_GT(row, 0);
+            EXPECT_EQ(picture.CurrentObject, marked);
+        }
+        picture.SetCurrentObject(nullptr);
     }
     EXPECT_FALSE(OnResultObjectSelected);
     ClearResEquipment();
@@ -848,7 +974,8 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
 
 // Entering a line of a result table in the results drawings window marks the line's object on the
 // results drawing: a radiator's line the radiator, a room's line the room's first radiator, a
-// pipe's line the pipe.
+// pipe's line the pipe, a pump's line the pump, a preset's line its object (a radiator's valve set
+// standing for the radiator: the radiator found by its number), a circuit's line its section.
 TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
 {
     TLoadedResults loaded;
@@ -873,6 +1000,38 @@ TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
     room->Symbol = "K1";
     picture.RoomList->Insert(room);
     room->Receivers = {radiators[0], radiators[1]};
+    // Two pumps; presets of a pipe's valve and of a valve set a radiator owns.
+    for (int32_t x : {300, 400}) {
+        auto* a = new TAkcesObject(x, 100);
+        a->InResults = 1;
+        ASSERT_TRUE(picture.TypedLayer(hvlayer::Equipment)->AddObject(a));
+        results->Pumps.push_back(std::make_unique<TWPompa>(*a));
+    }
+    // A catalog valve with a setting.
+    struct TValve : TDKDzt {
+        uint16_t GetRegistrationCode() const override { return 9921; }
+    } valve;
+    valve.Symbol = "V";
+    valve.FittingFlags = 0x100;
+    radiators[1]->ObjectNumber = 77;
+    TAkcesObject valveSet(0, 0);
+    valveSet.Flags = 4;
+    valveSet.ObjectSubtype = 83;
+    valveSet.Owner = radiators[1];
+    for (TObject* object : {static_cast<TObject*>(results->PipeLines[0]), static_cast<TObject*>(&valveSet)}) {
+        auto preset = std::make_unique<TWNastawa>();
+        preset->Data = &valve;
+        preset->Object = object;
+        results->Presets.push_back(std::move(preset));
+    }
+    // A circuit from the first pipe down to the first radiator.
+    radiators[0]->Parent = results->PipeLines[0];
+    results->Circuits = std::make_unique<TObiegi>();
+    auto* circuit = new TWObieg;
+    circuit->StartSection = radiators[0];
+    circuit->Excess = 0;
+    results->Circuits->Insert(circuit);
+    results->ResetMarks();
     {
         TF_WynikiRozw form(nullptr);
         form.SetBounds(0, 0, 800, 500);
@@ -901,8 +1060,37 @@ TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
         SendKeyEvent(form.Tab_All, VK_DOWN);
         Pause(20);
         EXPECT_EQ(picture.CurrentObject, results->PipeLines[1]) << "the second pipe's line";
+
+        // Tab, lines moved down from the first, the object marked.
+        struct TCase {
+            int Tab;
+            int Down;
+            TGraphObject16* Marked;
+        };
+        const TCase cases[] = {
+            {10, 1, results->Pumps[1]->Station}, {10, 0, results->Pumps[0]->Station},
+            {13, 0, results->PipeLines[0]},      {13, 1, radiators[1]},
+            {12, 0, radiators[0]},               {12, 2, results->PipeLines[0]},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::to_string(c.Tab) + " row " + std::to_string(c.Down));
+            picture.SetCurrentObject(nullptr);
+            form.TabSet->SetTabIndex(c.Tab);
+            ASSERT_TRUE(form.Tab_All->GetVisible());
+            form.Tab_All->SetFocus();
+            // Down and up again, so the first line is entered even where the cursor stood on it.
+            SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+            SendKeyEvent(form.Tab_All, VK_DOWN);
+            SendKeyEvent(form.Tab_All, VK_UP);
+            for (int i = 0; i < c.Down; ++i) SendKeyEvent(form.Tab_All, VK_DOWN);
+            Pause(20);
+            EXPECT_EQ(form.Tab_All->GetCursor().Row, c.Down);
+            EXPECT_EQ(picture.CurrentObject, c.Marked);
+        }
         picture.SetCurrentObject(nullptr);
     }
+    radiators[0]->Parent = nullptr;
+    valveSet.Owner = nullptr;
 }
 
 TEST(DrawingExport, DxfOfASmallPictureAndRefusedTargets)

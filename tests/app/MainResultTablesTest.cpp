@@ -2,6 +2,7 @@
 // sort orders and what a change of the sort key does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,15 @@
 #include "catalog16/DztPreset.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
+#include "controls/GroupBtn.h"
 #include "controls/GroupBtn16.h"
 #include "drawing16/Layer16.h"
 #include "foundation/ObjStream16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"
 #include "results/DMHv16_32Server.h"
@@ -336,6 +340,66 @@ TEST_F(MainResultObjectTablesTest, RadiatorsOfOneNumberSortByCatalogThenRoomSymb
     EXPECT_EQ(tables->Sorts, 2);
 }
 
+// The circuits' sort dialog, answered by clicks: the chosen key sorts the circuits and reaches the
+// drawing window's table; "Отмена" leaves both.
+TEST_F(MainResultTablesTest, CircuitsSortByTheKeyClickedInTheirDialog)
+{
+    results.Circuits = std::make_unique<TObiegi>();
+    for (double excess : {300.0, 100.0, 200.0}) {
+        auto* c = new TWObieg;
+        c->CircuitLength = 400 - excess;
+        c->Excess = excess;
+        results.Circuits->Insert(c);
+    }
+    results.ResetMarks();
+    auto excesses = [this] {
+        std::vector<double> out;
+        for (int32_t i = 0; i < results.Circuits->GetCount(); ++i)
+            out.push_back(dynamic_cast<TWObieg*>(results.Circuits->Circuit(i))->Excess);
+        return out;
+    };
+    auto click = [](TWinControl* control) {
+        const TPoint at{6, control->GetHeight() / 2};
+        SendMouseEvent(control, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(control, WM_LBUTTONUP, at);
+    };
+    struct TCase {
+        int Item;       // the key clicked
+        bool Ok;        // closed by "Ok" (else "Отмена")
+        int32_t Key;    // the key both formats hold after
+        std::vector<double> Order;
+    };
+    const TCase cases[] = {{4, true, 4, {100, 200, 300}}, {1, false, 4, {100, 200, 300}}, {1, true, 1, {300, 200, 100}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Item);
+        int offered = 0;
+        std::string caption;
+        TTimer timer(nullptr);
+        timer.SetInterval(5);
+        timer.OnTimer = [&](TObject*) {
+            for (int i = 0; i < Screen->FormCount(); ++i) {
+                auto* dlg = dynamic_cast<TFWResSort*>(Screen->Forms(i));
+                if (!dlg || !dlg->GetVisible()) continue;
+                timer.SetEnabled(false);
+                caption = dlg->GetCaption();
+                offered = dlg->RadioGroup->ItemCount();
+                click(dlg->RadioGroup->Item(c.Item));
+                EXPECT_EQ(dlg->RadioGroup->GetItemIndex(), c.Item);
+                const TPoint at{dlg->Btn_Ok->GetWidth() / 2, dlg->Btn_Ok->GetHeight() / 2};
+                TButton* button = c.Ok ? dlg->Btn_Ok : dlg->Btn_Cancel;
+                SendMouseEvent(button, WM_LBUTTONDOWN, at, ssLeft);
+                SendMouseEvent(button, WM_LBUTTONUP, at);
+            }
+        };
+        tables->TabForm_WObi->DoEditFormat(4);
+        EXPECT_EQ(caption, "Сортировка циркуляционных колец");
+        EXPECT_EQ(offered, 5);
+        EXPECT_EQ(tables->TabForm_WObi->GetSortKey(), c.Key);
+        EXPECT_EQ(tables->TabForm_WObiRozw->GetSortKey(), c.Key);
+        EXPECT_EQ(excesses(), c.Order);
+    }
+}
+
 TEST_F(MainResultObjectTablesTest, OtherReceiversSortByOutputTiesByNumberThenDescription)
 {
     Receiver(5, 900, "boiler");
@@ -559,11 +623,83 @@ TEST_F(MainResultObjectTablesTest, PrintedHeaderFollowsTheLinesMode)
         print.GetHeaderLineText(0, header);
         print.GetLine(0, line);
         ASSERT_NE(line.find("K1"), std::string::npos) << line;
-        if (!c.FirstOnly) EXPECT_EQ(separators(line), separators(header)) << header << "\n" << line;
+        EXPECT_EQ(separators(line), separators(header)) << header << "\n" << line;
     }
     tables->TabForm_WPom->SetColMask(0x0FFFFFFF);
     tables->TabForm_WPom->SetFirstLineOnly(true);
     tables->SetResultColumnMasks();
+}
+
+// Where the separators of a shown line (or header line) stand, in characters, with the cell codes
+// ("%R", "%H" ...) left out as the table leaves them out.
+std::vector<size_t> SeparatorPlaces(const std::string& text)
+{
+    std::vector<size_t> out;
+    const std::u32string wide = Utf8Decode(text);
+    size_t shown = 0;
+    for (size_t i = 0; i < wide.size(); ++i) {
+        if (wide[i] == U'%' && i + 1 < wide.size() && wide[i + 1] != U'%' && (i == 0 || wide[i - 1] == TabSep16)) {
+            ++i;
+            continue;
+        }
+        if (wide[i] == TabSep16) out.push_back(shown);
+        ++shown;
+    }
+    out.push_back(shown);
+    return out;
+}
+
+// Each header column stands over its lines' column, with every column and with some hidden in the
+// first-lines mode (the table cuts hidden columns out of header and lines by the header's widths):
+// every header separator falls on a separator of the line, and both end together.
+TEST_F(MainResultObjectTablesTest, HeadersStandOverTheirLinesColumns)
+{
+    TWPom* kitchen = Room("K1", 21);
+    kitchen->QGains = 150;
+    kitchen->QHeaters = 900;
+    Receiver(2, 300, "dryer");
+    results.PipeLines = {Pipe(true, 'A', 1, 5)};
+    auto pump = std::make_unique<TWPompa>();
+    pump->DP = 25000;
+    pump->Section = {1, 1};
+    results.Pumps.push_back(std::move(pump));
+    struct TCase {
+        const char* Name;
+        TTabData16* Data;
+        TTabFormat16* Format;
+        int32_t Mask;
+        const char* Kept;    // a value of a column the mask keeps
+        const char* Hidden;  // and one of a column it hides
+    };
+    const TCase cases[] = {
+        {"rooms", tables->TD_WPom, tables->TabForm_WPom, 0x0FFFFFFF, "K1", nullptr},
+        {"rooms", tables->TD_WPom, tables->TabForm_WPom, 0x15, "1000", "  21  "},
+        {"rooms, twin", tables->TD_WPom_Rozw, tables->TabForm_WPomRozw, 0x62, "21", "1000"},
+        {"other receivers", tables->TD_WInneOdb, tables->TabForm_WOdb, 0x0FFFFFFF, "dryer", nullptr},
+        {"other receivers", tables->TD_WInneOdb, tables->TabForm_WOdb, 0x81, "dryer", "300"},
+        {"pipes", tables->TD_WPrz, tables->TabForm_WPrz, 0x0FFFFFFF, "A", nullptr},
+        {"pipes", tables->TD_WPrz, tables->TabForm_WPrz, 0x6, " A ", nullptr},
+        {"pumps", tables->TD_WPompy, tables->TabForm_WPompy, 0x0FFFFFFF, "25000", nullptr},
+        {"pumps", tables->TD_WPompy, tables->TabForm_WPompy, 0x1, "1", "25000"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " mask " + std::to_string(c.Mask));
+        ASSERT_TRUE(c.Format->GetFirstLineOnly());
+        c.Format->SetColMask(c.Mask);
+        ASSERT_GT(c.Data->GetCount(), 0);
+        const std::string line = c.Data->GetLine(0);
+        for (int32_t h = 0; h < 2; ++h) {
+            const std::string header = c.Data->GetHeaderLine(h);
+            const std::vector<size_t> lineSeps = SeparatorPlaces(line), headerSeps = SeparatorPlaces(header);
+            for (size_t at : headerSeps)
+                EXPECT_NE(std::find(lineSeps.begin(), lineSeps.end(), at), lineSeps.end())
+                    << "header column ends at " << at << "\n" << header << "\n" << line;
+            EXPECT_EQ(headerSeps.back(), lineSeps.back()) << header << "\n" << line;
+        }
+        EXPECT_NE(line.find(c.Kept), std::string::npos) << line;
+        if (c.Hidden) EXPECT_EQ(line.find(c.Hidden), std::string::npos) << line;
+        c.Format->SetColMask(0x0FFFFFFF);
+    }
 }
 
 // A result object picked on the results drawing puts the cursor of the window showing its table
