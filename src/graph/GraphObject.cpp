@@ -556,6 +556,14 @@ void TGraphObject::ApplyDrawTools(TCanvas& DC)
     TColor penC = static_cast<TColor>(penColor), brushC = static_cast<TColor>(brushColor);
     const TGlobalDrawConfig* cfg = GlobalDrawConfig;
     switch (mode) {
+    case dmNormal:
+        // A locked object on the active layer shows pale in the layer's colours.
+        if (!own && GetLocked() && FLayer->GetActive()) {
+            penC = InactiveColor(penC);
+            brushC = InactiveColor(brushC);
+            fontColor = InactiveColor(fontColor);
+        }
+        break;
     case dmErased: penC = brushC = fontColor = EngineEraseColor; break;
     case dmSelected:
     case dmFound:

@@ -336,6 +336,54 @@ TEST_F(DrawWndToolsTest, PolylineIsDrawnPointByPointAndEndsWithEscape)
     }
 }
 
+// With the vertex tools the pointer lights up only what the tool can edit where it is: inserting
+// takes a polyline anywhere along it, removing only at an inner vertex.
+TEST_F(DrawWndToolsTest, TheVertexToolsLightUpOnlyWhatTheyCanEdit)
+{
+    UseEngineTools();
+    GlobalDrawConfig->SelMode = 7;
+    Click({-100, -100});
+    Move({0, -100});
+    Click({0, -100});
+    Move({0, 0});
+    Click({0, 0});
+    SendKeyEvent(Wnd, VK_ESCAPE);
+    ASSERT_EQ(Layer()->Count(), 1);
+    auto* poly = dynamic_cast<TPolyLineObject*>(Layer()->Object(0));
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->GetPointCount(), 3);
+    auto* line = new TLineObject(100, 100, 200, 100);
+    Layer()->Add(line);
+    Picture->ClearSelection(nullptr, true);
+
+    struct Row {
+        const char* What;
+        uint8_t Mode;
+        TPoint At;
+        TGraphObject* Lit;
+    };
+    const Row rows[] = {
+        {"insert: on a segment", 50, {-50, -100}, poly},
+        {"insert: a plain line has no vertices to add", 50, {150, 100}, nullptr},
+        {"remove: the inner vertex", 51, {0, -100}, poly},
+        {"remove: on a segment away from any vertex", 51, {-50, -100}, nullptr},
+        {"remove: an end vertex stays", 51, {-100, -100}, nullptr},
+        {"remove: a plain line", 51, {200, 100}, nullptr},
+    };
+    for (const Row& r : rows) {
+        GlobalDrawConfig->SelMode = r.Mode;
+        Move({300, 300});
+        ASSERT_EQ(Picture->GetFoundObject(), nullptr) << r.What;
+        Move(r.At);
+        EXPECT_EQ(Picture->GetFoundObject(), r.Lit) << r.What;
+    }
+    // The lit polyline takes the vertex where the button goes down.
+    GlobalDrawConfig->SelMode = 51;
+    Move({0, -100});
+    Click({0, -100});
+    EXPECT_EQ(poly->GetPointCount(), 2);
+}
+
 TEST_F(DrawWndToolsTest, DraggedGripMovesTheLineEnd)
 {
     auto* line = new TLineObject(0, 0, 100, 0);
