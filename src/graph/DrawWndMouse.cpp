@@ -441,8 +441,8 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         if (mode != 45 && mode != 46 && (RubberBandSelecting || mode == 43)) {
             if (mode == 48 || mode == 49) pic->ClearSelection(nullptr, true);
             if (DisplayStyle != ds_ViewOnly && D.X != EmptyInt && mode != 43)
-                pic->SelectInRect(std::min(D.X, LastPoint.X), std::min(D.Y, LastPoint.Y), std::max(D.X, LastPoint.X),
-                                  std::max(D.Y, LastPoint.Y), true, true);
+                // From the down point: a band drawn right to left takes what it crosses.
+                pic->SelectInRect(D.X, D.Y, LastPoint.X, LastPoint.Y, true, true);
             if (pic->InMulSelect()) pic->EndMulSelect();
         }
     }

@@ -475,6 +475,12 @@ void TGraphObject::SetPenWidth(int32_t Value)
     PFBChanged();
 }
 
+int32_t TGraphObject::ReadPenStyle()
+{
+    if (EffectivePenWidth() > 1 && EffectivePenStyle() > 0) PFB().PenStyle = 0;
+    return GetPenStyle();
+}
+
 void TGraphObject::SetPenStyle(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);

@@ -235,6 +235,29 @@ TEST_F(DrawWndToolsTest, RubberBandSelectsWhatItEncloses)
     EXPECT_TRUE(Picture->IsSelected(in2));
     EXPECT_FALSE(Picture->IsSelected(out));
     EXPECT_EQ(UndoCount(), 0);
+
+    // The same band over part of a line: drawn left to right it takes nothing, drawn right to
+    // left it takes what it crosses.
+    struct Row {
+        const char* What;
+        TPoint From, To;
+        bool Taken;
+    };
+    const Row rows[] = {
+        {"left to right", {170, 120}, {210, 190}, false},
+        {"right to left", {210, 190}, {170, 120}, true},
+        {"right to left, upwards", {210, 120}, {170, 190}, true},
+    };
+    for (const Row& r : rows) {
+        Picture->ClearSelection(nullptr, true);
+        Move(r.From);
+        Down(r.From);
+        Move({(r.From.X + r.To.X) / 2, (r.From.Y + r.To.Y) / 2}, ssLeft);
+        Move(r.To, ssLeft);
+        Up(r.To);
+        EXPECT_EQ(Picture->IsSelected(out), r.Taken) << r.What;
+        EXPECT_FALSE(Picture->IsSelected(in1)) << r.What;
+    }
 }
 
 TEST_F(DrawWndToolsTest, DraggingMovesTheSelectionAsOneUndoStep)
