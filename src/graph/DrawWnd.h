@@ -161,6 +161,7 @@ public:
     TGraphObject* FindObjectAtEx(int32_t X, int32_t Y, bool OnlyActive, bool PreferAtPoint) const;
     // The grip of the picture under a point; nil when none.
     TSelector* FindSelector(int32_t X, int32_t Y) const;
+    TSelector* FindCropEdgeGrip(int32_t X, int32_t Y) const;
     // To the snap grid about the picture's origin (not while Alt is held or snapping is off).
     void SnapPoint(int32_t& X, int32_t& Y) const;
     // Along an axis or a diagonal from DownPoint; the switch lies at a ratio of one half.

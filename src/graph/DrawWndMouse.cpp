@@ -7,6 +7,7 @@
 #include "controls/ApplProgress.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
+#include "graph/CommandObjects.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
@@ -289,7 +290,12 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
         UpdateToolCursor();
     } else {
         if (pic->GetHotSelector()) HotObject = nullptr;
-        else if (mode == 50 || mode == 51) HotObject = nullptr;
+        else if (mode == 50 || mode == 51) {
+            // Only an object whose vertices the tool can edit there lights up.
+            HotObject = FindObjectAt(U.X, U.Y, true, true);
+            auto* poly = dynamic_cast<TPolyLineObject*>(HotObject);
+            if (!poly || (mode == 51 && !poly->CanDeletePointAt(U.X, U.Y))) HotObject = nullptr;
+        }
         else {
             // The glue probe stands for an object of the tool's kind.
             if (ScratchGraphObject) ScratchGraphObject->ObjClass = mode;
@@ -297,6 +303,12 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
             const bool anyInserting = GlobalDrawConfig && (GlobalDrawConfig->InsertingObject || GlobalDrawConfig->PartnerInsertingObject);
             if (GetReadOnly() || !anyInserting || ConnectableKinds.test(255) || mode == 42 || mode == 48 || mode == 49) {
                 HotObject = FindObjectAtEx(U.X, U.Y, true, true);
+                // A crop frame under the pointer is taken at once, so its edges can be dragged.
+                if (auto* crop = dynamic_cast<TCropObject*>(HotObject);
+                    crop && crop->GetDrawMode() != dmSelected && crop->GetDrawMode() != dmFoundSelected) {
+                    pic->SelectObject(crop, false);
+                    CurObject = crop;
+                }
                 if (HotObject && mode != 42) {
                     TPoint at = U;
                     double angle = 0;
@@ -429,8 +441,8 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         if (mode != 45 && mode != 46 && (RubberBandSelecting || mode == 43)) {
             if (mode == 48 || mode == 49) pic->ClearSelection(nullptr, true);
             if (DisplayStyle != ds_ViewOnly && D.X != EmptyInt && mode != 43)
-                pic->SelectInRect(std::min(D.X, LastPoint.X), std::min(D.Y, LastPoint.Y), std::max(D.X, LastPoint.X),
-                                  std::max(D.Y, LastPoint.Y), true, true);
+                // From the down point: a band drawn right to left takes what it crosses.
+                pic->SelectInRect(D.X, D.Y, LastPoint.X, LastPoint.Y, true, true);
             if (pic->InMulSelect()) pic->EndMulSelect();
         }
     }

@@ -82,7 +82,49 @@ TSelector* TDrawWnd::FindSelector(int32_t X, int32_t Y) const
             best = g;
         }
     }
+    if (!best) best = FindCropEdgeGrip(X, Y);
     return best;
+}
+
+// A selected crop frame is taken by its edges as well as by its grips: the frame lights up
+// while the pointer is near it, and a point near an edge gives that edge's grip.
+TSelector* TDrawWnd::FindCropEdgeGrip(int32_t X, int32_t Y) const
+{
+    TLayer* grips = FPicture->GetSelectorsLayer();
+    auto* crop = dynamic_cast<TCropObject0*>(FPicture->GetSingleSelected());
+    if (!crop || !grips || grips->Count() < 8) return nullptr;
+    const int32_t r = RoundInt(SelectorSizeNow() * Scale);
+    const int32_t left = crop->X, top = crop->Y, right = FarEnd(crop->X, crop->DX), bottom = FarEnd(crop->Y, crop->DY);
+    const bool near = PointRectDistance(X, Y, left, top, right, bottom) <= r;
+    const uint8_t mode = crop->GetDrawMode();
+    if (near && mode != dmFound && mode != dmFoundSelected)
+        crop->SetDrawMode(mode == dmSelected ? dmFoundSelected : dmFound);
+    else if (!near && (mode == dmFound || mode == dmFoundSelected))
+        crop->SetDrawMode(mode == dmFoundSelected ? dmSelected : dmNormal);
+    if (PointRectBorderDistance(X, Y, left, top, right, bottom) > r) return nullptr;
+    TSelector* corner = nullptr;
+    int32_t cornerDist = r;
+    for (int32_t i = 1; i <= 4; ++i)
+        if (TSelector* g = FPicture->GetSelector(i)) {
+            const int32_t d = g->DistanceTo(X, Y, false, false);
+            if (d <= cornerDist && (!corner || d < cornerDist)) {
+                cornerDist = d;
+                corner = g;
+            }
+        }
+    if (corner) return corner;
+    // The nearest edge: left, right, top, bottom (a tie keeps the earlier).
+    const struct {
+        int64_t Dist;
+        int32_t Grip;
+    } edges[] = {{std::llabs(int64_t(X) - left), 7},
+                 {std::llabs(int64_t(X) - right), 8},
+                 {std::llabs(int64_t(Y) - top), 5},
+                 {std::llabs(int64_t(Y) - bottom), 6}};
+    size_t nearest = 0;
+    for (size_t i = 1; i < 4; ++i)
+        if (edges[i].Dist < edges[nearest].Dist) nearest = i;
+    return FPicture->GetSelector(edges[nearest].Grip);
 }
 
 void TDrawWnd::SnapPoint(int32_t& X, int32_t& Y) const

@@ -475,6 +475,12 @@ void TGraphObject::SetPenWidth(int32_t Value)
     PFBChanged();
 }
 
+int32_t TGraphObject::ReadPenStyle()
+{
+    if (EffectivePenWidth() > 1 && EffectivePenStyle() > 0) PFB().PenStyle = 0;
+    return GetPenStyle();
+}
+
 void TGraphObject::SetPenStyle(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);
@@ -556,6 +562,14 @@ void TGraphObject::ApplyDrawTools(TCanvas& DC)
     TColor penC = static_cast<TColor>(penColor), brushC = static_cast<TColor>(brushColor);
     const TGlobalDrawConfig* cfg = GlobalDrawConfig;
     switch (mode) {
+    case dmNormal:
+        // A locked object on the active layer shows pale in the layer's colours.
+        if (!own && GetLocked() && FLayer->GetActive()) {
+            penC = InactiveColor(penC);
+            brushC = InactiveColor(brushC);
+            fontColor = InactiveColor(fontColor);
+        }
+        break;
     case dmErased: penC = brushC = fontColor = EngineEraseColor; break;
     case dmSelected:
     case dmFound:

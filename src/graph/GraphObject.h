@@ -185,6 +185,9 @@ public:
     // Setting one of them to a wide pen or a broken style resets the other (a wide pen is solid).
     void SetPenWidth(int32_t Value);
     void SetPenStyle(int32_t Value);
+    // The style as the object's properties show it: a pen that has become wide (through its
+    // layer) is made solid first.
+    int32_t ReadPenStyle();
     // Own values, else the layer's.
     int32_t EffectivePenWidth() const;
     int32_t EffectivePenStyle() const;

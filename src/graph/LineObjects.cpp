@@ -11,7 +11,9 @@
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
 #include "graph/EngineDrawing.h"
+#include "graph/DimensionObject.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/Selector.h"
@@ -184,6 +186,19 @@ void TLineObject::AddBounds(TUpdateRegion& Region)
 
 void TLineObject::Draw(TCanvas& DC, double) { DrawLine(DC, X, Y, FarEnd(X, DX), FarEnd(Y, DY)); }
 
+void TLineObject::DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
+                                  double Scale)
+{
+    // Labels and dimensions keep their texts: their anchor turns and they draw themselves there.
+    if (dynamic_cast<TCustomLabelObject*>(this) || dynamic_cast<TDimObject*>(this)) {
+        TGraphObject::DrawTransformed(DC, OX, OY, Angle, S, C, Scale);
+        return;
+    }
+    const TPoint a = RoundMapPoint(X, Y, OX, OY, S, C);
+    const TPoint b = RoundMapPoint(static_cast<double>(X) + DX, static_cast<double>(Y) + DY, OX, OY, S, C);
+    DrawLine(DC, a.X, a.Y, b.X, b.Y);
+}
+
 void TLineObject::ExportToCanvas(TDXFDWGCanvas& Canvas) { Canvas.LineByVector(X, Y, DX, DY); }
 
 TPoint TLineObject::GetPoint(int32_t i) const
@@ -330,6 +345,17 @@ void TRectangleObject::Draw(TCanvas& DC, double)
         DC.Polygon({{X, Y}, {r, Y}, {r, b}, {X, b}});
     else
         DC.Polyline({{X, Y}, {r, Y}, {r, b}, {X, b}, {X, Y}});
+}
+
+void TRectangleObject::DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double, double S, double C, double)
+{
+    const double r = static_cast<double>(X) + DX, b = static_cast<double>(Y) + DY;
+    const TPoint p[4] = {RoundMapPoint(X, Y, OX, OY, S, C), RoundMapPoint(r, Y, OX, OY, S, C),
+                         RoundMapPoint(r, b, OX, OY, S, C), RoundMapPoint(X, b, OX, OY, S, C)};
+    if (FFilled)
+        DC.Polygon({p[0], p[1], p[2], p[3]});
+    else
+        DC.Polyline({p[0], p[1], p[2], p[3], p[0]});
 }
 
 void TRectangleObject::ExportToCanvas(TDXFDWGCanvas& Canvas)

@@ -44,6 +44,7 @@ public:
     void Rotate(int32_t OX, int32_t OY, double S, double C) override;
     void AddBounds(TUpdateRegion& Region) override;
     void Draw(TCanvas& DC, double Scale) override;
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C, double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
 
     int32_t GetPointCount() const override { return 2; }
@@ -87,6 +88,7 @@ public:
     void SetFilled(bool Value) override;
     double GetRotation() const override { return 0; }
     void Draw(TCanvas& DC, double Scale) override;
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C, double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     int32_t GetPointCount() const override { return 4; }
     TPoint GetPoint(int32_t i) const override;

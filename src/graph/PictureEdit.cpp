@@ -49,8 +49,9 @@ void TVectPicture::AddChanged(TGraphObject* Object)
 {
     if (FForResults || !Object || Object->GetOwner()) return;
     if (std::find(FChanged.begin(), FChanged.end(), Object) != FChanged.end()) return;
-    const auto at = std::upper_bound(FChanged.begin(), FChanged.end(), Object->ObjClass,
-                                     [](uint8_t k, TGraphObject* o) { return k < o->ObjClass; });
+    // A newcomer goes before the waiting objects of its kind.
+    const auto at = std::lower_bound(FChanged.begin(), FChanged.end(), Object->ObjClass,
+                                     [](TGraphObject* o, uint8_t k) { return o->ObjClass < k; });
     FChanged.insert(at, Object);
 }
 

@@ -145,7 +145,9 @@ void RegisterObjectProperties()
     using G = TGraphObject;
     RegisterPublishedProperties<G>({
         MakeProp<G>("ObjClass", [](const G& o) { return o.ObjClass; }, [](G&, uint8_t) {}),
-        MakeProp<G>("PenStyle", [](const G& o) { return o.GetPenStyle(); }, [](G& o, int32_t v) { o.SetPenStyle(v); }),
+        // Reading the style may make a pen that became wide solid (the tables hold live objects).
+        MakeProp<G>("PenStyle", [](const G& o) { return const_cast<G&>(o).ReadPenStyle(); },
+                    [](G& o, int32_t v) { o.SetPenStyle(v); }),
         MakeProp<G>("PenWidth", [](const G& o) { return o.GetPenWidth(); }, [](G& o, int32_t v) { o.SetPenWidth(v); }),
         MakeProp<G>("PenColor", [](const G& o) { return o.GetPenColor(); }, [](G& o, int32_t v) { o.SetPenColor(v); }),
         MakeProp<G>("BrushColor", [](const G& o) { return o.GetBrushColor(); },

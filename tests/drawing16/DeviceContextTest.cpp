@@ -113,6 +113,37 @@ TEST(DeviceContext16, ZeroWidthPenDrawsOnePixelAtAnyZoom)
     }
 }
 
+// The six hatched brushes keep an 8-pixel pattern on the device whatever the mapping: a
+// rectangle filled at 4 units a pixel shows the very pixels of one filled unmapped.
+TEST(DeviceContext16, HatchedBrushesRepeatEveryEightDevicePixelsAtAnyZoom)
+{
+    for (TBrushStyle style : {bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        auto plain = DcBitmap(64, 64, 10);
+        auto zoomed = DcBitmap(64, 64, 40);
+        for (auto* b : {plain.get(), zoomed.get()}) {
+            TCanvas& c = *b->GetCanvas();
+            c.Brush->SetColor(clBlack);
+            c.Brush->SetStyle(style);
+        }
+        plain->GetCanvas()->FillRect({0, 0, 64, 64});
+        zoomed->GetCanvas()->FillRect({0, 0, 256, 256});
+        const int ink = CountColor(*plain, {0, 0, 64, 64}, clBlack);
+        EXPECT_GT(ink, 0);
+        EXPECT_LT(ink, 64 * 64 / 2);
+        int differing = 0, offPeriod = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool a = plain->GetPixel(x, y) == clBlack;
+                differing += a != (zoomed->GetPixel(x, y) == clBlack);
+                if (x + 8 < 64 && y + 8 < 64)
+                    offPeriod += a != (plain->GetPixel(x + 8, y) == clBlack) || a != (plain->GetPixel(x, y + 8) == clBlack);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(offPeriod, 0);
+    }
+}
+
 TEST(DeviceContext16, PenWidthsAndRectangleEdgesFollowTheMapping)
 {
     // Two logical units a pixel: a rectangle from (20, 20) to (60, 40) covers device 10..29 by

@@ -543,6 +543,46 @@ TEST(Blocks, DrawnAtTheirPlaceOrAsAPlaceholder)
     EXPECT_GT(DarkPixels(e), 0);  // the placeholder text
 }
 
+// A turned block turns its lines and rectangles with it: at a quarter turn the 100 x 50
+// rectangle stands 50 wide and 100 high to the left of the insertion point, and nothing is left
+// where the unturned shapes would lie.
+TEST(Blocks, ATurnedBlockTurnsItsLinesAndRectangles)
+{
+    TVectPicture picture;
+    Put(picture.GetDefaultLayer(), new TLineObject(1000, 1010, 1080, 1010));
+    auto item = SampleItem(picture);
+    TBitmap b;
+    b.SetSize(220, 160);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect(Rect(0, 0, 220, 160));
+    TVectPicture drawing;
+    auto* block = Put(drawing.GetDefaultLayer(), new TTestBlock(100, 20, item.get(), std::numbers::pi / 2));
+    ASSERT_TRUE(block->IsRotated());
+    block->PaintObject(dc, 1);
+    RestoreGDIObjects(dc);
+    b.SaveToFile(ScreenshotPath("graph-block-turned.png"));
+    const auto inked = [&](int x, int y) { return (dc.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFFu; };
+    struct Row {
+        const char* What;
+        TPoint At;
+        bool Ink;
+    };
+    const Row rows[] = {
+        {"rectangle: turned left edge", {50, 70}, true},
+        {"rectangle: turned far edge", {75, 120}, true},
+        {"rectangle: turned near edge", {100, 70}, true},
+        {"line: turned, 10 left of the insertion point", {90, 60}, true},
+        {"rectangle: where its unturned top edge would be", {150, 20}, false},
+        {"rectangle: where its unturned far edge would be", {199, 45}, false},
+        {"line: where it would be unturned", {140, 30}, false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(inked(r.At.X, r.At.Y), r.Ink) << r.What;
+    // The picture's own objects are where they were.
+    EXPECT_EQ(picture.GetDefaultLayer()->Object(0)->X, 0);
+    EXPECT_EQ(picture.GetDefaultLayer()->Object(0)->Y, 10);
+}
+
 // ---------------------------------------------------------------- extent, fitting, export
 
 TEST(PictureExtent, CountsShownObjectsOnly)

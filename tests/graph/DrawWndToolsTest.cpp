@@ -235,6 +235,29 @@ TEST_F(DrawWndToolsTest, RubberBandSelectsWhatItEncloses)
     EXPECT_TRUE(Picture->IsSelected(in2));
     EXPECT_FALSE(Picture->IsSelected(out));
     EXPECT_EQ(UndoCount(), 0);
+
+    // The same band over part of a line: drawn left to right it takes nothing, drawn right to
+    // left it takes what it crosses.
+    struct Row {
+        const char* What;
+        TPoint From, To;
+        bool Taken;
+    };
+    const Row rows[] = {
+        {"left to right", {170, 120}, {210, 190}, false},
+        {"right to left", {210, 190}, {170, 120}, true},
+        {"right to left, upwards", {210, 120}, {170, 190}, true},
+    };
+    for (const Row& r : rows) {
+        Picture->ClearSelection(nullptr, true);
+        Move(r.From);
+        Down(r.From);
+        Move({(r.From.X + r.To.X) / 2, (r.From.Y + r.To.Y) / 2}, ssLeft);
+        Move(r.To, ssLeft);
+        Up(r.To);
+        EXPECT_EQ(Picture->IsSelected(out), r.Taken) << r.What;
+        EXPECT_FALSE(Picture->IsSelected(in1)) << r.What;
+    }
 }
 
 TEST_F(DrawWndToolsTest, DraggingMovesTheSelectionAsOneUndoStep)
@@ -334,6 +357,54 @@ TEST_F(DrawWndToolsTest, PolylineIsDrawnPointByPointAndEndsWithEscape)
         const TPoint p = poly->GetPoint(i);
         EXPECT_EQ((TPoint{p.X + poly->X, p.Y + poly->Y}), want[i]) << i;
     }
+}
+
+// With the vertex tools the pointer lights up only what the tool can edit where it is: inserting
+// takes a polyline anywhere along it, removing only at an inner vertex.
+TEST_F(DrawWndToolsTest, TheVertexToolsLightUpOnlyWhatTheyCanEdit)
+{
+    UseEngineTools();
+    GlobalDrawConfig->SelMode = 7;
+    Click({-100, -100});
+    Move({0, -100});
+    Click({0, -100});
+    Move({0, 0});
+    Click({0, 0});
+    SendKeyEvent(Wnd, VK_ESCAPE);
+    ASSERT_EQ(Layer()->Count(), 1);
+    auto* poly = dynamic_cast<TPolyLineObject*>(Layer()->Object(0));
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->GetPointCount(), 3);
+    auto* line = new TLineObject(100, 100, 200, 100);
+    Layer()->Add(line);
+    Picture->ClearSelection(nullptr, true);
+
+    struct Row {
+        const char* What;
+        uint8_t Mode;
+        TPoint At;
+        TGraphObject* Lit;
+    };
+    const Row rows[] = {
+        {"insert: on a segment", 50, {-50, -100}, poly},
+        {"insert: a plain line has no vertices to add", 50, {150, 100}, nullptr},
+        {"remove: the inner vertex", 51, {0, -100}, poly},
+        {"remove: on a segment away from any vertex", 51, {-50, -100}, nullptr},
+        {"remove: an end vertex stays", 51, {-100, -100}, nullptr},
+        {"remove: a plain line", 51, {200, 100}, nullptr},
+    };
+    for (const Row& r : rows) {
+        GlobalDrawConfig->SelMode = r.Mode;
+        Move({300, 300});
+        ASSERT_EQ(Picture->GetFoundObject(), nullptr) << r.What;
+        Move(r.At);
+        EXPECT_EQ(Picture->GetFoundObject(), r.Lit) << r.What;
+    }
+    // The lit polyline takes the vertex where the button goes down.
+    GlobalDrawConfig->SelMode = 51;
+    Move({0, -100});
+    Click({0, -100});
+    EXPECT_EQ(poly->GetPointCount(), 2);
 }
 
 TEST_F(DrawWndToolsTest, DraggedGripMovesTheLineEnd)

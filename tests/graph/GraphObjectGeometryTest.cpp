@@ -12,6 +12,7 @@
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/VectorSettings.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace {
 
@@ -289,6 +290,19 @@ TEST(GraphObjectGeometry, WidePensAreSolidAndSelectedObjectsStaySelected)
     layer.Add(object);
     object->SetPenStyle(1);
     EXPECT_EQ(object->GetPenWidth(), 0);
+
+    // A broken pen that becomes wide through its layer reads solid through the object's
+    // properties, and stays so; read on a thin layer it keeps its style.
+    TLayer thin;
+    auto* dashed = new TGraphObject(0, 0);
+    thin.Add(dashed);
+    dashed->SetPenStyle(2);
+    EXPECT_EQ(GetPropValue(dashed, "PenStyle", false).AsInteger(), 2);
+    thin.SetPenWidth(3);
+    EXPECT_EQ(dashed->GetPenStyle(), 2);
+    EXPECT_EQ(GetPropValue(dashed, "PenStyle", false).AsInteger(), 0);
+    EXPECT_EQ(dashed->GetPenStyle(), 0);
+    EXPECT_EQ(dashed->EffectivePenWidth(), 3);
 
     object->SetDrawMode(dmSelected);
     object->SetDrawMode(dmFound);

@@ -89,7 +89,11 @@ TEST_F(TPainting, LooksOfTheDrawModes)
         uint8_t Mode;
         bool OwnRecord;
         TColor Edge, Inside;
+        bool Locked = false, LayerActive = true;
     };
+    const TColor paleRed = InactiveColor(clRed), paleYellow = InactiveColor(clYellow);
+    ASSERT_NE(paleRed, clRed);
+    ASSERT_NE(paleYellow, clYellow);
     const Row rows[] = {
         {"normal, layer tools", dmNormal, false, clRed, clYellow},
         {"normal, own pen over the layer's brush", dmNormal, true, clBlue, clYellow},
@@ -98,15 +102,22 @@ TEST_F(TPainting, LooksOfTheDrawModes)
         {"selected, own record", dmSelected, true, cfg.SelectedObjectColor, cfg.SelectedObjectColor},
         {"found", dmFound, false, cfg.FoundObjectColor, clWhite},
         {"found and selected, own record", dmFoundSelected, true, cfg.FoundSelObjectColor, cfg.FoundObjectColor},
+        {"locked on the active layer, layer tools", dmNormal, false, paleRed, paleYellow, true},
+        {"locked, own record keeps its colours", dmNormal, true, clBlue, clYellow, true},
+        {"locked on an inactive layer (the layer's colour mode does that)", dmNormal, false, clRed, clYellow, true,
+         false},
     };
     for (const Row& r : rows) {
         Dc.Brush->SetColor(clWhite);
         Dc.FillRect({0, 0, 40, 40});
         if (r.OwnRecord) Square->SetPenColor(clBlue);
+        Square->SetLocked(r.Locked);
+        Layer.SetFActive(r.LayerActive);
         Square->AssignDrawMode(r.Mode);
         Paint();
         EXPECT_EQ(Edge(), r.Edge) << r.What;
         EXPECT_EQ(Inside(), r.Inside) << r.What;
+        Layer.SetFActive(true);
         Layer.Remove(Square);
         delete Square;
         Square = new TSquare(10, 10);

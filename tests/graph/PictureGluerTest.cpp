@@ -22,6 +22,10 @@
 #include "graph/GluerData.h"
 #include "graph/GluerSheets.h"
 #include "graph/GroupObject.h"
+#include "graph/CommandObjects.h"
+#include "graph/Selector.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PicCommandObject.h"
@@ -851,4 +855,57 @@ TEST_F(GluerTest, ResultPastTheSizeLimitStepsTheSettingsDown)
     pm->PixelType = kept[4];
     pm->ThresholdLevel = kept[5];
     pm->SavePictureSettings();
+}
+
+// A crop frame drawn with the mouse is taken by its edges as well: it lights up while the pointer
+// is near it, and a press on an edge away from the grips drags that edge alone.
+TEST(PictureManagerWindow, ACropFrameIsDraggedByItsEdge)
+{
+    auto picture = RasterPicture(300, 200);
+    TF_PicMan form(nullptr, picture.get());
+    form.Show();
+    form.DrawWnd->RefreshView(0.02);
+    Application->ProcessMessages();
+    TDrawWnd* w = form.DrawWnd;
+    const auto send = [w](uint32_t msg, TPoint d, TShiftState s) { SendMouseEvent(w, msg, w->DrawingToClient(d), s); };
+    const int32_t x0 = picture->X, y0 = picture->Y;
+    form.CommandButtons[5]->Click();
+    send(WM_MOUSEMOVE, {x0 + 50, y0 + 40}, 0);
+    send(WM_LBUTTONDOWN, {x0 + 50, y0 + 40}, ssLeft);
+    send(WM_MOUSEMOVE, {x0 + 100, y0 + 80}, ssLeft);
+    send(WM_MOUSEMOVE, {x0 + 150, y0 + 120}, ssLeft);
+    send(WM_LBUTTONUP, {x0 + 150, y0 + 120}, 0);
+    ASSERT_EQ(form.CommandsLayer->Count(), 1);
+    auto* crop = dynamic_cast<TCropObject*>(form.CommandsLayer->Object(0));
+    ASSERT_NE(crop, nullptr);
+    ASSERT_EQ(form.VectPicture->GetSingleSelected(), crop);
+    ASSERT_GE(form.VectPicture->GetSelectorsLayer()->Count(), 8);
+    const int32_t left = std::min(crop->X, crop->X + crop->DX), right = std::max(crop->X, crop->X + crop->DX);
+    const int32_t top = std::min(crop->Y, crop->Y + crop->DY), bottom = std::max(crop->Y, crop->Y + crop->DY);
+    ASSERT_GT(right - left, 60);
+    ASSERT_GT(bottom - top, 60);
+
+    // A quarter of the way down the right edge: no grip there, but the edge's.
+    const TPoint onEdge{right, top + (bottom - top) / 4};
+    send(WM_MOUSEMOVE, onEdge, 0);
+    EXPECT_EQ(crop->GetDrawMode(), dmFoundSelected);
+    ASSERT_NE(form.VectPicture->GetHotSelector(), nullptr);
+    EXPECT_EQ(form.VectPicture->GetHotSelector(), form.VectPicture->GetSelector(8));
+    // Well away from the frame it shows plainly selected again.
+    send(WM_MOUSEMOVE, {left - 60, top - 60}, 0);
+    EXPECT_EQ(crop->GetDrawMode(), dmSelected);
+    EXPECT_EQ(form.VectPicture->GetHotSelector(), nullptr);
+
+    send(WM_MOUSEMOVE, onEdge, 0);
+    send(WM_LBUTTONDOWN, onEdge, ssLeft);
+    send(WM_MOUSEMOVE, {right - 15, onEdge.Y}, ssLeft);
+    send(WM_MOUSEMOVE, {right - 30, onEdge.Y}, ssLeft);
+    send(WM_LBUTTONUP, {right - 30, onEdge.Y}, 0);
+    const int32_t left2 = std::min(crop->X, crop->X + crop->DX), right2 = std::max(crop->X, crop->X + crop->DX);
+    const int32_t top2 = std::min(crop->Y, crop->Y + crop->DY), bottom2 = std::max(crop->Y, crop->Y + crop->DY);
+    EXPECT_EQ(left2, left) << "only the right edge moves";
+    EXPECT_EQ(top2, top);
+    EXPECT_EQ(bottom2, bottom);
+    EXPECT_NEAR(right2, right - 30, 3);
+    form.Hide();
 }

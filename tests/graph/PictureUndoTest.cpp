@@ -367,15 +367,19 @@ TEST(PictureChanged, TheIndexIsWorkedByKindAndAResultsPictureOnlyEmptiesIt)
     high->ObjClass = 30;
     auto* low = new TCountingLine(50, order);
     low->ObjClass = 2;
+    auto* lowLater = new TCountingLine(20, order);
+    lowLater->ObjClass = 2;
     p.GetDefaultLayer()->Add(high);
     p.GetDefaultLayer()->Add(low);
+    p.GetDefaultLayer()->Add(lowLater);
     p.AddChanged(high);
     p.AddChanged(low);
     p.AddChanged(low);
-    EXPECT_EQ(p.ChangedObjects(), (std::vector<TGraphObject*>{low, high}));
+    p.AddChanged(lowLater);  // a newcomer goes before the waiting objects of its kind
+    EXPECT_EQ(p.ChangedObjects(), (std::vector<TGraphObject*>{lowLater, low, high}));
     TUpdateRegion region(false);
     p.UpdateChanged(&region);
-    EXPECT_EQ(order, (std::vector<TGraphObject*>{low, high}));
+    EXPECT_EQ(order, (std::vector<TGraphObject*>{lowLater, low, high}));
     EXPECT_TRUE(p.ChangedObjects().empty());
     EXPECT_EQ(region.MinX, 0);
     EXPECT_EQ(region.MaxX, 60);
