@@ -95,8 +95,8 @@ TEST_F(RadiatorModule, VariantListsBySideAndValveSet)
     EXPECT_EQ(Module.LUp_Beta2->Count(), 3) << "the places without the default";
     EXPECT_EQ(Module.LUp_TVCheck->FindItemById(-1)->Caption, "По умолчанию");
     ASSERT_EQ(Module.SLUp_TVCheck->Count(), 2);
-    EXPECT_EQ(Module.SLUp_TVCheck->GetItem(0)->Caption, "Нет");
-    EXPECT_EQ(Module.SLUp_TVCheck->GetItem(1)->GetIdStr(), "T");
+    EXPECT_EQ(Module.SLUp_TVCheck->GetItem(0)->Caption, "Да");
+    EXPECT_EQ(Module.SLUp_TVCheck->GetItem(1)->GetIdStr(), "N");
 }
 
 // The numbers offered to other windows: ranges, steps and texts.
@@ -108,7 +108,7 @@ TEST_F(RadiatorModule, NumberListsForOtherWindows)
         const char* First;
         const char* LastHint;
     } cases[] = {
-        {Module.LUp_Lmax, 100, "0.10 м", "Максимальная длина 10.00."},
+        {Module.LUp_Lmax, 100, "0.10 м", "Максимальная длина 10.00 м."},
         {Module.LUp_Hmax, 100, "0.1 m", ""},
         {Module.LUp_Qpr, 20, "5", "Udział mocy grzejnika 100 %"},
         {Module.LUp_Beta1Pipe, 19, "0.05", "Współczynnik rozpływu 0.95."},

@@ -485,8 +485,10 @@ TEST(UFRadiatorForms, HumidityAndRoomNamesComeFromTheirLists)
     EXPECT_EQ(f.Module.ItemField("PF_HumCond")->GetLookUp(), f.Shared.HumCond);
     ASSERT_EQ(form->CB_HumCond->Items->Count(), 2);
     form->CB_HumCond->SetFocus();
-    KeyboardKeyDown(form->CB_HumCond, VK_DOWN, 0);
-    form->CB_HumCond->PostToField();
+    form->CB_HumCond->SetDroppedDown(true);
+    EXPECT_EQ(UFOpenListTexts().size(), 2u);
+    UFClickListItem(1);
+    UFCloseList();
     EXPECT_EQ(floor->GetHumCond(), 1);
 
     ASSERT_EQ(UFFormClickTab(*form, TF_CatUFRadiatorItem::tabCalculation), TF_CatUFRadiatorItem::tabCalculation);

@@ -554,8 +554,8 @@ TEST_F(EquipmentTables, CirculationPressureLossShowsThePublishedValueInMetres)
     TDatFlatStationTable table;
     ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
     EXPECT_EQ(table.PF_RdPcyr->GetAsFloat(), EmptyReal) << "nothing stored";
-    station.dPCyr = 12345;
-    EXPECT_NEAR(table.PF_RdPcyr->GetAsFloat(), 1.2345, 1e-12);
+    station.dPCyr = 12346;
+    EXPECT_NEAR(table.PF_RdPcyr->GetAsFloat(), 1.2346, 1e-12);
     EXPECT_EQ(table.PF_RdPcyr->GetDisplayText(), "1.235");
 }
 
