@@ -14,8 +14,6 @@
 namespace {
 enum : uint32_t { msgItemReplaced = 1970 };
 constexpr int32_t CatExtraReplacementTyp = 255;
-// The recently-used catalog holds this many full items.
-constexpr int32_t CatExtraRecentItems = 20;
 }  // namespace
 
 // --- replacement records
@@ -269,7 +267,8 @@ void TCustomMatCatItem::SetCat(TCustomCat* Cat)
 
 // --- the recently-used catalog
 
-bool FindOrTakeIndCatItem(const std::string& Symbol, TCustomCat* Cat, TIndCat* IndCat, TCatItem*& Item)
+bool FindOrTakeIndCatItem(const std::string& Symbol, TCustomCat* Cat, TIndCat* IndCat, TCatItem*& Item,
+                          int32_t Keep)
 {
     Item = nullptr;
     if (!Cat) return false;
@@ -301,6 +300,6 @@ bool FindOrTakeIndCatItem(const std::string& Symbol, TCustomCat* Cat, TIndCat* I
     Cat->AddItem(full.release(), false);
     Item->SetCat(IndCat);
     Item->AfterAddToCat(IndCat);
-    if (Cat->GetCount() > CatExtraRecentItems) Cat->AtFree(0);
+    if (Keep > 0 && Cat->GetCount() > Keep) Cat->AtFree(0);
     return true;
 }

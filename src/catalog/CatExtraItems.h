@@ -132,7 +132,8 @@ private:
     std::string FPipeSymbol;
 };
 
-// The catalog keeps up to 20 full items taken from the index catalog, the least recently used
-// first: a held item moves to the end, a new one is read in full and appended. False (and no
-// item) when neither holds the symbol.
-bool FindOrTakeIndCatItem(const std::string& Symbol, TCustomCat* Cat, TIndCat* IndCat, TCatItem*& Item);
+// The catalog keeps up to Keep (by default 20; 0: every one) full items taken from the index
+// catalog, the least recently used first: a held item moves to the end, a new one is read in full
+// and appended. False (and no item) when neither holds the symbol.
+bool FindOrTakeIndCatItem(const std::string& Symbol, TCustomCat* Cat, TIndCat* IndCat, TCatItem*& Item,
+                          int32_t Keep = 20);

@@ -1,12 +1,15 @@
 #include "catalogs/DMCatRadiators.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "calc/HeatCarrier.h"
 #include "catalog/CatDlg.h"
+#include "catalog/CatExtraItems.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatCustomWithPic.h"
@@ -17,6 +20,7 @@
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
+#include "datafw/LookUpKinds.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"
@@ -151,7 +155,8 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     : TComponent(AOwner), FTypes(std::make_unique<TLookUp>()), FConnTypes(std::make_unique<TLookUp>()),
       FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr)),
       FIndCatPictures(std::make_unique<TIndCat>(nullptr)), FCatPictures(std::make_unique<TCat>(nullptr)),
-      FIndCatBlocks(std::make_unique<TIndCat>(nullptr)), FCatBlocks(std::make_unique<TCat>(nullptr))
+      FIndCatBlocks(std::make_unique<TIndCat>(nullptr)), FCatBlocks(std::make_unique<TCat>(nullptr)),
+      FIndCatDzt(std::make_unique<TIndCat>(nullptr)), FCatDzt(std::make_unique<TCat>(nullptr))
 {
     SetName("DM_CatRadiators");
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
@@ -213,7 +218,14 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     // Hints such as "¤RADPIC.AB¤" name the pictures through these names.
     RegisterPictureCatalog("RADBLO", FCatBlocks.get());
     RegisterPictureCatalog("RADPIC", FCatPictures.get());
+    CreateValveAndDocCatalogs();
+    CreateChoiceLookUps();
     CreateItemRecords();
+    FIndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string&, TCatItem*& Item) {
+        TCatRadiatorItem0* found = nullptr;
+        FindRadiator(Symbol, found);
+        Item = found;
+    };
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
             CatGetFormEx(Sender, Mode, Item, Form);
@@ -231,6 +243,10 @@ TDM_CatRadiators::~TDM_CatRadiators()
     if (DM_CatRadiators == this) DM_CatRadiators = StartUpCatRadiators.After(this);
     FCatLookUps.clear();
     FSubLookUps.clear();
+    FIndCat->OnFindCatItemEx = nullptr;
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get()),
+                            static_cast<TCustomCat*>(FIndCatDzt.get()), static_cast<TCustomCat*>(FCatDzt.get())})
+        cat->OnGetDocItems = nullptr;
     UnregisterPictureCatalog(FCatBlocks.get());
     UnregisterPictureCatalog(FCatPictures.get());
     // The block record may show a picture of these catalogs.
@@ -245,6 +261,194 @@ TDM_CatRadiators::~TDM_CatRadiators()
     FIndCatBlocks.reset();
     FCatPictures.reset();
     FIndCatPictures.reset();
+    FCatDzt.reset();
+    FIndCatDzt.reset();
+}
+
+void TDM_CatRadiators::CreateValveAndDocCatalogs()
+{
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatDzt.get()), static_cast<TCustomCat*>(FCatDzt.get())}) {
+        cat->Caption = "Katalog zaworów wbudowanych w grzejnikach";
+        cat->Id = 12;
+        cat->ImageIndex = 2;
+    }
+    FCatDzt->DefaultExt = "dztrad";
+    FCatDzt->Filter =
+        "Wszystkie pliki (*.*)|*.*|Zawory grzejnikowe (*.dztrad)|*.dztrad|Zawory grzejnikowe 16 (*.dz#)|*.dz#";
+    FCatDzt->FilterIndex = 2;
+    FCatDzt->OpenTitle = "Otwórz zawory grzejnikowe";
+    FCatDzt->StoreTitle = "Zachowaj zawory grzejnikowe";
+    FCatDzt->AllowDuplicates = false;
+    FCatDzt->AllowEmptySymbols = false;
+    FCatDzt->IndCat = FIndCatDzt.get();
+    CatDztDlg = DatCatNewDlg(this, "CatDztDlg");
+    IndCatDztDlg = DatCatNewDlg(this, "IndCatDztDlg");
+    FCatDzt->SetEditCatDlg(CatDztDlg);
+    FCatDzt->SetSelectCatDlg(CatDztDlg);
+    FCatDzt->SetViewCatDlg(CatDztDlg);
+    FIndCatDzt->SetSelectCatDlg(IndCatDztDlg);
+    FIndCatDzt->SetViewCatDlg(IndCatDztDlg);
+    for (TCatDlg* dlg : {CatDztDlg, IndCatDztDlg}) dlg->SetListCaption("Symbole zaworów");
+
+    const auto manager = [this](const char* Name, const char* Available, const char* Chosen) {
+        TCatManagerDlg* d = DatCatNewManagerDlg(this, Name);
+        d->SourCaption = Available;
+        d->DesCaption = Chosen;
+        return d;
+    };
+    CatManDlg = manager("CatManDlg", "Доступные отопит. приборы", "Выбранные отопит. приборы");
+    IndCatManDlg = manager("IndCatManDlg", "Доступные отопит. приборы", "Выбранные отопит. приборы");
+    CatDztManDlg = manager("CatDztManDlg", "Dostępne zawory", "Wybrane zawory");
+    IndCatDztManDlg = manager("IndCatDztManDlg", "Dostępne zawory", "Wybrane zawory");
+    FCat->SetCatManagerDlg(CatManDlg);
+    FIndCat->SetCatManagerDlg(IndCatManDlg);
+    FCatDzt->SetCatManagerDlg(CatDztManDlg);
+    FIndCatDzt->SetCatManagerDlg(IndCatDztManDlg);
+
+    IndCatDoc = new TIndCat(this);
+    IndCatDoc->SetName("IndCatDoc");
+    TempCatDoc = new TCat(this);
+    TempCatDoc->SetName("TempCatDoc");
+    IndCatDztDoc = new TIndCat(this);
+    IndCatDztDoc->SetName("IndCatDztDoc");
+    TempCatDztDoc = new TCat(this);
+    TempCatDztDoc->SetName("TempCatDztDoc");
+    IndCatDoc->OnFindCatItemEx = [this](const std::string& Symbol, const std::string&, TCatItem*& Item) {
+        FindDocItem(Symbol, Item);
+    };
+    IndCatDztDoc->OnFindCatItemEx = [this](const std::string& Symbol, const std::string&, TCatItem*& Item) {
+        FindDztDocItem(Symbol, Item);
+    };
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())})
+        cat->OnGetDocItems = [this](TObject* Sender, TCatItem* Item, TObjectCollection*& Docs) {
+            CatGetDocItems(Sender, Item, Docs);
+        };
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatDzt.get()), static_cast<TCustomCat*>(FCatDzt.get())})
+        cat->OnGetDocItems = [this](TObject* Sender, TCatItem* Item, TObjectCollection*& Docs) {
+            CatDztGetDocItems(Sender, Item, Docs);
+        };
+}
+
+bool TDM_CatRadiators::FindDocItem(const std::string& Symbol, TCatItem*& Item)
+{
+    return FindOrTakeIndCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+}
+
+bool TDM_CatRadiators::FindDztDocItem(const std::string& Symbol, TCatItem*& Item)
+{
+    return FindOrTakeIndCatItem(Symbol, TempCatDztDoc, IndCatDztDoc, Item);
+}
+
+void TDM_CatRadiators::CatGetDocItems(TObject*, TCatItem* Item, TObjectCollection*& DocItems)
+{
+    DocItems = nullptr;
+    TCatItem* doc = nullptr;
+    if (Item && FindDocItem(Item->GetProdSymbol(), doc)) DocItems = doc->GetDocItems();
+}
+
+void TDM_CatRadiators::CatDztGetDocItems(TObject*, TCatItem* Item, TObjectCollection*& DocItems)
+{
+    DocItems = nullptr;
+    TCatItem* doc = nullptr;
+    if (Item && FindDztDocItem(Item->GetProdSymbol(), doc)) DocItems = doc->GetDocItems();
+}
+
+namespace {
+
+struct TRadVariantSelection {
+    const char* Name;
+    std::vector<std::pair<int32_t, int32_t>> Ids;
+};
+
+// The variants by side, and the valve-set variants of each side.
+const TRadVariantSelection kRadVariantSelections[] = {
+    {"SLUp_LeftVariants", {{0, 6}, {8, 15}}},
+    {"SLUp_RightVariants", {{7, 7}, {16, 29}}},
+    {"SLUp_ValveSetLeft", {{0, 0}, {2, 2}}},
+    {"SLUp_ValveSetRight", {{18, 18}, {20, 20}}},
+    {"SLUp_ValveSetBottomLeft", {{9, 9}, {12, 12}, {14, 14}}},
+    {"SLUp_ValveSetBottomRight", {{24, 24}, {27, 27}, {29, 29}}},
+    {"SLUp_ValveSetVKLeft", {{6, 6}, {8, 8}, {15, 15}}},
+    {"SLUp_ValveSetVKRight", {{7, 7}, {16, 17}}},
+};
+
+struct TRadNumbers {
+    const char* Name;
+    double Min, Max, Step;
+    int Decimals;
+    const char* Caption;
+    const char* Hint;
+};
+
+const TRadNumbers kRadNumbers[] = {
+    {"LUp_Lmax", 0.1, 10, 0.1, 2, "%S м", "Максимальная длина %S."},
+    {"LUp_Hmax", 0.1, 10, 0.1, 1, "%S m", ""},
+    {"LUp_Gmax", 0.1, 10, 0.1, 1, "%S m", ""},
+    {"LUp_LByH", 0.1, 10, 0.1, 1, "%S m", ""},
+    {"LUp_Qpr", 5, 100, 5, 0, "", "Udział mocy grzejnika %S %%"},
+    {"LUp_Beta1Pipe", 0.05, 0.95, 0.05, 2, "", "Współczynnik rozpływu %S."},
+    {"LUp_dT", 5, 100, 5, 0, "", "Рекомендуемое охлаждение теплоносителя в отопительном приборе %S К."},
+};
+
+}  // namespace
+
+void TDM_CatRadiators::CreateChoiceLookUps()
+{
+    // Every variant with its picture's hint, before the connection look-up's cut.
+    auto all = std::make_unique<TLookUp>();
+    for (int32_t id = 0; id < RadConnRowCount; ++id)
+        all->Add(std::string(kRadConnNames[id]), RadConnPictureHint(id), id);
+    for (const TRadVariantSelection& selection : kRadVariantSelections) {
+        auto variants = std::make_unique<TSubLookUp>();
+        variants->SetName(selection.Name);
+        variants->SetLookUp(all.get());
+        for (const auto& [from, to] : selection.Ids)
+            for (int32_t id = from; id <= to; ++id) variants->AddId(id);
+        FSubLookUps[selection.Name] = std::move(variants);
+    }
+    FAllConnTypes = std::move(all);
+
+    LUp_ConnPriority = new TLookUp(this);
+    LUp_ConnPriority->SetName("LUp_ConnPriority");
+    for (const int32_t id : RadConnPriority()) LUp_ConnPriority->Add(std::string(kRadConnNames[id]), {}, id);
+
+    LUp_Beta2Def = new TLookUp(this);
+    LUp_Beta2Def->SetName("LUp_Beta2Def");
+    LUp_Beta2Def->Add("По умолчанию", {}, EmptyInt);
+    LUp_Beta2Def->Add("У наружной стены", {}, 0, "1.00");
+    LUp_Beta2Def->Add("У внутренней стены", {}, 1, "1.10");
+    LUp_Beta2Def->Add("Под потолком", {}, 2, "1.10");
+    LUp_Beta2 = new TSubLookUp(this);
+    LUp_Beta2->SetName("LUp_Beta2");
+    LUp_Beta2->SetLookUp(LUp_Beta2Def);
+    for (int32_t id = 0; id <= 2; ++id) LUp_Beta2->AddId(id);
+
+    LUp_TVCheck = new TLookUp(this);
+    LUp_TVCheck->SetName("LUp_TVCheck");
+    LUp_TVCheck->Add("По умолчанию", {}, -1);
+    LUp_TVCheck->Add("Да", {}, 1, "T");
+    LUp_TVCheck->Add("Нет", {}, 0, "N");
+    SLUp_TVCheck = new TSubLookUp(this);
+    SLUp_TVCheck->SetName("SLUp_TVCheck");
+    SLUp_TVCheck->SetLookUp(LUp_TVCheck);
+    SLUp_TVCheck->AddId(0);
+    SLUp_TVCheck->AddId(1);
+
+    TNumLookUp** numbers[] = {&LUp_Lmax, &LUp_Hmax, &LUp_Gmax, &LUp_LByH, &LUp_Qpr, &LUp_Beta1Pipe, &LUp_dT};
+    for (size_t i = 0; i < std::size(kRadNumbers); ++i) {
+        const TRadNumbers& n = kRadNumbers[i];
+        auto* l = new TNumLookUp(this);
+        l->SetName(n.Name);
+        l->SetMinValue(n.Min);
+        l->SetMaxValue(n.Max);
+        l->SetIncrement(n.Step);
+        l->SetNumFp(n.Decimals);
+        if (*n.Caption) l->SetCaptionMask(n.Caption);
+        if (*n.Hint) l->SetHintMask(n.Hint);
+        *numbers[i] = l;
+    }
+    LUp_NL = new TLookUp(this);
+    LUp_NL->SetName("LUp_NL");
 }
 
 void TDM_CatRadiators::LoadCatalogs() { LoadCatalogs(CatalogDataFolder()); }

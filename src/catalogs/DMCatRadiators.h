@@ -21,7 +21,10 @@ class TDBTabData;
 class TJwDBRecord;
 class TRadNItem;
 class TCatDlg;
+class TCatManagerDlg;
 class TCatLookUp;
+class TNumLookUp;
+class TObjectCollection;
 class TLookUpGroup;
 class TSubLookUp;
 class TCatItem;
@@ -67,10 +70,52 @@ public:
     TIndCat* IndCatPictures() const { return FIndCatPictures.get(); }
     TCat* CatBlocks() const { return FCatBlocks.get(); }
     TIndCat* IndCatBlocks() const { return FIndCatBlocks.get(); }
+    // The valves built into radiators, over their index.
+    TCat* CatDzt() const { return FCatDzt.get(); }
+    TIndCat* IndCatDzt() const { return FIndCatDzt.get(); }
+    // The documents of radiators and of built-in valves: each index and the full items taken
+    // from it (owned by the module).
+    TIndCat* IndCatDoc = nullptr;
+    TCat* TempCatDoc = nullptr;
+    TIndCat* IndCatDztDoc = nullptr;
+    TCat* TempCatDztDoc = nullptr;
+    // The documents item of the symbol, taken from its index when needed; false when none.
+    bool FindDocItem(const std::string& Symbol, TCatItem*& Item);
+    bool FindDztDocItem(const std::string& Symbol, TCatItem*& Item);
+    // The documents of a radiator or a built-in valve: those of the documents item of its
+    // product symbol; none without one.
+    void CatGetDocItems(TObject* Sender, TCatItem* Item, TObjectCollection*& DocItems);
+    void CatDztGetDocItems(TObject* Sender, TCatItem* Item, TObjectCollection*& DocItems);
+    // The choice windows of the radiators and of the built-in valves (owned by the module).
+    TCatManagerDlg* CatManDlg = nullptr;
+    TCatManagerDlg* IndCatManDlg = nullptr;
+    TCatDlg* CatDztDlg = nullptr;
+    TCatDlg* IndCatDztDlg = nullptr;
+    TCatManagerDlg* CatDztManDlg = nullptr;
+    TCatManagerDlg* IndCatDztManDlg = nullptr;
+
     // Radiator types: 255 replacer, 0 other, then the kinds with their short symbols.
     TLookUp* LUp_Types() const { return FTypes.get(); }
     // The default entry, then the variants by id.
     TLookUp* LUp_ConnTypes() const { return FConnTypes.get(); }
+    // The variants in the order a radiator's default connection is chosen by.
+    TLookUp* LUp_ConnPriority = nullptr;
+    // The radiator's place ("По умолчанию" and three places with their factors), the places
+    // alone, and the yes/no/default switch with its yes/no part (owned by the module).
+    TLookUp* LUp_Beta2Def = nullptr;
+    TSubLookUp* LUp_Beta2 = nullptr;
+    TLookUp* LUp_TVCheck = nullptr;
+    TSubLookUp* SLUp_TVCheck = nullptr;
+    // Numbers offered to other windows: lengths, heights, depths and length by height in m, the
+    // share of output in %, the flow share of a pipe, the cooling in K, and an empty list.
+    TNumLookUp* LUp_Lmax = nullptr;
+    TNumLookUp* LUp_Hmax = nullptr;
+    TNumLookUp* LUp_Gmax = nullptr;
+    TNumLookUp* LUp_LByH = nullptr;
+    TNumLookUp* LUp_Qpr = nullptr;
+    TNumLookUp* LUp_Beta1Pipe = nullptr;
+    TNumLookUp* LUp_dT = nullptr;
+    TLookUp* LUp_NL = nullptr;
 
     // The values of the window's options, as the user left them (read at creation; defaults
     // where nothing valid was stored); R_CatRadOptions shows them.
@@ -123,7 +168,9 @@ public:
     // visible symbols.
     TSubLookUp* SLUp_CatSearchFields = nullptr;
     // The radiator kinds other windows choose from ("SLUp_Plytowe" ..., "SLUp_All": every type
-    // but the vertical smooth pipes); nil for a name the module has none of.
+    // but the vertical smooth pipes), and the connection variants of a side ("SLUp_LeftVariants",
+    // "SLUp_RightVariants") and of its valve sets ("SLUp_ValveSetLeft", "SLUp_ValveSetBottomLeft",
+    // "SLUp_ValveSetVKLeft" and the same with "Right"); nil for a name the module has none of.
     TSubLookUp* SubLookUp(const std::string& Name) const;
     // The radiators of the index catalog of one kind ("CatLUp_Plytowe" ...), or of every kind
     // of "SLUp_All" ("LUp_All", "CatLUp_All1", "CatLUp_All2"); nil for a name the module has
@@ -167,6 +214,8 @@ public:
 
 private:
     void CreateTypeSelections();
+    void CreateValveAndDocCatalogs();
+    void CreateChoiceLookUps();
     // CatRadOptions from the settings, where the options record keeps them.
     void LoadOptions();
     std::string OptionsKey() const;
@@ -178,6 +227,8 @@ private:
     void SeriesCellEnter(int32_t Row);
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FConnTypes;
+    // Every connection variant, under the variant sub-look-ups.
+    std::unique_ptr<TLookUp> FAllConnTypes;
     // The rows of TD_RadConnItemsNew.
     std::array<TRadConnPair, ConnTableRows> FConnPairs{{{0, 18}, {1, 19}, {2, 20}, {3, 21}, {4, 22}, {5, 23}, {9, 24},
                                                         {10, 25}, {11, 26}, {12, 27}, {13, 28}, {14, 29}, {6, 7},
@@ -188,6 +239,8 @@ private:
     std::unique_ptr<TCat> FCatPictures;
     std::unique_ptr<TIndCat> FIndCatBlocks;
     std::unique_ptr<TCat> FCatBlocks;
+    std::unique_ptr<TIndCat> FIndCatDzt;
+    std::unique_ptr<TCat> FCatDzt;
     // After the look-ups and catalogs they show, so they go first.
     std::map<std::string, std::unique_ptr<TSubLookUp>> FSubLookUps;
     std::map<std::string, std::unique_ptr<TCatLookUp>> FCatLookUps;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/StartUpModule.h"
@@ -21,6 +22,8 @@
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 #include "catalogs/DMCatPipes.h"
+#include "controls/EditTypes.h"
+#include "platform/gui/Controls.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
@@ -197,6 +200,10 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(TComponent* AOwner) : TDM_CustomDatCat(AO
     TD_MatLayersBottom = CreateLayerTable("TD_MatLayersBottom", false);
     CreatePrintTable();
     DataModuleCreate();
+    FTempCat = std::make_unique<TCat>(nullptr);
+    IndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string&, TCatItem*& Item) {
+        FindOrTakeIndCatItem(Symbol, FTempCat.get(), IndCat, Item, 0);
+    };
     PF_Predefinied->SetReadOnly(true);
     PF_Visible->SetVisible(false);
     R_CalcData->LoadFromRegistry(CalcDataSettingsKey(), UFCalcDataStore);
@@ -218,6 +225,9 @@ void TDM_CatUFRadiators::SaveSettings()
 TDM_CatUFRadiators::~TDM_CatUFRadiators()
 {
     if (DM_CatUFRadiators == this) DM_CatUFRadiators = StartUpCatUFRadiators.After(this);
+    IndCat->OnFindCatItemEx = nullptr;
+    UnlinkItemRecord();
+    FTempCat.reset();
 }
 
 void TDM_CatUFRadiators::CreateLookUps()
@@ -269,9 +279,11 @@ void TDM_CatUFRadiators::CreateItemFields()
         dn->SetMinValue(1);
         dn->SetMaxValue(100);
         dn->OnCheckText = PipeDnCheck();
+        SetPipeDnPullDown(dn);
     }
     auto* hum = UFField<TPropertyLookUpField>(R_CatItem, "PF_HumCond", "Условия влажности");
     hum->ValueProperty = "HumCond";
+    if (DM_CatBCMat) hum->SetLookUp(DM_CatBCMat->HumCond);
     hum->OnChange = [this](TCustomJwField*) { RefreshLayerTables(); };
     auto* method = UFField<TPropertyLookUpField>(R_CatItem, "PF_CalcMethod", "Метод расчета");
     method->ValueProperty = "CalcMethod";
@@ -289,13 +301,17 @@ void TDM_CatUFRadiators::CreateCalcFields()
     R_CalcRes = new TJwDBRecord(this);
     R_CalcRes->SetName("R_CalcRes");
     UFField<TDataStringField>(R_CalcData, "PF_RoomSymbol", "Символ помещения");
-    UFField<TDataStringField>(R_CalcData, "PF_RoomDescription", "Помещение");
+    auto* room = UFField<TDataStringField>(R_CalcData, "PF_RoomDescription", "Помещение");
+    // The room names are offered; any other text is taken as typed.
+    room->SetLookUp(LUp_RoomDescription);
+    room->SetBtnStyle(btnsArrowDown);
     UFField<TDataStringField>(R_CalcData, "PF_Remarks", "Примечания");
     for (const TUFFloatDef& d : kCalcFloats) UFFloatField(R_CalcData, d);
     auto* dn = UFField<TDataIntegerField>(R_CalcData, "PF_Dn", "DN");
     dn->SetMinValue(4);
     dn->SetMaxValue(1000);
     dn->OnCheckText = PipeDnCheck();
+    SetPipeDnPullDown(dn);
     auto* border = UFField<TDataBooleanField>(R_CalcData, "PF_BorderZone", "Краевая зона");
     border->OnChange = [this](TCustomJwField*) { PF_BorderZoneChange(); };
     for (const char* name : {"PF_RTop", "PF_RBottom"}) {
@@ -341,6 +357,8 @@ void TDM_CatUFRadiators::RefreshLayerTables()
 {
     // The materials' module may have come after this one.
     TJwDBRecord* layer = DM_CatBCMat ? DM_CatBCMat->R_MatLayer : nullptr;
+    TCustomJwField* hum = ItemField("PF_HumCond");
+    if (DM_CatBCMat && !hum->GetLookUp()) hum->SetLookUp(DM_CatBCMat->HumCond);
     for (TDBTabData* table : {TD_MatLayersTop, TD_MatLayersBottom}) {
         if (layer && table->GetJwDBRecord() != layer) table->SetJwDBRecord(layer);
         table->DataChanged();
@@ -428,6 +446,18 @@ auto TDM_CatUFRadiators::PipeDnCheck()
         if (dn == EmptyInt) return;
         const TCatUFRadiatorItem* item = CurrentItem();
         if (!item || !DM_CatPipes || !DM_CatPipes->CheckPipeDn(item->GetPipeSymbol(), dn, ShowErrMsg)) Result = 1;
+    };
+}
+
+void TDM_CatUFRadiators::SetPipeDnPullDown(TCustomJwField* Field)
+{
+    Field->SetBtnStyle(btnsArrowDown);
+    Field->OnPullDown = [this](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int, int,
+                               int) {
+        const TCatUFRadiatorItem* item = CurrentItem();
+        // Without a pipe the pipe module says what is missing.
+        if (!DM_CatPipes || !DM_CatPipes->FillDnLookUp(false, item ? item->GetPipeSymbol() : std::string())) return;
+        DM_CatPipes->LUp_Dn()->PullDown(dynamic_cast<TWinControl*>(Sender), rsIdStr, OnSetText, Text);
     };
 }
 

@@ -4,11 +4,13 @@
 // calculation with the current construction.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/UFRadiatorRoom.h"
 
+class TCat;
 class TCatUFRadiatorItem;
 class TCustomJwField;
 class TDBTabData;
@@ -59,6 +61,10 @@ public:
     // its temperature.
     void PF_LocationChange();
 
+    // The constructions taken in full from the index catalog by its searches: a symbol is looked
+    // up here first, else read from the index catalog and kept here.
+    TCat* TempCat() const { return FTempCat.get(); }
+
     // The project's design outside temperature; empty (or no routine) while not set.
     std::function<double()> ProjectOutsideTemperature;
 
@@ -100,6 +106,7 @@ protected:
 
 private:
     bool FRecalculating = false;
+    std::unique_ptr<TCat> FTempCat;
     void CreatePrintTable();
     std::string CalcDataSettingsKey() const;
     void CreateLookUps();
@@ -110,6 +117,9 @@ private:
     void PF_CalcMethodChange();
     // Sizes are taken only when the construction's pipe has them.
     std::function<void(TCustomJwField*, bool, bool, const std::string&, uint8_t&, bool&)> PipeDnCheck();
+    // The sizes of the construction's pipe pulled down under the control; the chosen DN goes to
+    // the field.
+    void SetPipeDnPullDown(TCustomJwField* Field);
     void PF_BorderZoneChange();
 };
 

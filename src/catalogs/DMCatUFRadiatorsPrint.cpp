@@ -7,6 +7,7 @@
 #include "catalogs/FCatUFRadiatorItem.h"
 #include "datafw/JwDB.h"
 #include "foundation/NumUtils.h"
+#include "graph/BlockTexts.h"
 #include "graph/DMGraph.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Graphics.h"
@@ -56,7 +57,17 @@ void TDM_CatUFRadiators::CreatePrintTable()
         // A missing block leaves the table's own drawing.
         const TCatBlockItem* block = FindSystemBlock(PrintBlockName(Row));
         if (!block || !block->GetPicture()) return;
-        DrawCatBlockPicture(block, Canvas, Rect, 0);
+        // The block shows the records' values while it is drawn and keeps its own texts.
+        TReplacedBlockTexts replaced;
+        try {
+            for (TJwDBRecord* record : {R_CatItem, R_CalcData, R_CalcRes})
+                FillBlockTextsFromRecord(*record, *block->GetPicture(), &replaced);
+            DrawCatBlockPicture(block, Canvas, Rect, 0);
+        } catch (...) {
+            RestoreBlockTexts(replaced);
+            throw;
+        }
+        RestoreBlockTexts(replaced);
         DefaultDraw = false;
     };
 }

@@ -7,6 +7,8 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDBString.h"
+#include "drawing16/GraphObject16.h"
+#include "drawing16/VectPicture16.h"
 #include "platform/gui/Controls.h"
 #include "tables/TabRecord.h"
 #include "datafw/JwDB.h"
@@ -23,6 +25,7 @@
 #include "model/HotWaterTank.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 #include "results/Object16To32Stream.h"
 
 int32_t ForcedFlatStationSystem = EmptyInt;
@@ -449,6 +452,24 @@ TDatFlatStationTable::TDatFlatStationTable()
         Value = s ? s->QvlsCyr : EmptyReal;
     };
     PF_QvlsCyr = cyr;
+    auto* dpCyr = NewRecordField<TEventFloatField>(R_DatItem, "PF_RdPcyr", "dPцир");
+    dpCyr->SetUnits("м");
+    dpCyr->SetNumFp(3);
+    dpCyr->SetReadOnly(true);
+    dpCyr->SetVisible(false);
+    // The stored value is in units of 0.1 mm of water column.
+    dpCyr->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+        const Variant v = Sender->ReadLinkedProperty("dPCyr", 0);
+        double stored = EmptyReal;
+        if (!v.IsEmpty() && !v.IsNull()) {
+            try {
+                stored = v.AsDouble();
+            } catch (const EVariantError&) {
+            }
+        }
+        Value = stored == EmptyReal ? EmptyReal : stored * 0.0001;
+    };
+    PF_RdPcyr = dpCyr;
 
     TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().FlatStations.Stations);
 }
@@ -554,7 +575,14 @@ TDatPumpModuleTable::TDatPumpModuleTable()
         if (auto* m = RecordLinked<TPumpModuleObject>(Sender)) m->D_dPpump = Value;
     };
     PF_dPpump = dp;
-    TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().PumpModules);
+    TObjectRefList& modules = EquipmentData().PumpModules;
+    TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, modules);
+    TDBTabData* rows = TD_DatItems;
+    rows->OnMultiLine = [rows, &modules](TObject*, uint8_t) {
+        if (modules.Objects.empty()) return;
+        rows->DataChanged();
+        if (TVectPicture16* picture = modules.Objects.front()->GetPicture()) picture->RepaintWindows();
+    };
 }
 
 TDatAccessoryTable::TDatAccessoryTable()

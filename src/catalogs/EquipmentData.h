@@ -142,6 +142,8 @@ public:
     TCustomJwField* PF_Tmix = nullptr;
     TCustomJwField* PF_SymbolPumpHWcir = nullptr;
     TCustomJwField* PF_QvlsCyr = nullptr;
+    // The circulation's pressure loss of the station's published dPCyr, shown in metres.
+    TCustomJwField* PF_RdPcyr = nullptr;
 };
 
 // The low-loss headers' or heat buffers' table of the data window: the record of one object's
@@ -160,6 +162,8 @@ public:
 // pressure. Made by the window that shows it.
 class TDatPumpModuleTable : public TDatEquipmentTable {
 public:
+    // A bulk change of the table (several lines pasted or filled at once) shows the rows anew and
+    // repaints the drawing of the first module.
     TDatPumpModuleTable();
     TCustomJwField* PF_TMixed = nullptr;
     TCustomJwField* PF_SymbolPump = nullptr;

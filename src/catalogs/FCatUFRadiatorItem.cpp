@@ -56,7 +56,7 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TComponent* AOwner, TDM_CatUFRadiator
 
     P_Construction = NewItemFormControl<TPanel>(this, "P_Construction", 0, kPageTop, 717, 390);
     P_Construction->SetBevelOuter(bvNone);
-    UFItemRow<TJwDBEdit>(P_Construction, Module->ItemField("PF_HumCond"), 4, 4, 110, 100);
+    CB_HumCond = UFItemRow<TJwDBLookUpComboBox>(P_Construction, Module->ItemField("PF_HumCond"), 4, 4, 110, 100);
     UFItemRow<TJwDBEdit>(P_Construction, Module->ItemField("PF_CatSymbol"), 224, 4, 110, 100);
     CB_CalcMethod = UFItemRow<TJwDBLookUpComboBox>(P_Construction, Module->ItemField("PF_CalcMethod"), 4, 28, 110, 100);
     CB_ENRadiatorType =

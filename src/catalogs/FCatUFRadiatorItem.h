@@ -23,6 +23,7 @@ public:
     TPanel* P_Calculation = nullptr;
     TTab* T_Top = nullptr;
     TTab* T_Bottom = nullptr;
+    TJwDBLookUpComboBox* CB_HumCond = nullptr;
     TJwDBLookUpComboBox* CB_CalcMethod = nullptr;
     TJwDBLookUpComboBox* CB_ENRadiatorType = nullptr;
     TJwDBLookUpComboBox* CB_Location = nullptr;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "catalog/CatExtraItems.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
@@ -15,6 +17,9 @@
 #include "catalogs/DMCatRadiators.h"
 #include "common/TestUtil.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
+#include "datafw/LookUpKinds.h"
+#include "foundation/ObjCollection.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
@@ -53,6 +58,116 @@ TEST_F(RadiatorModule, ConnectionVariantsAfterSetUp)
     EXPECT_EQ(TDM_CatRadiators::ConnVariantHint(29), "¤RADPIC.HL¤");
     EXPECT_EQ(TDM_CatRadiators::ConnVariantHint(30), "");
     EXPECT_EQ(Module.LUp_Types()->FindItemById(6)->GetIdStr(), "LAZ");
+}
+
+// The variants of each side and of its valve sets come from the whole list of variants, also
+// those past the connection look-up's cut; the priority list holds all of them in order.
+TEST_F(RadiatorModule, VariantListsBySideAndValveSet)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::string> Captions;
+    } cases[] = {
+        {"SLUp_LeftVariants", {"AB", "AD", "BA", "BC", "AC", "BD", "EF", "IJ", "FH", "KL", "KH", "FL", "KF", "FK", "FE"}},
+        {"SLUp_RightVariants", {"GH", "HG", "JI", "CD", "CB", "DC", "DA", "CA", "DB", "HF", "LK", "LF", "HK", "LH", "HL"}},
+        {"SLUp_ValveSetLeft", {"AB", "BA"}},
+        {"SLUp_ValveSetRight", {"CD", "DC"}},
+        {"SLUp_ValveSetBottomLeft", {"FH", "FL", "FK"}},
+        {"SLUp_ValveSetBottomRight", {"HF", "HK", "HL"}},
+        {"SLUp_ValveSetVKLeft", {"EF", "IJ", "FE"}},
+        {"SLUp_ValveSetVKRight", {"GH", "HG", "JI"}},
+    };
+    for (const auto& c : cases) {
+        TSubLookUp* l = Module.SubLookUp(c.Name);
+        ASSERT_NE(l, nullptr) << c.Name;
+        std::vector<std::string> captions;
+        for (int i = 0; i < l->Count(); ++i) captions.push_back(l->GetItem(i)->Caption);
+        EXPECT_EQ(captions, c.Captions) << c.Name;
+    }
+    EXPECT_EQ(Module.SubLookUp("SLUp_RightVariants")->GetItem(14)->GetHint(), "¤RADPIC.HL¤");
+    ASSERT_EQ(Module.LUp_ConnPriority->Count(), 30);
+    EXPECT_EQ(Module.LUp_ConnPriority->GetItem(0)->Caption, "IJ");
+    EXPECT_EQ(Module.LUp_ConnPriority->GetItem(0)->GetId(), 8);
+    EXPECT_EQ(Module.LUp_ConnPriority->GetItem(29)->Caption, "HL");
+
+    EXPECT_EQ(Module.LUp_Beta2Def->Count(), 4);
+    EXPECT_EQ(Module.LUp_Beta2Def->FindItemById(1)->GetIdStr(), "1.10");
+    EXPECT_EQ(Module.LUp_Beta2->Count(), 3) << "the places without the default";
+    EXPECT_EQ(Module.LUp_TVCheck->FindItemById(-1)->Caption, "По умолчанию");
+    ASSERT_EQ(Module.SLUp_TVCheck->Count(), 2);
+    EXPECT_EQ(Module.SLUp_TVCheck->GetItem(0)->Caption, "Да");
+    EXPECT_EQ(Module.SLUp_TVCheck->GetItem(1)->GetIdStr(), "N");
+}
+
+// The numbers offered to other windows: ranges, steps and texts.
+TEST_F(RadiatorModule, NumberListsForOtherWindows)
+{
+    const struct {
+        TNumLookUp* LookUp;
+        int Count;
+        const char* First;
+        const char* LastHint;
+    } cases[] = {
+        {Module.LUp_Lmax, 100, "0.10 м", "Максимальная длина 10.00 м."},
+        {Module.LUp_Hmax, 100, "0.1 m", ""},
+        {Module.LUp_Qpr, 20, "5", "Udział mocy grzejnika 100 %"},
+        {Module.LUp_Beta1Pipe, 19, "0.05", "Współczynnik rozpływu 0.95."},
+        {Module.LUp_dT, 20, "5", "Рекомендуемое охлаждение теплоносителя в отопительном приборе 100 К."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.LookUp->Count(), c.Count) << c.LookUp->GetName();
+        EXPECT_EQ(c.LookUp->GetItem(0)->Caption, c.First) << c.LookUp->GetName();
+        if (*c.LastHint) EXPECT_EQ(c.LookUp->GetItem(c.Count - 1)->GetHint(), c.LastHint) << c.LookUp->GetName();
+    }
+    EXPECT_EQ(Module.LUp_NL->Count(), 0);
+}
+
+// The built-in valves' catalog and the choice windows; the documents of radiators and of valves
+// come from their own documents catalogs by the item's product symbol.
+TEST_F(RadiatorModule, ValveCatalogAndDocuments)
+{
+    EXPECT_EQ(Module.CatDzt()->Caption, "Katalog zaworów wbudowanych w grzejnikach");
+    EXPECT_EQ(Module.CatDzt()->IndCat, Module.IndCatDzt());
+    EXPECT_EQ(Module.CatDzt()->DefaultExt, "dztrad");
+    EXPECT_EQ(Module.IndCatDzt()->Id, 12);
+    EXPECT_EQ(Module.CatManDlg->SourCaption, "Доступные отопит. приборы");
+    EXPECT_EQ(Module.IndCatManDlg->DesCaption, "Выбранные отопит. приборы");
+    EXPECT_EQ(Module.CatDztManDlg->DesCaption, "Wybrane zawory");
+    EXPECT_EQ(Module.IndCatManDlg->SelNoLimit, 48);
+
+    const auto document = [](TCat& Cat, const char* Symbol, int Count) {
+        auto* doc = new TCatDocViewerItem;
+        doc->SetSymbol(Symbol);
+        for (int i = 0; i < Count; ++i) doc->GetDocItems()->Add(new TDocItem);
+        Cat.AddItem(doc, false);
+    };
+    document(*Module.TempCatDoc, "PLY-22", 2);
+    document(*Module.TempCatDztDoc, "V-15", 1);
+    auto radiator = RadModuleRadiator();
+    radiator->SetProdSymbol("PLY-22");
+    TObjectCollection* docs = nullptr;
+    Module.Cat()->OnGetDocItems(Module.Cat(), radiator.get(), docs);
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->Count(), 2);
+    Module.CatDzt()->OnGetDocItems(Module.CatDzt(), radiator.get(), docs);
+    EXPECT_EQ(docs, nullptr) << "the valves' documents are apart";
+    TCatDocViewerItem valve;
+    valve.SetSymbol("V-15");
+    Module.IndCatDzt()->OnGetDocItems(Module.IndCatDzt(), &valve, docs);
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->Count(), 1);
+    Module.IndCat()->OnGetDocItems(Module.IndCat(), nullptr, docs);
+    EXPECT_EQ(docs, nullptr);
+}
+
+// The index catalog's search by symbol answers the radiator in full.
+TEST_F(RadiatorModule, IndexSearchAnswersTheFullRadiator)
+{
+    auto* radiator = RadModuleRadiator().release();
+    radiator->SetProdSymbol("PLY-22");
+    Module.Cat()->AddItem(radiator, false);
+    EXPECT_EQ(Module.IndCat()->FindBySymbolAndPipeSymbol(" ply-22 ", ""), radiator);
+    EXPECT_EQ(Module.IndCat()->FindBySymbolAndPipeSymbol("PLY-33", ""), nullptr);
 }
 
 TEST_F(RadiatorModule, WindowOutputNeedsTheTemperatureSteps)

@@ -4,11 +4,13 @@
 // and the rows of the printout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalog/CatItemForm.h"
+#include "catalog/CatCollection.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMDatStandards.h"
@@ -24,12 +26,21 @@
 #include "catalogs/UFRadCalcPage.h"
 #include "catalogs/UFRadiatorRoom.h"
 #include "UFFloorFixture.h"
+#include "DrawnBlocks.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
+#include "datafw/LookUpList.h"
+#include "controls/Edit.h"
+#include "foundation/FileVerInfo.h"
+#include "graph/BlockTexts.h"
+#include "graph/DMGraph.h"
+#include "graph/Layer.h"
+#include "graph/TextObjects.h"
+#include "graph/VectPicture.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/Settings.h"
@@ -378,4 +389,225 @@ TEST(UFRadiatorModule, CalculationDataOutliveTheModule)
     TDM_CatUFRadiators clean(nullptr);
     EXPECT_NE(clean.CalcField("PF_Ts")->GetAsFloat(), 52.5);
     EXPECT_EQ(clean.CalcField("PF_RoomSymbol")->GetAsString(), "");
+}
+
+namespace {
+
+// The pop-up list open now, with its entries' texts.
+std::vector<std::string> UFOpenListTexts()
+{
+    std::vector<std::string> texts;
+    if (TCustomLookUpList* open = CurrentLookUpList())
+        for (int i = 0; i < open->GetItemCount(); ++i) texts.push_back(open->GetItemCaption(i, false));
+    return texts;
+}
+
+void UFClickListItem(int Index)
+{
+    TCustomLookUpList* open = CurrentLookUpList();
+    ASSERT_NE(open, nullptr);
+    const TRect r = open->ItemRect(Index);
+    const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    SendMouseEvent(open, WM_MOUSEMOVE, at);
+    SendMouseEvent(open, WM_LBUTTONDOWN, at, ssLeft);
+    SendMouseEvent(open, WM_LBUTTONUP, at);
+}
+
+void UFCloseList()
+{
+    if (TCustomLookUpList* open = CurrentLookUpList()) open->CloseList();
+    Application->ProcessMessages();
+}
+
+}  // namespace
+
+// The sizes of the construction and of the room pull down the sizes of the construction's
+// pipe; the chosen one is taken. Without a pipe nothing opens and the box says why.
+TEST(UFRadiatorForms, SizeFieldsPullDownThePipesSizes)
+{
+    UFForms f;
+    TCatPipeItem* pex = nullptr;
+    ASSERT_TRUE(f.Pipes.FindPipe("PEX", pex));
+    pex->InsertDn(1, new TPipeDnItem(20, 0.020, 0.016));
+    TCatUFRadiatorItem* floor = f.AddFloor("UF-1", "PEX");
+    TF_CatUFRadiatorItem* form = f.Open(floor);
+    ASSERT_NE(form, nullptr);
+
+    const struct {
+        const char* Edit;
+        int Pick;
+        int32_t TCatUFRadiatorItem::*Member;
+    } cases[] = {{"ED_Dnmin", 0, &TCatUFRadiatorItem::DnMin}, {"ED_Dnmax", 1, &TCatUFRadiatorItem::DnMax}};
+    for (const auto& c : cases) {
+        auto* edit = dynamic_cast<TJwDBEdit*>(form->P_Construction->FindComponent(c.Edit));
+        ASSERT_NE(edit, nullptr) << c.Edit;
+        edit->SetFocus();
+        PullDownByKey(edit);
+        EXPECT_EQ(UFOpenListTexts(), (std::vector<std::string>{"17", "20"})) << c.Edit;
+        UFClickListItem(c.Pick);
+        UFCloseList();
+        edit->PostToField();
+        EXPECT_EQ(floor->*c.Member, c.Pick == 0 ? 17 : 20) << c.Edit;
+    }
+
+    ASSERT_EQ(UFFormClickTab(*form, TF_CatUFRadiatorItem::tabCalculation), TF_CatUFRadiatorItem::tabCalculation);
+    TJwDBEdit* dn = form->CalcPage->Edit("PF_Dn");
+    dn->SetFocus();
+    PullDownByKey(dn);
+    EXPECT_EQ(UFOpenListTexts().size(), 2u);
+    UFClickListItem(1);
+    UFCloseList();
+    dn->PostToField();
+    EXPECT_EQ(f.Module.CalcField("PF_Dn")->GetAsInteger(), 20);
+
+    // A construction without a pipe: a message, no list.
+    TCatUFRadiatorItem* noPipe = f.AddFloor("UF-0", "");
+    EXPECT_EQ(UFFormClickTab(*form, TF_CatUFRadiatorItem::tabConstruction), TF_CatUFRadiatorItem::tabConstruction);
+    f.Module.Cat->OnItemSelChange(f.Module.Cat, noPipe, false);
+    auto* dnMax = dynamic_cast<TJwDBEdit*>(form->P_Construction->FindComponent("ED_Dnmax"));
+    ASSERT_NE(dnMax, nullptr);
+    const size_t before = SilentLogText().size();
+    dnMax->SetFocus();
+    PullDownByKey(dnMax);
+    EXPECT_EQ(CurrentLookUpList(), nullptr);
+    EXPECT_GT(SilentLogText().size(), before) << "the pipe module's message";
+    UFCloseList();
+}
+
+// The humidity condition is chosen from the materials' humidity conditions; the room's name
+// from the list of room names, or typed freely.
+TEST(UFRadiatorForms, HumidityAndRoomNamesComeFromTheirLists)
+{
+    UFForms f;
+    TCatUFRadiatorItem* floor = f.AddFloor("UF-1", "PEX");
+    TF_CatUFRadiatorItem* form = f.Open(floor);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(f.Module.ItemField("PF_HumCond")->GetLookUp(), f.Shared.HumCond);
+    ASSERT_EQ(form->CB_HumCond->Items->Count(), 2);
+    form->CB_HumCond->SetFocus();
+    form->CB_HumCond->SetDroppedDown(true);
+    EXPECT_EQ(UFOpenListTexts().size(), 2u);
+    UFClickListItem(1);
+    UFCloseList();
+    EXPECT_EQ(floor->GetHumCond(), 1);
+
+    ASSERT_EQ(UFFormClickTab(*form, TF_CatUFRadiatorItem::tabCalculation), TF_CatUFRadiatorItem::tabCalculation);
+    TJwDBEdit* room = form->CalcPage->Edit("PF_RoomDescription");
+    ASSERT_NE(room, nullptr);
+    room->SetFocus();
+    PullDownByKey(room);
+    const std::vector<std::string> names = UFOpenListTexts();
+    ASSERT_EQ(names.size(), 16u);
+    EXPECT_EQ(names[3], "Кухня");
+    UFClickListItem(3);
+    UFCloseList();
+    room->PostToField();
+    EXPECT_EQ(f.Module.CalcField("PF_RoomDescription")->GetAsString(), "Кухня");
+    UFFormType(room, "Мастерская");
+    EXPECT_EQ(f.Module.CalcField("PF_RoomDescription")->GetAsString(), "Мастерская");
+}
+
+// A search of the index catalog reads the construction in full once and keeps it: the next
+// search answers the same item without reading the file; an unknown symbol finds nothing.
+TEST(UFRadiatorModule, IndexSearchesKeepTheConstructionsTheyRead)
+{
+    UFForms f;
+    const std::string file = TempPath("ufradiators-index.ufr");
+    TFileVerInfo signatures{true, "HVUFRTEST1.0"};
+    {
+        TCat full(nullptr);
+        for (const char* symbol : {"UF-1", "UF-2"}) {
+            auto* item = new TCatUFRadiatorItem;
+            item->SetProdSymbol(symbol);
+            MakeUFFloor(*item, "PEX");
+            full.AddItem(item, false);
+        }
+        ASSERT_TRUE(full.SaveToFile(file, &signatures));
+    }
+    ASSERT_TRUE(f.Module.IndCat->LoadFromFile(file, &signatures, 1, true));
+    ASSERT_EQ(f.Module.IndCat->GetCount(), 2);
+
+    TCatItem* found = f.Module.IndCat->FindBySymbolAndPipeSymbol("uf-2", "");
+    auto* floor = dynamic_cast<TCatUFRadiatorItem*>(found);
+    ASSERT_NE(floor, nullptr) << "the full construction, not its index entry";
+    EXPECT_EQ(floor->GetProdSymbol(), "UF-2");
+    EXPECT_EQ(floor->TopLayers().Count(), 2);
+    EXPECT_EQ(floor->GetCat(), f.Module.IndCat);
+    EXPECT_EQ(f.Module.TempCat()->GetCount(), 1);
+
+    std::filesystem::remove(file);
+    EXPECT_EQ(f.Module.IndCat->FindBySymbolAndPipeSymbol("UF-2", ""), found);
+    EXPECT_EQ(f.Module.TempCat()->GetCount(), 1);
+    EXPECT_EQ(f.Module.IndCat->FindBySymbolAndPipeSymbol("UF-9", ""), nullptr);
+    EXPECT_EQ(f.Module.TempCat()->GetCount(), 1);
+}
+
+namespace {
+
+// A text of the printout's block with the id given.
+TTextObject* UFBlockText(TLayer& Layer, int Y, const char* Id, const char* Text)
+{
+    auto* t = new TTextObject(10, Y);
+    t->SetIdStr(Id);
+    t->AssignText(Text);
+    Layer.Add(t);
+    return t;
+}
+
+}  // namespace
+
+// A text of a block whose id names a field shows the field's text; others keep theirs.
+TEST(UFRadiatorPrint, BlockTextsTakeTheRecordsValues)
+{
+    UFForms f;
+    f.Module.CalcField("PF_RoomSymbol")->SetAsString("  1.07 ");
+    TVectPicture picture(nullptr);
+    TLayer& layer = *picture.GetDefaultLayer();
+    TTextObject* room = UFBlockText(layer, 10, "pf_roomsymbol", "?");
+    TTextObject* ts = UFBlockText(layer, 30, "PF_Ts", "?");
+    TTextObject* other = UFBlockText(layer, 50, "PF_NONE", "kept");
+    TTextObject* plain = UFBlockText(layer, 70, "", "plain");
+    TReplacedBlockTexts replaced;
+    FillBlockTextsFromRecord(*f.Module.R_CalcData, picture, &replaced);
+    EXPECT_EQ(room->GetText(), "1.07");
+    EXPECT_EQ(ts->GetText(), f.Module.CalcField("PF_Ts")->GetDisplayText());
+    EXPECT_EQ(other->GetText(), "kept");
+    EXPECT_EQ(plain->GetText(), "plain");
+    EXPECT_EQ(replaced.size(), 2u);
+    RestoreBlockTexts(replaced);
+    EXPECT_EQ(room->GetText(), "?");
+    EXPECT_EQ(ts->GetText(), "?");
+    EXPECT_TRUE(replaced.empty());
+}
+
+// The printout's row draws its block with the room's values and leaves the block's own texts.
+TEST(UFRadiatorPrint, TheRowDrawsItsBlockWithTheRoomsValues)
+{
+    ASSERT_NE(DM_Graph, nullptr);
+    ASSERT_NE(DM_Graph->Cat_SystemBlocks, nullptr);
+    UFForms f;
+    TCatBlockItem* block = AddDrawnBlock(*DM_Graph->Cat_SystemBlocks, "GP_RES_ROOM", 0);
+    TTextObject* room = UFBlockText(*block->GetPicture()->GetDefaultLayer(), 100, "PF_RoomSymbol", "");
+    block->ComputeExtents();
+    const auto draw = [&f](const char* Symbol) {
+        f.Module.CalcField("PF_RoomSymbol")->SetAsString(Symbol);
+        TBitmap cell;
+        cell.SetSize(600, 300);
+        cell.GetCanvas()->FillRect({0, 0, 600, 300});
+        bool ownerDraws = true, defaultDraw = true;
+        f.Module.TD_Print->OnOwnerDrawCell(nullptr, *cell.GetCanvas(), 0, 0, 0, {0, 0, 600, 300}, 0, ownerDraws,
+                                           defaultDraw);
+        EXPECT_FALSE(defaultDraw);
+        std::vector<TColor> pixels;
+        for (int y = 0; y < 300; y += 2)
+            for (int x = 0; x < 600; x += 2) pixels.push_back(cell.GetPixel(x, y));
+        return pixels;
+    };
+    const auto blank = draw("");
+    const auto first = draw("1.07");
+    const auto second = draw("22.15");
+    EXPECT_NE(first, blank) << "the room's symbol drawn";
+    EXPECT_NE(first, second);
+    EXPECT_EQ(room->GetText(), "") << "the block keeps its own text";
+    DM_Graph->Cat_SystemBlocks->AtFree(DM_Graph->Cat_SystemBlocks->GetCollection()->IndexOf(block));
 }

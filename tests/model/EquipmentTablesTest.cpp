@@ -34,6 +34,12 @@
 #include "model/FlatStation.h"
 #include "model/HotWaterTank.h"
 #include "model/Zmiesz.h"
+#include "model/HvVectPicture.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/Layer16.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/rtl/TypInfo.h"
+#include "tables/TabClipboard.h"
 
 namespace {
 
@@ -211,6 +217,9 @@ TEST_F(EquipmentTables, FlatStationTableServesTheListedStations)
         EXPECT_EQ(pumped.D_SymbolPumpHv, "Hv-1");
         EXPECT_FALSE(table.PF_SymbolPumpHWcir->GetVisible());
         EXPECT_FALSE(table.PF_QvlsCyr->GetVisible());
+        EXPECT_FALSE(table.PF_RdPcyr->GetVisible());
+        EXPECT_TRUE(table.PF_RdPcyr->GetReadOnly());
+        EXPECT_EQ(table.PF_RdPcyr->GetAsFloat(), EmptyReal) << "a station that publishes no dPCyr";
 
         // The second station has no item: its cells are greyed and its pump list says why.
         ASSERT_TRUE(table.TD_DatItems->SelectRow(1));
@@ -509,4 +518,89 @@ TEST_F(EquipmentTables, ChoicesWithoutACatalogItemSayWhatIsMissing)
     data.HeatBuffers.Objects = savedBuffers;
     data.PumpModules.Objects = savedModules;
     Application->ProcessMessages();
+}
+
+namespace {
+
+// A station of a kind that publishes the circulation's pressure loss, stored in 0.1 mm of water.
+class TCirculatedStation : public TFlatStation {
+public:
+    using TFlatStation::TFlatStation;
+    double dPCyr = EmptyReal;
+};
+
+// A drawing window that counts its paints.
+class TCountingDrawWnd : public TDrawWnd16 {
+public:
+    using TDrawWnd16::TDrawWnd16;
+    int Paints = 0;
+    void Paint() override
+    {
+        ++Paints;
+        TDrawWnd16::Paint();
+    }
+};
+
+} // namespace
+
+// The circulation's pressure loss reads the station's published value and shows it in metres.
+TEST_F(EquipmentTables, CirculationPressureLossShowsThePublishedValueInMetres)
+{
+    RegisterPublishedProperties<TCirculatedStation>({MakeProp<TCirculatedStation>(
+        "dPCyr", [](const TCirculatedStation& s) { return s.dPCyr; }, [](TCirculatedStation& s, double v) { s.dPCyr = v; })});
+    TCirculatedStation station(0, 0);
+    station.SetSymbol("FS-P");
+    TListedObjects listed(EquipmentData().FlatStations.Stations, {&station});
+    TDatFlatStationTable table;
+    ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+    EXPECT_EQ(table.PF_RdPcyr->GetAsFloat(), EmptyReal) << "nothing stored";
+    station.dPCyr = 12346;
+    EXPECT_NEAR(table.PF_RdPcyr->GetAsFloat(), 1.2346, 1e-12);
+    EXPECT_EQ(table.PF_RdPcyr->GetDisplayText(), "1.235");
+}
+
+// Pasting several lines into the pump modules' table repaints the drawing of the first module;
+// with no module listed nothing is repainted.
+TEST_F(EquipmentTables, APasteIntoThePumpModuleTableRepaintsTheFirstModulesDrawing)
+{
+    THvVectPicture picture{nullptr};
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 640, 420);
+    auto* wnd = new TCountingDrawWnd(&form);
+    wnd->SetParent(&form);
+    wnd->SetBounds(0, 200, 400, 200);
+    wnd->SetPicture(&picture);
+    auto* first = new TPumpModuleObject(100, 100);
+    first->SetSymbol("PM");
+    picture.TypedLayer(hvlayer::MixingSystems)->AddObject(first);
+    ASSERT_EQ(first->GetPicture(), &picture);
+    TPumpModuleObject second(0, 0);
+    second.SetSymbol("PM");
+    TListedObjects listed(EquipmentData().PumpModules, {first, &second});
+    TDatPumpModuleTable table;
+    auto* tab = new TTab(&form);
+    tab->SetParent(&form);
+    tab->SetBounds(0, 0, 600, 190);
+    tab->NoAppend = true;
+    tab->SetTabData(table.TD_DatItems);
+    form.Show();
+    Application->ProcessMessages();
+    ASSERT_EQ(tab->GetRowCount(), 2);
+
+    const int dPColumn = table.R_DatItem->IndexOfViewField(table.PF_dPpump);
+    tab->MoveCursor({dPColumn, 0}, false);
+    Clipboard()->SetAsText("25000\r\n30000\r\n");
+    wnd->Paints = 0;
+    tab->Perform(TabWmPaste, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_DOUBLE_EQ(first->D_dPpump, 25000);
+    EXPECT_DOUBLE_EQ(second.D_dPpump, 30000);
+    EXPECT_GT(wnd->Paints, 0) << "the first module's drawing repainted";
+
+    EquipmentData().PumpModules.Objects.clear();
+    wnd->Paints = 0;
+    table.TD_DatItems->OnMultiLine(table.TD_DatItems, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(wnd->Paints, 0);
+    delete tab;
 }
