@@ -106,8 +106,10 @@ BENCHMARK(ExportTable)->Arg(70000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    InitProgramUnits();
+    // No catalog files beside the benchmark: their boxes must not wait for an answer.
     SilentMode = true;
+    MessagesEnabled = false;
+    InitProgramUnits();
     benchmark::RunSpecifiedBenchmarks();
     DoneProgramUnits();
     benchmark::Shutdown();
