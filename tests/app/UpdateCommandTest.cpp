@@ -14,6 +14,7 @@
 #include "common/LocalHttpServer.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Bars.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 
@@ -112,10 +113,12 @@ TEST(MessagesCommand, FirstPaintOfTheMainWindowStartsTheMessagesDownload)
             TCustomForm* f = Screen->ActiveForm();
             if (f && (f->FormState() & fsModal)) f->SetModalResult(mrOk);
         };
+        SetSystemMessageBoxHandler([](const std::string&, const std::string&, uint32_t) { return IDOK; });
         {
             TMainWindow w({});
             EXPECT_TRUE(WaitFor([&] { return messages.Catalog.Items.size() == 1; }, 5000));
         }
+        SetSystemMessageBoxHandler(nullptr);
         closer.SetEnabled(false);
         SilentMode = silent;
         EXPECT_GT(server.Connections(), before);
