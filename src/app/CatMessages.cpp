@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "catalog/CatCollection.h"
+#include "catalog/CatDlg.h"
 #include "catalog/CustomCat.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
@@ -153,20 +154,45 @@ bool LoadMessagesCatalog(const std::string& fileName, TMessagesCatalog& catalog,
     return true;
 }
 
-bool SaveMessagesCatalog(const std::string& fileName, const TMessagesCatalog& catalog)
+namespace {
+
+// The items of the catalog in a framework catalog, in catalog order; titled: each item's
+// description is its title (shown, never stored).
+void FillMessagesCat(TCat& cat, const TMessagesCatalog& catalog, bool titled)
 {
     InitCatMessagesUnit();
-    TCat cat(nullptr);
     cat.Caption = "Komunikaty";
     cat.SetSortModeFlag(0);
     for (const auto& m : catalog.Items) {
         auto* item = new TCatMessagesItem;
         item->Values = m;
         item->SetProdSymbol(m.Id >= 0 ? std::to_string(m.Id) : std::string());
+        if (titled) item->SetDescription(m.MsgTitle);
         cat.AddItem(item, false);
     }
+}
+
+}  // namespace
+
+bool SaveMessagesCatalog(const std::string& fileName, const TMessagesCatalog& catalog)
+{
+    TCat cat(nullptr);
+    FillMessagesCat(cat, catalog, false);
     const bool saved = cat.SaveToFile(fileName, &MessagesSignature());
     cat.Close(true);
     return saved;
+}
+
+void BrowseMessagesCatalog(const TMessagesCatalog& catalog)
+{
+    TCat cat(nullptr);
+    FillMessagesCat(cat, catalog, true);
+    TCatDlg dialog(nullptr);
+    dialog.SetCatalog(&cat);
+    cat.SetViewCatDlg(&dialog);
+    std::string shown;
+    cat.ViewItem("", nullptr, shown);
+    cat.SetViewCatDlg(nullptr);
+    cat.Close(true);
 }
 

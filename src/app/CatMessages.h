@@ -32,3 +32,5 @@ void InitCatMessagesUnit();
 // temporary file; false when the file could not be written.
 bool LoadMessagesCatalog(const std::string& fileName, TMessagesCatalog& catalog, bool showMessages);
 bool SaveMessagesCatalog(const std::string& fileName, const TMessagesCatalog& catalog);
+// The messages catalog in the catalog's browse window (its items by symbol, nothing changed).
+void BrowseMessagesCatalog(const TMessagesCatalog& catalog);

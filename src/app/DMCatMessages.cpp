@@ -355,6 +355,7 @@ void TDM_CatMessages::ShowMessagesOptions()
 {
     TF_MessagesOptions form(nullptr, Options, DisplayMsgLocked);
     form.B_HistMsg->OnClick = [this](TObject*) { ShowArchive(); };
+    form.Button1->OnClick = [this](TObject*) { BrowseMessagesCatalog(Catalog); };
     form.ShowModal();
     Options.Save();
 }

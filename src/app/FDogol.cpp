@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/Config.h"
+#include "foundation/FileRoutines.h"
 #include "app/Fgrzpodl.h"
 #include "app/Fpom.h"
 #include "calc/FCalcDlg.h"
@@ -143,6 +145,54 @@ bool DogolCellReal(const std::string& text, double& value)
 
 }  // namespace
 
+TF_DatFlatStationsSystem::TF_DatFlatStationsSystem(TComponent* owner) : TForm(owner)
+{
+    SetName("F_DatFlatStationsSystem");
+    SetCaption("Danfoss");
+    SetClientSize(636, 430);
+    GB_FlatStations = DogolControl<TGroupBox>(this, "GB_FlatStations", 8, 8, 620, 210);
+    GB_FlatStations->SetCaption("Параметры работы квартирных станций");
+    DogolLabel(GB_FlatStations, "Система квартирных станций", 8, 20)->SetWidth(200);
+    CB_FlatSystem = DogolControl<TComboBox>(GB_FlatStations, "CB_FlatSystem", 220, 20, 200, 21);
+    CB_FlatSystem->SetStyle(csDropDownList);
+    for (const TFlatStationLookUpRow& row : FlatStationTables().LUp_Systems) CB_FlatSystem->Items->Add(row.Caption);
+    struct {
+        TNumEdit** Edit;
+        const char* Name;
+        const char* Caption;
+        double Min, Max, Step;
+    } const flat[] = {
+        {&ED_TCW, "ED_TCW", "T!-хв!+", 5, 15, 1},
+        {&ED_THW, "ED_THW", "T!-гв!+", 45, 60, 5},
+        {&ED_TS, "ED_TS", "T!-min кс!+", 50, 90, 5},
+    };
+    int top = 48;
+    for (const auto& f : flat) {
+        auto* caption = DogolControl<TJwLabel>(GB_FlatStations, "", 8, top + 3, 100, 18);
+        caption->SetCaption(f.Caption);
+        *f.Edit = DogolNumber(GB_FlatStations, f.Name, 110, top, f.Min, f.Max, true, f.Step, 1);
+        DogolLabel(GB_FlatStations, "°C", 186, top);
+        top += 26;
+    }
+    L_SimultVariant = DogolLabel(GB_FlatStations, "Вариант выполнения расчета коэф. одновременности", 8, top);
+    L_SimultVariant->SetWidth(330);
+    CB_SimultVariant = DogolControl<TComboBox>(GB_FlatStations, "CB_SimultVariant", 340, top, 270, 21);
+    CB_SimultVariant->SetStyle(csDropDownList);
+    for (const TFlatStationLookUpRow& row : FlatStationTables().LUp_CalcSimultAptStVariants)
+        CB_SimultVariant->Items->Add(row.Caption);
+    top += 28;
+    CB_HWPriority = DogolControl<TCheckBox>(GB_FlatStations, "CB_HWPriority", 8, top, 300, 19);
+    CB_HWPriority->SetCaption("Приоритет горячей воды");
+    CB_HWPriority->AllowGrayed = true;
+}
+
+TF_DatSystemTalden::TF_DatSystemTalden(TComponent* owner) : TForm(owner)
+{
+    SetName("F_DatSystemTalden");
+    SetCaption("Talden");
+    SetClientSize(636, 430);
+}
+
 TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
 {
     SetName("FDatOgolne");
@@ -245,43 +295,23 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     Tab_Rury->OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { Tab_RuryKeyDown(s, k, sh); };
     Tab_Rury->SetTabData(TabData_Rury);
 
-    // Page 1: the working parameters of the flat stations.
-    page = Notebook1->Pages(pgFlatStations);
-    GB_FlatStations = DogolControl<TGroupBox>(page, "GB_FlatStations", 8, 8, 620, 210);
-    GB_FlatStations->SetCaption("Параметры работы квартирных станций");
-    DogolLabel(GB_FlatStations, "Система квартирных станций", 8, 20)->SetWidth(200);
-    CB_FlatSystem = DogolControl<TComboBox>(GB_FlatStations, "CB_FlatSystem", 220, 20, 200, 21);
-    CB_FlatSystem->SetStyle(csDropDownList);
-    for (const TFlatStationLookUpRow& row : FlatStationTables().LUp_Systems) CB_FlatSystem->Items->Add(row.Caption);
-    CB_FlatSystem->OnChange = [this](TObject* s) { CB_FlatSystemChange(s); };
-    struct {
-        TNumEdit** Edit;
-        const char* Name;
-        const char* Caption;
-        double Min, Max, Step;
-    } const flat[] = {
-        {&ED_TCW, "ED_TCW", "T!-хв!+", 5, 15, 1},
-        {&ED_THW, "ED_THW", "T!-гв!+", 45, 60, 5},
-        {&ED_TS, "ED_TS", "T!-min кс!+", 50, 90, 5},
-    };
-    int top = 48;
-    for (const auto& f : flat) {
-        auto* caption = DogolControl<TJwLabel>(GB_FlatStations, "", 8, top + 3, 100, 18);
-        caption->SetCaption(f.Caption);
-        *f.Edit = DogolNumber(GB_FlatStations, f.Name, 110, top, f.Min, f.Max, true, f.Step, 1);
-        DogolLabel(GB_FlatStations, "°C", 186, top);
-        top += 26;
+    // Page 1: the working parameters of the flat stations, page 2 the edition firm's system;
+    // both forms docked borderless into their pages, with this form's hint setting.
+    F_DatFlatStationsSystem = new TF_DatFlatStationsSystem(this);
+    F_DatSystemTalden = new TF_DatSystemTalden(this);
+    for (auto [form, at] : {std::pair<TForm*, int>{F_DatFlatStationsSystem, pgFlatStations}, {F_DatSystemTalden, pgSystem}}) {
+        form->SetShowHint(GetShowHint());
+        DockFormInto(form, Notebook1->Pages(at), true);
     }
-    L_SimultVariant = DogolLabel(GB_FlatStations, "Вариант выполнения расчета коэф. одновременности", 8, top);
-    L_SimultVariant->SetWidth(330);
-    CB_SimultVariant = DogolControl<TComboBox>(GB_FlatStations, "CB_SimultVariant", 340, top, 270, 21);
-    CB_SimultVariant->SetStyle(csDropDownList);
-    for (const TFlatStationLookUpRow& row : FlatStationTables().LUp_CalcSimultAptStVariants)
-        CB_SimultVariant->Items->Add(row.Caption);
-    top += 28;
-    CB_HWPriority = DogolControl<TCheckBox>(GB_FlatStations, "CB_HWPriority", 8, top, 300, 19);
-    CB_HWPriority->SetCaption("Приоритет горячей воды");
-    CB_HWPriority->AllowGrayed = true;
+    GB_FlatStations = F_DatFlatStationsSystem->GB_FlatStations;
+    CB_FlatSystem = F_DatFlatStationsSystem->CB_FlatSystem;
+    ED_TCW = F_DatFlatStationsSystem->ED_TCW;
+    ED_THW = F_DatFlatStationsSystem->ED_THW;
+    ED_TS = F_DatFlatStationsSystem->ED_TS;
+    L_SimultVariant = F_DatFlatStationsSystem->L_SimultVariant;
+    CB_SimultVariant = F_DatFlatStationsSystem->CB_SimultVariant;
+    CB_HWPriority = F_DatFlatStationsSystem->CB_HWPriority;
+    CB_FlatSystem->OnChange = [this](TObject* s) { CB_FlatSystemChange(s); };
 
     // Page 3: the calculation parameters.
     page = Notebook1->Pages(pgParams);
@@ -306,7 +336,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
         {&ED_dPRegdPmin, "ED_dPRegdPmin", "Минимальный перепад давления на регуляторах перепада, Pa", 0, 20000,
          false},
     };
-    top = 8;
+    int top = 8;
     for (const auto& n : numbers) {
         DogolLabel(page, n.Caption, 8, top)->SetWidth(460);
         *n.Edit = DogolNumber(page, n.Name, 480, top, n.Min, n.Max, n.Required);

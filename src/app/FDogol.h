@@ -27,6 +27,27 @@ class TTab16;
 class TTabData16;
 class TWinControl;
 
+// The working parameters of the flat stations: a borderless form docked into page 1 of the
+// general data form, which fills and reads its controls.
+class TF_DatFlatStationsSystem : public TForm {
+public:
+    explicit TF_DatFlatStationsSystem(TComponent* owner);
+    TGroupBox* GB_FlatStations;
+    TComboBox* CB_FlatSystem;
+    TNumEdit* ED_TCW;
+    TNumEdit* ED_THW;
+    TNumEdit* ED_TS;
+    TLabel* L_SimultVariant;
+    TComboBox* CB_SimultVariant;
+    TCheckBox* CB_HWPriority;
+};
+
+// The edition firm's own system page, docked into page 2; it has no settings of its own.
+class TF_DatSystemTalden : public TForm {
+public:
+    explicit TF_DatSystemTalden(TComponent* owner);
+};
+
 class TFDatOgolne : public TForm {
 public:
     // The form's working copy of the pipe types it shows.
@@ -67,6 +88,9 @@ public:
     // The flat-station data: the default insulation of pipes (page 0), the temperatures of the
     // flat stations (page 1) and the DN 10 switch of the fittings (page 3).
     TNumEdit* JwDBEdit1;
+    // The forms docked into pages 1 and 2; the flat-station controls below are theirs.
+    TF_DatFlatStationsSystem* F_DatFlatStationsSystem;
+    TF_DatSystemTalden* F_DatSystemTalden;
     TGroupBox* GB_FlatStations;
     // The flat-station system (read-only while the edition forces its own), the simultaneity
     // variant (for system 17 only) and the hot-water priority (grey: the system's default).

@@ -153,6 +153,7 @@ TF_MessagesOptions::TF_MessagesOptions(TComponent* AOwner, TMessagesOptions& Opt
     CB_DisplMsg->SetEnabled(!DisplayLocked);
     CB_DisplMsg->OnClick = [this, &Options](TObject*) { Options.DisplayMsg = CB_DisplMsg->GetChecked(); };
     B_HistMsg = NewButton(this, this, "Архив e-info", 12, 44, 130);
+    Button1 = NewButton(this, this, "Каталог ...", 158, 44, 130);
     B_Close = NewButton(this, this, "Закрыть", 158, 74, 130);
     B_Close->ModalResult = mrOk;
     B_Close->Cancel = true;

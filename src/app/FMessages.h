@@ -64,4 +64,6 @@ public:
     TCheckBox* CB_DisplMsg = nullptr;
     TButton* B_HistMsg = nullptr;
     TButton* B_Close = nullptr;
+    // Browses the messages catalog.
+    TButton* Button1 = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/Config.h"
+#include "app/DMCatMessages.h"
 #include "app/DMAction.h"
 #include "app/DataCommands.h"
 #include "app/DrawToolBar.h"
@@ -18,6 +19,7 @@
 #include "app/MainPopups.h"
 #include "app/MainDataTables.h"
 #include "app/MainResultTables.h"
+#include "autoupdate/UpdateCommands.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
@@ -662,6 +664,9 @@ void TF_MainForm::FirstPaint()
     RefillLayersBox();
     OpenDataDrawings();
     Timer1->SetEnabled(true);
+    // A setup the user accepted runs once the window is gone.
+    CloseForUpdate(*this);
+    if (DM_CatMessages) DM_CatMessages->StartMessagesCheck(IsAppDataCommandLine(false), SilentMode);
 }
 
 void TF_MainForm::Dispatch(TMessage& Message)

@@ -57,15 +57,16 @@ TF_MainForm* StartProgram()
     // All data modules exist: their groups find their members by name, named groups first.
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();
-    auto* mainForm = new TF_MainForm(Application);
-    Application->MainForm = mainForm;
-    BindUpdateCommands(*mainForm);
-    mainForm->Show();
+    // The messages module (it tests the connection as it is made); the main window's first paint
+    // starts its download.
     bool testing = false;
     for (const auto& arg : CommandLineArguments()) testing = testing || arg.find("msgtest") != std::string::npos;
     DM_CatMessages = new TDM_CatMessages(testing);
+    auto* mainForm = new TF_MainForm(Application);
+    Application->MainForm = mainForm;
+    BindUpdateCommands(*mainForm);
     BindMessagesCommands(*mainForm);
-    DM_CatMessages->StartMessagesCheck(IsAppDataCommandLine(false), SilentMode);
+    mainForm->Show();
     // Usage-data mode: the facts are sent or printed and the program ends.
     if (RunAppDataCollector(CommandLineArguments(), std::cout)) Application->Terminate();
     return mainForm;

@@ -14,6 +14,7 @@
 #include "app/FAbout.h"
 #include "app/Progress.h"
 #include "autoupdate/FActuOptions.h"
+#include "autoupdate/FUpdateMsg.h"
 #include "foundation/Internet.h"
 #include "foundation/MessageTexts.h"
 #include "foundation/MsgBox.h"
@@ -34,9 +35,7 @@ TDM_AutoUpdate* DM_AutoUpdate = nullptr;
 namespace {
 
 constexpr int32_t EmptyId = static_cast<int32_t>(0x80000001u);
-constexpr uint32_t MsgSetupFailed = 3036, MsgNoConnection = 3038, MsgCheckFailed = 3039, MsgCaption = 3040,
-                   MsgUpdateExists = 3041, MsgNoUpdate = 3042, MsgDownloaded = 3043,
-                   MsgDownloading = 3044;
+constexpr uint32_t MsgSetupFailed = 3036, MsgNoConnection = 3038, MsgCheckFailed = 3039, MsgDownloading = 3044;
 
 std::string Id4(int32_t id)
 {
@@ -60,11 +59,6 @@ bool WriteTextFile(const std::string& name, const std::string& text)
     } catch (const std::exception&) {
         return false;
     }
-}
-
-std::string UpdateCaption()
-{
-    return LoadMessage(MsgCaption);
 }
 
 // Scheme, host and port of an address, in lower case; false for no address.
@@ -222,11 +216,22 @@ bool TDM_AutoUpdate::CheckForUpdate(bool showNone, bool showExists)
     if (!infoThere || failed) available = true;
     if (!available && showNone) {
         MessageShown = true;
-        ShowMessageById(UpdateCaption(), MsgNoUpdate, mbsOk | mbiInformation);
+        TF_UpdateNotExistsMsg form(nullptr);
+        RunUpdateMsg(form);
     }
     if (available && showExists && !answerFile.empty() && FileThere(answerFile)) {
         MessageShown = true;
-        if (ShowMessageById(UpdateCaption(), MsgUpdateExists, mbsYesNo | mbiQuestion) == mbrYes) {
+        auto ask = [] {
+            TF_UpdateExistsMsg form(nullptr);
+            return RunUpdateMsg(form);
+        };
+        // "Опции..." shows the options (without checking now), then the question again.
+        TModalResult answerGiven = ask();
+        while (answerGiven == mrUpdateOptions) {
+            ShowOptions(false);
+            answerGiven = ask();
+        }
+        if (answerGiven == mrYes) {
             bool already = false;
             try {
                 std::string dated;
@@ -296,7 +301,8 @@ bool TDM_AutoUpdate::DownloadAndOffer(const std::string& url, bool download, con
         return false;
     }
     WriteTextFile(dateFile, newDate + "\n");
-    if (ShowMessageById(UpdateCaption(), MsgDownloaded, mbsYesNo | mbiQuestion) == mbrYes) {
+    TF_UpdateDownloadedMsg offer(nullptr);
+    if (RunUpdateMsg(offer) == mrYes) {
         const std::string folder = IncludeTrailingPathDelimiter(ProgramFolder);
         Command = {folder + "CheckRun", ExecutablePath(), setup, "0", EditionCode(), folder};
         InstallRequested = true;

@@ -5,6 +5,8 @@
 
 #include "app/DialogControls.h"
 #include "autoupdate/DMAutoUpdate.h"
+#include "autoupdate/FUpdateMsg.h"
+#include "foundation/MsgBox.h"
 #include "platform/gui/StdCtrls.h"
 
 const int CheckIntervalIds[8] = {0, 1, 2, 3, 5, 7, 10, 14};
@@ -68,4 +70,74 @@ void TF_ActuOptions::EnableFrequency()
 {
     L_ActuFrequency->SetEnabled(FOptions.AutoAct);
     LUpCB_AutoActuFrequency->SetEnabled(FOptions.AutoAct);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The questions and notices of the update check
+
+namespace {
+
+constexpr int MsgWidth = 380, MsgTextHeight = 48, MsgButtonWidth = 90, MsgButtonGap = 8, MsgMargin = 12;
+
+}  // namespace
+
+TF_UpdateMsg::TF_UpdateMsg(TComponent* AOwner, const std::string& Name, const std::string& Text) : TForm(AOwner)
+{
+    SetName(Name);
+    SetCaption("Автоматическое обновление");
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetClientSize(MsgWidth, MsgMargin + MsgTextHeight + MsgMargin + 25 + MsgMargin);
+    L_Text = PutControl<TLabel>(this, this, MsgMargin, MsgMargin, MsgWidth - 2 * MsgMargin, MsgTextHeight, Text);
+    L_Text->SetName("L_Text");
+    L_Text->SetWordWrap(true);
+}
+
+TButton* TF_UpdateMsg::AddButton(const std::string& Name, const std::string& Caption, TModalResult Result)
+{
+    auto* button = PutControl<TButton>(this, this, 0, MsgMargin + MsgTextHeight + MsgMargin, MsgButtonWidth, 25, Caption);
+    button->SetName(Name);
+    button->ModalResult = Result;
+    if (FButtons == 0) button->SetDefault(true);
+    ++FButtons;
+    // The row stays centred under the text.
+    const int row = FButtons * MsgButtonWidth + (FButtons - 1) * MsgButtonGap;
+    int left = (MsgWidth - row) / 2;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* b = dynamic_cast<TButton*>(Components(i))) {
+            b->SetLeft(left);
+            left += MsgButtonWidth + MsgButtonGap;
+        }
+    return button;
+}
+
+TF_UpdateExistsMsg::TF_UpdateExistsMsg(TComponent* AOwner)
+    : TF_UpdateMsg(AOwner, "F_UpdateExistsMsg", "Доступно новое обновление.\nЗагрузить его?")
+{
+    Btn_yes = AddButton("Btn_yes", "Да", mrYes);
+    Btn_no = AddButton("Btn_no", "Нет", mrNo);
+    Btn_no->Cancel = true;
+    Btn_Options = AddButton("Btn_Options", "Опции...", mrUpdateOptions);
+}
+
+TF_UpdateNotExistsMsg::TF_UpdateNotExistsMsg(TComponent* AOwner)
+    : TF_UpdateMsg(AOwner, "F_UpdateNotExistsMsg",
+                   "Нет новых обновлений.\nСейчас на компьютере установлена самая новая версия программы.")
+{
+    Btn_Ok = AddButton("Btn_Ok", "OK", mrOk);
+    Btn_Ok->Cancel = true;
+}
+
+TF_UpdateDownloadedMsg::TF_UpdateDownloadedMsg(TComponent* AOwner)
+    : TF_UpdateMsg(AOwner, "F_UpdateDownloadedMsg", "Обновление загружено успешно.\nУстановить его сейчас?")
+{
+    Btn_Yes = AddButton("Btn_Yes", "Да", mrYes);
+    Btn_No = AddButton("Btn_No", "Нет", mrNo);
+    Btn_No->Cancel = true;
+}
+
+TModalResult RunUpdateMsg(TF_UpdateMsg& Form)
+{
+    if (SilentMode) return mrNone;
+    return Form.ShowModal();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/FDogol.h"
@@ -201,6 +202,56 @@ TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
     EXPECT_EQ(FData.ProjectName, before.ProjectName);
     EXPECT_EQ(FData.SupplyTemperature, before.SupplyTemperature);
     EXPECT_FALSE(FData.Modified);
+}
+
+TEST_F(GeneralDataFormTest, PagesOneAndTwoHoldTheirFormsDockedBorderless)
+{
+    // What each docked form showed while the dialog was open (the forms go with it).
+    struct TShown {
+        std::string Name;
+        bool OnItsPage = false;
+        TRect PageRect, FormRect;
+        TFormBorderStyle Border = bsSizeable;
+        bool HintsAlike = false, Showing = false;
+    };
+    TShown shown[2];
+    bool groupOnItsForm = false;
+    int taldenControls = -1;
+    GeneralDataRun(FData, nullptr, {[&](TFDatOgolne& form) {
+                       groupOnItsForm = form.GB_FlatStations->GetParent() == form.F_DatFlatStationsSystem;
+                       taldenControls = form.F_DatSystemTalden->ControlCount();
+                       const std::pair<TForm*, int> pages[] = {{form.F_DatFlatStationsSystem, TFDatOgolne::pgFlatStations},
+                                                               {form.F_DatSystemTalden, TFDatOgolne::pgSystem}};
+                       for (int i = 0; i < 2; ++i) {
+                           auto [docked, page] = pages[i];
+                           GeneralDataShowPage(form, page);
+                           Pause(10);
+                           TShown& s = shown[i];
+                           s.Name = docked->GetName();
+                           s.OnItsPage = docked->GetParent() == form.Notebook1->Pages(page);
+                           s.PageRect = form.Notebook1->Pages(page)->GetClientRect();
+                           s.FormRect = docked->BoundsRect();
+                           s.Border = docked->GetBorderStyle();
+                           s.HintsAlike = docked->GetShowHint() == form.GetShowHint();
+                           s.Showing = docked->Showing();
+                           TBitmap shot(form.ClientWidth(), form.ClientHeight());
+                           form.PaintTo(shot);
+                           shot.SaveToFile(ScreenshotPath(i == 0 ? "app-general-data-page1.png" : "app-general-data-page2.png"));
+                       }
+                       GeneralDataClick(form.Btn_Cancel);
+                   }});
+    EXPECT_EQ(shown[0].Name, "F_DatFlatStationsSystem");
+    EXPECT_EQ(shown[1].Name, "F_DatSystemTalden");
+    for (const TShown& s : shown) {
+        EXPECT_TRUE(s.OnItsPage) << s.Name;
+        EXPECT_EQ(s.Border, bsNone) << s.Name;
+        EXPECT_EQ(s.FormRect, s.PageRect) << s.Name;
+        EXPECT_TRUE(s.HintsAlike) << s.Name;
+        EXPECT_TRUE(s.Showing) << s.Name;
+    }
+    EXPECT_TRUE(groupOnItsForm);
+    // The edition firm's page has no settings.
+    EXPECT_EQ(taldenControls, 0);
 }
 
 TEST_F(GeneralDataFormTest, OkTakesEveryValueBackAndMarksOnlyChanges)

@@ -20,11 +20,21 @@
 #include "app/DMCatMessages.h"
 #include "app/DMFirms.h"
 #include "app/FMessages.h"
+#include "catalog/CatDlg.h"
+#include "catalog/FCat.h"
+#include "catalog/FCatBrowser.h"
+#include "catalog/CatListBoxes.h"
+#include "platform/gui/BitBtn.h"
 #include "app/Fmain.h"
 #include "FormSteps.h"
 #include "app/Progress.h"
 #include "autoupdate/DMAutoUpdate.h"
 #include "autoupdate/FActuOptions.h"
+#include "autoupdate/FUpdateMsg.h"
+#include "app/SystemButtons.h"
+#include "foundation/CustomMessage.h"
+#include "foundation/MsgBoxExt.h"
+#include "platform/rtl/SysUtils.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "platform/gui/StdCtrls.h"
@@ -285,6 +295,59 @@ bool Has(const std::vector<std::string>& boxes, size_t i, const std::string& tex
     return i < boxes.size() && boxes[i].find(text) != std::string::npos;
 }
 
+// Answers what is asked while Act runs, in turn with Codes (the last code for anything further):
+// a message box by its button of that code, the update windows and the update options by a
+// click on their button of that modal result. Answers the texts asked (the options dialog as
+// "options", "options+now" with its check-now button).
+std::vector<std::string> AnswerAsked(const std::vector<int>& Codes, const std::function<void()>& Act)
+{
+    std::vector<std::string> asked;
+    uint64_t answered = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        TCustomForm* form = Screen->ActiveForm();
+        if (!form || form->Serial() == answered) return;
+        std::string text;
+        std::vector<TButton*> buttons;
+        if (auto* box = dynamic_cast<TF_MessageBoxExt*>(form)) {
+            text = box->Panel->L_Help->GetCaption();
+            buttons = box->Buttons().Buttons();
+        } else if (auto* update = dynamic_cast<TF_UpdateMsg*>(form)) {
+            text = update->L_Text->GetCaption();
+        } else if (auto* options = dynamic_cast<TF_ActuOptions*>(form)) {
+            text = options->Btn_CheckActuNow->GetVisible() ? "options+now" : "options";
+        } else {
+            return;
+        }
+        answered = form->Serial();
+        asked.push_back(text);
+        const int code = Codes[std::min(asked.size(), Codes.size()) - 1];
+        if (!buttons.empty()) {
+            for (TButton* b : buttons)
+                if (b->Tag == code) b->Click();
+            return;
+        }
+        for (int i = 0; i < form->ComponentCount(); ++i)
+            if (auto* b = dynamic_cast<TButton*>(form->Components(i)); b && b->GetVisible() && b->ModalResult == code) {
+                ClickControl(b);
+                return;
+            }
+        ADD_FAILURE() << "No button " << code << " for " << text;
+    };
+    // Asked, not logged as in a silent run.
+    const bool silent = SilentMode;
+    SilentMode = false;
+    try {
+        Act();
+    } catch (...) {
+        SilentMode = silent;
+        throw;
+    }
+    SilentMode = silent;
+    return asked;
+}
+
 TEST_F(AutoUpdate, NamesOfTheRequestAndItsFiles)
 {
     const std::string temp = InternetTempFolder();
@@ -336,16 +399,54 @@ TEST_F(AutoUpdate, WhetherAnUpdateIsAvailable)
         fs::remove(FUpdate.AnswerFileName());
         if (c.Info) SetupInfo(c.Info);
         if (!c.Answer.empty()) Answer(c.Answer);
-        const auto boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_EQ(FUpdate.CheckForUpdate(false, false), c.Available) << c.Answer; });
+        const auto boxes = AnswerAsked({mrOk}, [&] { EXPECT_EQ(FUpdate.CheckForUpdate(false, false), c.Available) << c.Answer; });
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(fs::exists(FUpdate.AnswerFileName()), c.AnswerKept) << c.Answer;
     }
     // Asked to tell: no update is said so.
     Answer(AnswerXml("1", "u", "20250101"));
     SetupInfo(";a;b;c;d;20250101;");
-    const auto boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(FUpdate.CheckForUpdate(true, true)); });
+    const auto boxes = AnswerAsked({mrOk}, [&] { EXPECT_FALSE(FUpdate.CheckForUpdate(true, true)); });
     EXPECT_TRUE(Has(boxes, 0, "Нет новых обновлений.")) << (boxes.empty() ? "" : boxes[0]);
     EXPECT_TRUE(FUpdate.MessageShown);
+}
+
+TEST_F(AutoUpdate, OptionsFromTheOfferThenTheOfferAgain)
+{
+    const std::string offer = "Доступно новое обновление.\nЗагрузить его?";
+    Answer(AnswerXml("1", SetupUrl(), "20250201"));
+    // "Опции..." opens the options without their check-now button; after them the offer comes
+    // back, and "Нет" drops the answer without a download.
+    const auto asked = AnswerAsked({mrUpdateOptions, mrCancel, mrUpdateOptions, mrOk, mrNo},
+                                   [&] { EXPECT_TRUE(FUpdate.CheckForUpdate(false, true)); });
+    const std::vector<std::string> expected = {offer, "options", offer, "options", offer};
+    EXPECT_EQ(asked, expected);
+    EXPECT_FALSE(fs::exists(FUpdate.AnswerFileName()));
+    EXPECT_FALSE(FUpdate.InstallRequested);
+    EXPECT_EQ(FServer.Connections(), 0);
+
+    // The three windows as the user sees them.
+    TF_UpdateExistsMsg exists(nullptr);
+    TF_UpdateNotExistsMsg none(nullptr);
+    TF_UpdateDownloadedMsg downloaded(nullptr);
+    for (auto [form, name] : {std::pair<TF_UpdateMsg*, const char*>{&exists, "update-exists.png"},
+                              {&none, "update-none.png"}, {&downloaded, "update-downloaded.png"}}) {
+        EXPECT_EQ(form->GetCaption(), "Автоматическое обновление");
+        form->Show();
+        Pause(20);
+        TBitmap shot;
+        form->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(name));
+        form->Hide();
+    }
+    std::vector<std::string> captions;
+    for (TButton* b : {exists.Btn_yes, exists.Btn_no, exists.Btn_Options}) captions.push_back(b->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Да", "Нет", "Опции..."}));
+    // Silent: nothing is shown and nothing accepted.
+    const bool silent = SilentMode;
+    SilentMode = true;
+    EXPECT_EQ(RunUpdateMsg(downloaded), mrNone);
+    SilentMode = silent;
 }
 
 TEST_F(AutoUpdate, StartGateChecksOnlyWhenDueInTheFirstCopy)
@@ -370,7 +471,7 @@ TEST_F(AutoUpdate, StartGateChecksOnlyWhenDueInTheFirstCopy)
     const std::string answer = AnswerXml("1", SetupUrl(), "20250201");
     for (int start = 0; start < 2; ++start) {
         Answer(answer);
-        const auto boxes = AnswerMessageBoxes(mbrNo, [&] { EXPECT_FALSE(FUpdate.CheckAtStart(true, false, false)); });
+        const auto boxes = AnswerAsked({mrNo}, [&] { EXPECT_FALSE(FUpdate.CheckAtStart(true, false, false)); });
         ASSERT_EQ(boxes.size(), 1u) << start;
         EXPECT_TRUE(Has(boxes, 0, "Доступно новое обновление."));
         // Declined: the answer is dropped.
@@ -379,7 +480,7 @@ TEST_F(AutoUpdate, StartGateChecksOnlyWhenDueInTheFirstCopy)
     Answer(answer);
     for (auto [first, usage, silent] :
          {std::tuple{false, false, false}, std::tuple{true, true, false}, std::tuple{true, false, true}}) {
-        const auto boxes = AnswerMessageBoxes(mbrNo, [&] { EXPECT_FALSE(FUpdate.CheckAtStart(first, usage, silent)); });
+        const auto boxes = AnswerAsked({mrNo}, [&] { EXPECT_FALSE(FUpdate.CheckAtStart(first, usage, silent)); });
         EXPECT_TRUE(boxes.empty());
     }
     EXPECT_EQ(FServer.Connections(), 0);
@@ -427,7 +528,7 @@ TEST_F(AutoUpdate, OptionsDialogKeepsAcceptedChangesOnly)
     EXPECT_EQ(stored.AutoActuTime, 10);
     // The start-up gate reads the stored options: automatic checking is off.
     Answer(AnswerXml("1", SetupUrl(), "20250201"));
-    const auto boxes = AnswerMessageBoxes(mbrNo, [&] { EXPECT_FALSE(FUpdate.CheckAtStart(true, false, false)); });
+    const auto boxes = AnswerAsked({mrNo}, [&] { EXPECT_FALSE(FUpdate.CheckAtStart(true, false, false)); });
     EXPECT_TRUE(boxes.empty());
     // An interval off the list reads as one day.
     SettingsWriteInteger(4, "MsgSystem\\MsgOptions", "PF_AutoActuTime", ssUserEdition);
@@ -440,7 +541,7 @@ TEST_F(AutoUpdate, DownloadAcceptedPreparesTheCommandWithoutRunningIt)
 {
     FServer.Serve("/files/setup.exe", {"HTTP/1.1 200 OK\r\nContent-Length: 9", "MZ setup!"});
     Answer(AnswerXml("1", SetupUrl(), "20250201"));
-    const auto boxes = AnswerMessageBoxes(mbrYes, [&] { EXPECT_TRUE(FUpdate.CheckForUpdate(false, true)); });
+    const auto boxes = AnswerAsked({mrYes}, [&] { EXPECT_TRUE(FUpdate.CheckForUpdate(false, true)); });
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(Has(boxes, 1, "Обновление загружено успешно."));
     EXPECT_EQ(ReadAll(FUpdate.DownloadedSetupName()), "MZ setup!");
@@ -457,14 +558,14 @@ TEST_F(AutoUpdate, DownloadAcceptedPreparesTheCommandWithoutRunningIt)
     const int connections = FServer.Connections();
     for (const char* date : {"20250201", "20250115"}) {
         Answer(AnswerXml("1", SetupUrl(), date));
-        const auto again = AnswerMessageBoxesInTurn({mbrYes, mbrNo}, [&] { EXPECT_TRUE(FUpdate.CheckForUpdate(false, true)); });
+        const auto again = AnswerAsked({mrYes, mrNo}, [&] { EXPECT_TRUE(FUpdate.CheckForUpdate(false, true)); });
         EXPECT_EQ(again.size(), 2u);
         EXPECT_FALSE(FUpdate.InstallRequested);
         EXPECT_EQ(FServer.Connections(), connections);
     }
     // A newer one is downloaded.
     Answer(AnswerXml("1", SetupUrl(), "20250301"));
-    AnswerMessageBoxesInTurn({mbrYes, mbrNo}, [&] { FUpdate.CheckForUpdate(false, true); });
+    AnswerAsked({mrYes, mrNo}, [&] { FUpdate.CheckForUpdate(false, true); });
     EXPECT_EQ(FServer.Connections(), connections + 1);
     EXPECT_EQ(ReadAll(FUpdate.DownloadedDateName()), "20250301\n");
 }
@@ -491,7 +592,7 @@ TEST_F(AutoUpdate, DownloadFailuresAndRefusedAddresses)
     };
     for (const auto& c : cases) {
         const int before = FServer.Connections();
-        const auto boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(FUpdate.DownloadAndOffer(c.Url, true, "20250201")); });
+        const auto boxes = AnswerAsked({mrOk}, [&] { EXPECT_FALSE(FUpdate.DownloadAndOffer(c.Url, true, "20250201")); });
         ASSERT_EQ(boxes.size(), 1u) << c.Url;
         EXPECT_TRUE(Has(boxes, 0, c.Message)) << c.Url << ": " << boxes[0];
         if (std::string(c.Message).find("ошибка") != std::string::npos) {
@@ -509,7 +610,7 @@ TEST_F(AutoUpdate, DownloadFailuresAndRefusedAddresses)
     EXPECT_FALSE(FUpdate.IsTrustedSetupUrl("https://updates.example:8443/setup.exe"));
 
     // No setup after a download that was not asked for.
-    const auto boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(FUpdate.DownloadAndOffer("", false, "20250201")); });
+    const auto boxes = AnswerAsked({mrOk}, [&] { EXPECT_FALSE(FUpdate.DownloadAndOffer("", false, "20250201")); });
     EXPECT_TRUE(Has(boxes, 0, "Появилась ошибка при обновлении."));
 }
 
@@ -520,7 +621,7 @@ TEST_F(AutoUpdate, CancelledDownloadSavesNothing)
     QueueMainThreadCall([] {
         if (ProgressWindow()) ProgressWindow()->btnCancel->Click();
     });
-    const auto boxes = AnswerMessageBoxes(mbrYes, [&] { EXPECT_FALSE(FUpdate.DownloadAndOffer(SetupUrl(), true, "20250201")); });
+    const auto boxes = AnswerAsked({mrYes}, [&] { EXPECT_FALSE(FUpdate.DownloadAndOffer(SetupUrl(), true, "20250201")); });
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(FUpdate.Cancelled);
     EXPECT_FALSE(fs::exists(FUpdate.DownloadedSetupName()));
@@ -536,14 +637,14 @@ TEST_F(AutoUpdate, CheckNowAsksTheServiceAndReportsFailures)
     FServer.Serve("/messages/check_update.php?program_id=19&firm_id=36&lang_id=2&setup_type=1",
                   {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(AnswerXml("1", SetupUrl(), "20250101").size()),
                    AnswerXml("1", SetupUrl(), "20250101")});
-    auto boxes = AnswerMessageBoxes(mbrOk, [&] { FUpdate.CheckNow(); });
+    auto boxes = AnswerAsked({mrOk}, [&] { FUpdate.CheckNow(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(Has(boxes, 0, "Нет новых обновлений."));
     EXPECT_EQ(ReadAll(FUpdate.AnswerFileName()), AnswerXml("1", SetupUrl(), "20250101"));
 
     // An HTTP error: its text in message 3039.
     FUpdate.SetupType = 2;
-    boxes = AnswerMessageBoxes(mbrOk, [&] { FUpdate.CheckNow(); });
+    boxes = AnswerAsked({mrOk}, [&] { FUpdate.CheckNow(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(Has(boxes, 0, "404")) << boxes[0];
 
@@ -551,7 +652,7 @@ TEST_F(AutoUpdate, CheckNowAsksTheServiceAndReportsFailures)
     const int before = FServer.Connections();
     const std::string closed = "127.0.0.1:" + std::to_string(ClosedLoopbackPort());
     Service("http://" + closed, "PublicHost=" + closed + "\nMakerHost=" + closed + "\nMakerUrl=http://" + closed + "\n");
-    boxes = AnswerMessageBoxes(mbrOk, [&] { FUpdate.CheckNow(); });
+    boxes = AnswerAsked({mrOk}, [&] { FUpdate.CheckNow(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(Has(boxes, 0, "Невозможно установить связь с Интернетом!"));
     EXPECT_EQ(FServer.Connections(), before);
@@ -1176,6 +1277,50 @@ TEST_F(MessagesModule, TheArchiveListsByItsSettingsAndTheOptionsOpenIt)
     stored.Load();
     EXPECT_FALSE(stored.ShowBasic);
     TMessagesOptions{}.Save();
+}
+
+TEST_F(MessagesModule, TheOptionsBrowseTheMessagesCatalog)
+{
+    // The catalog windows as the start-up registers them.
+    const TCatWindowFactory saved = GetCatWindowFactory();
+    RegisterCatWindows();
+    TDM_CatMessages messages(false);
+    const std::string day = FormatDateTime("yyyymmdd", Now());
+    ReadNewMessages(MessagesXml(MessageXml(3, 0, "basic", day, "20991231") + MessageXml(4, 2, "side", day, "20991231")),
+                    messages.Catalog);
+    const auto before = messages.Catalog.Items;
+    std::vector<std::string> listed;
+    std::string caption;
+    const std::vector<TReadyStep> steps = {
+        {[](TCustomForm& f) { return As<TF_MessagesOptions>(f) != nullptr; },
+         [](TCustomForm& f) {
+             // Posted: the click opens a modal window of its own.
+             TButton* button = As<TF_MessagesOptions>(f)->Button1;
+             const TPoint p{button->GetWidth() / 2, button->GetHeight() / 2};
+             PostMouseEvent(button, WM_LBUTTONDOWN, p, ssLeft);
+             PostMouseEvent(button, WM_LBUTTONUP, p);
+         }},
+        {[](TCustomForm& f) { return As<TF_Cat>(f) != nullptr; },
+         [&](TCustomForm& f) {
+             auto* window = As<TF_Cat>(f);
+             caption = window->GetCaption();
+             for (int i = 0; i < window->LB_Items->Count(); ++i) listed.push_back(Trim(window->LB_Items->Items->Get(i)));
+             Shot(f, "messages-catalog.png");
+             ClickControl(window->Btn_Cancel);
+         }},
+        {[](TCustomForm& f) { return As<TF_MessagesOptions>(f) != nullptr; },
+         [&](TCustomForm& f) { ClickControl(As<TF_MessagesOptions>(f)->B_Close); }},
+    };
+    EXPECT_EQ(RunReadySteps(steps, [&] { messages.ShowMessagesOptions(); }), steps.size());
+    SetCatWindowFactory(saved);
+    EXPECT_EQ(caption, "Komunikaty");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].substr(0, 1), "3");
+    EXPECT_EQ(listed[1].substr(0, 1), "4");
+    // Browsing changes nothing.
+    ASSERT_EQ(messages.Catalog.Items.size(), before.size());
+    EXPECT_EQ(messages.Catalog.Items[1].MsgTitle, "side");
+    EXPECT_FALSE(messages.Catalog.Items[1].Displayed);
 }
 
 }  // namespace

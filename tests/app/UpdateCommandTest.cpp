@@ -6,6 +6,7 @@
 #include "FormSteps.h"
 #include "MainWindowFixture.h"
 #include "app/DMCatMessages.h"
+#include "app/Edition.h"
 #include "app/FMessages.h"
 #include "autoupdate/FActuOptions.h"
 #include "autoupdate/DMAutoUpdate.h"
@@ -13,6 +14,9 @@
 #include "common/LocalHttpServer.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Bars.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
 
 namespace {
 
@@ -60,6 +64,73 @@ TEST(MessagesCommand, HelpItemOpensTheMessagesOptions)
                                      [](TF_MessagesOptions& f) { f.SetModalResult(mrCancel); },
                                      [&] { item->Click(); }, &steps);
     EXPECT_EQ(steps, 1);
+}
+
+TEST(MessagesCommand, FirstPaintOfTheMainWindowStartsTheMessagesDownload)
+{
+    TLocalHttpServer server;
+    const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+    const std::string folder = TempPath("program");
+    ForceDirectories(folder);
+    std::ofstream(folder + "/config.ini") << "[internet]\nMessagesService=http://" << host << "\nPublicHost=" << host
+                                          << "\nMakerHost=" << host << "\n";
+    const std::string savedFolder = ProgramFolder, savedCatalog = EditionFolders.LocalCatalog;
+    const int32_t savedIds[] = {EditionFirmId, EditionLanguageId, EditionProgramId};
+    ProgramFolder = folder;
+    EditionFolders.LocalCatalog = TempPath("messages-catalog") + "/";
+    ForceDirectories(EditionFolders.LocalCatalog);
+    std::remove((EditionFolders.LocalCatalog + "Messages.mes").c_str());
+    EditionFirmId = 36;
+    EditionLanguageId = 2;
+    EditionProgramId = 19;
+    {
+        TDM_CatMessages messages(false);
+        TGlobalOverride<TDM_CatMessages> module(DM_CatMessages, &messages);
+        ASSERT_TRUE(messages.Connected);
+        const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<messages><message ID=\"7\"><MsgType>0</MsgType>"
+                                 "<MsgTitle>t</MsgTitle><PublishDate>20260101</PublishDate><ValidDate>20261231</ValidDate>"
+                                 "</message></messages>";
+        const std::string base = "http://" + host;
+        server.Serve(messages.NewMessagesRequest().substr(base.size()),
+                     {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(list.size()), list});
+        // Made, the module asks nothing yet.
+        EXPECT_FALSE(messages.Downloading());
+        const int before = server.Connections();
+        // A silent run (as the tests run) downloads nothing at the first paint.
+        {
+            TMainWindow w({});
+            Pause(300);
+            EXPECT_FALSE(messages.Downloading());
+            EXPECT_EQ(server.Connections(), before);
+        }
+        // Otherwise the first paint starts the download. Not silent, the boxes about the catalogs
+        // the test folder lacks are closed as they come.
+        const bool silent = SilentMode;
+        SilentMode = false;
+        TTimer closer(nullptr);
+        closer.SetInterval(10);
+        closer.OnTimer = [](TObject*) {
+            TCustomForm* f = Screen->ActiveForm();
+            if (f && (f->FormState() & fsModal)) f->SetModalResult(mrOk);
+        };
+        SetSystemMessageBoxHandler([](const std::string&, const std::string&, uint32_t) { return IDOK; });
+        {
+            TMainWindow w({});
+            EXPECT_TRUE(WaitFor([&] { return messages.Catalog.Items.size() == 1; }, 5000));
+        }
+        SetSystemMessageBoxHandler(nullptr);
+        closer.SetEnabled(false);
+        SilentMode = silent;
+        EXPECT_GT(server.Connections(), before);
+        ASSERT_EQ(messages.Catalog.Items.size(), 1u);
+        EXPECT_EQ(messages.Catalog.Items[0].Id, 7);
+    }
+    std::remove((folder + "/config.ini").c_str());
+    ProgramFolder = savedFolder;
+    EditionFolders.LocalCatalog = savedCatalog;
+    EditionFirmId = savedIds[0];
+    EditionLanguageId = savedIds[1];
+    EditionProgramId = savedIds[2];
 }
 
 }  // namespace
