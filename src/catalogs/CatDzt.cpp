@@ -171,7 +171,7 @@ TDM_CatDzt::~TDM_CatDzt()
     UnregisterPictureCatalog(FIndCatPictures.get());
     FCatLookUps.clear();
     FSubLookUps.clear();
-    ItemChangeNotify = nullptr;
+    ItemChangeNotify.ClearAll();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FCat.get()), static_cast<TCustomCat*>(FIndCat.get())}) {
         cat->OnGetFormEx = nullptr;
         cat->OnItemSelChange = nullptr;

@@ -274,7 +274,7 @@ TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_Custom
 
 TF_CatDztItem::~TF_CatDztItem()
 {
-    if (FModule) FModule->ItemChangeNotify = nullptr;
+    if (FModule) FModule->ItemChangeNotify.Clear(this);
 }
 
 void TF_CatDztItem::FormCreate()
@@ -290,7 +290,7 @@ void TF_CatDztItem::FormCreate()
     JwTabSet->SetTabIndex(page);
     Notebook->SetPageIndex(page);
     JwTabSet->OnChange = [this](TObject*, int Tab) { JwTabSetChange(Tab); };
-    FModule->ItemChangeNotify = [this] { ItemChanged(); };
+    FModule->ItemChangeNotify.Set(this, [this] { ItemChanged(); });
     ArrangeControls();
 }
 

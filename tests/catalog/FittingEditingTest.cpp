@@ -862,3 +862,37 @@ TEST(FittingEditing, OlderConnectionCountAndDocumentFields)
     EXPECT_EQ(doc->GetAsString(), "") << "no documents";
     EXPECT_TRUE(doc->GetReadOnly());
 }
+
+// Two catalog windows of the module each show a manifold pair in a form of their own; freeing
+// either form leaves the other following the items the module links.
+TEST(FittingEditing, FreeingOneOfTwoOpenFormsLeavesTheOtherFollowingTheItem)
+{
+    FittingForm f;
+    TCatBlockItem* picture = AddDrawnBlock(*f.Module.CatPictures(), "ROZPIC", 1);
+    auto* drawn = new TCatDztManifold2Item;
+    drawn->SetProdSymbol("PARA");
+    drawn->SetPictureSymbol("ROZPIC");
+    auto* bare = new TCatDztManifold2Item;
+    bare->SetProdSymbol("PARA2");
+    for (TCatItem* item : {static_cast<TCatItem*>(drawn), static_cast<TCatItem*>(bare)}) f.Module.Cat()->AddItem(item, false);
+    for (const bool freeFirst : {true, false}) {
+        SCOPED_TRACE(freeFirst ? "the first form freed" : "the second form freed");
+        TForm first(nullptr), second(nullptr);
+        TForm* hosts[2] = {&first, &second};
+        TCustomCatItemForm0* forms[2] = {nullptr, nullptr};
+        for (int i = 0; i < 2; ++i) {
+            f.Module.Cat()->DisplayMode = cdmViewItems;
+            f.Module.Cat()->OnGetFormEx(hosts[i], cdmViewItems, bare, forms[i]);
+            ASSERT_NE(dynamic_cast<TF_CatDztManifold2Item*>(forms[i]), nullptr);
+        }
+        f.Module.Cat()->OnItemSelChange(f.Module.Cat(), bare, false);
+        delete forms[freeFirst ? 0 : 1];
+        auto* kept = static_cast<TF_CatDztManifold2Item*>(forms[freeFirst ? 1 : 0]);
+        ASSERT_EQ(kept->Pic_Item->GetPicture(), nullptr);
+        f.Module.Cat()->OnItemSelChange(f.Module.Cat(), drawn, false);
+        EXPECT_EQ(kept->Pic_Item->GetPicture(), picture->GetPicture());
+        EXPECT_TRUE(kept->Pic_Item->GetVisible());
+        delete kept;
+        f.Module.Cat()->OnItemSelChange(f.Module.Cat(), bare, false);
+    }
+}
