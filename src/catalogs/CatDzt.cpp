@@ -6,6 +6,7 @@
 #include "catalog/CatLookUp.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalog16/DaneKat.h"
@@ -103,6 +104,26 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
         cat->ItemsTypeLookUp = FTypes.get();
     }
     FCatBlocks->IndCat = FIndCatBlocks.get();
+    // Rows drawn as block cells, the block item form, no new items; the pictures stay out of
+    // the table export.
+    for (TCat* cat : {FCatBlocks.get(), FCatPictures.get()}) {
+        BindBlockCatalogEvents(*cat, this);
+        cat->OnGetFormEx = [cat](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
+            BlockCatalogGetFormEx(cat, Sender, Mode, Item, Form);
+        };
+    }
+    FCatPictures->OnBeginSQLExport = [](TObject*, bool& UseDefaultProc) { UseDefaultProc = false; };
+    // The window in which the block symbols of a fitting are chosen.
+    CatBlocksDlg = new TCatDlg(this);
+    CatBlocksDlg->SetName("CatBlocksDlg");
+    CatBlocksDlg->SetListCaption("Bloki");
+    CatBlocksDlg->SetOptions(CatOption(voInfoItemBtn) | CatOption(voSelProd) | CatOption(voSeltyp));
+    CatBlocksDlg->StoreSize = true;
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatBlocks.get()), static_cast<TCustomCat*>(FCatBlocks.get())}) {
+        cat->SetEditCatDlg(CatBlocksDlg);
+        cat->SetSelectCatDlg(CatBlocksDlg);
+        cat->SetViewCatDlg(CatBlocksDlg);
+    }
     Fittings = FCat.get();
 
     FCat->SelectEx = SettingsReadBool("Cat\\" + GetName(), "SelectEx", 1, false);

@@ -111,6 +111,8 @@ public:
     // Two more dialogs of the same kind that no catalog uses until one is given them.
     TCatDlg* CatDlgDKEd = nullptr;
     TCatDlg* IndCatDlgDKEd = nullptr;
+    // The choose window of the block catalog (owned by the module).
+    TCatDlg* CatBlocksDlg = nullptr;
     // The fields the four dialogs search: symbol, description, producer, catalog number, other
     // languages, the documents' description and file, and the visible symbols.
     TSubLookUp* SLUp_CatSearchFields = nullptr;

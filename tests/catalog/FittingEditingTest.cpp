@@ -13,6 +13,7 @@
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/FCatBrowser.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatDztHv.h"
 #include "catalogs/CatManifolds.h"
@@ -895,4 +896,85 @@ TEST(FittingEditing, FreeingOneOfTwoOpenFormsLeavesTheOtherFollowingTheItem)
         delete kept;
         f.Module.Cat()->OnItemSelChange(f.Module.Cat(), bare, false);
     }
+}
+
+// F1 on a block symbol of the pictures page opens the module's block catalog, its rows drawn as
+// blocks; the chosen block goes to the item and is drawn. The picture symbol offers no choice.
+TEST(FittingEditing, BlockSymbolsAreChosenInTheBlockCatalog)
+{
+    SettingsWriteInteger(0, "FCatDZTSeries", "TabIndex", 1);
+    FittingForm f;
+    AddDrawnBlock(*f.Module.CatBlocks(), "ROZD", 2);
+    TCatBlockItem* other = AddDrawnBlock(*f.Module.CatBlocks(), "ROZD2", 6);
+    AddDrawnBlock(*f.Module.CatPictures(), "ROZPIC", 1);
+    auto* pair = new TCatDztManifold2Item;
+    pair->SetProdSymbol("PARA");
+    pair->SetBlockForDiagramSymbol("ROZD");
+    pair->SetPictureSymbol("ROZPIC");
+    auto* form = dynamic_cast<TF_CatDztManifold2Item*>(f.Open(pair, cdmEditItems));
+    ASSERT_NE(form, nullptr);
+    f.Host.Show();
+    form->Show();
+    form->JwTabSet->GetTabByIndex(1)->SetVisible(true);
+    form->JwTabSet->SetTabIndex(1);
+    TF_CatItemBlocks& blocks = *form->Blocks;
+    ASSERT_TRUE(blocks.ED_BlockForDiagramSymbol->Showing());
+
+    struct Case {
+        const char* Name;
+        TJwDBEdit* Edit;
+        const char* Pick;  // nullptr: the window is cancelled
+        bool Opens;
+        const char* Diagram;
+        const char* Plan;
+        const char* Picture;
+    };
+    const Case cases[] = {
+        {"diagram block chosen", blocks.ED_BlockForDiagramSymbol, "ROZD2", true, "ROZD2", "", "ROZPIC"},
+        {"plan block chosen", blocks.ED_BlockForPlanSymbol, "ROZD", true, "ROZD2", "ROZD", "ROZPIC"},
+        {"cancelled", blocks.ED_BlockForPlanSymbol, nullptr, true, "ROZD2", "ROZD", "ROZPIC"},
+        {"picture: no choice", blocks.ED_PictureSymbol, "ROZPIC", false, "ROZD2", "ROZD", "ROZPIC"},
+    };
+    bool shot = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> rows;
+        bool opened = false;
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        timer.OnTimer = [&](TObject*) {
+            auto* w = dynamic_cast<TF_CatEx*>(Screen->ActiveForm());
+            if (opened || !w) return;
+            opened = true;
+            int pick = -1;
+            for (int i = 0; i < w->LB_Items->Items->Count(); ++i) {
+                rows.push_back(w->LB_Items->Items->Get(i));
+                if (c.Opens && c.Pick && rows.back() == c.Pick) pick = i;
+            }
+            if (!shot) {
+                TBitmap bitmap;
+                w->PaintTo(bitmap);
+                bitmap.SaveToFile(ScreenshotPath("fitting_block_choice.png"));
+                shot = true;
+            }
+            if (pick < 0) {
+                w->Btn_Cancel->Click();
+                return;
+            }
+            w->LB_Items->SetItemIndex(pick);
+            w->Btn_Select->Click();
+        };
+        // A window that should not open is cancelled by the timer rather than waited on.
+        timer.SetEnabled(true);
+        c.Edit->SetFocus();
+        SendKeyEvent(c.Edit, VK_F1);
+        EXPECT_EQ(opened, c.Opens);
+        if (c.Opens) EXPECT_EQ(rows, (std::vector<std::string>{"ROZD", "ROZD2"}));
+        SendKeyEvent(c.Edit, VK_TAB);
+        EXPECT_EQ(AnsiUpperCase(pair->GetBlockForDiagramSymbol()), c.Diagram);
+        EXPECT_EQ(AnsiUpperCase(pair->GetBlockForPlanSymbol()), c.Plan);
+        EXPECT_EQ(AnsiUpperCase(pair->GetPictureSymbol()), c.Picture);
+    }
+    EXPECT_EQ(blocks.DWnd_Diagram->GetPicture(), other->GetPicture()) << "the chosen block is drawn";
+    f.Host.Hide();
 }
