@@ -182,6 +182,16 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     RegisterPictureCatalog("DZTBLO", FIndCatBlocks.get());
     RegisterPictureCatalog("DZTPIC", FIndCatPictures.get());
     DM_CatDzt = this;
+    // The older catalog code names and draws the kinds the catalog defines (1000 and above, the
+    // extended types) through the catalog's type look-up.
+    DztHolder.CatalogKindName = [](int32_t Kind) {
+        const int index = DM_CatDzt ? DM_CatDzt->LUp_TypesExt()->IndexOfId(Kind) : -1;
+        return index < 0 ? std::string() : DM_CatDzt->LUp_TypesExt()->GetItem(index)->Caption;
+    };
+    DztHolder.CatalogKindGlyph = [](int32_t Kind) -> const TBitmap* {
+        const int index = DM_CatDzt ? DM_CatDzt->LUp_TypesExt()->IndexOfId(Kind) : -1;
+        return index < 0 ? nullptr : DM_CatDzt->Cat()->GetItemTypeGlyph(index);
+    };
 }
 
 TDM_CatDzt::~TDM_CatDzt()
