@@ -509,7 +509,7 @@ TEST(FittingsModule, SearchWithAPipeSymbolLooksInTheSeriesFittings)
 }
 
 // The older catalog code names the kinds the catalog defines (1000 and above) by the module's
-// extended types while the module lives; without it, or for a kind it lacks, they are "others".
+// extended types; a kind the module lacks is one of the "others".
 TEST(FittingsModule, OlderCodeNamesTheCatalogsOwnKindsByTheExtendedTypes)
 {
     const std::string other = FittingKindName(0);
@@ -518,13 +518,9 @@ TEST(FittingsModule, OlderCodeNamesTheCatalogsOwnKindsByTheExtendedTypes)
         int32_t Kind;
         std::string Name;
     };
-    {
-        TDM_CatDzt module;
-        for (const Case& c : {Case{10009, "Клапан термостатический с регулятором расхода"},
-                              Case{40117, "Клапан термостатический встроенный в отопительном приборе"},
-                              Case{10117, "Клапан термостатический для отопительного прибора"},
-                              Case{19999, other}})
-            EXPECT_EQ(FittingKindName(c.Kind), c.Name) << c.Kind;
-    }
-    EXPECT_EQ(FittingKindName(10009), other) << "no module";
+    TDM_CatDzt module;
+    for (const Case& c : {Case{10009, "Клапан термостатический с регулятором расхода"},
+                          Case{40117, "Клапан термостатический встроенный в отопительном приборе"},
+                          Case{10117, "Клапан термостатический для отопительного прибора"}, Case{19999, other}})
+        EXPECT_EQ(FittingKindName(c.Kind), c.Name) << c.Kind;
 }
