@@ -98,6 +98,22 @@ void ChooseSymbolForField(TCustomCat* Catalog, TObject* Sender, const TSetTextEv
         Sender);
 }
 
+TCatDlg* NewBlockChoiceDlg(TComponent* Owner, const char* Name, const char* ListCaption, TCat* Catalog)
+{
+    auto* dlg = new TCatDlg(Owner);
+    dlg->SetName(Name);
+    dlg->SetListCaption(ListCaption);
+    dlg->SetOptions(CatOption(voInfoItemBtn) | CatOption(voSelProd) | CatOption(voSeltyp));
+    dlg->StoreSize = true;
+    for (TCustomCat* c : {static_cast<TCustomCat*>(Catalog), static_cast<TCustomCat*>(Catalog->IndCat)}) {
+        if (!c) continue;
+        c->SetEditCatDlg(dlg);
+        c->SetSelectCatDlg(dlg);
+        c->SetViewCatDlg(dlg);
+    }
+    return dlg;
+}
+
 void ChooseSymbolsFrom(TCustomJwField& Field, TCustomCat* Catalog)
 {
     Field.SetBtnStyle(btnsArrowDown);

@@ -26,6 +26,9 @@ void BlockCatalogGetFormEx(TCustomCat* Catalog, TComponent* Sender, TCatDisplayM
 // to the field through OnSetText.
 void ChooseSymbolForField(TCustomCat* Catalog, TObject* Sender, const TSetTextEvent& OnSetText,
                           const std::string& Text);
+// The window in which a picture or block catalog (and its index catalog) is viewed and chosen
+// from, owned by Owner.
+TCatDlg* NewBlockChoiceDlg(TComponent* Owner, const char* Name, const char* ListCaption, TCat* Catalog);
 // A symbol field whose pull-down button and help both choose in the catalog.
 void ChooseSymbolsFrom(TCustomJwField& Field, TCustomCat* Catalog);
 

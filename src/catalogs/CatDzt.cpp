@@ -114,16 +114,7 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     }
     FCatPictures->OnBeginSQLExport = [](TObject*, bool& UseDefaultProc) { UseDefaultProc = false; };
     // The window in which the block symbols of a fitting are chosen.
-    CatBlocksDlg = new TCatDlg(this);
-    CatBlocksDlg->SetName("CatBlocksDlg");
-    CatBlocksDlg->SetListCaption("Bloki");
-    CatBlocksDlg->SetOptions(CatOption(voInfoItemBtn) | CatOption(voSelProd) | CatOption(voSeltyp));
-    CatBlocksDlg->StoreSize = true;
-    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatBlocks.get()), static_cast<TCustomCat*>(FCatBlocks.get())}) {
-        cat->SetEditCatDlg(CatBlocksDlg);
-        cat->SetSelectCatDlg(CatBlocksDlg);
-        cat->SetViewCatDlg(CatBlocksDlg);
-    }
+    CatBlocksDlg = NewBlockChoiceDlg(this, "CatBlocksDlg", "Bloki", FCatBlocks.get());
     Fittings = FCat.get();
 
     FCat->SelectEx = SettingsReadBool("Cat\\" + GetName(), "SelectEx", 1, false);

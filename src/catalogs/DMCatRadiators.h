@@ -119,6 +119,9 @@ public:
     // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
     TCatDlg* IndCatDlg = nullptr;
     TCatDlg* CatDlg = nullptr;
+    // The choose windows of the block and picture catalogs (owned by the module).
+    TCatDlg* CatBlocksDlg = nullptr;
+    TCatDlg* CatPicturesDlg = nullptr;
     // The fields the two dialogs search: symbol, description, producer, catalog number, other
     // languages, the documents' description and file, the built-in valve's symbol and the
     // visible symbols.

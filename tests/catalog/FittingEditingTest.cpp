@@ -13,7 +13,6 @@
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
-#include "catalog/FCatBrowser.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatDztHv.h"
 #include "catalogs/CatManifolds.h"
@@ -25,6 +24,8 @@
 #include "catalogs/FCatDztSeriesItem.h"
 #include "catalog/CatSeriesItems.h"
 #include "common/TestUtil.h"
+#include "CatWindowChoice.h"
+#include "datafw/JwDBEdit.h"
 #include "DrawnBlocks.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
@@ -938,38 +939,12 @@ TEST(FittingEditing, BlockSymbolsAreChosenInTheBlockCatalog)
     bool shot = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::vector<std::string> rows;
-        bool opened = false;
-        TTimer timer(nullptr);
-        timer.SetInterval(10);
-        timer.OnTimer = [&](TObject*) {
-            auto* w = dynamic_cast<TF_CatEx*>(Screen->ActiveForm());
-            if (opened || !w) return;
-            opened = true;
-            int pick = -1;
-            for (int i = 0; i < w->LB_Items->Items->Count(); ++i) {
-                rows.push_back(w->LB_Items->Items->Get(i));
-                if (c.Opens && c.Pick && rows.back() == c.Pick) pick = i;
-            }
-            if (!shot) {
-                TBitmap bitmap;
-                w->PaintTo(bitmap);
-                bitmap.SaveToFile(ScreenshotPath("fitting_block_choice.png"));
-                shot = true;
-            }
-            if (pick < 0) {
-                w->Btn_Cancel->Click();
-                return;
-            }
-            w->LB_Items->SetItemIndex(pick);
-            w->Btn_Select->Click();
-        };
-        // A window that should not open is cancelled by the timer rather than waited on.
-        timer.SetEnabled(true);
-        c.Edit->SetFocus();
-        SendKeyEvent(c.Edit, VK_F1);
-        EXPECT_EQ(opened, c.Opens);
-        if (c.Opens) EXPECT_EQ(rows, (std::vector<std::string>{"ROZD", "ROZD2"}));
+        // A window that should not open is cancelled rather than waited on.
+        const TCatWindowVisit visit =
+            ChooseWithF1(c.Edit, c.Opens && c.Pick ? c.Pick : "", shot ? "" : "fitting_block_choice.png");
+        shot = shot || visit.Opened;
+        EXPECT_EQ(visit.Opened, c.Opens);
+        if (c.Opens) EXPECT_EQ(visit.Rows, (std::vector<std::string>{"ROZD", "ROZD2"}));
         SendKeyEvent(c.Edit, VK_TAB);
         EXPECT_EQ(AnsiUpperCase(pair->GetBlockForDiagramSymbol()), c.Diagram);
         EXPECT_EQ(AnsiUpperCase(pair->GetBlockForPlanSymbol()), c.Plan);
