@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatListBoxes.h"
 #include "catalog/FCatBrowser.h"
 #include "common/TestUtil.h"
+#include "platform/gui/BitBtn.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/StringList.h"
 
 struct TCatWindowVisit {
     bool Opened = false;
