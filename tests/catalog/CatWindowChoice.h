@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatDlg.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/FCatBrowser.h"
 #include "common/TestUtil.h"
@@ -25,6 +26,11 @@ struct TCatWindowVisit {
 inline TCatWindowVisit ChooseWithF1(TWinControl* Edit, const std::string& Pick, const std::string& Shot = {})
 {
     TCatWindowVisit visit;
+    // The catalog windows the program registers at start.
+    RegisterCatWindows();
+    struct TForget {
+        ~TForget() { SetCatWindowFactory(nullptr); }
+    } forget;
     TTimer timer(nullptr);
     timer.SetInterval(10);
     timer.OnTimer = [&](TObject*) {

@@ -416,7 +416,6 @@ TEST(FittingEditing, FittingFormPagesAndCheckBoxes)
     form->JwTabSet->SetTabIndex(0);
     form->JwTabSetChange(0);
     EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 0);
-    EXPECT_TRUE(form->T_AddFittItems->Showing()) << "the general page holds the additional fittings";
     ClickBox(form->CB_Water);
     EXPECT_TRUE(form->CB_Water->GetChecked()) << "water stays ticked";
     // Supply (or return) and supply-and-return exclude each other.

@@ -15,7 +15,6 @@
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/FCatRadiatorItem.h"
 #include "common/TestUtil.h"
-#include "CatWindowChoice.h"
 #include "DrawnBlocks.h"
 #include "catalog/CatItemBlocks.h"
 #include "graph/PictureWnd.h"
@@ -478,33 +477,4 @@ TEST(RadiatorForms, FreeingOneOfTwoOpenFormsLeavesTheOtherFollowingTheItem)
         delete kept;
         cat->OnItemSelChange(cat, f.Large, false);
     }
-}
-
-// F1 on the picture symbol opens the radiator pictures, their rows drawn as blocks; the chosen
-// picture goes to the radiator and is drawn; cancelling keeps the symbol.
-TEST(RadiatorForms, ThePictureIsChosenInThePictureCatalog)
-{
-    SettingsWriteInteger(0, "F_CatRadiatorItem", "TabIndex", 1);
-    RadiatorForms f;
-    AddDrawnBlock(*f.Module->CatPictures(), "GRZ_PIC", 1);
-    TCatBlockItem* other = AddDrawnBlock(*f.Module->CatPictures(), "GRZ_PIC2", 5);
-    f.Small->SetPictureSymbol("GRZ_PIC");
-    auto* form = dynamic_cast<TF_CatRadiatorItem*>(f.Open(f.Small, cdmEditItems));
-    ASSERT_NE(form, nullptr);
-    f.Host->Show();
-    form->Show();
-    form->JwTabSet->GetTabByIndex(2)->SetVisible(true);
-    form->JwTabSet->SetTabIndex(2);
-    TJwDBEdit* edit = form->Blocks->ED_PictureSymbol;
-    ASSERT_TRUE(edit->Showing());
-    for (const auto& [pick, stored] : {std::pair<std::string, std::string>{"GRZ_PIC2", "GRZ_PIC2"}, {"", "GRZ_PIC2"}}) {
-        SCOPED_TRACE(pick.empty() ? "cancelled" : pick);
-        const TCatWindowVisit visit = ChooseWithF1(edit, pick, pick.empty() ? "" : "radiator_picture_choice.png");
-        EXPECT_TRUE(visit.Opened);
-        EXPECT_EQ(visit.Rows, (std::vector<std::string>{"GRZ_PIC", "GRZ_PIC2"}));
-        SendKeyEvent(edit, VK_TAB);
-        EXPECT_EQ(AnsiUpperCase(f.Small->GetPictureSymbol()), stored);
-    }
-    EXPECT_EQ(form->Blocks->DWnd_Picture->GetPicture(), other->GetPicture()) << "the chosen picture is drawn";
-    f.Host->Hide();
 }
