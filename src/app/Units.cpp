@@ -93,13 +93,10 @@ void InitProgramUnits()
     // The pump curve points, shown by the pump catalog.
     CreateXYPumpSplinePointsDataModule();
     InitStyleOperations();
-    CreateDocItemDataModule();
     // The producers' pictures show through the drawing module's block record.
     CreateGraphDataModule();
     CreateBlocksDataModule();
     CreateProducersDataModule();
-    // Documentation items name their producers.
-    CreateCatDocDataModule();
     CreateGlyphsResForm();
     // The named curves after the producers and before the pipes; loading them hands the
     // simultaneity curves to the flat stations.
@@ -109,6 +106,9 @@ void InitProgramUnits()
     // The fittings after the pipes and before the radiators.
     CreateFittingsDataModule();
     CreateRadiatorsDataModule();
+    // The documents and the catalog documents (which name their producers) after the radiators.
+    CreateDocItemDataModule();
+    CreateCatDocDataModule();
     // The λ, the R and then the shared materials module, which links the first two.
     CreateBCMatDataModules();
     // The underfloor constructions read the materials of their layers.
@@ -151,17 +151,17 @@ void DoneProgramUnits()
     // ---
     FreeUFRadiatorsDataModule();
     FreeBCMatDataModules();
+    FreeCatDocDataModule();
+    FreeDocItemDataModule();
     FreeRadiatorsDataModule();
     FreeFittingsDataModule();
     FreePipesDataModule();
     FreeCubicSplinesDataModule();
     FreeGlyphsResForm();
     DM_Errors().FreeDiagnosisWindow();
-    FreeCatDocDataModule();
     FreeProducersDataModule();
     FreeBlocksDataModule();
     FreeGraphDataModule();
-    FreeDocItemDataModule();
     DoneStyleOperations();
     FreeXYPumpSplinePointsDataModule();
     FreePrintingDataModule();

@@ -7,6 +7,7 @@
 
 #include "catalog/CatItemContainers.h"
 #include "catalog/CatItems.h"
+#include "catalog/ItemChangeHooks.h"
 #include "catalog/CatLookUp.h"
 #include "datafw/LookUpList.h"
 #include "platform/gui/Messages.h"
@@ -193,5 +194,41 @@ void ArrangeItemFormHead(TWinControl* Container, TControl* SymbolEdit, TControl*
             top = RightBox->GetTop() + RightBox->GetHeight() + 4;
         if (visible(SecondEdit)) top += SecondEdit->GetHeight() + 4;
         ListArea->SetBounds(ListArea->GetLeft(), top, clientWidth - 8, client.Bottom - 4 - top);
+    }
+}
+
+// ------------------------------------------------------------------------ TItemChangeHooks
+
+void TItemChangeHooks::Set(const void* Owner, std::function<void()> Routine)
+{
+    for (auto& hook : FHooks)
+        if (hook.first == Owner) {
+            hook.second = std::move(Routine);
+            return;
+        }
+    FHooks.emplace_back(Owner, std::move(Routine));
+}
+
+void TItemChangeHooks::Clear(const void* Owner)
+{
+    std::erase_if(FHooks, [Owner](const auto& hook) { return hook.first == Owner; });
+}
+
+bool TItemChangeHooks::Holds(const void* Owner) const
+{
+    return std::any_of(FHooks.begin(), FHooks.end(), [Owner](const auto& hook) { return hook.first == Owner; });
+}
+
+void TItemChangeHooks::operator()() const
+{
+    std::vector<const void*> owners;
+    owners.reserve(FHooks.size());
+    for (const auto& hook : FHooks) owners.push_back(hook.first);
+    for (const void* owner : owners) {
+        // A routine may free a form (and so its registration) or register another.
+        auto it = std::find_if(FHooks.begin(), FHooks.end(), [owner](const auto& hook) { return hook.first == owner; });
+        if (it == FHooks.end() || !it->second) continue;
+        const std::function<void()> routine = it->second;
+        routine();
     }
 }

@@ -4,6 +4,7 @@
 #include "catalog/CatDlg.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
+#include "catalog/FCatBlockItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBGroups.h"
 #include "datafw/JwDBString.h"
@@ -70,6 +71,21 @@ void BlockCatalogItemSelChange(TObject* Module, TObject* Sender, TCatItem* NewIt
         form->OnItemSelChange(Module, NewItem, false);
 }
 
+void BlockCatalogGetFormEx(TCustomCat* Catalog, TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* Item,
+                           TCustomCatItemForm0*& Form)
+{
+    TJwDBRecord* block = DM_Graph ? DM_Graph->R_Block : nullptr;
+    if (block) block->LinkObjectQuiet(nullptr);
+    if (Form || !Item) return;
+    Form = new TF_CatBlockItem(Sender);
+    if (block) {
+        DM_Graph->PF_Typ->SetLookUp(Catalog->ItemsTypeLookUp);
+        DM_Graph->PF_Symbol->SetLookUp(Catalog->ItemsTypeLookUp);
+    }
+    Form->SetDisplayMode(DisplayMode);
+    if (block) block->SetFieldsReadOnly(DisplayMode != cdmEditItems && DisplayMode != cdmEditandSelectItems, true);
+}
+
 void ChooseSymbolForField(TCustomCat* Catalog, TObject* Sender, const TSetTextEvent& OnSetText,
                           const std::string& Text)
 {
@@ -80,6 +96,33 @@ void ChooseSymbolForField(TCustomCat* Catalog, TObject* Sender, const TSetTextEv
             if (OnSetText) OnSetText(Sender, Symbol, {});
         },
         Sender);
+}
+
+TCatDlg* NewBlockChoiceDlg(TComponent* Owner, const char* Name, const char* ListCaption, TCat* Catalog)
+{
+    auto* dlg = new TCatDlg(Owner);
+    dlg->SetName(Name);
+    dlg->SetListCaption(ListCaption);
+    dlg->SetOptions(CatOption(voInfoItemBtn) | CatOption(voSelProd) | CatOption(voSeltyp));
+    dlg->StoreSize = true;
+    for (TCustomCat* c : {static_cast<TCustomCat*>(Catalog), static_cast<TCustomCat*>(Catalog->IndCat)}) {
+        if (!c) continue;
+        c->SetEditCatDlg(dlg);
+        c->SetSelectCatDlg(dlg);
+        c->SetViewCatDlg(dlg);
+    }
+    return dlg;
+}
+
+void ChooseSymbolsFrom(TCustomJwField& Field, TCustomCat* Catalog)
+{
+    Field.SetBtnStyle(btnsArrowDown);
+    const auto choose = [Catalog](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
+        ChooseSymbolForField(Catalog, Sender, OnSetText, Text);
+    };
+    Field.OnPullDown = [choose](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int,
+                                int, int) { choose(Sender, OnSetText, Text); };
+    Field.OnHelp = choose;
 }
 
 // ------------------------------------------------------------------------------ pictures
@@ -141,14 +184,8 @@ TCustomJwField* TDM_CatCustomWithPic::AddSymbolField(const char* Name, const cha
     f->SetHint(Hint);
     f->SetRecord(R_CatItem);
     f->ValueProperty = Value;
-    f->SetBtnStyle(btnsArrowDown);
     f->SetCat(Catalog);
-    const auto choose = [Catalog](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
-        ChooseSymbolForField(Catalog, Sender, OnSetText, Text);
-    };
-    f->OnPullDown = [choose](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int, int,
-                             int) { choose(Sender, OnSetText, Text); };
-    f->OnHelp = choose;
+    ChooseSymbolsFrom(*f, Catalog);
     return f;
 }
 

@@ -17,10 +17,20 @@ void BindBlockCatalogEvents(TCat& Catalog, TObject* Module);
 // The selection of a picture or block catalog: pending edits of the block record are taken;
 // a catalog that shows items links the new item to the block record and tells its first form.
 void BlockCatalogItemSelChange(TObject* Module, TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+// The item form of a picture or block catalog: the block record is unlinked; a form already
+// there stays, else an item gets a new block item form in the display mode, with the block
+// record's type fields on the catalog's type look-up and read-only unless items are edited.
+void BlockCatalogGetFormEx(TCustomCat* Catalog, TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* Item,
+                           TCustomCatItemForm0*& Form);
 // Lets the user choose in the catalog starting at Text; a chosen symbol that differs goes back
 // to the field through OnSetText.
 void ChooseSymbolForField(TCustomCat* Catalog, TObject* Sender, const TSetTextEvent& OnSetText,
                           const std::string& Text);
+// The window in which a picture or block catalog (and its index catalog) is viewed and chosen
+// from, owned by Owner.
+TCatDlg* NewBlockChoiceDlg(TComponent* Owner, const char* Name, const char* ListCaption, TCat* Catalog);
+// A symbol field whose pull-down button and help both choose in the catalog.
+void ChooseSymbolsFrom(TCustomJwField& Field, TCustomCat* Catalog);
 
 class TDM_CatCustomWithPic : public TDM_CatCustomWithDoc {
 public:

@@ -7,6 +7,7 @@
 #include "catalog/CatItems.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/StartUpModule.h"
 #include "catalog/DMDocItem.h"
 #include "catalog/FCatDocItem.h"
 #include "catalog16/DaneKat.h"
@@ -82,11 +83,14 @@ TDM_CatDoc* StartUpCatDoc = nullptr;
 
 void CreateCatDocDataModule()
 {
-    if (!StartUpCatDoc) StartUpCatDoc = new TDM_CatDoc(nullptr);
+    if (StartUpCatDoc) return;
+    StartUpCatDoc = new TDM_CatDoc(nullptr);
+    StartUpModulesInOrder().push_back(StartUpCatDoc);
 }
 
 void FreeCatDocDataModule()
 {
+    std::erase(StartUpModulesInOrder(), static_cast<const void*>(StartUpCatDoc));
     delete StartUpCatDoc;
     StartUpCatDoc = nullptr;
 }

@@ -9,7 +9,6 @@
 #include "catalog/CatStartup.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
-#include "catalog/FCatBlockItem.h"
 #include "catalog/FCatMatItem.h"
 #include "catalog/FCatProducerItem.h"
 #include "catalog/FCatProducersSeriesItem.h"
@@ -409,16 +408,7 @@ void TDM_CatProducers::CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayM
 void TDM_CatProducers::CatPicturesGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
                                             TCustomCatItemForm0*& Form)
 {
-    TJwDBRecord* block = DM_Graph ? DM_Graph->R_Block : nullptr;
-    if (block) block->LinkObjectQuiet(nullptr);
-    if (Form || !CatItem) return;
-    Form = new TF_CatBlockItem(Sender);
-    if (block) {
-        DM_Graph->PF_Typ->SetLookUp(CatPictures->ItemsTypeLookUp);
-        DM_Graph->PF_Symbol->SetLookUp(CatPictures->ItemsTypeLookUp);
-    }
-    Form->SetDisplayMode(DisplayMode);
-    if (block) block->SetFieldsReadOnly(DisplayMode != cdmEditItems && DisplayMode != cdmEditandSelectItems, true);
+    BlockCatalogGetFormEx(CatPictures, Sender, DisplayMode, CatItem, Form);
 }
 
 void TDM_CatProducers::ViewProducer(const std::string& Symbol, const TIntSet* Data, std::string& Result)

@@ -4,6 +4,7 @@
 
 #include "app/DMGlyphs.h"
 #include "catalog/CatDocItems.h"
+#include "catalog/StartUpModule.h"
 #include "datafw/LookUp.h"
 #include "platform/gui/ImgList.h"
 
@@ -48,11 +49,14 @@ TDM_DocItem::~TDM_DocItem()
 
 void CreateDocItemDataModule()
 {
-    if (!DM_DocItem) DM_DocItem = new TDM_DocItem();
+    if (DM_DocItem) return;
+    DM_DocItem = new TDM_DocItem();
+    StartUpModulesInOrder().push_back(DM_DocItem);
 }
 
 void FreeDocItemDataModule()
 {
+    std::erase(StartUpModulesInOrder(), static_cast<const void*>(DM_DocItem));
     delete DM_DocItem;
     DM_DocItem = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "catalog/CatLookUp.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalog16/DaneKat.h"
@@ -103,6 +104,17 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
         cat->ItemsTypeLookUp = FTypes.get();
     }
     FCatBlocks->IndCat = FIndCatBlocks.get();
+    // Rows drawn as block cells, the block item form, no new items; the pictures stay out of
+    // the table export.
+    for (TCat* cat : {FCatBlocks.get(), FCatPictures.get()}) {
+        BindBlockCatalogEvents(*cat, this);
+        cat->OnGetFormEx = [cat](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
+            BlockCatalogGetFormEx(cat, Sender, Mode, Item, Form);
+        };
+    }
+    FCatPictures->OnBeginSQLExport = [](TObject*, bool& UseDefaultProc) { UseDefaultProc = false; };
+    // The window in which the block symbols of a fitting are chosen.
+    CatBlocksDlg = NewBlockChoiceDlg(this, "CatBlocksDlg", "Bloki", FCatBlocks.get());
     Fittings = FCat.get();
 
     FCat->SelectEx = SettingsReadBool("Cat\\" + GetName(), "SelectEx", 1, false);
@@ -161,6 +173,16 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     RegisterPictureCatalog("DZTBLO", FIndCatBlocks.get());
     RegisterPictureCatalog("DZTPIC", FIndCatPictures.get());
     DM_CatDzt = this;
+    // The older catalog code names and draws the kinds the catalog defines (1000 and above, the
+    // extended types) through the catalog's type look-up.
+    DztHolder.CatalogKindName = [](int32_t Kind) {
+        const int index = DM_CatDzt ? DM_CatDzt->LUp_TypesExt()->IndexOfId(Kind) : -1;
+        return index < 0 ? std::string() : DM_CatDzt->LUp_TypesExt()->GetItem(index)->Caption;
+    };
+    DztHolder.CatalogKindGlyph = [](int32_t Kind) -> const TBitmap* {
+        const int index = DM_CatDzt ? DM_CatDzt->LUp_TypesExt()->IndexOfId(Kind) : -1;
+        return index < 0 ? nullptr : DM_CatDzt->Cat()->GetItemTypeGlyph(index);
+    };
 }
 
 TDM_CatDzt::~TDM_CatDzt()
@@ -171,7 +193,7 @@ TDM_CatDzt::~TDM_CatDzt()
     UnregisterPictureCatalog(FIndCatPictures.get());
     FCatLookUps.clear();
     FSubLookUps.clear();
-    ItemChangeNotify = nullptr;
+    ItemChangeNotify.ClearAll();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FCat.get()), static_cast<TCustomCat*>(FIndCat.get())}) {
         cat->OnGetFormEx = nullptr;
         cat->OnItemSelChange = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/ItemChangeHooks.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Classes.h"
 
@@ -110,6 +111,8 @@ public:
     // Two more dialogs of the same kind that no catalog uses until one is given them.
     TCatDlg* CatDlgDKEd = nullptr;
     TCatDlg* IndCatDlgDKEd = nullptr;
+    // The choose window of the block catalog (owned by the module).
+    TCatDlg* CatBlocksDlg = nullptr;
     // The fields the four dialogs search: symbol, description, producer, catalog number, other
     // languages, the documents' description and file, and the visible symbols.
     TSubLookUp* SLUp_CatSearchFields = nullptr;
@@ -261,8 +264,8 @@ public:
     bool DeleteDnRow(int32_t Row);
     bool InsertPreset(int32_t Row);
     bool DeletePreset(int32_t Row);
-    // Called after the selection change linked a new item; set by the item form while it lives.
-    std::function<void()> ItemChangeNotify;
+    // Called after the selection change linked a new item; each open item form registers its routine.
+    TItemChangeHooks ItemChangeNotify;
     // The catalog's events.
     void CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form);
     void CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData);

@@ -11,6 +11,7 @@
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/FCatMatItem.h"
@@ -333,12 +334,17 @@ void TDM_CatDzt::CreateItemRecords()
     recommended->OnSetValue = [](TCustomJwField* Sender, bool Value) {
         if (F* item = RecordLinked<F>(Sender)) item->SetRecommended(Value);
     };
-    text("PF_BlockForDiagramSymbol", "Блок для схемы", [](F& i) { return i.GetBlockForDiagramSymbol(); },
-         [](F& i, const std::string& t) { i.SetBlockForDiagramSymbol(t); });
-    text("PF_BlockForPlanSymbol", "Блок для плана", [](F& i) { return i.GetBlockForPlanSymbol(); },
-         [](F& i, const std::string& t) { i.SetBlockForPlanSymbol(t); });
-    text("PF_PictureSymbol", "Рисунок", [](F& i) { return i.GetPictureSymbol(); },
-         [](F& i, const std::string& t) { i.SetPictureSymbol(t); });
+    // The block symbols are chosen among the module's blocks; the picture symbol offers no choice.
+    ChooseSymbolsFrom(*text("PF_BlockForDiagramSymbol", "Блок для схемы", [](F& i) { return i.GetBlockForDiagramSymbol(); },
+                            [](F& i, const std::string& t) { i.SetBlockForDiagramSymbol(t); }),
+                      CatBlocks());
+    ChooseSymbolsFrom(*text("PF_BlockForPlanSymbol", "Блок для плана", [](F& i) { return i.GetBlockForPlanSymbol(); },
+                            [](F& i, const std::string& t) { i.SetBlockForPlanSymbol(t); }),
+                      CatBlocks());
+    auto* picture = text("PF_PictureSymbol", "Рисунок", [](F& i) { return i.GetPictureSymbol(); },
+                         [](F& i, const std::string& t) { i.SetPictureSymbol(t); });
+    picture->OnHelp = [](TObject*, const TSetTextEvent&, const std::string&) {};
+    picture->OnPullDown = [](TObject*, const TSetTextEvent&, const std::string&, int, int, int, int) {};
     NewDocItemField(r);
     // The connections counted in the older catalog: 255 stands for the count of the type.
     auto* nConn16 = NewRecordField<TEventIntegerField>(r, "PF_NConn16", "Присоединений (16)");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Formatting.h"
 #include "foundation/ObjCollection.h"
@@ -159,6 +160,16 @@ void TCatInsulItem::Pack()
 {
     TSDPPicCatItem::Pack();
     FSizes->Pack();
+}
+
+bool TCatInsulItem::MatchesText(const std::string& Text, uint32_t Options, uint64_t Data)
+{
+    if (TSDPPicCatItem::MatchesText(Text, Options, Data)) return true;
+    if (!(Data & 8)) return false;
+    const int flags = static_cast<int>(Options & 7);
+    for (int32_t i = 0; i < GetSizeCount(); ++i)
+        if (TextMatches(Text, GetSizeRow(i)->GetCatSymbol(), flags)) return true;
+    return false;
 }
 
 int32_t TCatInsulItem::GetSizeCount() const { return FSizes->Count(); }

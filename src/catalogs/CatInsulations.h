@@ -64,6 +64,8 @@ public:
     void Store(TObjectStream& S) override;
     void GetCopy(TStreamableObject*& Target) const override;
     void Pack() override;
+    // The catalog search; with the sub-item bit (8) a size's catalog number also matches.
+    bool MatchesText(const std::string& Text, uint32_t Options, uint64_t Data) override;
 
     int32_t GetSizeCount() const;
     TInsulDnItem* GetSizeRow(int32_t Index) const;

@@ -3,6 +3,7 @@
 #include "calc/ErrorsWriter.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/ObjCollection.h"
 
 namespace {
@@ -56,6 +57,12 @@ void TCatWaterSourItem::Store(TObjectStream& S)
     TCatWaterSourItem0::Store(S);
     S.WriteWord(Properties);
     S.WriteStr(FCatSymbol);
+}
+
+bool TCatWaterSourItem::MatchesText(const std::string& Text, uint32_t Options, uint64_t Data)
+{
+    if (TCatWaterSourItem0::MatchesText(Text, Options, Data)) return true;
+    return (Data & 8) && TextMatches(Text, FCatSymbol, static_cast<int>(Options & 7));
 }
 
 void TCatWaterSourItem::GetCopy(TStreamableObject*& Target) const

@@ -46,6 +46,8 @@ public:
 
     std::string GetCatSymbol() override { return FCatSymbol; }
     void SetCatSymbol(const std::string& Value) override { FCatSymbol = Value; }
+    // The catalog search; with the sub-item bit (8) the catalog number also matches.
+    bool MatchesText(const std::string& Text, uint32_t Options, uint64_t Data) override;
 
 private:
     std::string FCatSymbol;

@@ -187,6 +187,9 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     }
     FCatBlocks->IndCat = FIndCatBlocks.get();
     FCatPictures->IndCat = FIndCatPictures.get();
+    // The windows in which blocks and pictures are chosen.
+    CatBlocksDlg = NewBlockChoiceDlg(this, "CatBlocksDlg", "Symbole odbiorników i przyborów", FCatBlocks.get());
+    CatPicturesDlg = NewBlockChoiceDlg(this, "CatPicturesDlg", "Obrazki", FCatPictures.get());
     const std::pair<const char*, TCustomCat*> sections[] = {{"Cat\\", FCat.get()}, {"IndCat\\", FIndCat.get()}};
     for (const auto& [prefix, cat] : sections) {
         const std::string section = prefix + GetName();

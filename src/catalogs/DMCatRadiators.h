@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "catalog/ItemChangeHooks.h"
 #include "platform/rtl/Classes.h"
 
 class TCat;
@@ -158,11 +159,14 @@ public:
     // read-only outside edit mode) and the item shown.
     void CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form);
     void CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData);
-    // Called after the item shown changed, when set.
-    std::function<void()> ItemChangeNotify;
+    // Called after the item shown changed; each open item form registers its routine.
+    TItemChangeHooks ItemChangeNotify;
     // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
     TCatDlg* IndCatDlg = nullptr;
     TCatDlg* CatDlg = nullptr;
+    // The choose windows of the block and picture catalogs (owned by the module).
+    TCatDlg* CatBlocksDlg = nullptr;
+    TCatDlg* CatPicturesDlg = nullptr;
     // The fields the two dialogs search: symbol, description, producer, catalog number, other
     // languages, the documents' description and file, the built-in valve's symbol and the
     // visible symbols.

@@ -10,6 +10,7 @@
 #include "catalog/CatItemForm.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/CatRadiators.h"
@@ -289,6 +290,9 @@ void TDM_CatRadiators::CreateItemRecords()
     CreateRowRecords();
     CreateSeriesRecords();
     CreateTables();
+    // The picture symbols are chosen among the module's pictures.
+    ChooseSymbolsFrom(*R_CatItem->FieldByName("PF_PictureSymbol"), CatPictures());
+    ChooseSymbolsFrom(*R_SeriesCatItem->FieldByName("PF_SeriesPictureSymbol"), CatPictures());
 
     // Step 3 to 5 of the set-up: fields the forms keep out of sight.
     for (const char* name : {"PF_CatSymbolTemplate", "PF_MirrorValve", "PF_Visible", "PF_PictureSymbol"})

@@ -250,6 +250,9 @@ TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_Custom
         DztFormRow(general, r, field, 208, top, 140);
         top += 23;
     }
+    // The additional fittings of the item, below the connections.
+    auto* addFitt = NewItemFormControl<TPanel>(general, "P_AddFittItems", 4, top + 4, 638, 60);
+    T_AddFittItems = DztFormTable(this, addFitt, "T_AddFittItems", Module->TD_AddFittItems);
 
     P_Dn = NewItemFormControl<TPanel>(hydraulic, "P_Dn", 0, 0, 600, 200);
     T_DnItems = DztFormTable(this, P_Dn, "T_DnItems", Module->TD_DnItems);
@@ -274,7 +277,7 @@ TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_Custom
 
 TF_CatDztItem::~TF_CatDztItem()
 {
-    if (FModule) FModule->ItemChangeNotify = nullptr;
+    if (FModule) FModule->ItemChangeNotify.Clear(this);
 }
 
 void TF_CatDztItem::FormCreate()
@@ -290,7 +293,7 @@ void TF_CatDztItem::FormCreate()
     JwTabSet->SetTabIndex(page);
     Notebook->SetPageIndex(page);
     JwTabSet->OnChange = [this](TObject*, int Tab) { JwTabSetChange(Tab); };
-    FModule->ItemChangeNotify = [this] { ItemChanged(); };
+    FModule->ItemChangeNotify.Set(this, [this] { ItemChanged(); });
     ArrangeControls();
 }
 

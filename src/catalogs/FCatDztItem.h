@@ -92,6 +92,8 @@ public:
     TJwDBCheckBox* CB_Removed = nullptr;
     TPanel* P_Dn = nullptr;
     TTab* T_DnItems = nullptr;
+    // The table of additional fittings on the general page (read-only).
+    TTab* T_AddFittItems = nullptr;
     TPanel* P_Presets = nullptr;
     TJwDBTextLabel* L_ActivePresetsDn = nullptr;
     TTab* T_Presets = nullptr;

@@ -67,7 +67,7 @@ TF_CatDztManifold2Item::TF_CatDztManifold2Item(TComponent* AOwner, TDM_CatDzt* M
 
 TF_CatDztManifold2Item::~TF_CatDztManifold2Item()
 {
-    if (FModule) FModule->ItemChangeNotify = nullptr;
+    if (FModule) FModule->ItemChangeNotify.Clear(this);
 }
 
 void TF_CatDztManifold2Item::FormCreate()
@@ -79,7 +79,9 @@ void TF_CatDztManifold2Item::FormCreate()
     DescriptionTab = kManifoldDocumentsTab;
     TF_CustomCatItem::FormCreate();
     // The module tells the form each item it links.
-    FModule->ItemChangeNotify = [this] { ShowItem(FModule, dynamic_cast<TCatItem*>(FModule->R_CatItem->GetLinkedObject()), false); };
+    FModule->ItemChangeNotify.Set(this, [this] {
+        ShowItem(FModule, dynamic_cast<TCatItem*>(FModule->R_CatItem->GetLinkedObject()), false);
+    });
 }
 
 void TF_CatDztManifold2Item::JwTabSetChange(int OryginalNewTab)

@@ -141,7 +141,7 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Mod
     FormCreate();
 }
 
-TF_CatRadiatorItem::~TF_CatRadiatorItem() { FModule->ItemChangeNotify = nullptr; }
+TF_CatRadiatorItem::~TF_CatRadiatorItem() { FModule->ItemChangeNotify.Clear(this); }
 
 void TF_CatRadiatorItem::FormCreate()
 {
@@ -151,7 +151,7 @@ void TF_CatRadiatorItem::FormCreate()
     HiddenTab = kRadPicturesPage;
     DescriptionTab = kRadDocumentsPage;
     TF_CustomCatItem::FormCreate();
-    FModule->ItemChangeNotify = [this] { ShowItem(FModule, RadShownItem(*FModule), false); };
+    FModule->ItemChangeNotify.Set(this, [this] { ShowItem(FModule, RadShownItem(*FModule), false); });
 }
 
 void TF_CatRadiatorItem::ShowItem(TObject*, TCatItem* Item, bool)
@@ -223,7 +223,7 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(TComponent* AOwner, TDM_Cat
     FormCreate();
 }
 
-TF_CatRadiatorsSeriesItem::~TF_CatRadiatorsSeriesItem() { FModule->ItemChangeNotify = nullptr; }
+TF_CatRadiatorsSeriesItem::~TF_CatRadiatorsSeriesItem() { FModule->ItemChangeNotify.Clear(this); }
 
 void TF_CatRadiatorsSeriesItem::FormCreate()
 {
@@ -232,7 +232,7 @@ void TF_CatRadiatorsSeriesItem::FormCreate()
     HiddenTab = kRadSeriesDocumentsPage;
     DescriptionTab = kRadSeriesDocumentsPage;
     TF_CustomCatItem::FormCreate();
-    FModule->ItemChangeNotify = [this] { ShowItem(FModule, RadShownItem(*FModule), false); };
+    FModule->ItemChangeNotify.Set(this, [this] { ShowItem(FModule, RadShownItem(*FModule), false); });
     PrepareDocPane();
 }
 

@@ -8,7 +8,9 @@
 
 #include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatDoc.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalog/DMDocItem.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
@@ -48,13 +50,16 @@ TEST(CatalogModulesAtStart, MadeOnceInTheProgramsOrderEachWithItsCatalogOpened)
 {
     const auto datCat = [](TDM_CustomDatCat* m) -> TCustomCat* { return m ? m->IndCat : nullptr; };
     // The program's order: the pump curve points, the named curves, pipes, fittings and
-    // radiators, the three material modules, the underfloor constructions, then the equipment.
+    // radiators, the documents and catalog documents, the three material modules, the underfloor
+    // constructions, then the equipment.
     const std::vector<TMadeModule> order = {
         {"pump curve points", DM_DatXYPumpSplinePoints, nullptr, ""},
         {"curves", DM_CatCubicSplines, datCat(DM_CatCubicSplines), "Katalog_Krzywych_Sklejanych.spl"},
         {"pipes", DM_CatPipes, DM_CatPipes ? DM_CatPipes->IndCat() : nullptr, "Rury.rur"},
         {"fittings", DM_CatDzt, DM_CatDzt ? DM_CatDzt->IndCat() : nullptr, "Global.dzt"},
         {"radiators", DM_CatRadiators, DM_CatRadiators ? DM_CatRadiators->IndCat() : nullptr, "grzejnik.grz"},
+        {"documents", DM_DocItem, nullptr, ""},
+        {"catalog documents", DM_CatDoc, nullptr, ""},
         {"λ materials", DM_CatBCMatLam, nullptr, ""},
         {"R layers", DM_CatBCMatR, nullptr, ""},
         {"materials", DM_CatBCMat, nullptr, ""},

@@ -24,6 +24,8 @@
 #include "catalogs/FCatDztSeriesItem.h"
 #include "catalog/CatSeriesItems.h"
 #include "common/TestUtil.h"
+#include "CatWindowChoice.h"
+#include "datafw/JwDBEdit.h"
 #include "DrawnBlocks.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
@@ -861,4 +863,93 @@ TEST(FittingEditing, OlderConnectionCountAndDocumentFields)
     TCustomJwField* doc = f.Module.R_CatItem->FieldByName("PF_DocItem");
     EXPECT_EQ(doc->GetAsString(), "") << "no documents";
     EXPECT_TRUE(doc->GetReadOnly());
+}
+
+// Two catalog windows of the module each show a manifold pair in a form of their own; freeing
+// either form leaves the other following the items the module links.
+TEST(FittingEditing, FreeingOneOfTwoOpenFormsLeavesTheOtherFollowingTheItem)
+{
+    FittingForm f;
+    TCatBlockItem* picture = AddDrawnBlock(*f.Module.CatPictures(), "ROZPIC", 1);
+    auto* drawn = new TCatDztManifold2Item;
+    drawn->SetProdSymbol("PARA");
+    drawn->SetPictureSymbol("ROZPIC");
+    auto* bare = new TCatDztManifold2Item;
+    bare->SetProdSymbol("PARA2");
+    for (TCatItem* item : {static_cast<TCatItem*>(drawn), static_cast<TCatItem*>(bare)}) f.Module.Cat()->AddItem(item, false);
+    for (const bool freeFirst : {true, false}) {
+        SCOPED_TRACE(freeFirst ? "the first form freed" : "the second form freed");
+        TForm first(nullptr), second(nullptr);
+        TForm* hosts[2] = {&first, &second};
+        TCustomCatItemForm0* forms[2] = {nullptr, nullptr};
+        for (int i = 0; i < 2; ++i) {
+            f.Module.Cat()->DisplayMode = cdmViewItems;
+            f.Module.Cat()->OnGetFormEx(hosts[i], cdmViewItems, bare, forms[i]);
+            ASSERT_NE(dynamic_cast<TF_CatDztManifold2Item*>(forms[i]), nullptr);
+        }
+        f.Module.Cat()->OnItemSelChange(f.Module.Cat(), bare, false);
+        delete forms[freeFirst ? 0 : 1];
+        auto* kept = static_cast<TF_CatDztManifold2Item*>(forms[freeFirst ? 1 : 0]);
+        ASSERT_EQ(kept->Pic_Item->GetPicture(), nullptr);
+        f.Module.Cat()->OnItemSelChange(f.Module.Cat(), drawn, false);
+        EXPECT_EQ(kept->Pic_Item->GetPicture(), picture->GetPicture());
+        EXPECT_TRUE(kept->Pic_Item->GetVisible());
+        delete kept;
+        f.Module.Cat()->OnItemSelChange(f.Module.Cat(), bare, false);
+    }
+}
+
+// F1 on a block symbol of the pictures page opens the module's block catalog, its rows drawn as
+// blocks; the chosen block goes to the item and is drawn. The picture symbol offers no choice.
+TEST(FittingEditing, BlockSymbolsAreChosenInTheBlockCatalog)
+{
+    SettingsWriteInteger(0, "FCatDZTSeries", "TabIndex", 1);
+    FittingForm f;
+    AddDrawnBlock(*f.Module.CatBlocks(), "ROZD", 2);
+    TCatBlockItem* other = AddDrawnBlock(*f.Module.CatBlocks(), "ROZD2", 6);
+    AddDrawnBlock(*f.Module.CatPictures(), "ROZPIC", 1);
+    auto* pair = new TCatDztManifold2Item;
+    pair->SetProdSymbol("PARA");
+    pair->SetBlockForDiagramSymbol("ROZD");
+    pair->SetPictureSymbol("ROZPIC");
+    auto* form = dynamic_cast<TF_CatDztManifold2Item*>(f.Open(pair, cdmEditItems));
+    ASSERT_NE(form, nullptr);
+    f.Host.Show();
+    form->Show();
+    form->JwTabSet->GetTabByIndex(1)->SetVisible(true);
+    form->JwTabSet->SetTabIndex(1);
+    TF_CatItemBlocks& blocks = *form->Blocks;
+    ASSERT_TRUE(blocks.ED_BlockForDiagramSymbol->Showing());
+
+    struct Case {
+        const char* Name;
+        TJwDBEdit* Edit;
+        const char* Pick;  // nullptr: the window is cancelled
+        bool Opens;
+        const char* Diagram;
+        const char* Plan;
+        const char* Picture;
+    };
+    const Case cases[] = {
+        {"diagram block chosen", blocks.ED_BlockForDiagramSymbol, "ROZD2", true, "ROZD2", "", "ROZPIC"},
+        {"plan block chosen", blocks.ED_BlockForPlanSymbol, "ROZD", true, "ROZD2", "ROZD", "ROZPIC"},
+        {"cancelled", blocks.ED_BlockForPlanSymbol, nullptr, true, "ROZD2", "ROZD", "ROZPIC"},
+        {"picture: no choice", blocks.ED_PictureSymbol, "ROZPIC", false, "ROZD2", "ROZD", "ROZPIC"},
+    };
+    bool shot = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A window that should not open is cancelled rather than waited on.
+        const TCatWindowVisit visit =
+            ChooseWithF1(c.Edit, c.Opens && c.Pick ? c.Pick : "", shot ? "" : "fitting_block_choice.png");
+        shot = shot || visit.Opened;
+        EXPECT_EQ(visit.Opened, c.Opens);
+        if (c.Opens) EXPECT_EQ(visit.Rows, (std::vector<std::string>{"ROZD", "ROZD2"}));
+        SendKeyEvent(c.Edit, VK_TAB);
+        EXPECT_EQ(AnsiUpperCase(pair->GetBlockForDiagramSymbol()), c.Diagram);
+        EXPECT_EQ(AnsiUpperCase(pair->GetBlockForPlanSymbol()), c.Plan);
+        EXPECT_EQ(AnsiUpperCase(pair->GetPictureSymbol()), c.Picture);
+    }
+    EXPECT_EQ(blocks.DWnd_Diagram->GetPicture(), other->GetPicture()) << "the chosen block is drawn";
+    f.Host.Hide();
 }

@@ -507,3 +507,20 @@ TEST(FittingsModule, SearchWithAPipeSymbolLooksInTheSeriesFittings)
     module.IndCatFindCatItemEx("NONE", "CU", none);
     EXPECT_EQ(none, nullptr);
 }
+
+// The older catalog code names the kinds the catalog defines (1000 and above) by the module's
+// extended types; a kind the module lacks is one of the "others".
+TEST(FittingsModule, OlderCodeNamesTheCatalogsOwnKindsByTheExtendedTypes)
+{
+    const std::string other = FittingKindName(0);
+    ASSERT_FALSE(other.empty());
+    struct Case {
+        int32_t Kind;
+        std::string Name;
+    };
+    TDM_CatDzt module;
+    for (const Case& c : {Case{10009, "Клапан термостатический с регулятором расхода"},
+                          Case{40117, "Клапан термостатический встроенный в отопительном приборе"},
+                          Case{10117, "Клапан термостатический для отопительного прибора"}, Case{19999, other}})
+        EXPECT_EQ(FittingKindName(c.Kind), c.Name) << c.Kind;
+}

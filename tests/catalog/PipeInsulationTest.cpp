@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "catalog/CustomCat.h"
 #include "catalogs/CatInsulations.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
@@ -132,4 +133,28 @@ TEST(PipeInsulation, TheUnitRegistersTheItemAndNamesTheFileSignatures)
     ASSERT_NE(insul, nullptr);
     EXPECT_EQ(insul->GetSizeRow(0)->GetSize(), "15x9");
     DoneCatInsulationsUnit();
+}
+
+// The catalog's search finds an insulation by a size's catalog number only when the search
+// covers sub-item numbers (field bit 8).
+TEST(PipeInsulation, TheSearchFindsAnItemByTheCatalogNumberOfASize)
+{
+    TCat cat(nullptr);
+    auto* item = new TCatInsulItem;
+    item->SetProdSymbol("IZO-1");
+    for (const char* number : {"K-22", "K-28"}) {
+        TInsulDnItem* size = InsulSize(22, 9, -1);
+        size->SetCatSymbol(number);
+        item->InsertSize(item->GetSizeCount(), size);
+    }
+    cat.AddItem(item, false);
+    struct Case {
+        const char* Text;
+        uint32_t Fields;
+        bool Found;
+    };
+    for (const Case& c : {Case{"k-28", 8, true}, Case{"K-22", 9, true}, Case{"K-28", 1, false}, Case{"K-35", 8, false},
+                          Case{"izo", 1, true}}) {
+        EXPECT_EQ(cat.AnyMatches(c.Text, 0, c.Fields), c.Found) << c.Text << " " << c.Fields;
+    }
 }

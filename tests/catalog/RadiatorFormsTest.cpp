@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalog/CatItemForm.h"
 #include "catalog/CatSeriesItems.h"
@@ -30,6 +32,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
 #include "tables/Tab.h"
 #include "tables/TabRecord.h"
 
@@ -444,4 +447,34 @@ TEST(RadiatorForms, WorkingCatalogTableInsertsOnlyIntoTheModulesCatalog)
     EXPECT_TRUE(m.TD_CatItems->DoDelRow(0));
     EXPECT_EQ(other.GetCount(), 0);
     m.WorkCat = nullptr;
+}
+
+// Two catalog windows each show a radiator in a form of their own; freeing either form leaves
+// the other following the items the module links.
+TEST(RadiatorForms, FreeingOneOfTwoOpenFormsLeavesTheOtherFollowingTheItem)
+{
+    RadiatorForms f;
+    TCatBlockItem* picture = AddDrawnBlock(*f.Module->CatPictures(), "GRZ_PIC", 1);
+    f.Small->SetPictureSymbol("GRZ_PIC");
+    TCat* cat = f.Module->Cat();
+    for (const bool freeFirst : {true, false}) {
+        SCOPED_TRACE(freeFirst ? "the first form freed" : "the second form freed");
+        TForm first(nullptr), second(nullptr);
+        TForm* hosts[2] = {&first, &second};
+        TCustomCatItemForm0* forms[2] = {nullptr, nullptr};
+        cat->DisplayMode = cdmViewItems;
+        for (int i = 0; i < 2; ++i) {
+            cat->OnGetFormEx(hosts[i], cdmViewItems, f.Large, forms[i]);
+            ASSERT_NE(dynamic_cast<TF_CatRadiatorItem*>(forms[i]), nullptr);
+        }
+        cat->OnItemSelChange(cat, f.Large, false);
+        delete forms[freeFirst ? 0 : 1];
+        auto* kept = static_cast<TF_CatRadiatorItem*>(forms[freeFirst ? 1 : 0]);
+        ASSERT_EQ(kept->Pic_Item->GetPicture(), nullptr);
+        cat->OnItemSelChange(cat, f.Small, false);
+        EXPECT_EQ(kept->Pic_Item->GetPicture(), picture->GetPicture());
+        EXPECT_TRUE(kept->Pic_Item->GetVisible());
+        delete kept;
+        cat->OnItemSelChange(cat, f.Large, false);
+    }
 }

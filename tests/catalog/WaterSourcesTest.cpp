@@ -100,3 +100,21 @@ TEST(WaterSources, ASourceKeepsItsPropertiesAndCatalogNumber)
     EXPECT_EQ(source->GetCatSymbol(), "K-77");
     EXPECT_EQ(source->GetProdSymbol(), "WS-1");
 }
+
+// The catalog's search finds a water source by its catalog number only when the search covers
+// sub-item numbers (field bit 8).
+TEST(WaterSources, TheSearchFindsASourceByItsCatalogNumber)
+{
+    TCat cat(nullptr);
+    auto* source = new TCatWaterSourItem;
+    source->SetProdSymbol("ZW1");
+    source->SetCatSymbol("NR-77");
+    cat.AddItem(source, false);
+    struct Case {
+        const char* Text;
+        uint32_t Fields;
+        bool Found;
+    };
+    for (const Case& c : {Case{"nr-77", 8, true}, Case{"NR-77", 1, false}, Case{"NR-78", 8, false}, Case{"zw1", 1, true}})
+        EXPECT_EQ(cat.AnyMatches(c.Text, 0, c.Fields), c.Found) << c.Text << " " << c.Fields;
+}
