@@ -14,6 +14,7 @@
 #include "common/TestUtil.h"
 #include "graph/VIPImage.h"
 #include "platform/rtl/Files.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjPicture.h"
@@ -23,9 +24,16 @@
 #include "drawing16/Vip16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/GrayColors16.h"
+#include "graph/FPictureUnits.h"
 #include "graph/GlobalDrawConfig.h"
 #include "foundation/ObjStream16.h"
 #include "graph/VectorSettings.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Streams.h"
 #include "printing/DXFExport.h"
@@ -652,6 +660,57 @@ TEST(CadPictureFiles16, FailedDrawingsLeaveThePictureAsItWasAndSayWhy)
         EXPECT_EQ(p.DX, 100);
         EXPECT_NE(p.Picture->GetGraphic(), nullptr);
     }
+}
+
+// The picture tool's load: the file chosen in the open dialog; a drawing that holds nothing is
+// told and the tool goes back to selection; a one-line drawing asks its units in the units
+// window (answered by clicks on its button) and is taken at its own size.
+TEST(CadPictureFiles16, TheOpenDialogsDrawingIsLoadedOrRefused)
+{
+    const std::string empty = CadWrite("plan-nothing.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    const std::string line = CadWrite("plan-line.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n"
+                                                       "2500\n21\n500\n0\nENDSEC\n0\nEOF\n");
+    std::string chosen;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        d.FileName = chosen;
+        return true;
+    });
+    TWinPictureObject p(0, 0, 10, 10);
+
+    chosen = empty;
+    SelMode = 5;
+    const std::string before = SilentLogText();
+    EXPECT_FALSE(p.LoadPictureInteractive());
+    EXPECT_EQ(SelMode, 1);
+    EXPECT_NE(SilentLogText().substr(before.size()).find("Возможно файл не содержит рисунка"), std::string::npos);
+    EXPECT_FALSE(p.HasGraphic());
+
+    // The units window waits for its answer: millimetres, then a click on its OK button.
+    int asked = 0;
+    TTimer answer(nullptr);
+    answer.SetInterval(5);
+    answer.OnTimer = [&](TObject*) {
+        auto* form = dynamic_cast<TF_PictureUnits*>(Screen->ActiveForm());
+        if (!form) return;
+        answer.SetEnabled(false);
+        ++asked;
+        form->CB_Units->SetItemIndex(0);
+        form->CB_Units->OnChange(form->CB_Units);
+        const TPoint mid{form->Btn_Ok->GetWidth() / 2, form->Btn_Ok->GetHeight() / 2};
+        SendMouseEvent(form->Btn_Ok, WM_LBUTTONDOWN, mid, ssLeft);
+        SendMouseEvent(form->Btn_Ok, WM_LBUTTONUP, mid);
+    };
+    chosen = line;
+    EXPECT_TRUE(p.LoadPictureInteractive());
+    SetFileDialogRunner(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(p.GetKind(), v16::pkCad16);
+    EXPECT_EQ(p.DX, 250);
+    EXPECT_EQ(p.DY, 50);
+    EXPECT_EQ(p.Image.Units, 0);
+    EXPECT_EQ(p.Image.FileName, line);
+    EXPECT_TRUE(DM_Hv16_32Server().HasPictureObject(p.Image.PictureObject));
+    EXPECT_EQ(v16::LastPictureFileName16, line);
 }
 
 namespace {
