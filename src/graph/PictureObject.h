@@ -55,6 +55,8 @@ public:
     std::string GetPicFormatStr() const { return PicFormatText(GetPicFormat()); }
     std::string GetPicFormatName() const;
     int32_t GetGraphicSize() const;
+    // 5 for a bitmap or raster image, the unit byte of a CAD drawing, else 0.
+    uint8_t GetUnits() const;
     // A copy of the graphic (nil: none, 10 x 10); the frame takes its size.
     void SetGraphic(const TGraphic* Graphic);
     std::string GetFileName() const;
@@ -115,7 +117,9 @@ public:
     bool EditProperties() override;
     bool LoadViaDialog(const std::string& Name, bool OpenProperties);
     bool ReloadFile(bool OpenProperties);
-    void UpdateFromFile();
+    // Reads the picture's file again (keeping its units); a missing file is asked about (68461)
+    // and Yes lets the user pick another one.
+    virtual void UpdateFromFile();
     bool SaveViaDialog();
     void SaveGraphicToFile(const std::string& Name, bool Flag);
     // A picture from the system clipboard: mode 0 any, 1 and 2 a metafile, 3 a bitmap.
@@ -128,6 +132,11 @@ public:
     void RasterizeIfLarger(int32_t ByteLimit, int32_t LongestSide, bool Force);
     // Re-encodes the graphic as TIF (5) or JPG (6); false for other codes or nothing to do.
     bool ConvertToRasterFormat(int32_t Code);
+
+protected:
+    // The re-read of UpdateFromFile from the file of that name, asking with the message when the
+    // file is missing.
+    void UpdateFromNamedFile(const std::string& Name, uint32_t MissingMessage);
 
 private:
     void TakeRaster(std::unique_ptr<TRIPImage> Image);

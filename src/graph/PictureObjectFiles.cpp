@@ -206,19 +206,27 @@ bool TPictureObject::ReloadFile(bool OpenProperties)
     return true;
 }
 
-void TPictureObject::UpdateFromFile()
+uint8_t TPictureObject::GetUnits() const
 {
-    const std::string name = GetFileName();
-    if (FileExists(name)) {
+    if (dynamic_cast<TRIPImage*>(FGraphic.get()) || dynamic_cast<TBitmap*>(FGraphic.get())) return 5;
+    if (auto* v = dynamic_cast<TVIPImage*>(FGraphic.get())) return v->Units;
+    return 0;
+}
+
+void TPictureObject::UpdateFromFile() { UpdateFromNamedFile(GetFileName(), 68461); }
+
+void TPictureObject::UpdateFromNamedFile(const std::string& Name, uint32_t MissingMessage)
+{
+    if (FileExists(Name)) {
         TPictureObject temp(0, 0, 1, 1);
-        temp.LoadUnits = LoadUnits;
-        if (temp.LoadVectorFile(name, true, false) && temp.GetGraphic()) {
+        temp.LoadUnits = GetUnits();
+        if (temp.LoadVectorFile(Name, true, false) && temp.GetGraphic()) {
             SetGraphic(temp.GetGraphic());
             DateTime = temp.DateTime;
         }
         return;
     }
-    if (ConfirmCancelFmtById(68461, {name}) == mrYes) ReloadFile(false);
+    if (ConfirmCancelFmtById(MissingMessage, {Name}) == mrYes) ReloadFile(false);
 }
 
 bool TPictureObject::SaveViaDialog()

@@ -11,6 +11,7 @@
 #include "foundation/ObjStream.h"
 #include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
+#include "model/Dane.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/DateTime.h"
@@ -28,6 +29,8 @@ constexpr double PicEmptyDate = -1e17;
 // A file that holds no drawing, with the file's name and the reason.
 constexpr uint32_t PicMsgNotLoaded = 2254;
 constexpr uint32_t PicMsgNoDrawing = 2256;
+// The drawing's file is not where its name says; another place may be chosen.
+constexpr uint32_t PicMsgFileMissing = 2925;
 // The mono colour of a picture object that has none of its own.
 constexpr int32_t PicNoMonoColour = static_cast<int32_t>(0x80000001u);
 
@@ -226,6 +229,37 @@ void TakeDrawing3216(TPictureObject3216& Object, const TVIPImage& Drawing, const
     ParsePictureObject3216(Object);
 }
 
+namespace {
+
+// A CAD picture of an older drawing while its drawing is edited in the properties window. The
+// window works on a copy of the same class, so that its update re-reads the drawing's file this
+// way: a name without a folder is looked for in the project's folder.
+class TEditedPictureObject3216 final : public TPictureObject {
+public:
+    using TPictureObject::TPictureObject;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override
+    {
+        return std::make_unique<TEditedPictureObject3216>(AX, AY, AX + DX, AY + DY);
+    }
+    void UpdateFromFile() override
+    {
+        std::string name = GetFileName();
+        if (ExtractFilePath(name).empty()) name = ExtractFilePath(ProjectFileName) + name;
+        const TGraphic* before = GetGraphic();
+        UpdateFromNamedFile(name, PicMsgFileMissing);
+        // An older drawing places its pictures in centimetres: a drawing read again stands at
+        // its own size in them.
+        auto* drawing = dynamic_cast<TVIPImage*>(GetGraphic());
+        if (!drawing || drawing == before) return;
+        const v16::TVIPImageProperties16 own = DrawingProperties3216(*drawing, name, GetFilled());
+        DX = own.PlaceDX;
+        DY = own.PlaceDY;
+        RecalcLine();
+    }
+};
+
+} // namespace
+
 bool EditPictureObject3216(TPictureObject3216& Object)
 {
     if (!Object.Parsed || !Object.HasImage || !EditPictureProperties) return false;
@@ -243,7 +277,7 @@ bool EditPictureObject3216(TPictureObject3216& Object)
         return false;
     }
     const v16::TVIPImageProperties16& p = Object.Properties;
-    TPictureObject picture(p.PlaceX, p.PlaceY, p.PlaceX + p.PlaceDX, p.PlaceY + p.PlaceDY);
+    TEditedPictureObject3216 picture(p.PlaceX, p.PlaceY, p.PlaceX + p.PlaceDX, p.PlaceY + p.PlaceDY);
     picture.SetGraphic(&drawing);
     picture.X = p.PlaceX;
     picture.Y = p.PlaceY;

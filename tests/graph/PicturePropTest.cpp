@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,7 +22,10 @@
 #include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
 #include "graph/VectPicture.h"
+#include "model/Dane.h"
 #include "platform/gui/Clipbrd.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Menus.h"
@@ -289,4 +293,90 @@ TEST(PicturePropWindow, DoubleClickOnAnOlderDrawingsCadPictureEditsItsDrawing)
     EXPECT_EQ(read->Image.PictureObject->Block, p->Image.PictureObject->Block);
     EXPECT_TRUE(read->Image.PictureObject->Parsed);
     EXPECT_EQ(read->Image.PictureObject->DrawingFile, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// The window's update of an older drawing's CAD picture re-reads the drawing's file; a name
+// without a folder is found in the project's folder (not the current one), the drawing keeps its
+// units, and a missing file is asked about (Yes: another file is chosen).
+TEST(PicturePropWindow, AnOlderDrawingsCadPictureIsUpdatedFromTheProjectsFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string elsewhere = TempPath("plan-first-place"), project = TempPath("plan-project");
+    fs::create_directories(elsewhere);
+    fs::create_directories(project);
+    const std::string first = PicPropFrameDrawing(0, 0, 4000, 2000), later = PicPropFrameDrawing(0, 0, 8000, 2000),
+                      other = PicPropFrameDrawing(0, 0, 1000, 1000);
+    std::ofstream(elsewhere + "/plan-moved.dxf", std::ios::binary) << first;
+    std::ofstream(project + "/plan-moved.dxf", std::ios::binary) << later;
+    const std::string otherFile = TempPath("plan-other.dxf");
+    std::ofstream(otherFile, std::ios::binary) << other;
+
+    // The picture names its drawing without a folder, as read in another folder.
+    v16::TWinPictureObject p(0, 0, 10, 10);
+    const fs::path keep = fs::current_path();
+    fs::current_path(elsewhere);
+    {
+        TPicPropUnits mm(0);
+        p.LoadPictureFile("plan-moved.dxf");
+    }
+    fs::current_path(keep);
+    ASSERT_EQ(p.GetKind(), v16::pkCad16);
+    ASSERT_EQ(p.DX, 400);
+    const std::string keepProject = ProjectFileName;
+    ProjectFileName = project + "/house.grd";
+
+    // The units are not asked again: the drawing keeps millimetres.
+    int unitsAsked = 0;
+    VIPAskUnits = [&](uint8_t&, double, double) {
+        ++unitsAsked;
+        return false;
+    };
+    RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
+                                     ClickControl(f.Btn_Update);
+                                     EXPECT_EQ(f.GetCopy()->DX, 800);
+                                     ClickControl(f.Btn_Ok);
+                                 }},
+                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
+                                 [&] { p.DoubleClick(nullptr); });
+    EXPECT_EQ(unitsAsked, 0);
+    EXPECT_EQ(p.DX, 800);
+    EXPECT_EQ(p.Image.Units, 0);
+    EXPECT_EQ(p.Image.PictureObject->DrawingFile, std::vector<uint8_t>(later.begin(), later.end()));
+
+    // The file gone from the project's folder: No leaves the drawing, Yes reads the file chosen.
+    fs::remove(project + "/plan-moved.dxf");
+    std::vector<std::string> asked;
+    RunFormSteps<TF_PictureProp>({[&](TF_PictureProp& f) {
+                                     asked = AnswerMessageBoxes(IDNO, [&] { ClickControl(f.Btn_Update); });
+                                     EXPECT_EQ(f.GetCopy()->DX, 800);
+                                     ClickControl(f.Btn_Close);
+                                 }},
+                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
+                                 [&] { p.DoubleClick(nullptr); });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Файл '" + project + "/plan-moved.dxf' не найден в данной папке"), std::string::npos)
+        << asked[0];
+    EXPECT_EQ(p.DX, 800);
+
+    VIPAskUnits = [&](uint8_t& U, double, double) {
+        U = 0;
+        return true;
+    };
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        d.FileName = otherFile;
+        return true;
+    });
+    RunFormSteps<TF_PictureProp>({[&](TF_PictureProp& f) {
+                                     asked = AnswerMessageBoxes(IDYES, [&] { ClickControl(f.Btn_Update); });
+                                     EXPECT_EQ(f.GetCopy()->DX, 100);
+                                     ClickControl(f.Btn_Ok);
+                                 }},
+                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
+                                 [&] { p.DoubleClick(nullptr); });
+    SetFileDialogRunner(nullptr);
+    VIPAskUnits = nullptr;
+    ProjectFileName = keepProject;
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(p.DX, 100);
+    EXPECT_EQ(p.Image.PictureObject->DrawingFile, std::vector<uint8_t>(other.begin(), other.end()));
 }
