@@ -14,6 +14,7 @@
 #include "catalog16/DztPreset.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
+#include "common/TestValveItem.h"
 #include "controls/GroupBtn.h"
 #include "controls/GroupBtn16.h"
 #include "drawing16/Layer16.h"
@@ -181,8 +182,14 @@ TEST_F(MainResultTablesTest, ResultWindowsShowTheTables)
     pump->G = 0.4;
     pump->Section = {1, 1};
     results.Pumps.push_back(std::move(pump));
+    TTestValveItem valve("TV-15");
+    results.PipeLines.front()->VolumeFlow = 0.36;
+    results.Presets.push_back(TWNastawa::CreateFromPipeData(valve, "K1", *results.PipeLines.front()));
     const std::pair<TResultWindow, const char*> shown[] = {
-        {TResultWindow::General, "general"}, {TResultWindow::Pipes, "pipes"}, {TResultWindow::Pumps, "pumps"},
+        {TResultWindow::General, "general"},
+        {TResultWindow::Pipes, "pipes"},
+        {TResultWindow::Presets, "presets"},
+        {TResultWindow::Pumps, "pumps"},
         {TResultWindow::PipeMaterials, "pipe-materials"}};
     for (const auto& [kind, name] : shown) {
         TFWResult* window = tables->OpenTable(kind);
@@ -196,6 +203,7 @@ TEST_F(MainResultTablesTest, ResultWindowsShowTheTables)
         Application->ProcessMessages();
     }
     EXPECT_EQ(tables->OpenTable(TResultWindow::Equipment), nullptr) << "a table these sources do not serve";
+    results.Presets.clear();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "catalog16/Dzt0.h"
 #include "common/TestUtil.h"
+#include "common/TestValveItem.h"
 #include "catalog16/DztInfo.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -27,22 +28,6 @@
 #include "results/Wyniki.h"
 
 namespace {
-
-// A catalog valve of fixed Kv; flag 0x100 makes it a valve with a setting.
-class TTestValveItem : public TDKDzt {
-public:
-    explicit TTestValveItem(const std::string& symbol, double kv = 1.2, uint32_t flags = 0x100, uint16_t kind = 14)
-        : KvValue(kv)
-    {
-        Symbol = symbol;
-        FittingFlags = flags;
-        TypeCode = kind;
-    }
-    uint16_t GetRegistrationCode() const override { return 9921; }
-    double Kv(int, double) override { return KvValue; }
-    double LossOffset() const override { return 0.45; }
-    double KvValue;
-};
 
 // A pipe carrying one fitting-list entry for the object number.
 void AddEntry(TPrzewod& pipe, TDKDzt0& item, int32_t objectNumber, int16_t count = 1)
