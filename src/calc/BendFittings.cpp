@@ -13,6 +13,7 @@
 #include "model/Pipe1.h"
 #include "model/Przew.h"
 #include "model/PrzewCalc.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -61,18 +62,18 @@ class TBendWalk {
 public:
     void Tree(TDzialka& n)
     {
-        auto* node = dynamic_cast<TPrzewod*>(&n);
+        auto* node = CachedCast<TPrzewod>(&n);
         if (!node || !BendIsTreePipe(n)) return;
         Branches = 0;
         Straight = false;
         for (TDzialka* c : n.Children) {
-            auto* child = dynamic_cast<TPrzewod*>(c);
+            auto* child = CachedCast<TPrzewod>(c);
             if (!child || c->ObjectKind != n.ObjectKind) continue;
             c->WorkValue = AngleBetweenPipes(*node, *child);
             if (c->WorkValue >= BendStraightFrom) Straight = true;
         }
         for (TDzialka* c : n.Children) {
-            auto* child = dynamic_cast<TPrzewod*>(c);
+            auto* child = CachedCast<TPrzewod>(c);
             if (child && c->ObjectKind == n.ObjectKind) Apply(*node, *child);
         }
         for (TDzialka* c : n.Children) Tree(*c);
@@ -114,7 +115,7 @@ private:
     static bool LeavesDevice(const TPrzewod& n)
     {
         if (n.IsEquipmentConnection()) return true;
-        const auto* above = dynamic_cast<const TPrzewod*>(n.Parent);
+        const auto* above = CachedCast<const TPrzewod>(n.Parent);
         return above && above->FedManifold;
     }
 
@@ -151,7 +152,7 @@ void BendOnePipeLoop(TOnePipeOdb& loop)
 {
     for (TPrzewod* pipe : loop.Elements) {
         if (!pipe || pipe->ObjectKind != BendOnePipeKind) continue;
-        auto* parent = dynamic_cast<TPrzewod*>(pipe->Parent);
+        auto* parent = CachedCast<TPrzewod>(pipe->Parent);
         if (!parent || parent->ObjectKind != BendOnePipeKind) continue;
         pipe->WorkValue = AngleBetweenPipes(*parent, *pipe);
         const TDKRur* series = BendSeries(*pipe);
@@ -162,11 +163,11 @@ void BendOnePipeLoop(TOnePipeOdb& loop)
             BendPut(*pipe, false);
     }
     for (TPrzewod* element : loop.Elements) {
-        auto* bypass = dynamic_cast<TByPass1PipeV*>(element);
+        auto* bypass = CachedCast<TByPass1PipeV>(element);
         if (!bypass || (bypass->ObjectKind != okBypassV && bypass->ObjectKind != okBypassH)) continue;
-        auto* in = dynamic_cast<TPrzewod*>(bypass->Parent ? bypass->Parent : loop.GetSupplySection());
+        auto* in = CachedCast<TPrzewod>(bypass->Parent ? bypass->Parent : loop.GetSupplySection());
         TDzialka* after = bypass->Children.empty() ? loop.GetReturnSection() : bypass->Children.front();
-        auto* out = dynamic_cast<TPrzewod*>(after);
+        auto* out = CachedCast<TPrzewod>(after);
         if (in) BendElementPiece(*bypass, AngleBetweenPipes(*in, *bypass), bypass->ConnectionPipes[2], "Z");
         if (out) BendElementPiece(*bypass, AngleBetweenPipes(*bypass, *out), bypass->ConnectionPipes[3], "P");
     }
@@ -184,7 +185,7 @@ bool TCalcObject::AssignBendAndBranchFittings()
     for (int p = 0; p < Document.PictureCount(); ++p) {
         TLayer16* loops = Document.Picture(p)->TypedLayer(hvlayer::OnePipeInstallations);
         for (int32_t i = 0; loops && i < loops->Count(); ++i)
-            if (auto* loop = dynamic_cast<TOnePipeOdb*>(loops->At(i))) BendOnePipeLoop(*loop);
+            if (auto* loop = CachedCast<TOnePipeOdb>(loops->At(i))) BendOnePipeLoop(*loop);
     }
     return !Errors16().HasErrors;
 }

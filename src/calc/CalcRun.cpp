@@ -24,6 +24,7 @@
 #include "model/StrefaZmiesz.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/Exceptions.h"
+#include "foundation/CachedCast.h"
 
 TCalcObject* CurrentCalcObject = nullptr;
 
@@ -357,15 +358,15 @@ bool TCalcObject::CheckObjectData()
     ForEachRoom([](TPom& room) { room.CheckData(); });
     for (const char* layer : {hvlayer::Radiators, hvlayer::OtherReceivers})
         ForEachOnLayer(layer, [](TGraphObject16& obj) {
-            if (auto* receiver = dynamic_cast<TZCGrzObject*>(&obj)) receiver->CheckData();
+            if (auto* receiver = CachedCast<TZCGrzObject>(&obj)) receiver->CheckData();
         });
     ForEachOnLayer(hvlayer::FloorHeating, [](TGraphObject16& obj) {
-        if (auto* floor = dynamic_cast<TGrzPodl*>(&obj)) floor->CheckDataForCalculation();
+        if (auto* floor = CachedCast<TGrzPodl>(&obj)) floor->CheckDataForCalculation();
     });
     // The equipment is checked only for receivers that passed.
     if (Errors16().HasErrors) return false;
     ForEachOnLayer(hvlayer::MixingSystems, [](TGraphObject16& obj) {
-        if (auto* mixing = dynamic_cast<TZmieszObject*>(&obj)) mixing->CheckData();
+        if (auto* mixing = CachedCast<TZmieszObject>(&obj)) mixing->CheckData();
     });
     return !Errors16().HasErrors;
 }
@@ -378,7 +379,7 @@ void TCalcObject::SaveResults()
     // warnings.
     for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes})
         ForEachOnLayer(layer, [](TGraphObject16& obj) {
-            if (auto* pipe = dynamic_cast<TPrzewod*>(&obj)) pipe->ComputeResultValues();
+            if (auto* pipe = CachedCast<TPrzewod>(&obj)) pipe->ComputeResultValues();
         });
     Document.SaveResults();
 }
@@ -419,7 +420,7 @@ void TCalcObject::ChargeHeatBuffers()
     const double dT = general.TemperatureDifference;
     const double c = HeatCarrierSpecificHeat(general.SupplyTemperature - dT / 2);
     for (TGraphObject16* obj : HeatBuffers) {
-        auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
+        auto* buffer = CachedCast<THeatBufferObject>(obj);
         if (!buffer) continue;
         const double g = std::max(0.0, CalcRunNonEmpty(buffer->HeatLoad)) / (c * dT);
         ForEachBufferRunSection(*buffer, [g](TDzialka& s) { s.Flow = CalcRunNonEmpty(s.BaseFlow) + g; });
@@ -429,7 +430,7 @@ void TCalcObject::ChargeHeatBuffers()
 void TCalcObject::HeatBufferSteps()
 {
     for (TGraphObject16* obj : HeatBuffers) {
-        auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
+        auto* buffer = CachedCast<THeatBufferObject>(obj);
         if (!buffer) continue;
         buffer->SelectEquipment();
         if (buffer->HeatLoad != EmptyReal && buffer->HeatLoad > 0) HeatBufferLoadTotal += buffer->HeatLoad;
@@ -439,7 +440,7 @@ void TCalcObject::HeatBufferSteps()
 void TCalcObject::ForEachFlatStation(const std::function<void(TFlatStation&)>& routine)
 {
     for (TGraphObject16* obj : FlatStations)
-        if (auto* station = dynamic_cast<TFlatStation*>(obj)) routine(*station);
+        if (auto* station = CachedCast<TFlatStation>(obj)) routine(*station);
 }
 
 void TCalcObject::ApplyEquipmentResistances()
@@ -447,16 +448,16 @@ void TCalcObject::ApplyEquipmentResistances()
     // A low-loss header is sized once the flows through it are known; its size puts its Kv on
     // its sections with the other equipment's.
     for (TGraphObject16* obj : LowLossHeaders)
-        if (auto* header = dynamic_cast<TLowLossHeaderObject*>(obj)) header->SelectEquipment();
+        if (auto* header = CachedCast<TLowLossHeaderObject>(obj)) header->SelectEquipment();
     for (TGraphObject16* obj : PumpModules)
-        if (auto* module = dynamic_cast<TPumpModuleObject*>(obj)) module->ApplyKvResistances();
+        if (auto* module = CachedCast<TPumpModuleObject>(obj)) module->ApplyKvResistances();
     ForEachFlatStation([](TFlatStation& station) { station.PrepareZoneValves(); });
 }
 
 void TCalcObject::EquipmentResults()
 {
     for (TGraphObject16* obj : PumpModules)
-        if (auto* module = dynamic_cast<TPumpModuleObject*>(obj)) module->SelectEquipment();
+        if (auto* module = CachedCast<TPumpModuleObject>(obj)) module->SelectEquipment();
     ForEachFlatStation([](TFlatStation& station) { station.SelectPump(); });
 }
 

@@ -22,6 +22,7 @@
 #include "model/StrefaZmiesz.h"
 #include "model/Przew.h"
 #include "model/PrzewCon.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int CalcSetupOrdinarySide(const v16::TConnector* node)
         if (o->ObjectKind == okSupplyPipe) side = 1;
         if (o->ObjectKind == okReturnPipe) side = 2;
         if (o->ObjectKind == okManifold)
-            if (const auto* manifold = dynamic_cast<const TRozdzielaczObject*>(o))
+            if (const auto* manifold = CachedCast<const TRozdzielaczObject>(o))
                 if (manifold->GetRole() == 1 || manifold->GetRole() == 2) side = manifold->GetRole();
     }
     // A plain joint of two loop pipes joins nothing ordinary.
@@ -59,7 +60,7 @@ bool CalcSetupConvertOne(THvVectPicture& picture)
     TLayer16* layer = picture.TypedLayer(hvlayer::OnePipePipes);
     if (!layer) return false;
     for (int32_t i = 0; i < layer->Count(); ++i) {
-        auto* pipe = dynamic_cast<TPipe1Pipe*>(layer->At(i));
+        auto* pipe = CachedCast<TPipe1Pipe>(layer->At(i));
         if (!pipe || pipe->ObjectKind != okOnePipe) continue;
         int side = CalcSetupOrdinarySide(pipe->StartNode);
         if (side == 0) side = CalcSetupOrdinarySide(pipe->EndNode);
@@ -78,19 +79,19 @@ void CalcSetupReset(TGraphObject16& obj)
 {
     // The sums of an earlier run must not add to this one's. Receivers, by-passes and pipes are
     // sections; the nodes and the other drawing objects, most of a picture, are asked twice only.
-    if (auto* section = dynamic_cast<TDzialka*>(&obj)) {
+    if (auto* section = CachedCast<TDzialka>(&obj)) {
         section->ResetFlatStationSums();
         // Pipes, most of the sections, are asked first: a failed question costs a walk of the whole
         // class chain.
-        if (auto* pipe = dynamic_cast<TPrzewod*>(section)) {
-            if (auto* bypass = dynamic_cast<TByPass1PipeV*>(pipe))
+        if (auto* pipe = CachedCast<TPrzewod>(section)) {
+            if (auto* bypass = CachedCast<TByPass1PipeV>(pipe))
                 bypass->ResetCalculation();
             else
                 pipe->ResetCalculation();
-        } else if (auto* receiver = dynamic_cast<TOdbiornik*>(section)) {
+        } else if (auto* receiver = CachedCast<TOdbiornik>(section)) {
             receiver->ResetCalculation();
         }
-    } else if (auto* connection = dynamic_cast<TPrzewCONObject*>(&obj)) {
+    } else if (auto* connection = CachedCast<TPrzewCONObject>(&obj)) {
         connection->ResetCalculation();
     }
 }
@@ -116,7 +117,7 @@ void TCalcObject::NumberObjects()
     }
     if (TKatalog* constructions = Document.FloorConstructions.get())
         for (int32_t i = 0; i < constructions->GetCount(); ++i)
-            if (auto* construction = dynamic_cast<TDKGrzPodl0*>(constructions->Item(i))) construction->Number = counter++;
+            if (auto* construction = CachedCast<TDKGrzPodl0>(constructions->Item(i))) construction->Number = counter++;
     LastObjectNumber = counter - 1;
 }
 
@@ -179,6 +180,6 @@ void TCalcObject::CreateRunCollections()
     }
     if (TKatalog* constructions = Document.FloorConstructions.get())
         for (int32_t i = 0; i < constructions->GetCount(); ++i)
-            if (auto* construction = dynamic_cast<TDKGrzPodl*>(constructions->Item(i)))
+            if (auto* construction = CachedCast<TDKGrzPodl>(constructions->Item(i)))
                 construction->Check(Document.GlobalVars.get());
 }

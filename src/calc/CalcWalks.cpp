@@ -7,6 +7,7 @@
 #include "foundation/StreamValues16.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
+#include "foundation/CachedCast.h"
 
 uint32_t CalcSectionMarks = 0;
 
@@ -23,7 +24,7 @@ void WalkNumberReturn(TDzialka& section, int32_t& counter)
 {
     if (!WalkIsPipe(section)) {
         section.LevelValue = ++counter;
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(&section)) receiver->AfterNumbering();
+        if (auto* receiver = CachedCast<TOdbiornik>(&section)) receiver->AfterNumbering();
         return;
     }
     section.LevelValue = 0;
@@ -100,8 +101,8 @@ void PressureLossPass(TDzialka* section)
 
 double ReceiverDesignLoad(TDzialka& receiver)
 {
-    if (auto* loop = dynamic_cast<TOnePipeOdb*>(&receiver)) return loop->AccumulatedValue;
-    if (auto* r = dynamic_cast<TOdbiornik*>(&receiver)) return WalkValue(r->DesignHeatOutput());
+    if (auto* loop = CachedCast<TOnePipeOdb>(&receiver)) return loop->AccumulatedValue;
+    if (auto* r = CachedCast<TOdbiornik>(&receiver)) return WalkValue(r->DesignHeatOutput());
     return WalkValue(receiver.DesignHeat);
 }
 

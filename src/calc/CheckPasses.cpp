@@ -15,6 +15,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ constexpr char CheckPassesClosedType = 'Q';
 // that starts at no equipment and whose type is not closed.
 TPrzewod* CheckPassesSource(TDzialka* section, uint8_t kind)
 {
-    auto* pipe = dynamic_cast<TPrzewod*>(section);
+    auto* pipe = CachedCast<TPrzewod>(section);
     if (!pipe || pipe->ObjectKind != kind || pipe->TypeLetter == CheckPassesClosedType) return nullptr;
     return pipe;
 }
@@ -55,7 +56,7 @@ void CheckPassesFromParent(TPrzewod& pipe)
 // Parents first: each pipe from its parent; after its children, from its only child.
 void CheckPassesAlongRuns(TDzialka& section)
 {
-    auto* pipe = dynamic_cast<TPrzewod*>(&section);
+    auto* pipe = CachedCast<TPrzewod>(&section);
     if (!pipe) return;
     CheckPassesFromParent(*pipe);
     for (TDzialka* child : section.Children)
@@ -69,9 +70,9 @@ void CheckPassesAlongRuns(TDzialka& section)
 // Parents first: a pipe with a partner takes what is still open from it, any other from its parent.
 void CheckPassesFromPartners(TDzialka& section)
 {
-    auto* pipe = dynamic_cast<TPrzewod*>(&section);
+    auto* pipe = CachedCast<TPrzewod>(&section);
     if (!pipe) return;
-    if (auto* partner = dynamic_cast<TPrzewod*>(pipe->Partner))
+    if (auto* partner = CachedCast<TPrzewod>(pipe->Partner))
         pipe->CopyMissingFromReturn(*partner);
     else
         CheckPassesFromParent(*pipe);
@@ -80,7 +81,7 @@ void CheckPassesFromPartners(TDzialka& section)
 }
 
 // The pipe of the section, nil for any other kind of section.
-TPrzewod* CheckPassesPipe(TDzialka* section) { return dynamic_cast<TPrzewod*>(section); }
+TPrzewod* CheckPassesPipe(TDzialka* section) { return CachedCast<TPrzewod>(section); }
 
 // Along the loop's pipes in flow order, each from the one before (from the section given first,
 // when there is one), then backwards, each from the one after (from the section given last).
@@ -107,7 +108,7 @@ void CheckPassesForEachLoop(TDane& document, const std::function<void(TOnePipeOd
         TLayer16* layer = document.Picture(p)->TypedLayer(hvlayer::OnePipeInstallations);
         if (!layer) continue;
         for (int32_t i = 0; i < layer->Count(); ++i)
-            if (auto* loop = dynamic_cast<TOnePipeOdb*>(layer->At(i))) routine(*loop);
+            if (auto* loop = CachedCast<TOnePipeOdb>(layer->At(i))) routine(*loop);
     }
 }
 
@@ -163,7 +164,7 @@ bool TCalcObject::EquipmentDataStep()
     bool added = false;
     const auto check = [&](const std::vector<TGraphObject16*>& items, uint8_t place, uint16_t message) {
         for (TGraphObject16* obj : items) {
-            auto* equipment = dynamic_cast<TSymbolZmieszObject*>(obj);
+            auto* equipment = CachedCast<TSymbolZmieszObject>(obj);
             if (!equipment || equipment->IsDirectlyOnSource()) continue;
             errors.AddErrorName(place, equipment->ObjectNumber, 0, 0, message, equipment->Symbol);
             added = true;

@@ -26,6 +26,7 @@
 #include "model/ZCObject.h"
 #include "model/Zcgrz.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ void TConnectionTrace::MeetEquipment(TDzialka& s, TZmieszObject0& equipment)
     next->StateFlags |= sfEquipmentConnection;
     // The section that leaves a mixing system belongs to its secondary network: that is how the
     // system tells its own sections from the primary ones at the same connectors.
-    if (auto* system = dynamic_cast<TZmieszObject*>(&equipment)) next->Equipment = next->MixingSystem = system;
+    if (auto* system = CachedCast<TZmieszObject>(&equipment)) next->Equipment = next->MixingSystem = system;
     if (equipment.ObjectKind == ConnLowLossHeaderKind || equipment.ObjectKind == ConnHeatBufferKind)
         next->StateFlags |= ConnFromStore;
     next->CarriedHeightOffset += p;
@@ -199,7 +200,7 @@ void TConnectionTrace::MeetEquipment(TDzialka& s, TZmieszObject0& equipment)
 void TConnectionTrace::MeetValveSet(TDzialka& s, TZawZespObject& valveSet, v16::TConnector& node)
 {
     s.StaticHeight += 0.05;
-    const auto* pipe = dynamic_cast<const TPrzewod0*>(&s);
+    const auto* pipe = CachedCast<const TPrzewod0>(&s);
     if (!pipe || pipe->EnteredLength == EmptyReal) s.HeightSpan += 0.05;
     if (valveSet.ObjectSubtype == 17 || valveSet.ObjectSubtype == 18) {
         s.StaticHeight += valveSet.ConnectionHeightDifference();
@@ -244,7 +245,7 @@ void TConnectionTrace::MeetFlatStation(TDzialka& s, TFlatStation& station, v16::
     v16::TConnector* joint = piece->EndNode;
     joint->StateFlags |= ConnReached;
     for (TGraphObject16* obj : std::vector<TGraphObject16*>(joint->Attached)) {
-        auto* circuit = dynamic_cast<TDzialka*>(obj);
+        auto* circuit = CachedCast<TDzialka>(obj);
         if (!circuit || obj == piece || circuit->ObjectKind != Side.PipeKind) continue;
         circuit->StateFlags |= sfEquipmentConnection;
         Follow(*piece, *circuit);
@@ -255,7 +256,7 @@ bool TConnectionTrace::MeetManifold(TDzialka& s, TRozdzielaczObject& manifold, v
 {
     if (!ConnManifoldMetAnywhere(manifold.ObjectSubtype) && node.Y != manifold.Y) Report(s, Side.ManifoldFromBelow);
     manifold.Section = &s;
-    if (auto* pipe = dynamic_cast<TPrzewod*>(&s)) pipe->FedManifold = &manifold;
+    if (auto* pipe = CachedCast<TPrzewod>(&s)) pipe->FedManifold = &manifold;
     if (manifold.ObjectSubtype == 33) s.StaticHeight -= s.CarriedHeightOffset;
     // The manifold's outlets act as one node; its outlets count as reached.
     if (!manifold.MergedNode || std::find(Manifolds.begin(), Manifolds.end(), &manifold) == Manifolds.end()) {
@@ -291,7 +292,7 @@ bool TConnectionTrace::MeetRemote(TDzialka& s, TPrzewCONObject& remote, v16::TCo
     const double rise = (static_cast<double>(near->Y) - other->Y) / 100.0;
     other->StateFlags |= ConnReached;
     for (TGraphObject16* obj : std::vector<TGraphObject16*>(other->Attached)) {
-        auto* next = dynamic_cast<TDzialka*>(obj);
+        auto* next = CachedCast<TDzialka>(obj);
         if (!next || obj == &remote || next->ObjectKind != Side.PipeKind || (next->StateFlags & ConnSubstitute))
             continue;
         next->CarriedHeightOffset += rise;
@@ -316,33 +317,33 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
         if (obj == &s || obj == skip || (obj->StateFlags & ConnSubstitute)) continue;
         const uint8_t kind = obj->ObjectKind;
         if (kind == ConnRemoteKind) {
-            if (auto* remote = dynamic_cast<TPrzewCONObject*>(obj))
+            if (auto* remote = CachedCast<TPrzewCONObject>(obj))
                 if (!MeetRemote(s, *remote, node)) return false;
             continue;
         }
         if (ConnIsEquipment(kind)) {
-            if (auto* equipment = dynamic_cast<TZmieszObject0*>(obj)) MeetEquipment(s, *equipment);
+            if (auto* equipment = CachedCast<TZmieszObject0>(obj)) MeetEquipment(s, *equipment);
             continue;
         }
         if (kind >= ConnFirstValveSetKind && kind <= ConnLastValveSetKind) {
-            if (auto* valveSet = dynamic_cast<TZawZespObject*>(obj)) MeetValveSet(s, *valveSet, node);
+            if (auto* valveSet = CachedCast<TZawZespObject>(obj)) MeetValveSet(s, *valveSet, node);
             continue;
         }
         if (kind == TFlatStation::Kind) {
-            if (auto* station = dynamic_cast<TFlatStation*>(obj)) MeetFlatStation(s, *station, node);
+            if (auto* station = CachedCast<TFlatStation>(obj)) MeetFlatStation(s, *station, node);
             continue;
         }
         if (kind >= ConnFirstManifoldKind && kind <= ConnLastManifoldKind) {
-            if (auto* manifold = dynamic_cast<TRozdzielaczObject*>(obj))
+            if (auto* manifold = CachedCast<TRozdzielaczObject>(obj))
                 if (!MeetManifold(s, *manifold, node)) return false;
             continue;
         }
         if (kind == okRadiator) {
-            if (auto* radiator = dynamic_cast<TGrzejnik*>(obj); radiator && radiator->IsBottomConnectedVK())
+            if (auto* radiator = CachedCast<TGrzejnik>(obj); radiator && radiator->IsBottomConnectedVK())
                 s.StaticHeight += (std::abs(static_cast<double>(radiator->DY)) - 5) / 100.0;
             continue;
         }
-        auto* next = dynamic_cast<TDzialka*>(obj);
+        auto* next = CachedCast<TDzialka>(obj);
         if (kind != Side.PipeKind || !next) continue;
         if (next->StateFlags & ConnReached) {
             if (ring) continue;
@@ -433,7 +434,7 @@ void ConnFillWork(THvVectPicture& picture, const char* layerName, std::vector<TD
     TLayer16* layer = picture.TypedLayer(layerName);
     if (!layer) return;
     for (int32_t i = 0; i < layer->Count(); ++i)
-        if (auto* s = dynamic_cast<TDzialka*>(layer->At(i)); s && !(s->StateFlags & ConnSubstitute)) work.push_back(s);
+        if (auto* s = CachedCast<TDzialka>(layer->At(i)); s && !(s->StateFlags & ConnSubstitute)) work.push_back(s);
 }
 
 // The routine on every radiator, other receiver and floor heater of the project.
@@ -445,7 +446,7 @@ void ConnForEachReceiver(TDane& document, const std::function<void(TZCGrzObject&
             TLayer16* layer = picture.TypedLayer(name);
             if (!layer) continue;
             for (int32_t i = 0; i < layer->Count(); ++i)
-                if (auto* receiver = dynamic_cast<TZCGrzObject*>(layer->At(i))) routine(*receiver);
+                if (auto* receiver = CachedCast<TZCGrzObject>(layer->At(i))) routine(*receiver);
         }
     }
 }
@@ -483,7 +484,7 @@ bool TCalcObject::CheckConnections()
         ConnFillWork(picture, hvlayer::OnePipePipes, loops);
         if (TLayer16* layer = picture.TypedLayer(hvlayer::HeatSources))
             for (int32_t i = 0; i < layer->Count(); ++i)
-                if (auto* source = dynamic_cast<TZCObject*>(layer->At(i))) sources.push_back(source);
+                if (auto* source = CachedCast<TZCObject>(layer->At(i))) sources.push_back(source);
     }
     if (sources.empty()) errors.AddError(ConnPlaceSource, 0, 0, 0, ConnMsgNoSource);
     if (sources.size() > 1) errors.AddError(ConnPlaceSource, 0, 0, 0, ConnMsgManySources);

@@ -12,6 +12,7 @@
 #include "catalog16/DztInfo.h"
 #include "model/Dzialka.h"
 #include "model/Przew.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ const v16::TConnector* CtrlUpstreamNode(const TDzialka& s, const TGraphObject16*
 
 double CtrlDistance(const TDztInfoItem& entry, const v16::TConnector* node)
 {
-    const auto* symbol = dynamic_cast<const TGraphObject16*>(entry.PlacedObject);
+    const auto* symbol = CachedCast<const TGraphObject16>(entry.PlacedObject);
     if (!symbol || !node) return 0;
     return std::hypot(static_cast<double>(symbol->X) - node->X, static_cast<double>(symbol->Y) - node->Y);
 }
@@ -123,10 +124,10 @@ bool TCalcObject::SectionCheck()
     if (MainSupply) {
         CtrlForEachRunStart(*MainSupply, [this](TDzialka& start) {
             const TControllerRun run = FindControllerRun(start);
-            if (auto* pipe = dynamic_cast<TPrzewod*>(run.Controller);
+            if (auto* pipe = CachedCast<TPrzewod>(run.Controller);
                 pipe && CtrlDrawnFitting(*pipe, CtrlItemController, -1))
                 CtrlOrderFittings(*pipe, HeatSource);
-            auto* pipe = dynamic_cast<TPrzewod*>(run.Signal);
+            auto* pipe = CachedCast<TPrzewod>(run.Signal);
             if (!pipe || run.Signal == run.Controller) return;
             if (CtrlDrawnFitting(*pipe, CtrlItemSignal, CtrlSignalKind) || CtrlDrawnFitting(*pipe, CtrlItemSignal, -1))
                 CtrlOrderFittings(*pipe, HeatSource);

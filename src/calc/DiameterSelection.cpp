@@ -16,6 +16,7 @@
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ void SelForEachReceiver(TDane& document, TDzialka* supplyRoot, const std::functi
         for (const char* name : {hvlayer::Radiators, hvlayer::OtherReceivers})
             if (TLayer16* layer = document.Picture(p)->TypedLayer(name))
                 for (int32_t i = 0; i < layer->Count(); ++i)
-                    if (auto* receiver = dynamic_cast<TOdbiornik*>(layer->At(i))) routine(*receiver);
+                    if (auto* receiver = CachedCast<TOdbiornik>(layer->At(i))) routine(*receiver);
     ForEachSectionOfTree(supplyRoot, false, [&](TDzialka& s) {
-        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&s)) routine(*loop);
+        if (auto* loop = CachedCast<TOnePipeOdb>(&s)) routine(*loop);
     });
 }
 
@@ -98,7 +99,7 @@ bool TCalcObject::ReselectDiameters()
         for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes})
             if (TLayer16* layer = Document.Picture(p)->TypedLayer(name))
                 for (int32_t i = 0; i < layer->Count(); ++i) {
-                    auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
+                    auto* pipe = CachedCast<TPrzewod>(layer->At(i));
                     if (pipe && (pipe->Dn == 0 || pipe->Dn == static_cast<int16_t>(0x8000)) &&
                         !(pipe->StateFlags & sfFixedDiameter))
                         pipe->DiameterIndex = PipeNoRow;

@@ -20,6 +20,7 @@
 #include "model/ZCObject.h"
 #include "model/Zcgrz.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void DrawingCheckEach(THvVectPicture& picture, const char* layerName, const std:
     TLayer16* layer = picture.TypedLayer(layerName);
     if (!layer) return;
     for (int32_t i = 0; i < layer->Count(); ++i)
-        if (auto* obj = dynamic_cast<T*>(layer->At(i))) check(*obj);
+        if (auto* obj = CachedCast<T>(layer->At(i))) check(*obj);
 }
 
 // Fittings whose link is unset check their placement with numbers from 1 (negated for shaped
@@ -41,7 +42,7 @@ void DrawingCheckFittings(THvVectPicture& picture, const char* layerName, int si
     TLayer16* layer = picture.TypedLayer(layerName);
     if (!layer) return;
     for (int32_t i = 0; i < layer->Count(); ++i) {
-        auto* fitting = dynamic_cast<TArmObject*>(layer->At(i));
+        auto* fitting = CachedCast<TArmObject>(layer->At(i));
         if (fitting && !fitting->LinkedObject) fitting->CheckPlacement(sign * (i + 1));
     }
 }
@@ -54,9 +55,9 @@ void DrawingCheckPipes(THvVectPicture& picture, const char* layerName)
     for (int32_t i = 0; i < layer->Count(); ++i) {
         TGraphObject16* obj = layer->At(i);
         try {
-            if (auto* loop = dynamic_cast<TPipe1Pipe*>(obj))
+            if (auto* loop = CachedCast<TPipe1Pipe>(obj))
                 loop->CheckConnections();
-            else if (auto* pipe = dynamic_cast<TPrzewod*>(obj))
+            else if (auto* pipe = CachedCast<TPrzewod>(obj))
                 pipe->CheckConnections();
         } catch (const std::exception&) {
         }
@@ -72,7 +73,7 @@ void TCalcObject::DrawingCheck()
         THvVectPicture& picture = *Document.Picture(p);
         const std::vector<bool> apart = v16::ConnectorsApart(*picture.ConnectorsLayer);
         for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) {
-            auto* connector = dynamic_cast<v16::TConnector*>(picture.ConnectorsLayer->At(i));
+            auto* connector = CachedCast<v16::TConnector>(picture.ConnectorsLayer->At(i));
             if (!connector) continue;
             const bool own = connector->Layer == picture.ConnectorsLayer.get();
             if (!(own ? apart[i] : IsConnectorApart(connector)))

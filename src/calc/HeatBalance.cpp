@@ -18,6 +18,7 @@
 #include "model/PrzewPasses.h"
 #include "model/ZCObject.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void TCalcObject::TemperatureStep()
 void TCalcObject::SourceTemperatureStep()
 {
     TDOgol& general = *Document.General;
-    if (auto* source = dynamic_cast<TZCObject*>(HeatSource)) {
+    if (auto* source = CachedCast<TZCObject>(HeatSource)) {
         source->SupplyTemperature = general.SupplyTemperature;
         source->TemperatureDifference = general.TemperatureDifference;
     }
@@ -59,7 +60,7 @@ void TCalcObject::SourceTemperatureStep()
     }
     // The loops mix their radiators' returns before the return tree gathers them.
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
-        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&obj)) loop->FinalTemperaturePass();
+        if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->FinalTemperaturePass();
     });
     if (MainReturn) {
         ReturnVolumePass(MainReturn);
@@ -74,7 +75,7 @@ void HeatBalanceClearReceivers(TCalcObject& calc)
 {
     for (const char* layer : {hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::OtherReceivers})
         calc.ForEachOnLayer(layer, [](TGraphObject16& obj) {
-            if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj)) {
+            if (auto* receiver = CachedCast<TOdbiornik>(&obj)) {
                 receiver->ClearCircuitMark();
                 receiver->ClearOutputDone();
             }
@@ -88,7 +89,7 @@ void TCalcObject::HeatGainStep()
     HeatBalanceClearReceivers(*this);
     // Receivers outside the rooms deliver their own heat.
     ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj)) receiver->CalculateDesignOutput(receiver->EmittedHeat());
+        if (auto* receiver = CachedCast<TOdbiornik>(&obj)) receiver->CalculateDesignOutput(receiver->EmittedHeat());
     });
     ForEachRoom([](TPom& room) { room.DistributeDesignOutput(); });
 }
@@ -97,7 +98,7 @@ void TCalcObject::ReceiverStep()
 {
     HeatBalanceClearReceivers(*this);
     ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj)) receiver->CalculateActualOutput(receiver->EmittedHeat());
+        if (auto* receiver = CachedCast<TOdbiornik>(&obj)) receiver->CalculateActualOutput(receiver->EmittedHeat());
     });
     ForEachRoom([](TPom& room) { room.DistributeActualOutput(); });
 }
@@ -107,7 +108,7 @@ bool TCalcObject::SumTreeFlows() { return NetworkFlowsPass(MainSupply, MainRetur
 void TCalcObject::SectionTotals()
 {
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
-        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&obj)) loop->AccumulateLoads();
+        if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->AccumulateLoads();
     });
     for (TDzialka* root : {MainSupply, MainReturn}) {
         SubtreeSumPass(root);
@@ -116,7 +117,7 @@ void TCalcObject::SectionTotals()
     if (EquipmentData().FlatStations.SystemKind() != HeatBalanceBufferSystem) return;
     // Charging a buffer loads its connection runs on top of what they serve.
     for (TGraphObject16* obj : HeatBuffers) {
-        auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
+        auto* buffer = CachedCast<THeatBufferObject>(obj);
         if (!buffer) continue;
         const double extra = std::max(0.0, HeatBalanceValue(buffer->HeatLoad));
         ForEachBufferRunSection(*buffer, [extra](TDzialka& s) { s.AccumulatedValue = s.BaseHeat + extra; });
@@ -126,7 +127,7 @@ void TCalcObject::SectionTotals()
 void TCalcObject::RefreshBufferRuns()
 {
     for (TGraphObject16* obj : HeatBuffers)
-        if (auto* buffer = dynamic_cast<THeatBufferObject*>(obj))
+        if (auto* buffer = CachedCast<THeatBufferObject>(obj))
             ForEachBufferRunSection(*buffer, [](TDzialka& s) { s.SelectDiameter(); });
 }
 
@@ -135,7 +136,7 @@ void TCalcObject::ReceiverResults()
     double smallest = HeatBalanceNoVolume;
     double total = 0;
     for (TGraphObject16* obj : FlatStations) {
-        auto* station = dynamic_cast<TDzialka*>(obj);
+        auto* station = CachedCast<TDzialka>(obj);
         if (!station) continue;
         double own = 0;
         for (TDzialka* s = station->Parent; s; s = s->Parent) {
@@ -162,7 +163,7 @@ void TCalcObject::ResultPasses()
         room.CheckBalance();
     });
     ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
-        if (auto* receiver = dynamic_cast<TZCGrzObject*>(&obj)) receiver->AddToTotals();
+        if (auto* receiver = CachedCast<TZCGrzObject>(&obj)) receiver->AddToTotals();
     });
     Document.General->SumResults();
 }
@@ -170,7 +171,7 @@ void TCalcObject::ResultPasses()
 void TCalcObject::FinalSectionResults()
 {
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
-        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&obj)) loop->ConnectionPipesLossPass();
+        if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->ConnectionPipesLossPass();
     });
     PressureLossPass(MainSupply);
     PressureLossPass(MainReturn);

@@ -24,6 +24,7 @@
 #include "model/StrefaZmiesz.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/Utf8.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ bool MixHeaderOrBuffer(uint8_t v) { return v == 5 || (v >= 12 && v <= 15); }
 
 std::string MixName(const TGraphObject16& object)
 {
-    if (const auto* fitting = dynamic_cast<const TArmObject*>(&object)) return Utf8Left(fitting->Symbol, 32);
-    if (const auto* equipment = dynamic_cast<const TSymbolZmieszObject*>(&object))
+    if (const auto* fitting = CachedCast<const TArmObject>(&object)) return Utf8Left(fitting->Symbol, 32);
+    if (const auto* equipment = CachedCast<const TSymbolZmieszObject>(&object))
         return Utf8Left(equipment->Symbol, 32);
     return std::to_string(object.ObjectNumber);
 }
@@ -67,7 +68,7 @@ double MixValveDrop(double volumeFlow, double kv)
 
 TDKDzt0* MixValveData(TGraphObject16* valve)
 {
-    auto* fitting = dynamic_cast<TArmObject*>(valve);
+    auto* fitting = CachedCast<TArmObject>(valve);
     if (!fitting) return nullptr;
     return fitting->AssignedItem ? fitting->AssignedItem : fitting->GetCatalogItem();
 }
@@ -204,7 +205,7 @@ TMixingPrimaryDemand MixingPrimaryDemand(TZmieszObject& system, const TDzialka* 
             }
         }
     }
-    if (auto* equipment = dynamic_cast<TSymbolZmieszObject*>(&system))
+    if (auto* equipment = CachedCast<TSymbolZmieszObject>(&system))
         demand.Loss += MixValue(equipment->PrimaryPressureLoss());
     if (upstream)
         gravity += upstream->SecondaryGravityPressure();

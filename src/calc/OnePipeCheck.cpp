@@ -18,6 +18,7 @@
 #include "model/Pipe1.h"
 #include "model/PrzewCon.h"
 #include "model/Przew.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ std::vector<TDzialka*> OpcSectionsAt(const v16::TConnector* node, uint8_t kind, 
     if (!node) return found;
     for (TGraphObject16* obj : node->Attached)
         if (obj != skip && obj->ObjectKind == kind)
-            if (auto* s = dynamic_cast<TDzialka*>(obj)) found.push_back(s);
+            if (auto* s = CachedCast<TDzialka>(obj)) found.push_back(s);
     return found;
 }
 
@@ -137,7 +138,7 @@ TZCGrzObject* OpcReceiverBelow(TDzialka* pipe, uint16_t branchMessage, bool& for
         }
         s = s->Children.empty() ? nullptr : s->Children.front();
     }
-    return dynamic_cast<TZCGrzObject*>(s);
+    return CachedCast<TZCGrzObject>(s);
 }
 
 class TOnePipeBuilder {
@@ -177,7 +178,7 @@ private:
 TByPass1PipeV* TOnePipeBuilder::FindStart(v16::TConnector*& start) const
 {
     for (TDzialka* s : Work) {
-        auto* bypass = dynamic_cast<TByPass1PipeV*>(s);
+        auto* bypass = CachedCast<TByPass1PipeV>(s);
         if (!bypass || !OpcIsBypass(bypass->ObjectKind)) continue;
         for (v16::TConnector* node : {bypass->StartNode, bypass->EndNode}) {
             if (!node || !OpcSectionsAt(node, okReturnPipe).empty() || OpcHoldsChainPiece(node, bypass)) continue;
@@ -191,7 +192,7 @@ TByPass1PipeV* TOnePipeBuilder::FindStart(v16::TConnector*& start) const
 TOnePipeOdb* TOnePipeBuilder::NewLoop(TByPass1PipeV& first)
 {
     auto* loop = new TOnePipeOdb;
-    auto* picture = dynamic_cast<THvVectPicture*>(first.GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(first.GetPicture());
     TLayer16* layer = picture ? picture->TypedLayer(hvlayer::OnePipeInstallations) : nullptr;
     if (!layer || !layer->AddObject(loop)) {
         delete loop;
@@ -228,13 +229,13 @@ TDzialka* TOnePipeBuilder::NextPiece(v16::TConnector& node, double& carried, v16
     const auto pieceAt = [](v16::TConnector& at) -> TDzialka* {
         for (TGraphObject16* obj : at.Attached)
             if (OpcIsChainPiece(obj->ObjectKind) && !(obj->StateFlags & OpcReached))
-                if (auto* s = dynamic_cast<TDzialka*>(obj)) return s;
+                if (auto* s = CachedCast<TDzialka>(obj)) return s;
         return nullptr;
     };
     entry = &node;
     if (TDzialka* s = pieceAt(node)) return s;
     for (TGraphObject16* obj : node.Attached) {
-        auto* remote = obj->ObjectKind == OpcRemoteKind ? dynamic_cast<TPrzewCONObject*>(obj) : nullptr;
+        auto* remote = obj->ObjectKind == OpcRemoteKind ? CachedCast<TPrzewCONObject>(obj) : nullptr;
         if (!remote) continue;
         v16::TConnector* other = remote->StartNode == &node ? remote->EndNode : remote->StartNode;
         if (!other || other == &node || (other->StateFlags & OpcReached)) continue;
@@ -284,16 +285,16 @@ void TOnePipeBuilder::FollowChain(TOpcInstallation& made, v16::TConnector* start
         TDzialka* next = NextPiece(*node, carried, entry);
         if (!next) break;
         Take(next);
-        if (auto* pipe = dynamic_cast<TPrzewod*>(next)) loop.Elements.push_back(pipe);
+        if (auto* pipe = CachedCast<TPrzewod>(next)) loop.Elements.push_back(pipe);
         next->StaticHeight = OpcSignedExtent(*next, entry) + carried;
         next->HeightSpan = std::abs(carried);
         next->StateFlags |= OpcTaken | OpcReached;
         current->AddChild(next);
         next->MixingSystem = current->MixingSystem;
         node = OpcOtherNode(*next, entry);
-        if (auto* bypass = dynamic_cast<TByPass1PipeV*>(next); bypass && OpcIsBypass(bypass->ObjectKind)) {
-            if (auto* zz = dynamic_cast<TByPass1PipeZZ*>(bypass); zz && entry == zz->EndNode && !zz->DirectRadiator) {
-                auto* set = dynamic_cast<TZawZespObject*>(zz->ValveSet);
+        if (auto* bypass = CachedCast<TByPass1PipeV>(next); bypass && OpcIsBypass(bypass->ObjectKind)) {
+            if (auto* zz = CachedCast<TByPass1PipeZZ>(bypass); zz && entry == zz->EndNode && !zz->DirectRadiator) {
+                auto* set = CachedCast<TZawZespObject>(zz->ValveSet);
                 if (!set || !OpcWholeConnectionSet(set->ObjectSubtype)) OpcReport(*current, OpcMsgZZWithoutSet);
             }
             loop.Bypasses.push_back(bypass);
@@ -337,7 +338,7 @@ void TOnePipeBuilder::AcceptReceivers(TOpcInstallation& made, TByPass1PipeV& byp
             OpcReport(*receiver, OpcMsgFloorHeating, OpcPlaceFloorHeating);
             continue;
         }
-        auto* radiator = dynamic_cast<TGrzejnik*>(receiver);
+        auto* radiator = CachedCast<TGrzejnik>(receiver);
         if (!radiator) continue;
         radiators[side] = radiator;
         if (side == 0)
@@ -386,7 +387,7 @@ void TOnePipeBuilder::CheckBypass(TOpcInstallation& made, const TOpcBypass& entr
             OpcReport(*back, OpcMsgReturnServesNone);
     };
 
-    auto* zz = c.ObjectKind == okBypassZZ ? dynamic_cast<TByPass1PipeZZ*>(&c) : nullptr;
+    auto* zz = c.ObjectKind == okBypassZZ ? CachedCast<TByPass1PipeZZ>(&c) : nullptr;
     bool attached = false;
     if (zz && zz->ValveSet) {
         // The set's own valves join the loop pipe before it once the pipes know their series.
@@ -394,7 +395,7 @@ void TOnePipeBuilder::CheckBypass(TOpcInstallation& made, const TOpcBypass& entr
     } else if (zz && zz->DirectRadiator) {
         attached = true;
         found[0] = zz->DirectRadiator;
-        if (auto* radiator = dynamic_cast<TGrzejnik*>(zz->DirectRadiator)) {
+        if (auto* radiator = CachedCast<TGrzejnik>(zz->DirectRadiator)) {
             for (v16::TConnector* node : {a, b}) {
                 const uint8_t point = node ? radiator->ConnectionPointAt(node->X, node->Y) : 255;
                 if (point == 255) continue;
@@ -457,7 +458,7 @@ void TOnePipeBuilder::Run()
     for (int p = 0; p < Document.PictureCount(); ++p)
         if (TLayer16* layer = Document.Picture(p)->TypedLayer(hvlayer::OnePipePipes))
             for (int32_t i = 0; i < layer->Count(); ++i)
-                if (auto* bypass = dynamic_cast<TDzialka*>(layer->At(i)); bypass && OpcIsBypass(bypass->ObjectKind))
+                if (auto* bypass = CachedCast<TDzialka>(layer->At(i)); bypass && OpcIsBypass(bypass->ObjectKind))
                     for (v16::TConnector* node : {bypass->StartNode, bypass->EndNode})
                         if (node) node->StateFlags &= ~OpcReached;
     for (TOpcInstallation& made : Made) CheckInstallation(made);
@@ -494,8 +495,8 @@ void PrepareOnePipeLoop(TOnePipeOdb& loop)
             current = e;
             continue;
         }
-        auto* bypass = e->ObjectKind == okBypassZZ ? dynamic_cast<TByPass1PipeZZ*>(e) : nullptr;
-        auto* set = bypass ? dynamic_cast<TZawZespObject*>(bypass->ValveSet) : nullptr;
+        auto* bypass = e->ObjectKind == okBypassZZ ? CachedCast<TByPass1PipeZZ>(e) : nullptr;
+        auto* set = bypass ? CachedCast<TZawZespObject>(bypass->ValveSet) : nullptr;
         if (set && current) current->TakeValveSet(*set);
     }
 }

@@ -20,6 +20,7 @@
 #include "model/Odbior.h"
 #include "model/StrefaZmiesz.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ double PressureSourceLoss(const TDOgol& general)
 
 double PressureSourceRise(TGraphObject16* source)
 {
-    auto* section = dynamic_cast<TDzialka*>(source);
+    auto* section = CachedCast<TDzialka>(source);
     return section ? section->HeightDifference() : 0;
 }
 
@@ -67,7 +68,7 @@ TDzialka* PressureReturnOf(TDzialka& receiver)
 {
     if (!receiver.Children.empty()) return receiver.Children.front();
     // A receiver hangs below both its sections; its return section is the pipe at its return node.
-    auto* object = dynamic_cast<TZCGrzObject*>(&receiver);
+    auto* object = CachedCast<TZCGrzObject>(&receiver);
     return object ? object->GetReturnSection() : nullptr;
 }
 
@@ -115,10 +116,10 @@ void TCalcObject::SumPressureLosses()
             else
                 s.GravitySum += PlHead(rise / 2, s.InletTemperature());
         }
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(&s)) {
+        if (auto* receiver = CachedCast<TOdbiornik>(&s)) {
             TDzialka* back = PressureReturnOf(*receiver);
             double credit = 0;
-            if (dynamic_cast<TStrefaZmiesz*>(receiver))
+            if (CachedCast<TStrefaZmiesz>(receiver))
                 receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
             else
                 credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;
@@ -167,10 +168,10 @@ void TCalcObject::DistributeSurplus(TDzialka* root)
 {
     if (!root) return;
     TDOgol& general = *Document.General;
-    if (auto* receiver = dynamic_cast<TOdbiornik*>(root)) {
+    if (auto* receiver = CachedCast<TOdbiornik>(root)) {
         const double sourcePressure = general.GetSourcePressure();
         receiver->Surplus = (sourcePressure - PressureSourceLoss(general)) - receiver->CumulativeLoss;
-        if (auto* zone = dynamic_cast<TStrefaZmiesz*>(receiver)) {
+        if (auto* zone = CachedCast<TStrefaZmiesz>(receiver)) {
             zone->SetPressure(zone->Surplus);
             if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
         }

@@ -13,6 +13,7 @@
 #include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -43,15 +44,15 @@ bool TCalcObject::ResultChecks()
     // A pump counts on the main runs' pump section or inside equipment only.
     MainPumpPipe = PumpSection;
     ForEachOnLayer(hvlayer::Equipment, [](TGraphObject16& obj) {
-        if (auto* accessory = dynamic_cast<TAkcesObject*>(&obj)) accessory->CheckPumpPlacement();
+        if (auto* accessory = CachedCast<TAkcesObject>(&obj)) accessory->CheckPumpPlacement();
     });
     MainPumpPipe = nullptr;
     ForEachOnLayer(hvlayer::MixingSystems, [](TGraphObject16& obj) {
-        auto* equipment = dynamic_cast<TSymbolZmieszObject*>(&obj);
+        auto* equipment = CachedCast<TSymbolZmieszObject>(&obj);
         if (equipment && !equipment->Symbol.empty()) equipment->CheckResults();
     });
     ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
-        if (auto* station = dynamic_cast<TFlatStation*>(&obj)) station->CheckPump();
+        if (auto* station = CachedCast<TFlatStation>(&obj)) station->CheckPump();
     });
     return CalcResultsOk;
 }

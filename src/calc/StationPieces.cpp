@@ -9,6 +9,7 @@
 #include "model/FlatStation.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TDzialka* TCalcObject0::SubstituteStationPiece(TFlatStation& station, bool suppl
     v16::TConnector* node = PieceStationNode(station, supply);
     v16::TConnector* circuitNode = PieceCircuitNode(station, supply);
     TDzialka* circuit = supply ? station.GetSupplyPipe() : station.GetReturnPipe();
-    auto* picture = dynamic_cast<THvVectPicture*>(station.GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(station.GetPicture());
     TLayer16* layer = picture ? picture->TypedLayer(supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes) : nullptr;
     if (!node || !circuitNode || !circuit || !layer) return nullptr;
 
@@ -82,7 +83,7 @@ void TCalcObject0::UndoFlatStationSubstitutions()
             if (!end || !node) continue;
             TFlatStation* station = nullptr;
             for (size_t i = 0; i < std::min<size_t>(2, end->Attached.size()) && !station; ++i)
-                station = dynamic_cast<TFlatStation*>(end->Attached[i]);
+                station = CachedCast<TFlatStation>(end->Attached[i]);
             if (!station) continue;
             node->DetachObject(piece);
             end->DetachObject(station);
@@ -92,7 +93,7 @@ void TCalcObject0::UndoFlatStationSubstitutions()
             v16::TConnector* circuitNode = PieceCircuitNode(*station, supply);
             const uint8_t kind = supply ? okSupplyPipe : okReturnPipe;
             for (TGraphObject16* obj : std::vector<TGraphObject16*>(end->Attached)) {
-                auto* pipe = dynamic_cast<TDzialka*>(obj);
+                auto* pipe = CachedCast<TDzialka>(obj);
                 if (pipe && pipe != piece && pipe->ObjectKind == kind && circuitNode)
                     PieceMoveEnd(*pipe, *end, *circuitNode);
             }

@@ -20,6 +20,7 @@
 #include "model/Przew.h"
 #include "model/StrefaZmiesz.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ double TreeRise(const TDzialka& s) { return TreeIsPipe(s) ? s.StaticHeight : s.H
 
 uint8_t TreePlace(TDzialka& s)
 {
-    if (TreeIsPipe(s) || dynamic_cast<TOnePipeOdb*>(&s)) return TreePipePlace;
+    if (TreeIsPipe(s) || CachedCast<TOnePipeOdb>(&s)) return TreePipePlace;
     return static_cast<uint8_t>(s.ErrorElementKind());
 }
 
@@ -94,7 +95,7 @@ class TElevationWalk {
 public:
     TElevationWalk(TCalcObject& calc) : Calc(calc), General(*calc.Document.General)
     {
-        if (auto* source = dynamic_cast<TDzialka*>(calc.HeatSource)) SourceRise = source->HeightDifference();
+        if (auto* source = CachedCast<TDzialka>(calc.HeatSource)) SourceRise = source->HeightDifference();
     }
 
     void Return(TDzialka& s)
@@ -136,9 +137,9 @@ public:
                 s.WorkValue = 0;
             }
             double h = TreeRise(s) / 2;
-            if (auto* radiator = dynamic_cast<TGrzejnik*>(&s); radiator && radiator->IsBottomConnectedVK())
+            if (auto* radiator = CachedCast<TGrzejnik>(&s); radiator && radiator->IsBottomConnectedVK())
                 h = (TreeRise(s) + TreeBottomConnectionExtra) / 2;
-            if (auto* receiver = dynamic_cast<TOdbiornik*>(&s); receiver && Calc.AllCircuits) {
+            if (auto* receiver = CachedCast<TOdbiornik>(&s); receiver && Calc.AllCircuits) {
                 auto* circuit = new TObieg(receiver, above + h);
                 receiver->Circuit = circuit;
                 Calc.AllCircuits->Insert(circuit);
@@ -293,7 +294,7 @@ private:
     {
         s.PartnerMismatch = false;
         if (!Prepared.insert(&s).second) return;
-        if (auto* pipe = dynamic_cast<TPrzewod*>(&s)) pipe->PrepareForCalculation();
+        if (auto* pipe = CachedCast<TPrzewod>(&s)) pipe->PrepareForCalculation();
     }
 
     TDzialka* CountRun(TDzialka& start, bool pipesOnly)
@@ -333,7 +334,7 @@ private:
 
     void TakeOver(TDzialka& s)
     {
-        auto* receiver = dynamic_cast<TOdbiornik*>(&s);
+        auto* receiver = CachedCast<TOdbiornik>(&s);
         if (!receiver) return;
         if (Count.ThermostaticValve) receiver->SetCircuit(Count.ThermostaticValve);
         receiver->ValveSection = Count.ValveSection;
@@ -352,7 +353,7 @@ bool TCalcObject::LinkSupplyReturn()
     SetProgress(25);
     NumberReceivers(MainReturn, MainSupply);
     const auto trace = [](TGraphObject16& obj) {
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj)) receiver->TraceCircuit();
+        if (auto* receiver = CachedCast<TOdbiornik>(&obj)) receiver->TraceCircuit();
     };
     TreeForEachOnLayer(Document, hvlayer::Radiators, [&](TGraphObject16& obj) {
         if (!(obj.StateFlags & TreeByPassRadiator)) trace(obj);
@@ -366,7 +367,7 @@ bool TCalcObject::LinkSupplyReturn()
         MainSupply->PartnerMismatch = MainReturn->PartnerMismatch = false;
     }
     TreeForEachOnLayer(Document, hvlayer::MixingSystems, [](TGraphObject16& obj) {
-        if (auto* system = dynamic_cast<TZmieszObject*>(&obj)) system->CheckSymmetry();
+        if (auto* system = CachedCast<TZmieszObject>(&obj)) system->CheckSymmetry();
     });
     return !Errors16().HasErrors;
 }
@@ -398,7 +399,7 @@ void TCalcObject::CollectMainTreeCircuits()
             for (TDzialka* child : s.Children) descend(*child);
             return;
         }
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(&s); receiver && receiver->Circuit)
+        if (auto* receiver = CachedCast<TOdbiornik>(&s); receiver && receiver->Circuit)
             MainTreeCircuits->Insert(receiver->Circuit);
     };
     if (MainSupply) descend(*MainSupply);
@@ -413,7 +414,7 @@ bool TCalcObject::PairCheck()
     // Each loop's own pipes are prepared as the trees' pipes are by the checks below; each receiver
     // branch of a one-pipe loop's bypass is a pair of its own.
     TreeForEachOnLayer(Document, hvlayer::OnePipeInstallations, [this](TGraphObject16& obj) {
-        auto* loop = dynamic_cast<TOnePipeOdb*>(&obj);
+        auto* loop = CachedCast<TOnePipeOdb>(&obj);
         if (!loop) return;
         PrepareOnePipeLoop(*loop);
         for (TByPass1PipeV* bypass : loop->Bypasses)

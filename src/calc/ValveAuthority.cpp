@@ -10,6 +10,7 @@
 #include "model/Dane.h"
 #include "model/Odbior.h"
 #include "model/StrefaZmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr double AuNoValveKv = 1000000.0;
 constexpr uint32_t AuControllerFlags = 4096;
 constexpr uint32_t AuSignalFlags = 32;
 
-bool AuTakesPart(TOdbiornik& r) { return r.RegulatingValve() || dynamic_cast<TStrefaZmiesz*>(&r); }
+bool AuTakesPart(TOdbiornik& r) { return r.RegulatingValve() || CachedCast<TStrefaZmiesz>(&r); }
 
 // Along the unbranched run from start: the first section carrying one of the marks.
 TDzialka* AuFindOnRun(TDzialka* start, uint32_t mark)
@@ -115,7 +116,7 @@ void TCalcObject::AuthorityWalk(TDzialka* section, TAuthorityWalk& w)
                 child->CumulativeLoss = (m - child->CumulativeLoss) + section->CumulativeLoss;
         }
         for (TDzialka* child : section->Children) AuthorityWalk(child, w);
-    } else if (auto* receiver = dynamic_cast<TOdbiornik*>(section); receiver && AuTakesPart(*receiver)) {
+    } else if (auto* receiver = CachedCast<TOdbiornik>(section); receiver && AuTakesPart(*receiver)) {
         if (w.ValveStep)
             AuthorityReceiverStep(*receiver, w);
         else

@@ -12,6 +12,7 @@
 #include "model/NastDzt.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool TCalcObject::SelectValvesAndPresets()
     TDOgol& general = *Document.General;
     // One-pipe installations hang in the supply tree; each balances its bypasses first.
     ForEachSectionOfTree(MainSupply, false, [](TDzialka& s) {
-        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&s)) loop->BalanceBypasses();
+        if (auto* loop = CachedCast<TOnePipeOdb>(&s)) loop->BalanceBypasses();
     });
     StageText(VpMsgStage);
     PressureUpdateGravityDifference(*this);
@@ -91,7 +92,7 @@ bool TCalcObject::SelectValvesAndPresets()
                                      ? general.GetSourcePressure()
                                      : general.GetSourcePressure() - PressureSourceLoss(general);
     const std::function<void(TDzialka&)> supplyPass = [&](TDzialka& s) {
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(&s)) {
+        if (auto* receiver = CachedCast<TOdbiornik>(&s)) {
             receiver->CalcValues[0] = receiver->Parent ? receiver->Parent->Surplus : 0;
             if (SurplusOff && receiver->Parent) receiver->Parent->Surplus = 0;
             receiver->ComputeValveAuthority(valvePressure);
@@ -102,7 +103,7 @@ bool TCalcObject::SelectValvesAndPresets()
         TDzialka* last = TDzialka::LastSectionOfRun(&s);
         if (!last->Children.empty()) {
             TDzialka* first = last->GetChild(0);
-            if (auto* receiver = dynamic_cast<TOdbiornik*>(first))
+            if (auto* receiver = CachedCast<TOdbiornik>(first))
                 s.Surplus += PressureExtraResistance(*receiver);
         }
         PresetRun(&s, s.Surplus);

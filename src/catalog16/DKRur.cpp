@@ -6,6 +6,7 @@
 #include "calc/Errors16.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/Katalog.h"
+#include "foundation/CachedCast.h"
 
 TDKRur* PipeBeingLinked = nullptr;
 
@@ -39,7 +40,7 @@ void RurLinkItems(TKatalog& catalog, TKat0* linked)
     for (int32_t i = 0; i < catalog.GetCount(); ++i) {
         TKatItem* item = catalog.Item(i);
         item->AttachToCatalog(linked);
-        if (auto* fitting = dynamic_cast<TDKDzt0*>(item)) fitting->ResolveSecondLink(linked);
+        if (auto* fitting = CachedCast<TDKDzt0>(item)) fitting->ResolveSecondLink(linked);
     }
 }
 
@@ -63,8 +64,8 @@ void TDKRur::Load(TObjectStream16& s)
         KvDataCatalog->Load(s);
         FittingsCatalog->Load(s);
     }
-    Reducer = dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol("REDUKCJA"));
-    Expansion = dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol("ROZSZERZENIE"));
+    Reducer = CachedCast<TDKDzt0>(FittingsCatalog->FindBySymbol("REDUKCJA"));
+    Expansion = CachedCast<TDKDzt0>(FittingsCatalog->FindBySymbol("ROZSZERZENIE"));
     if (!Reducer) Errors16().AddMessageName(RurMsgNoReducer, GetSymbol());
     if (!Expansion) Errors16().AddMessageName(RurMsgNoExpansion, GetSymbol());
     HasTee = RurHolds(*FittingsCatalog, {"CZWP"});
@@ -98,14 +99,14 @@ void TDKRur::Link()
 
 TDKDzt0* TDKRur::FindFitting(const std::string& symbol) const
 {
-    if (auto* fitting = dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol(symbol))) return fitting;
+    if (auto* fitting = CachedCast<TDKDzt0>(FittingsCatalog->FindBySymbol(symbol))) return fitting;
     // An arc's first letter is the same byte in the catalog's older texts: "Ј" where "Ł" was meant.
     for (const auto& [a, b] : {std::pair<std::string, std::string>{"ЈUK", "ŁUK"}, {"ŁUK", "ЈUK"}})
         if (symbol.starts_with(a))
-            if (auto* fitting = dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol(b + symbol.substr(a.size()))))
+            if (auto* fitting = CachedCast<TDKDzt0>(FittingsCatalog->FindBySymbol(b + symbol.substr(a.size()))))
                 return fitting;
-    if (symbol == "KOLANO45") return dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol("ЈUK45"));
-    if (symbol == "KOLANO90") return dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol("ЈUK90"));
+    if (symbol == "KOLANO45") return CachedCast<TDKDzt0>(FittingsCatalog->FindBySymbol("ЈUK45"));
+    if (symbol == "KOLANO90") return CachedCast<TDKDzt0>(FittingsCatalog->FindBySymbol("ЈUK90"));
     return nullptr;
 }
 

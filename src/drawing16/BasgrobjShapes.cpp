@@ -9,6 +9,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/CachedCast.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
@@ -236,21 +237,37 @@ bool IsConnectorApart(TConnector* connector)
 
 std::vector<bool> ConnectorsApart(TLayer16& layer)
 {
+    // Objects sorted by X, then Y: a connector's neighbours within reach are found by a search per
+    // column of the reach (many objects of a drawing share one X, as pipes running along a riser).
+    struct TPlace {
+        int32_t X, Y, Index;
+        bool operator<(const TPlace& o) const { return X != o.X ? X < o.X : Y < o.Y; }
+    };
     const int32_t n = layer.Count();
-    std::vector<int32_t> byX(n);
-    for (int32_t i = 0; i < n; ++i) byX[i] = i;
-    std::sort(byX.begin(), byX.end(), [&layer](int32_t a, int32_t b) { return layer.At(a)->X < layer.At(b)->X; });
+    std::vector<TPlace> places(n);
+    for (int32_t i = 0; i < n; ++i) places[i] = {layer.At(i)->X, layer.At(i)->Y, i};
+    std::sort(places.begin(), places.end());
+    // Where each one's column (its X) ends.
+    std::vector<int32_t> columnEnd(n);
+    for (int32_t k = n - 1; k >= 0; --k)
+        columnEnd[k] = k + 1 < n && places[k + 1].X == places[k].X ? columnEnd[k + 1] : k + 1;
     std::vector<bool> apart(n, true);
-    for (int32_t k = 0; k < n; ++k) {
-        const TGraphObject16* c = layer.At(byX[k]);
-        if (!dynamic_cast<const TConnector*>(c)) continue;
+    for (int32_t i = 0; i < n; ++i) {
+        const TGraphObject16* c = layer.At(i);
+        if (!CachedCast<const TConnector>(c)) continue;
         const TGraphObject16* own = ConnectorValveSet(c);
+        const int32_t low = static_cast<int32_t>(std::max<int64_t>(int64_t(c->Y) - ConnectorReach, INT32_MIN));
+        const int32_t left = static_cast<int32_t>(std::max<int64_t>(int64_t(c->X) - ConnectorReach, INT32_MIN));
         bool crowded = false;
-        for (int32_t j = k - 1; !crowded && j >= 0 && int64_t(c->X) - layer.At(byX[j])->X <= ConnectorReach; --j)
-            crowded = ConnectorCrowdedBy(c, own, layer.At(byX[j]));
-        for (int32_t j = k + 1; !crowded && j < n && int64_t(layer.At(byX[j])->X) - c->X <= ConnectorReach; ++j)
-            crowded = ConnectorCrowdedBy(c, own, layer.At(byX[j]));
-        apart[byX[k]] = !crowded;
+        auto column = std::lower_bound(places.begin(), places.end(), TPlace{left, INT32_MIN, 0});
+        while (!crowded && column != places.end() && int64_t(column->X) - c->X <= ConnectorReach) {
+            const auto end = places.begin() + columnEnd[column - places.begin()];
+            for (auto it = std::lower_bound(column, end, TPlace{column->X, low, 0});
+                 !crowded && it != end && int64_t(it->Y) - c->Y <= ConnectorReach; ++it)
+                crowded = ConnectorCrowdedBy(c, own, layer.At(it->Index));
+            column = end;
+        }
+        apart[i] = !crowded;
     }
     return apart;
 }

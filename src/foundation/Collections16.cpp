@@ -1,4 +1,5 @@
 #include "foundation/Collections16.h"
+#include "foundation/CachedCast.h"
 
 #include <algorithm>
 #include <string>
@@ -179,7 +180,7 @@ namespace {
 
 TStreamableObject16& Streamable(TObject* item)
 {
-    auto* obj = dynamic_cast<TStreamableObject16*>(item);
+    auto* obj = CachedCast<TStreamableObject16>(item);
     if (!obj) throw EObjectStream16(-9, {item ? item->ClassName() : std::string("nil")});
     return *obj;
 }

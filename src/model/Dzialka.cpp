@@ -16,6 +16,7 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols.h"
 #include "model/Dane.h"
+#include "foundation/CachedCast.h"
 
 int32_t SectionNumberingStep = 100;
 
@@ -85,7 +86,7 @@ v16::TConnector* ResolveNodeOf(TGraphObject16& obj, int32_t id)
 {
     TVectPicture16* picture = obj.GetPicture();
     if (id < 0 || !picture) return nullptr;
-    auto* node = dynamic_cast<v16::TConnector*>(picture->FindConnector(id));
+    auto* node = CachedCast<v16::TConnector>(picture->FindConnector(id));
     if (node && node->Id != id) node = nullptr;
     // The node lists the objects that meet there.
     if (node) node->AttachObject(&obj);
@@ -121,7 +122,7 @@ void TDzialka::ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner)
             TLineObject::ChangeOwner(oldOwner, newOwner);
         return;
     }
-    auto* node = dynamic_cast<v16::TConnector*>(newOwner);
+    auto* node = CachedCast<v16::TConnector>(newOwner);
     const bool start = oldOwner == StartNode, end = oldOwner == EndNode;
     oldOwner->DetachObject(this);
     if (node) node->AttachObject(this);

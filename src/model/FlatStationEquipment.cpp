@@ -16,6 +16,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ void FlatEqFree(T*& slot)
     delete obj;
 }
 
-TArmObject* FlatEqArm(TGraphObject16* obj) { return dynamic_cast<TArmObject*>(obj); }
+TArmObject* FlatEqArm(TGraphObject16* obj) { return CachedCast<TArmObject>(obj); }
 
 // The entry of the fitting in the pipe's list moved to the front or the end.
 void FlatEqMoveEntry(TDzialka* section, TGraphObject16* fitting, bool front)
 {
-    auto* pipe = dynamic_cast<TPrzewod*>(section);
+    auto* pipe = CachedCast<TPrzewod>(section);
     if (!pipe || !pipe->FittingList || !fitting) return;
     TDztInfo& list = *pipe->FittingList;
     for (int i = 0; i < list.Count(); ++i)
@@ -58,7 +59,7 @@ void FlatEqMoveEntry(TDzialka* section, TGraphObject16* fitting, bool front)
 // Tees and branches are the station's inside, not fittings of the zone.
 void FlatEqDropTees(TDzialka* section)
 {
-    auto* pipe = dynamic_cast<TPrzewod*>(section);
+    auto* pipe = CachedCast<TPrzewod>(section);
     if (!pipe || !pipe->FittingList) return;
     TDztInfo& list = *pipe->FittingList;
     for (int i = list.Count() - 1; i >= 0; --i) {
@@ -75,7 +76,7 @@ void TFlatStation::AdoptInternal(TGraphObject16& obj, const char* layer)
     obj.Id = NextObjectId++;
     obj.ObjectNumber = ObjectNumber;
     obj.StateFlags |= FlatStationInternalFlag;
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     if (TLayer16* l = picture ? picture->TypedLayer(layer) : nullptr) l->AddObject(&obj);
 }
 
@@ -98,7 +99,7 @@ void TFlatStation::ResetState()
 void TFlatStation::BuildInternalEquipment()
 {
     const TCatFlatStationItem* item = FlatStationItem();
-    InternalOffPicture = !dynamic_cast<THvVectPicture*>(GetPicture());
+    InternalOffPicture = !CachedCast<THvVectPicture>(GetPicture());
     const bool mix = HasMixModule();
     const bool pump = HasPumpModule();
     if (mix || pump) {
@@ -248,7 +249,7 @@ void TFlatStation::SelectPump()
 
 void TFlatStation::CheckPump()
 {
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     if (!Module || !Layer || !picture || picture->TypedLayer(hvlayer::OtherReceivers) != Layer) return;
     double flow = EmptyReal, head = 0, pumpHead = 0;
     PumpDuty(flow, head);

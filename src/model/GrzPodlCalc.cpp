@@ -19,6 +19,7 @@
 #include "model/Pom.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 // Table columns the data findings point at.
@@ -48,7 +49,7 @@ double FhRoomDemand(const TPom* room)
 
 bool FhStrictlyInside(const TGraphObject16& zone, int32_t x, int32_t y)
 {
-    const auto* r = dynamic_cast<const v16::TLineObject*>(&zone);
+    const auto* r = CachedCast<const v16::TLineObject>(&zone);
     if (!r) return false;
     const int64_t x1 = std::min<int64_t>(r->X, int64_t(r->X) + r->DX), x2 = std::max<int64_t>(r->X, int64_t(r->X) + r->DX);
     const int64_t y1 = std::min<int64_t>(r->Y, int64_t(r->Y) + r->DY), y2 = std::max<int64_t>(r->Y, int64_t(r->Y) + r->DY);
@@ -237,12 +238,12 @@ void TGrzPodl::CheckDataForCalculation()
 TPom* TGrzPodl::RoomZoneBelow(int32_t& candidates)
 {
     candidates = 0;
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
     TPom* found = nullptr;
     const int64_t a = X, w = DX;
     for (int32_t i = 0; rooms && i < rooms->Count(); ++i) {
-        auto* zone = dynamic_cast<TPomObject*>(rooms->At(i));
+        auto* zone = CachedCast<TPomObject>(rooms->At(i));
         if (!zone) continue;
         const int64_t L = std::min<int64_t>(zone->X, int64_t(zone->X) + zone->DX);
         const int64_t R = std::max<int64_t>(zone->X, int64_t(zone->X) + zone->DX);
@@ -264,7 +265,7 @@ void TGrzPodl::CheckDrawingForCalculation(int32_t index)
         ReportHeater(60002, 0);
         return;
     }
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     TPom* roomBelow = nullptr;
     if (!IsBlankStr(RoomSymbol)) {
         Room = picture ? picture->FindRoom(RoomSymbol) : nullptr;
@@ -277,7 +278,7 @@ void TGrzPodl::CheckDrawingForCalculation(int32_t index)
         for (int p = 0; p < 2; ++p) {
             TPomObject* zone = nullptr;
             for (int32_t i = 0; rooms && i < rooms->Count() && !zone; ++i) {
-                auto* z = dynamic_cast<TPomObject*>(rooms->At(i));
+                auto* z = CachedCast<TPomObject>(rooms->At(i));
                 if (z && FhStrictlyInside(*z, points[p][0], points[p][1])) zone = z;
             }
             if (zone) {
@@ -332,7 +333,7 @@ void TGrzPodl::CheckDrawingForCalculation(int32_t index)
                                       {mx, bottom}, {X, my}, {right, my}, {mx, my}};
         bool overlap = false;
         for (int32_t i = index + 1; i < Layer->Count() && !overlap; ++i) {
-            auto* other = dynamic_cast<TGrzPodl*>(Layer->At(i));
+            auto* other = CachedCast<TGrzPodl>(Layer->At(i));
             if (!other || other == this) continue;
             for (const auto& p : points)
                 if (FhStrictlyInside(*other, p[0], p[1])) overlap = true;

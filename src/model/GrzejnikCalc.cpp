@@ -29,6 +29,7 @@
 #include "model/OdbInny.h"
 #include "model/Pipe1.h"
 #include "platform/rtl/SysUtils.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ namespace {
 // The nine points of the radiator's rectangle: corners, edge middles, centre.
 bool GrzCalcOverlaps(const TGrzejnik& a, const TGraphObject16& b)
 {
-    const auto* other = dynamic_cast<const v16::TLineObject*>(&b);
+    const auto* other = CachedCast<const v16::TLineObject>(&b);
     if (!other || other == &a) return false;
     const int32_t h = static_cast<int32_t>(std::nearbyint(a.DX / 2.0)), v = static_cast<int32_t>(std::nearbyint(a.DY / 2.0));
     const int32_t points[9][2] = {{a.X, a.Y},         {a.X + a.DX, a.Y + a.DY}, {a.X + a.DX, a.Y}, {a.X, a.Y + a.DY},
@@ -196,7 +197,7 @@ void TGrzejnik::CheckConnections(int32_t index)
         GrzCalcPost(*this, 59057, 0, EmptyReal, EmptyReal, 0);
         return;
     }
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     if (!RoomSymbol.empty()) {
         Room = picture ? picture->FindRoom(RoomSymbol) : nullptr;
         if (!Room) {
@@ -250,7 +251,7 @@ void TGrzejnik::CheckConnections(int32_t index)
             OnValveSet = 0;
             return;
         }
-        auto* set = dynamic_cast<TZCGrzObject*>(ValveSet);
+        auto* set = CachedCast<TZCGrzObject>(ValveSet);
         if (set && set->StartNode && set->EndNode && GrzCalcWholeSetKind(ValveSet->ObjectSubtype)) {
             TKindSet16 onePipe;
             onePipe.set(OnePipeLoopPipeKind);
@@ -531,7 +532,7 @@ void TGrzejnik::AddPresetItems(TNastDztItems& items)
 
 void TGrzejnik::FreeOwnBypass()
 {
-    auto* bypass = dynamic_cast<TByPass1PipeZZ*>(ZZBypass);
+    auto* bypass = CachedCast<TByPass1PipeZZ>(ZZBypass);
     ZZBypass = nullptr;
     StateFlags &= ~GrzCalcOwnBypass;
     if (!bypass || !bypass->MadeByRadiator || bypass->DirectRadiator != this) return;
@@ -543,7 +544,7 @@ void TGrzejnik::FreeOwnBypass()
 
 void TGrzejnik::MakeOwnBypass()
 {
-    auto* set = OnValveSet ? dynamic_cast<TZawZespObject*>(ValveSet) : nullptr;
+    auto* set = OnValveSet ? CachedCast<TZawZespObject>(ValveSet) : nullptr;
     if (set && GrzCalcSetWithoutBypass(set->ObjectSubtype)) return;
     v16::TConnector* supply = set ? set->SupplyNode : StartNode;
     v16::TConnector* ret = set ? set->ReturnNode : EndNode;
@@ -560,7 +561,7 @@ void TGrzejnik::MakeOwnBypass()
     bypass->FHeightDifference = FHeightDifference;
     bypass->Designation.Prefix = 1;
     bypass->Designation.Number = 1;
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     if (TLayer16* layer = picture ? picture->TypedLayer(hvlayer::OnePipePipes) : nullptr) layer->AddObject(bypass);
     bypass->ResetState();
     bypass->DirectRadiator = this;
@@ -570,7 +571,7 @@ void TGrzejnik::MakeOwnBypass()
 
 void TGrzejnik::MakeRunValveSet()
 {
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     auto* set = new TZawZespObject(Mirrored ? SubCoord16(X, 5) : SubCoord16(AddCoord16(X, DX), 25), AddCoord16(Y, 15));
     set->Id = NextObjectId++;
     if (TLayer16* fittings = picture ? picture->TypedLayer(hvlayer::Fittings) : nullptr) fittings->AddObject(set);
@@ -686,7 +687,7 @@ namespace {
 TDKDzt0* GrzCalcResultValve(TGrzejnik& r)
 {
     if (!r.ValveItemFromSet) return r.ValveItem;
-    auto* set = dynamic_cast<TArmObject*>(r.ValveSet);
+    auto* set = CachedCast<TArmObject>(r.ValveSet);
     if (!set) return nullptr;
     return set->AssignedItem ? set->AssignedItem : set->GetCatalogItem();
 }

@@ -11,6 +11,7 @@
 #include "model/Dzialka.h"
 #include "model/Odbior.h"
 #include "model/Przew.h"
+#include "foundation/CachedCast.h"
 
 bool PresetRunEndsAtOneReceiver = false;
 
@@ -33,9 +34,9 @@ void NastReceiversBelow(TDzialka& section, std::vector<TOdbiornik*>& found, std:
     for (TDzialka* child : section.Children) {
         if (!child || std::find(seen.begin(), seen.end(), child) != seen.end()) continue;
         seen.push_back(child);
-        if (auto* receiver = dynamic_cast<TOdbiornik*>(child)) {
+        if (auto* receiver = CachedCast<TOdbiornik>(child)) {
             found.push_back(receiver);
-        } else if (auto* pipe = dynamic_cast<TPrzewod*>(child);
+        } else if (auto* pipe = CachedCast<TPrzewod>(child);
                    pipe && (pipe->IsSupply() || pipe->IsReturn()) && !(pipe->StateFlags & NastSurplusStop)) {
             NastReceiversBelow(*pipe, found, seen);
         }

@@ -15,6 +15,7 @@
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
 #include "model/Pipe1.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ int32_t OdbCalcHalf(int32_t v) { return static_cast<int32_t>(std::nearbyint(v / 
 bool TOdbInny::OverlapsReceiver(TGraphObject16& other)
 {
     if (&other == this) return false;
-    auto* line = dynamic_cast<v16::TLineObject*>(&other);
+    auto* line = CachedCast<v16::TLineObject>(&other);
     if (!line) return false;
-    if (auto* marks = dynamic_cast<TOdbInny*>(&other); marks && marks->ObjectSubtype == 0) {
+    if (auto* marks = CachedCast<TOdbInny>(&other); marks && marks->ObjectSubtype == 0) {
         for (const auto& [ox, oy] : {std::pair{marks->X, marks->Y}, std::pair{marks->X + marks->DX, marks->Y + marks->DY}})
             for (const auto& [px, py] : {std::pair{X, Y}, std::pair{X + DX, Y + DY}})
                 if (PointDistance16(ox, oy, px, py) < 5) return true;
@@ -92,7 +93,7 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
         TLayerGrid& grid = FLayers.emplace_back();
         grid.Layer = layer;
         for (int32_t i = 0; i < layer->Count(); ++i) {
-            auto* line = dynamic_cast<v16::TLineObject*>(layer->At(i));
+            auto* line = CachedCast<v16::TLineObject>(layer->At(i));
             if (!line) continue;
             const int64_t x1 = OdbGridCellOf(std::min<int64_t>(line->X, int64_t(line->X) + line->DX));
             const int64_t x2 = OdbGridCellOf(std::max<int64_t>(line->X, int64_t(line->X) + line->DX));
@@ -162,7 +163,7 @@ bool TOdbInny::OverlapsAnyIn(TLayer16& layer, int32_t from)
 void TOdbInny::CheckConnections(int32_t index)
 {
     if (Layer && OverlapsAnyIn(*Layer, index + 1)) OdbCalcPost(*this, 59107);
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     if (TLayer16* floors = picture ? picture->TypedLayer(hvlayer::FloorHeating) : nullptr)
         if (OverlapsAnyIn(*floors, 0)) OdbCalcPost(*this, 59107);
     if (!StartNode && !EndNode)

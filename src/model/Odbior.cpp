@@ -19,6 +19,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -167,10 +168,10 @@ void TOdbiornik::TraceCircuit()
 
 void TOdbiornik::AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missing)
 {
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
     for (int32_t i = 0; rooms && i < rooms->Count(); ++i) {
-        auto* rect = dynamic_cast<TPomObject*>(rooms->At(i));
+        auto* rect = CachedCast<TPomObject>(rooms->At(i));
         if (!rect || !PointInRectOpen(AX, AY, rect->X, rect->Y, rect->DX, rect->DY)) continue;
         if (Room && Room != rect->Room) changed = true;
         Room = rect->Room;
@@ -217,7 +218,7 @@ void TOdbiornik::CheckValves()
     } else if (a <= OdbNoMessageUpTo) {
         return;
     } else {
-        const auto* valve = dynamic_cast<const TDKRKvDztDat*>(ValveData.get());
+        const auto* valve = CachedCast<const TDKRKvDztDat>(ValveData.get());
         if (valve && valve->CheckP != EmptyReal && valve->CheckP - valve->CheckQ > 0.05 * valve->CheckP) return;
         message = 58000;
         limit = OdbMaxAuthority;
@@ -247,7 +248,7 @@ TDzialka* OdbPipeOnNode(const v16::TConnector* node, uint8_t kind)
     if (!node) return nullptr;
     const int32_t count = node->AttachedCount();
     for (int32_t i = 0; i < count && i < 3; ++i)
-        if (node->Attached[i]->ObjectKind == kind) return dynamic_cast<TDzialka*>(node->Attached[i]);
+        if (node->Attached[i]->ObjectKind == kind) return CachedCast<TDzialka>(node->Attached[i]);
     return nullptr;
 }
 
@@ -292,7 +293,7 @@ void TReciver4Connectors::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLa
 {
     if (!copy) copy = new TReciver4Connectors(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
     TZCGrzObject::CopyTo(layers, refLayer, copy);
-    if (auto* target = dynamic_cast<TReciver4Connectors*>(copy)) CopyReceiverTo(*target);
+    if (auto* target = CachedCast<TReciver4Connectors>(copy)) CopyReceiverTo(*target);
 }
 
 void TReciver4Connectors::ResolveLinks()
@@ -333,7 +334,7 @@ void TReciver4Connectors::ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* 
         return;
     }
     oldOwner->DetachObject(this);
-    *slot = dynamic_cast<v16::TConnector*>(newOwner);
+    *slot = CachedCast<v16::TConnector>(newOwner);
     if (*slot) (*slot)->AttachObject(this);
 }
 
@@ -342,7 +343,7 @@ void TReciver4Connectors::BeginDrag()
     for (v16::TConnector* node : {SecondSupplyNode, SecondReturnNode}) {
         if (!node) continue;
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached))
-            if (dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) AttachObject(obj);
+            if (CachedCast<TPrzewod>(obj) && !obj->IsSelected()) AttachObject(obj);
     }
     TOdbiornik::BeginDrag();
 }
@@ -377,7 +378,7 @@ void TReciver4Connectors::AddToTotals()
 
 bool TReciver4Connectors::ConnectWithOthers()
 {
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     const TDrawWhileJoining drawing(picture);
     FreeLooseNodes();
     if (!picture) return true;
@@ -398,7 +399,7 @@ bool TReciver4Connectors::ConnectWithOthers()
             bool bestAtStart = true;
             int32_t bestDistance = ConnectionCatchDistance;
             for (int32_t i = 0; i < layer->Count(); ++i) {
-                auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
+                auto* pipe = CachedCast<TPrzewod>(layer->At(i));
                 if (!pipe) continue;
                 for (bool atStart : {true, false}) {
                     if (!OdbEndIsFree(atStart ? pipe->StartNode : pipe->EndNode)) continue;

@@ -18,6 +18,7 @@
 #include "model/Grzejnik.h"
 #include "model/NastDzt.h"
 #include "model/Pipe1.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ double BalanceValue(double v) { return v == EmptyReal ? 0 : v; }
 // receiver's its own.
 double BalanceGravity(TDzialka& s)
 {
-    if (!dynamic_cast<TPrzewod*>(&s)) {
+    if (!CachedCast<TPrzewod>(&s)) {
         const double h = s.HeightDifference();
         if (h == 0 || h == EmptyReal || s.InletTemperature() == EmptyReal) return 0;
         if (s.OutletTemperature() == EmptyReal) return 0;
@@ -64,9 +65,9 @@ void BalanceForChain(TDzialka* from, const TDzialka* receiver, F routine)
 // The presets of a run of sections: the pipes' fittings and a receiver's valve.
 void BalanceAddPresets(TNastDztItems& presets, TDzialka& s)
 {
-    if (auto* pipe = dynamic_cast<TPrzewod*>(&s))
+    if (auto* pipe = CachedCast<TPrzewod>(&s))
         pipe->AddPresetItems(presets);
-    else if (auto* r = dynamic_cast<TOdbiornik*>(&s); r && r->ValveData)
+    else if (auto* r = CachedCast<TOdbiornik>(&s); r && r->ValveData)
         presets.AddItem(r->ValveData.get(), 1, r, EmptyReal, EmptyReal, r->DiameterIndex);
 }
 
@@ -87,7 +88,7 @@ TDKRKvDzt1RurDat* BalanceValveDataOn(TPrzewod* pipe, const TGraphObject16* place
     for (int i = 0; i < n; ++i) {
         TDztInfoItem& entry = (*pipe->FittingList)[i];
         if (entry.PlacedObject == placed)
-            if (auto* data = dynamic_cast<TDKRKvDzt1RurDat*>(entry.Item)) return data;
+            if (auto* data = CachedCast<TDKRKvDzt1RurDat>(entry.Item)) return data;
     }
     return nullptr;
 }
@@ -96,10 +97,10 @@ TDKRKvDzt1RurDat* BalanceValveDataOn(TPrzewod* pipe, const TGraphObject16* place
 TDKRKvDzt1RurDat* BalanceValveData(TByPass1PipeV& bypass, TArmObject* valve)
 {
     if (TDKRKvDzt1RurDat* data = BalanceValveDataOn(&bypass, valve)) return data;
-    auto* set = dynamic_cast<TZawZespObject*>(valve);
+    auto* set = CachedCast<TZawZespObject>(valve);
     if (!set || !set->SupplyNode) return nullptr;
     for (TGraphObject16* o : set->SupplyNode->Attached)
-        if (TDKRKvDzt1RurDat* data = BalanceValveDataOn(dynamic_cast<TPrzewod*>(o), valve)) return data;
+        if (TDKRKvDzt1RurDat* data = BalanceValveDataOn(CachedCast<TPrzewod>(o), valve)) return data;
     return nullptr;
 }
 
@@ -205,7 +206,7 @@ bool TByPass1PipeV::ComputeValveShare(double x, double y, const TDzialka* before
 {
     TOdbiornik* r1 = Receiver1;
     TGraphObject16* placed = ObjectKind == okBypassZZ ? static_cast<TByPass1PipeZZ*>(this)->ValveSet : OnePipeValve;
-    auto* valve = dynamic_cast<TArmObject*>(placed);
+    auto* valve = CachedCast<TArmObject>(placed);
     TDKRKvDzt1RurDat* data = valve && r1 ? BalanceValveData(*this, valve) : nullptr;
     if (!data) return false;
     if (valve->Dn == 0) valve->Dn = -32768;
@@ -216,7 +217,7 @@ bool TByPass1PipeV::ComputeValveShare(double x, double y, const TDzialka* before
         index = !before || before->DiameterIndex == 254 ? 0 : before->DiameterIndex;
         data->ChooseSize(index);
     }
-    auto* radiator = dynamic_cast<TGrzejnik*>(r1);
+    auto* radiator = CachedCast<TGrzejnik>(r1);
     const bool given = radiator && radiator->Beta != EmptyReal;
     const double limit = given || !radiator ? 1 : radiator->BetaLimit;
     TDKDzt0* element = r1->ValveData.get();
@@ -237,7 +238,7 @@ double TOnePipeOdb::PressureLoss()
 {
     double loss = 0;
     for (TPrzewod* e : Elements) {
-        auto* bypass = dynamic_cast<TByPass1PipeV*>(e);
+        auto* bypass = CachedCast<TByPass1PipeV>(e);
         loss += bypass ? bypass->ComputeNodePressure() : e->PressureLoss();
     }
     return loss;

@@ -17,6 +17,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
 #include "model/PrzewPasses.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool Pipe1NodeHolds(const v16::TConnector* node, uint8_t kind)
 }
 
 // The radiator behind a receiver link, for its share limits; nil for other receivers.
-TGrzejnik* Pipe1Radiator(TOdbiornik* r) { return dynamic_cast<TGrzejnik*>(r); }
+TGrzejnik* Pipe1Radiator(TOdbiornik* r) { return CachedCast<TGrzejnik>(r); }
 
 double Pipe1GivenBeta(TOdbiornik* r)
 {
@@ -118,7 +119,7 @@ TPrzewod* Pipe1Convert(TPipe1Pipe* loopPipe, TPrzewod* made, uint8_t kind, const
 {
     TGraphObject16* copy = made;
     loopPipe->CopyTo(nullptr, nullptr, copy);
-    auto* picture = dynamic_cast<THvVectPicture*>(loopPipe->GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(loopPipe->GetPicture());
     if (TLayer16* layer = picture ? picture->TypedLayer(layerName) : nullptr) layer->AddObject(made);
     made->ObjectNumber = loopPipe->ObjectNumber;
     loopPipe->ObjectNumber += 1;
@@ -337,7 +338,7 @@ void TOnePipeOdb::DistributeFlows()
 {
     const double g = Flow;
     for (TPrzewod* e : Elements) {
-        auto* bp = dynamic_cast<TByPass1PipeV*>(e);
+        auto* bp = CachedCast<TByPass1PipeV>(e);
         if (!bp) {
             e->Flow = g;
             continue;
@@ -368,7 +369,7 @@ void TOnePipeOdb::CheckValves()
     ElementIds.clear();
     ElementIds.reserve(Elements.size());
     for (TPrzewod* e : Elements) {
-        auto* bp = dynamic_cast<TByPass1PipeV*>(e);
+        auto* bp = CachedCast<TByPass1PipeV>(e);
         const bool zz = bp && bp->ObjectKind == okBypassZZ;
         // The element's fittings, those of its radiators' branches, then the shares.
         if (!zz) e->CheckValves();
@@ -379,7 +380,7 @@ void TOnePipeOdb::CheckValves()
         if (zz) {
             if (bp->DirectRadiator)
                 id = bp->DirectRadiator->Id;
-            else if (auto* set = dynamic_cast<TZawZespObject*>(static_cast<TByPass1PipeZZ*>(bp)->ValveSet);
+            else if (auto* set = CachedCast<TZawZespObject>(static_cast<TByPass1PipeZZ*>(bp)->ValveSet);
                      set && set->Radiator)
                 id = set->Radiator->Id;
         }
@@ -410,15 +411,15 @@ void TOnePipeOdb::ReleaseTemporaryBypasses()
 {
     std::erase_if(Bypasses, [](const TByPass1PipeV* b) { return b->ObjectKind == okBypassZZ; });
     for (TPrzewod* e : std::vector<TPrzewod*>(Elements)) {
-        auto* zz = dynamic_cast<TByPass1PipeZZ*>(e);
+        auto* zz = CachedCast<TByPass1PipeZZ>(e);
         if (!zz) continue;
-        auto* set = dynamic_cast<TZawZespObject*>(zz->ValveSet);
+        auto* set = CachedCast<TZawZespObject>(zz->ValveSet);
         TZCGrzObject* radiator = zz->DirectRadiator;
         if (!set && !radiator) continue;
-        if (!set && radiator) set = dynamic_cast<TZawZespObject*>(radiator->ValveSet);
+        if (!set && radiator) set = CachedCast<TZawZespObject>(radiator->ValveSet);
         if (set && !radiator) radiator = set->Radiator;
         // The owners forget the bypass first, so that no link outlives it.
-        if (auto* r = dynamic_cast<TGrzejnik*>(radiator); r && r->ZZBypass == zz) r->ZZBypass = nullptr;
+        if (auto* r = CachedCast<TGrzejnik>(radiator); r && r->ZZBypass == zz) r->ZZBypass = nullptr;
         v16::TConnector* nodes[2] = {set ? set->SupplyNode : radiator->StartNode,
                                      set ? set->ReturnNode : radiator->EndNode};
         for (v16::TConnector* node : nodes)

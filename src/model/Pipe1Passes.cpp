@@ -9,6 +9,7 @@
 #include "model/Grzejnik.h"
 #include "model/Pipe1.h"
 #include "model/PrzewPasses.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ double PassesVolume(double flow, double t)
 // an open branch when none is given.
 double PassesBranchValue(TOdbiornik* r)
 {
-    auto* radiator = dynamic_cast<TGrzejnik*>(r);
+    auto* radiator = CachedCast<TGrzejnik>(r);
     // 1000000 is the equivalent Kv of a branch with no resistance known.
     const double resistance = radiator ? radiator->ConnectionResistance() : 0;
     return resistance > 0 && resistance < 1000000.0 ? resistance : 1e37;
@@ -70,7 +71,7 @@ void TOnePipeOdb::SelectDiameter()
     double t = Parent ? Parent->OutletTemperature() : InletTemperature();
     TDzialka* previous = Parent;
     for (TPrzewod* e : Elements) {
-        auto* bypass = dynamic_cast<TByPass1PipeV*>(e);
+        auto* bypass = CachedCast<TByPass1PipeV>(e);
         if (!bypass) {
             e->Parent = previous;
             previous = e;
@@ -164,7 +165,7 @@ void TOnePipeOdb::CalculateHeatLoss()
     if (Parent) FInletTemperature = Parent->OutletTemperature();
     ReturnTemperature = InletTemperature();
     for (TPrzewod* e : Elements) {
-        auto* bypass = dynamic_cast<TByPass1PipeV*>(e);
+        auto* bypass = CachedCast<TByPass1PipeV>(e);
         const bool zz = bypass && bypass->ObjectKind == okBypassZZ;
         ReturnTemperature = PassesAlongElement(*e, zz, ReturnTemperature);
         if (!bypass) continue;
@@ -195,7 +196,7 @@ void TOnePipeOdb::FinalTemperaturePass()
     if (Parent) FInletTemperature = Parent->OutletTemperature();
     ReturnTemperature = InletTemperature();
     for (TPrzewod* e : Elements) {
-        auto* bypass = dynamic_cast<TByPass1PipeV*>(e);
+        auto* bypass = CachedCast<TByPass1PipeV>(e);
         const bool zz = bypass && bypass->ObjectKind == okBypassZZ;
         ReturnTemperature = PassesAlongElement(*e, zz, ReturnTemperature);
         if (!bypass) continue;
@@ -233,7 +234,7 @@ void TOnePipeOdb::AccumulateLoads()
         }
     }
     for (TPrzewod* e : Elements) {
-        auto* b = dynamic_cast<TByPass1PipeV*>(e);
+        auto* b = CachedCast<TByPass1PipeV>(e);
         e->AccumulatedValue = AccumulatedValue;
         if (!b) continue;
         if (b->Receiver1) e->AccumulatedValue -= ReceiverDesignLoad(*b->Receiver1);

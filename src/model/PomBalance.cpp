@@ -14,6 +14,7 @@
 #include "model/Odbior.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ void TPomObject::CheckOverlap(int32_t index)
     EnsureRoom();
     if (!Layer) return;
     for (int32_t i = index + 1; i < Layer->Count(); ++i) {
-        auto* other = dynamic_cast<TPomObject*>(Layer->At(i));
+        auto* other = CachedCast<TPomObject>(Layer->At(i));
         if (!other || other == this || !OverlapsRoom(*other)) continue;
         TCheckContext context;
         context.ObjectNo = ObjectNumber;

@@ -23,6 +23,7 @@
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"
 #include "results/Wyniki.h"
+#include "foundation/CachedCast.h"
 
 bool PipeResultsHideFittings = false;
 
@@ -55,7 +56,7 @@ uint32_t CalcRowWindow(uint8_t series, int rowCount)
 TPom* CalcRoomAt(TLayer16* rooms, int32_t x, int32_t y)
 {
     for (int32_t i = 0; rooms && i < rooms->Count(); ++i) {
-        auto* rect = dynamic_cast<TPomObject*>(rooms->At(i));
+        auto* rect = CachedCast<TPomObject>(rooms->At(i));
         if (rect && rect->Room && PointInRectOpen(x, y, rect->X, rect->Y, rect->DX, rect->DY)) return rect->Room;
     }
     return nullptr;
@@ -102,7 +103,7 @@ void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
     if (!node || !CalcEndAt(section, node, x, y) || (node->X == x && node->Y == y)) return;
     std::vector<TDzialka*> leaving{&section};
     for (TGraphObject16* obj : node->Attached) {
-        auto* other = dynamic_cast<TDzialka*>(obj);
+        auto* other = CachedCast<TDzialka>(obj);
         if (other && other != &section && CalcNodeKind(other->ObjectKind) && CalcEndAt(*other, node, x, y) &&
             (node->X != x || node->Y != y))
             leaving.push_back(other);
@@ -190,7 +191,7 @@ void TPrzewod::CheckConnections()
         DX = SubCoord16(EndNode->X, StartNode->X);
         DY = SubCoord16(EndNode->Y, StartNode->Y);
     }
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     if (!picture) return;
     const std::string symbol = CalcTrim(RoomSymbol);
     if (!symbol.empty()) {
@@ -257,7 +258,7 @@ void TPrzewod::SelectDiameter()
     const int lowest = DaneKat->SlotLowestRow(SeriesIndex);
     const int highest = DaneKat->SlotHighestRow(SeriesIndex);
     if (Children.size() == 1) {
-        auto* child = dynamic_cast<TPrzewod*>(Children[0]);
+        auto* child = CachedCast<TPrzewod>(Children[0]);
         const int c = child ? child->DiameterIndex : 255;
         if (child && c < 32 && (m & (1u << c)) && DaneKat->SameSeries(child->SeriesIndex, SeriesIndex) &&
             !child->IsEquipmentConnection() && c >= lowest && c <= highest) {

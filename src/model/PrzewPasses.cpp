@@ -11,6 +11,7 @@
 #include "model/FlatStation.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void PassDesignTemperatures(double& supply, double& ret)
 
 double PassDesignFlow(TDzialka& leaf)
 {
-    auto* receiver = dynamic_cast<TOdbiornik*>(&leaf);
+    auto* receiver = CachedCast<TOdbiornik>(&leaf);
     if (!receiver) return 0;
     double ts, tr;
     PassDesignTemperatures(ts, tr);
@@ -59,10 +60,10 @@ double PassFlatValue(TDzialka& section, int i)
         return values[i];
     }
     if (i >= 2) return PassValue(section.Flow);
-    auto* station = dynamic_cast<TFlatStation*>(&section);
+    auto* station = CachedCast<TFlatStation>(&section);
     if (!station || !station->HasSecondConnectorPair() || !station->SecondSupplyNode) return 0;
     for (TGraphObject16* obj : station->SecondSupplyNode->Attached)
-        if (auto* pipe = dynamic_cast<TPrzewod*>(obj); pipe && pipe->IsSupply()) return PassValue(pipe->BaseFlow);
+        if (auto* pipe = CachedCast<TPrzewod>(obj); pipe && pipe->IsSupply()) return PassValue(pipe->BaseFlow);
     return 0;
 }
 
@@ -75,7 +76,7 @@ void PassFlatStations(TDzialka& section, bool supply)
         PassFlatStations(*child, supply);
         if (child->IsEquipmentConnection() && child->Equipment &&
             child->Equipment->ObjectKind == TLowLossHeaderObject::Kind)
-            header = dynamic_cast<TLowLossHeaderObject*>(child->Equipment);
+            header = CachedCast<TLowLossHeaderObject>(child->Equipment);
         section.FCircuitFlowSum += PassFlatValue(*child, 1);
         section.FStationFlowSum += PassFlatValue(*child, 3);
         section.FCircuitFlowMax = std::max(section.FCircuitFlowMax, PassFlatValue(*child, 0));
@@ -108,7 +109,7 @@ void PassChildrenFirst(TDzialka* section, F&& routine)
 {
     if (!section) return;
     for (TDzialka* child : section->Children) PassChildrenFirst(child, routine);
-    if (auto* pipe = dynamic_cast<TPrzewod*>(section); pipe && PassIsPipe(*pipe)) routine(*pipe);
+    if (auto* pipe = CachedCast<TPrzewod>(section); pipe && PassIsPipe(*pipe)) routine(*pipe);
 }
 
 } // namespace
@@ -250,9 +251,9 @@ namespace {
 void PassValveChecks(TDzialka* section, bool pipesOnly)
 {
     if (!section) return;
-    if (auto* pipe = dynamic_cast<TPrzewod*>(section))
+    if (auto* pipe = CachedCast<TPrzewod>(section))
         pipe->CheckValves();
-    else if (auto* receiver = dynamic_cast<TOdbiornik*>(section); receiver && !pipesOnly)
+    else if (auto* receiver = CachedCast<TOdbiornik>(section); receiver && !pipesOnly)
         receiver->CheckValves();
     if (PassIsPipe(*section))
         for (TDzialka* child : section->Children) PassValveChecks(child, pipesOnly);

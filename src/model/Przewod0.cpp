@@ -11,6 +11,7 @@
 #include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
 #include "model/HvVectPicture.h"
+#include "foundation/CachedCast.h"
 
 bool PipeRearrangeMode = false;
 bool PipeReconnectMode = false;
@@ -20,7 +21,7 @@ namespace {
 // Directions that differ by less than this (radians) count as one line.
 constexpr double PipeCollinearLimit = 0.017444444444444444;
 
-THvVectPicture* Pipe0Picture(const TGraphObject16& o) { return dynamic_cast<THvVectPicture*>(o.GetPicture()); }
+THvVectPicture* Pipe0Picture(const TGraphObject16& o) { return CachedCast<THvVectPicture>(o.GetPicture()); }
 
 TLayer16* Pipe0Layer(THvVectPicture* picture, const char* name) { return picture ? picture->TypedLayer(name) : nullptr; }
 
@@ -84,7 +85,7 @@ bool Pipe0LeaveIntoUndo(TPrzewod0& q)
 // The object leaves one node for another; sections move their slot with it.
 void Pipe0MoveToNode(TGraphObject16* obj, v16::TConnector* from, v16::TConnector* to)
 {
-    if (dynamic_cast<TDzialka*>(obj)) {
+    if (CachedCast<TDzialka>(obj)) {
         obj->ChangeOwner(from, to);
         return;
     }
@@ -102,7 +103,7 @@ bool IsPipeKind(uint8_t kind)
 
 TLayer16* PipeLayerForKind(TVectPicture16* picture, uint8_t kind)
 {
-    auto* hv = dynamic_cast<THvVectPicture*>(picture);
+    auto* hv = CachedCast<THvVectPicture>(picture);
     if (kind == 58 || kind == 104) return Pipe0Layer(hv, hvlayer::SupplyPipes);
     if (kind == 59 || kind == 105) return Pipe0Layer(hv, hvlayer::ReturnPipes);
     if (kind == PipeKindOnePipe) return Pipe0Layer(hv, hvlayer::OnePipePipes);
@@ -182,8 +183,8 @@ void TPrzewod0::LeaveNode(v16::TConnector* node)
 void TPrzewod0::MergeAt(v16::TConnector* node)
 {
     if (node->Attached.size() != 2) return;
-    auto* p = dynamic_cast<TPrzewod0*>(node->Attached[0]);
-    auto* q = dynamic_cast<TPrzewod0*>(node->Attached[1]);
+    auto* p = CachedCast<TPrzewod0>(node->Attached[0]);
+    auto* q = CachedCast<TPrzewod0>(node->Attached[1]);
     if (!p || !q || p->ObjectKind != q->ObjectKind) return;
     const bool pStartHere = p->X == node->X && p->Y == node->Y;
     const bool qStartHere = q->X == node->X && q->Y == node->Y;
@@ -246,7 +247,7 @@ TPrzewod0* TPrzewod0::FindCandidate(int32_t px, int32_t py, int32_t tolerance, b
         int32_t bestDistance = tolerance;
         Pipe0NearPoint(*layer, px, py, tolerance, near);
         for (TGraphObject16* o : near) {
-            auto* c = dynamic_cast<TPrzewod0*>(o);
+            auto* c = CachedCast<TPrzewod0>(o);
             if (!c || c == this || !Pipe0BoxNear(*c, px, py, tolerance)) continue;
             const int32_t d = c->DistanceTo(px, py);
             if (d > tolerance) continue;
@@ -315,7 +316,7 @@ void TPrzewod0::RejoinSplitNode(v16::TConnector* node)
     std::vector<TGraphObject16*> near;
     Pipe0NearPoint(*Layer, node->X, node->Y, 0, near);
     for (TGraphObject16* o : near) {
-        auto* p = dynamic_cast<TPrzewod0*>(o);
+        auto* p = CachedCast<TPrzewod0>(o);
         if (!p || p->StartNode == node || p->EndNode == node) continue;
         const bool atStart = p->X == node->X && p->Y == node->Y;
         if (!atStart && (Pipe0EndX(*p) != node->X || Pipe0EndY(*p) != node->Y)) continue;
@@ -448,7 +449,7 @@ void TPrzewod0::ReconnectTouchingPipes()
         if (!layer) continue;
         LayerBoxIndex16(*layer).QueryAround(*this, tolerance + 1, near);
         for (TGraphObject16* o : near) {
-            auto* p = dynamic_cast<TPrzewod0*>(o);
+            auto* p = CachedCast<TPrzewod0>(o);
             if (!p || p == this || p->DrawState == dsSelected16 || p->IsSelected()) continue;
             const int32_t ex = Pipe0EndX(*p), ey = Pipe0EndY(*p);
             if ((Pipe0BoxNear(*this, p->X, p->Y, tolerance) && DistanceTo(p->X, p->Y) <= tolerance) ||

@@ -20,6 +20,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "printing/DXFCanvas.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 // Files older than 3.00 (version index above this) knew other sizes.
@@ -42,7 +43,7 @@ int32_t HeatSourceHalf(int32_t value) { return static_cast<int32_t>(Round(value 
 TColor HeatSourceMarkColor(const TZCObject& source, const char* layerName, TColor current)
 {
     if (source.DrawState != dsNormal16) return current;
-    auto* picture = dynamic_cast<THvVectPicture*>(source.GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(source.GetPicture());
     TLayer16* layer = picture ? picture->TypedLayer(layerName) : nullptr;
     if (!layer) return current;
     return MonochromeMark16 ? PaletteColorToGray16(layer->GetPenColor()) : layer->GetPenColor();
@@ -104,7 +105,7 @@ void TZCObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGrap
 {
     if (!copy) copy = new TZCObject(X, Y);
     TZCGrzObject::CopyTo(layers, refLayer, copy);
-    auto* target = dynamic_cast<TZCObject*>(copy);
+    auto* target = CachedCast<TZCObject>(copy);
     if (!target) return;
     target->SymbolText = SymbolText;
     target->ValueA = ValueA;
@@ -306,7 +307,7 @@ void TZCObject::GetDescription(std::string& text)
 
 bool TZCObject::ConnectWithOthers()
 {
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     if (!picture) return true;
     for (bool supply : {true, false}) {
         if (supply ? StartNode : EndNode) continue;
@@ -315,7 +316,7 @@ bool TZCObject::ConnectWithOthers()
         TPrzewod* best = nullptr;
         int32_t bestDistance = ConnectionCatchDistance;
         for (int32_t i = 0; i < layer->Count(); ++i) {
-            auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
+            auto* pipe = CachedCast<TPrzewod>(layer->At(i));
             if (!pipe) continue;
             for (bool atStart : {true, false}) {
                 if (atStart ? pipe->StartNode : pipe->EndNode) continue;
@@ -424,14 +425,14 @@ void TZCObject::CheckHeatSource()
         points = {{X, Y},      {right, bottom}, {right, Y},  {X, bottom}, {mx, Y},
                   {mx, bottom}, {right, my},    {X, my},     {mx, my}};
     }
-    if (auto* picture = dynamic_cast<THvVectPicture*>(GetPicture())) {
+    if (auto* picture = CachedCast<THvVectPicture>(GetPicture())) {
         const std::pair<const char*, uint16_t> layers[] = {
             {hvlayer::HeatSources, 59117}, {hvlayer::Radiators, 59118}, {hvlayer::OtherReceivers, 59119}};
         bool found = false;
         for (const auto& [name, message] : layers) {
             TLayer16* layer = picture->TypedLayer(name);
             for (int32_t i = 0; layer && !found && i < layer->Count(); ++i) {
-                auto* line = dynamic_cast<v16::TLineObject*>(layer->At(i));
+                auto* line = CachedCast<v16::TLineObject>(layer->At(i));
                 if (!line || line == this) continue;
                 for (const auto& [px, py] : points)
                     if (PointInRectOpen(px, py, line->X, line->Y, line->DX, line->DY)) found = true;

@@ -8,6 +8,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Armakce2.h"
 #include "model/Przew.h"
+#include "foundation/CachedCast.h"
 
 bool IsValveSetKind(uint8_t kind) { return kind >= 55 && kind <= 57; }
 
@@ -29,7 +30,7 @@ TZcgrzNodeMatch ZcgrzSearchNode(const v16::TConnector& node, bool supply, TDzial
     for (int32_t i = 0; i < count && i < 3; ++i) {
         TGraphObject16* obj = node.Attached[i];
         if (ZcgrzAcceptsSection(obj, supply)) {
-            found = dynamic_cast<TDzialka*>(obj);
+            found = CachedCast<TDzialka>(obj);
             if (found) return TZcgrzNodeMatch::Found;
         }
         if (i == 0 && count == 1) return TZcgrzNodeMatch::NoneStop;
@@ -119,12 +120,12 @@ TDzialka* TZCGrzObject::FindSectionOnValveSet(bool supply)
                 break;
             }
     }
-    auto* valveSet = dynamic_cast<TZawZespObject*>(ValveSet);
+    auto* valveSet = CachedCast<TZawZespObject>(ValveSet);
     if (!valveSet) return nullptr;
     v16::TConnector*& node = supply ? valveSet->SupplyNode : valveSet->ReturnNode;
     if (!node) return nullptr;
     for (TGraphObject16* obj : node->Attached)
-        if (obj != valveSet) return dynamic_cast<TDzialka*>(obj);
+        if (obj != valveSet) return CachedCast<TDzialka>(obj);
     // A node that holds nothing but the valve set leads nowhere.
     v16::TConnector* dropped = node;
     node = nullptr;
@@ -172,7 +173,7 @@ void AttachNodePipes(TGraphObject16& holder, std::initializer_list<v16::TConnect
     for (v16::TConnector* node : nodes) {
         if (!node) continue;
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached))
-            if (obj != &holder && dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) holder.AttachObject(obj);
+            if (obj != &holder && CachedCast<TPrzewod>(obj) && !obj->IsSelected()) holder.AttachObject(obj);
     }
 }
 
@@ -181,7 +182,7 @@ void ReleaseAttachedPipes(TGraphObject16& holder)
     TVectPicture16* picture = holder.Layer ? holder.GetPicture() : nullptr;
     for (size_t i = 0; i < holder.Attached.size();) {
         TGraphObject16* obj = holder.Attached[i];
-        if (!dynamic_cast<TPrzewod*>(obj)) {
+        if (!CachedCast<TPrzewod>(obj)) {
             ++i;
             continue;
         }
@@ -199,14 +200,14 @@ TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const
                              const std::function<int32_t(int32_t, int32_t)>& measure)
 {
     const auto distance = [&](int32_t x, int32_t y) { return measure ? measure(x, y) : holder.DistanceTo(x, y); };
-    auto* picture = dynamic_cast<THvVectPicture*>(holder.GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(holder.GetPicture());
     if (!picture) return nullptr;
     for (const char* name : layers) {
         TLayer16* layer = picture->TypedLayer(name);
         TPrzewod* best = nullptr;
         int32_t bestDistance = ConnectionCatchDistance;
         for (int32_t i = 0; layer && i < layer->Count(); ++i) {
-            auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
+            auto* pipe = CachedCast<TPrzewod>(layer->At(i));
             if (!pipe) continue;
             for (const bool start : {true, false}) {
                 if (start ? pipe->StartNode : pipe->EndNode) continue;
@@ -240,7 +241,7 @@ void TZCGrzObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 {
     if (!copy) copy = new TZCGrzObject(X, Y, X, Y);
     TLineObject::CopyTo(layers, refLayer, copy);
-    if (auto* target = dynamic_cast<TZCGrzObject*>(copy)) target->Mirrored = Mirrored;
+    if (auto* target = CachedCast<TZCGrzObject>(copy)) target->Mirrored = Mirrored;
 }
 
 void TZCGrzObject::DetachObject(TGraphObject16* obj)
@@ -261,7 +262,7 @@ void TZCGrzObject::ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwne
         slot = &EndNode;
     if (slot) {
         oldOwner->DetachObject(this);
-        *slot = dynamic_cast<v16::TConnector*>(newOwner);
+        *slot = CachedCast<v16::TConnector>(newOwner);
         if (*slot) (*slot)->AttachObject(this);
         return;
     }

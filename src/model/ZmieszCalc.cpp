@@ -13,6 +13,7 @@
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/Utf8.h"
+#include "foundation/CachedCast.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void TZmieszObject::CheckConnections()
     TErrors& errors = Errors16();
     const auto test = [this, &errors](TGraphObject16* fitting) {
         if (!fitting || IsValidValveKind(fitting->ObjectSubtype)) return;
-        const auto* arm = dynamic_cast<const TArmObject*>(fitting);
+        const auto* arm = CachedCast<const TArmObject>(fitting);
         std::string symbol = arm ? arm->Symbol : std::string();
         symbol = Utf8Left(symbol, 32);
         errors.AddErrorName(0, fitting->ObjectNumber, 0, 0, ZmMsgBadFitting, symbol);
@@ -113,7 +114,7 @@ void TZmieszObject::CheckData()
         }
     }
     const uint8_t v = ObjectSubtype;
-    auto* valve = dynamic_cast<TArmObject*>(Valve);
+    auto* valve = CachedCast<TArmObject>(Valve);
     const bool throughValvePipe = (v >= 1 && v <= 2) || (v >= 6 && v <= 11) || v == 16;
     if (Valve && throughValvePipe && ValvePipe) {
         if (TDzialka* s = GetPrzewForAtmatAkces(Valve)) {
@@ -124,7 +125,7 @@ void TZmieszObject::CheckData()
             if (valve) ValvePipe->MatchFittingDn(*valve, ValveDn());
         }
     } else if (valve && !throughValvePipe) {
-        if (auto* s = dynamic_cast<TPrzewod*>(GetPrzewForAtmatAkces(Valve))) s->MatchFittingDn(*valve, ValveDn());
+        if (auto* s = CachedCast<TPrzewod>(GetPrzewForAtmatAkces(Valve))) s->MatchFittingDn(*valve, ValveDn());
     }
     if (SecondValve && SecondValvePipe && (v == 0 || v == 3)) {
         if (TDzialka* s2 = GetPrzewForAtmatAkces(SecondValve)) {
@@ -141,7 +142,7 @@ void TZmieszObject::CheckData()
             pipe.DY = p10.Y - p6.Y;
             pipe.DiameterIndex = 254;
             pipe.StateFlags &= 2;
-            if (auto* second = dynamic_cast<TArmObject*>(SecondValve)) pipe.MatchFittingDn(*second);
+            if (auto* second = CachedCast<TArmObject>(SecondValve)) pipe.MatchFittingDn(*second);
         }
     }
 }
@@ -234,7 +235,7 @@ double TZmieszObject::G1cor() const
 {
     const uint8_t v = ObjectSubtype;
     if (v == 5 || v == 12 || v == 15)
-        if (const auto* header = dynamic_cast<const TLowLossHeaderObject*>(this))
+        if (const auto* header = CachedCast<const TLowLossHeaderObject>(this))
             return G1 * header->GetPrimLowLossHeaderMInc();
     return G1;
 }

@@ -481,13 +481,17 @@ TEST_F(EquipmentTables, AccessoryAndTankTablesServeTheListedObjects)
 // which symbol is missing and open nothing.
 TEST_F(EquipmentTables, ChoicesWithoutACatalogItemSayWhatIsMissing)
 {
+    TLowLossHeaderObject header(0, 0);
+    header.SetSymbol("NONE");
     THeatBufferObject buffer(0, 0);
     buffer.SetSymbol("NONE");
     TPumpModuleObject module(0, 0);
     module.SetSymbol("NONE");
     TEquipmentData& data = EquipmentData();
+    const std::vector<TGraphObject16*> savedHeaders = data.LowLossHeaders.Objects;
     const std::vector<TGraphObject16*> savedBuffers = data.HeatBuffers.Objects;
     const std::vector<TGraphObject16*> savedModules = data.PumpModules.Objects;
+    data.LowLossHeaders.Objects = {&header};
     data.HeatBuffers.Objects = {&buffer};
     data.PumpModules.Objects = {&module};
     TEditForm f;
@@ -502,6 +506,12 @@ TEST_F(EquipmentTables, ChoicesWithoutACatalogItemSayWhatIsMissing)
         return SilentLogText().substr(logStart);
     };
     {
+        TDatSizedEquipmentTable table(false);
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        const std::string log = pullDown(table.PF_Size);
+        EXPECT_NE(log.find("Указан неверный символ гидравлической стрелки."), std::string::npos) << log;
+    }
+    {
         TDatSizedEquipmentTable table(true);
         ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
         const std::string log = pullDown(table.PF_Size);
@@ -515,6 +525,7 @@ TEST_F(EquipmentTables, ChoicesWithoutACatalogItemSayWhatIsMissing)
     }
     EXPECT_EQ(CurrentLookUpList(), nullptr);
     EXPECT_EQ(chosen, "");
+    data.LowLossHeaders.Objects = savedHeaders;
     data.HeatBuffers.Objects = savedBuffers;
     data.PumpModules.Objects = savedModules;
     Application->ProcessMessages();

@@ -205,6 +205,56 @@ TEST(MixingDrawing, AllVariantsDraw)
     EXPECT_LT(CountColor(b, {0, 0, 1400, 700}, clWhite), 1400 * 700);
 }
 
+// Catalog equipment as the drawing's tools place it: headers (variants 5, 12, 15), buffers (13, 14),
+// each also mirrored, and a pump module with its frame.
+TEST(MixingDrawing, EquipmentDraws)
+{
+    TBitmap b(760, 420);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 760, 420});
+    const auto draw = [&dc](TZmieszObject& m) {
+        GraphPen16().SetColor(clBlack);
+        GraphPen16().SetWidth(1);
+        GraphBrush16().SetColor(clSilver);
+        SelectPen16(dc);
+        SelectBrush16(dc);
+        m.Draw(dc, nullptr, 1.0);
+    };
+    const struct {
+        bool Buffer;
+        uint8_t Variant;
+        int32_t Width;
+    } sized[] = {{false, 5, 45}, {false, 12, 70}, {false, 15, 40}, {true, 13, 70}, {true, 14, 45}};
+    int32_t x = 30;
+    for (const auto& e : sized) {
+        for (const bool mirrored : {false, true}) {
+            std::unique_ptr<TSymbolSizeZmieszObject> m;
+            if (e.Buffer)
+                m = std::make_unique<THeatBufferObject>(x, mirrored ? 240 : 40);
+            else
+                m = std::make_unique<TLowLossHeaderObject>(x, mirrored ? 240 : 40);
+            m->SetStyle(e.Variant);
+            m->DX = mirrored ? -e.Width : e.Width;
+            if (mirrored) m->X += e.Width + 10;
+            m->DY = 70;
+            m->SetupFittings(false, EmptyInt);
+            draw(*m);
+        }
+        x += 110;
+    }
+    TPumpModuleObject module(600, 60);
+    module.SetStyle(1);
+    module.SetupFittings(false, 35);
+    draw(module);
+    b.SaveToFile(ScreenshotPath("model-mixing-equipment.png"));
+    // The module's frame: its first side in black.
+    const auto frame = module.SymbolFigures(false, false).front().V;
+    EXPECT_EQ(b.GetPixel((frame[0] + frame[2]) / 2, frame[1]), clBlack);
+    for (int32_t column = 0; column < 6; ++column)
+        EXPECT_LT(CountColor(b, {20 + column * 110, 20, 130 + column * 110, 400}, clWhite), 110 * 380) << column;
+}
+
 TEST(MixingDrawing, PipesJoinMoveAndFittings)
 {
     THvVectPicture picture(nullptr);
