@@ -10,6 +10,7 @@
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -18,6 +19,8 @@ namespace {
 constexpr int GrzPodlMsgAskDelete = 53009;
 constexpr int GrzPodlMsgLost = 54007;
 constexpr int GrzPodlMsgLine = 51001;
+constexpr int GrzPodlMsgCannotEdit = 53013;
+constexpr int GrzPodlMsgCannotDelete = 53014;
 constexpr int GrzPodlMinWidth = 565, GrzPodlMinHeight = 363;
 
 TButton* GrzPodlButton(TForm* form, const char* name, const char* caption, int top)
@@ -78,7 +81,27 @@ TF_GrzPodl::TF_GrzPodl(TComponent* owner, TDane& document, TMode mode) : TForm(o
     Btn_Open->OnClick = [this](TObject*) { Btn_OpenClick(); };
     Btn_Select->OnClick = [this](TObject*) { Btn_SelectClick(); };
 
+    // The list's menu: the buttons' commands under the keys of the materials window's list.
+    PopupMenu1 = new TPopupMenu(this);
+    const auto menuItem = [this](const char* caption, TShortCut key, void (TF_GrzPodl::*handler)()) {
+        auto* item = new TMenuItem(PopupMenu1);
+        item->Caption = caption;
+        item->ShortCut = key;
+        item->OnClick = [this, handler](TObject*) { (this->*handler)(); };
+        PopupMenu1->Items->Add(item);
+        return item;
+    };
+    Dodaj1 = menuItem("&Добавить", ShortCut(VK_INSERT, 0), &TF_GrzPodl::Btn_AddClick);
+    Usun = menuItem("&Удалить", ShortCut(VK_DELETE, 0), &TF_GrzPodl::Btn_DelClick);
+    Edytuj1 = menuItem("&Правка", ShortCut('E', ssCtrl), &TF_GrzPodl::Btn_EditClick);
+    FormFile = menuItem("Добавить из &файла ...", 0, &TF_GrzPodl::Btn_OpenClick);
+    Usun2 = menuItem("Удалить", ShortCut(VK_BACK, ssCtrl), &TF_GrzPodl::Btn_DelClick);
+    Usun2->Visible = false;
+    Usun2->ShortCutWhenHidden = true;
+    LB_Grzejniki->SetPopupMenu(PopupMenu1);
+
     const bool select = mode == fmSelect;
+    for (TMenuItem* item : {Dodaj1, Usun, Edytuj1, Usun2}) item->Enabled = !select;
     Btn_OK->SetVisible(!select);
     Btn_Select->SetVisible(select);
     Btn_Cancel->SetVisible(select);
@@ -122,13 +145,17 @@ int TF_GrzPodl::LineOf(const TKatItem* item) const
 void TF_GrzPodl::UpdateButtons()
 {
     const int count = LB_Grzejniki->Items->Count();
-    Btn_Del->SetEnabled(count > 0);
-    Btn_Edit->SetEnabled(count > 0);
     if (count == 0) {
+        Btn_Del->SetEnabled(false);
+        Btn_Edit->SetEnabled(false);
         if (PosLine16) PosLine16->SetText({});
         return;
     }
     if (LB_Grzejniki->GetItemIndex() < 0) LB_Grzejniki->SetItemIndex(0);
+    const TDKGrzPodl* current = LineConstruction(LB_Grzejniki->GetItemIndex());
+    const bool editable = current && current->IsEditable();
+    Btn_Del->SetEnabled(editable);
+    Btn_Edit->SetEnabled(editable);
     if (PosLine16)
         PosLine16->SetText(LoadResStr16(GrzPodlMsgLine) + ": " + std::to_string(LB_Grzejniki->GetItemIndex() + 1));
 }
@@ -207,11 +234,16 @@ void TF_GrzPodl::Btn_DelClick()
     int first = -1;
     TKatalog& catalog = Catalog();
     for (TDKGrzPodl* c : chosen) {
+        if (!c->IsEditable()) {
+            ShowErrorFmtId(GrzPodlMsgCannotDelete, {c->GetSymbol()});
+            continue;
+        }
         if (first < 0) first = LineOf(c);
         catalog.Free(c);
         catalog.Modified = true;
     }
     Refill();
+    if (first < 0) first = current;
     const int count = LB_Grzejniki->Items->Count();
     if (count > 0) LB_Grzejniki->SetItemIndex(std::min(std::max(first, 0), count - 1));
     if (LB_Grzejniki->CanFocus()) LB_Grzejniki->SetFocus();
@@ -222,6 +254,10 @@ void TF_GrzPodl::Btn_EditClick()
 {
     TDKGrzPodl* edited = LineConstruction(LB_Grzejniki->GetItemIndex());
     if (!edited) return;
+    if (!edited->IsEditable()) {
+        ShowErrorFmtId(GrzPodlMsgCannotEdit, {edited->GetSymbol()});
+        return;
+    }
     std::unique_ptr<TDKGrzPodl> copy;
     edited->CopyTo(copy);
     bool changed = false;

@@ -14,6 +14,8 @@ class TErrorItem16;
 class TKatItem;
 class TKatalog;
 class TListBox;
+class TMenuItem;
+class TPopupMenu;
 
 class TF_GrzPodl : public TForm {
 public:
@@ -36,6 +38,12 @@ public:
     TButton* Btn_Cancel;
     TButton* Btn_OK;
     TButton* Btn_Help;
+    TPopupMenu* PopupMenu1;
+    TMenuItem* Dodaj1;
+    TMenuItem* Usun;
+    TMenuItem* Edytuj1;
+    TMenuItem* FormFile;
+    TMenuItem* Usun2;
 
     void Refill();
     void UpdateButtons();

@@ -43,6 +43,8 @@ public:
     void GetText(int32_t line, int32_t column, std::string& text) override;
 
     virtual bool IsReplaceable() const { return true; }
+    // False for a predefined item, which the user may neither edit nor delete.
+    virtual bool IsEditable() const { return true; }
     virtual std::string GetSymbol() const { return {}; }
     virtual std::string GetDisplaySymbol() const { return GetSymbol(); }
     virtual std::string GetDescription() { return {}; }

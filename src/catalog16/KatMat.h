@@ -21,7 +21,7 @@ public:
     void Load(TObjectStream16& s) override;
 
     // Items of the main files and the air layers are not the user's to edit.
-    virtual bool IsEditable() const { return !Predefined; }
+    bool IsEditable() const override { return !Predefined; }
     virtual double GetLambda(uint8_t Condition) const;
     virtual double GetDensity() const;
     // The thickness a layer of LayerThickness has of this material.

@@ -10,6 +10,7 @@
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
+#include "datafw/LookUpList.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Controls.h"
 #include "platform/rtl/SysUtils.h"
@@ -178,6 +179,15 @@ void TDM_CatSizeValueCommon::ShowSizePullDown(const TCatMultiSize2ConnItemCommon
 {
     FillSizeSelection(Item);
     LUp_SizeSelection->PullDownAt(X, Y, Control ? Control->GetWidth() : 0, 0, rsIdStr, OnSetText, Trim(Text));
+    // The size the field holds is the list's current entry, so Enter keeps it.
+    const std::string current = AnsiUpperCase(Trim(Text));
+    TCustomLookUpList* open = CurrentLookUpList();
+    if (!open || current.empty()) return;
+    for (int i = 0; i < LUp_SizeSelection->Count(); ++i)
+        if (AnsiUpperCase(LUp_SizeSelection->GetItem(i)->GetIdStr()) == current) {
+            if (open->GetListItem(i) == LUp_SizeSelection->GetItem(i)) open->SetHotIndex(i);
+            break;
+        }
 }
 
 TDM_CatLowLossHeaders* DM_CatLowLossHeaders = nullptr;

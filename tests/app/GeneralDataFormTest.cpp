@@ -269,7 +269,12 @@ TEST_F(GeneralDataFormTest, OkTakesEveryValueBackAndMarksOnlyChanges)
          [](TFDatOgolne& form) { GeneralDataType(form.ED_Tz, "80"); },
          [](TFDatOgolne& form) { GeneralDataType(form.ED_dPdysp, ""); },
          [](TFDatOgolne& form) { GeneralDataType(form.ED_dPzc, "12000"); },
-         [](TFDatOgolne& form) { GeneralDataShowPage(form, TFDatOgolne::pgParams); },
+         [](TFDatOgolne& form) {
+             GeneralDataShowPage(form, TFDatOgolne::pgParams);
+             TBitmap shot(form.ClientWidth(), form.ClientHeight());
+             form.PaintTo(shot);
+             shot.SaveToFile(ScreenshotPath("app-general-data-params.png"));
+         },
          [](TFDatOgolne& form) { GeneralDataType(form.ED_AutZTMin, "0.45"); },
          [](TFDatOgolne& form) { GeneralDataType(form.ED_dPZawTermin, "3000"); },
          [](TFDatOgolne& form) {

@@ -524,9 +524,27 @@ TEST_F(EquipmentCatalogModules, TheSizePullDownOpensUnderTheControlAndHandsBackT
     TCustomLookUpList* open = CurrentLookUpList();
     ASSERT_NE(open, nullptr) << "the list opens under the edit";
     ASSERT_EQ(open->GetItemCount(), 3);
+    EXPECT_EQ(open->GetHotIndex(), 1) << "the field's size is the current entry";
     ClickAt(open, open->ItemRect(0));
     EXPECT_EQ(chosen, "S2") << "the trimmed size, not the caption with its value";
     if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+
+    // Enter takes the current entry; the field's size is found whatever its case.
+    chosen.clear();
+    h.ShowSizePullDown(edit, "s10 ", 8, 30, take);
+    open = CurrentLookUpList();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetHotIndex(), 2);
+    SendKeyEvent(edit, VK_RETURN);
+    EXPECT_EQ(chosen, "S10");
+    EXPECT_EQ(CurrentLookUpList(), nullptr);
+    for (const char* text : {"", "S7"}) {
+        h.ShowSizePullDown(edit, text, 8, 30, take);
+        open = CurrentLookUpList();
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->GetHotIndex(), -1) << "no entry is current for '" << text << "'";
+        open->CloseList();
+    }
 
     b.ShowSizePullDown(edit, "", 8, 30, take);
     open = CurrentLookUpList();

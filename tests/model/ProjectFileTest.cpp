@@ -166,8 +166,8 @@ TEST(ProjectFileTest, OlderVersionsAreRead)
         uint8_t Version;
         int Pictures;
     };
-    const TVersionCase cases[] = {{"3.80", 0, 2}, {"3.70", 1, 3}, {"3.20", 4, 2}, {"3.10", 5, 2}, {"3.00", 6, 1}, {"2.10", 7, 1},
-                                  {"2.00", 8, 1}};
+    const TVersionCase cases[] = {{"3.80", 0, 2}, {"3.70", 1, 3}, {"3.60", 2, 2}, {"3.50", 3, 1}, {"3.20", 4, 2},
+                                  {"3.10", 5, 2}, {"3.00", 6, 1}, {"2.10", 7, 1},  {"2.00", 8, 1}};
     for (const TVersionCase& c : cases) {
         const std::string name = TempPath(std::string("old") + c.What + ".grd");
         TOgolFixture f;
