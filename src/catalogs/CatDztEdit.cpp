@@ -642,6 +642,9 @@ void TDM_CatDzt::CreatePresetRecords()
     NewRecordField<TDataIntegerField>(R_AddFittItem, "PF_DnIndex", "DN");
     NewRecordField<TDataStringField>(R_AddFittItem, "PF_AddFittItemSymbol", "Символ");
     NewRecordField<TDataIntegerField>(R_AddFittItem, "PF_AddFittItemN", "N");
+    // Columns wide enough for their captions and a fitting's symbol.
+    for (const auto& [name, width] : {std::pair{"PF_DnIndex", 4}, std::pair{"PF_AddFittItemSymbol", 14}, std::pair{"PF_AddFittItemN", 3}})
+        R_AddFittItem->FieldByName(name)->SetTabDisplayLength(width);
 
     for (TJwDBRecord* record : {R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT, R_PresetsdP}) RowColourOnLink(record);
     FPresetRecord = R_Presets;

@@ -416,6 +416,22 @@ TEST(FittingEditing, FittingFormPagesAndCheckBoxes)
     form->JwTabSet->SetTabIndex(0);
     form->JwTabSetChange(0);
     EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 0);
+    form->Show();
+    // The additional fittings lie on the general page, clear of its other controls.
+    EXPECT_TRUE(form->T_AddFittItems->Showing()) << "the general page holds the additional fittings";
+    const TWinControl* page = form->Notebook->Pages(0);
+    const TControl* table = form->T_AddFittItems->GetParent();
+    const TRect area{table->GetLeft(), table->GetTop(), table->GetLeft() + table->GetWidth(), table->GetTop() + table->GetHeight()};
+    EXPECT_GE(area.Top, 0);
+    EXPECT_LE(area.Bottom, page->ClientHeight()) << "the table ends above the tab set";
+    EXPECT_GE(area.Height(), 100) << "rows below the header";
+    for (int i = 0; i < page->ControlCount(); ++i) {
+        const TControl* c = page->Controls(i);
+        if (c == table || !c->GetVisible()) continue;
+        const bool apart = c->GetLeft() + c->GetWidth() <= area.Left || c->GetLeft() >= area.Right ||
+                           c->GetTop() + c->GetHeight() <= area.Top || c->GetTop() >= area.Bottom;
+        EXPECT_TRUE(apart) << c->GetName() << " overlaps the additional fittings";
+    }
     ClickBox(form->CB_Water);
     EXPECT_TRUE(form->CB_Water->GetChecked()) << "water stays ticked";
     // Supply (or return) and supply-and-return exclude each other.
