@@ -284,6 +284,7 @@ private:
     void CreateTypes();
     void CreateCalcParams();
     void CreateItemRecords();
+    void HideKeptFields();
     void CreateRowRecords();
     void CreatePresetRecords();
     void CreateItemTables();

@@ -2,8 +2,10 @@
 // its DN rows and presets, the group the DN table shows by the fitting's kind, the row edits the
 // tables allow, the calculated and zeta fields, and the catalog events that choose the item form
 // and make a new fitting.
+#include <cctype>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include "catalog/CatDocItems.h"
@@ -417,6 +419,41 @@ void TDM_CatDzt::CreateItemRecords()
             f->SetDisplayLength(width);
             f->SetTabDisplayLength(width);
         }
+    HideKeptFields();
+}
+
+void TDM_CatDzt::HideKeptFields()
+{
+    // The editor's remarks, the symbols the catalog keeper alone sets, row data the calculation
+    // does not read, and every state and price field stay out of sight (edit mode shows the
+    // preferred connection and the visibility again).
+    static const std::set<std::string> kept = {
+        "PF_CatEditRemarks", "PF_CatEditState", "PF_SRSymbol", "PF_Visible", "PF_SeriesVisible", "PF_PrefConnSymbol",
+        "PF_DnSymbol", "PF_DnWeight", "PF_DnCapacityL", "PF_DnPmin", "PF_DnPmax", "PF_PresetCatSymbol", "PF_Dn1Data",
+        "PF_Dn2Data", "PF_PictureSymbol", "PF_SeriesPictureSymbol", "PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol",
+        "PF_MatSetSymbol", "PF_PrefConnSymbol16",
+        // state flags
+        "PF_NeedOrder", "PF_DnNeedOrder", "PF_PresetNeedOrder", "PF_OrificeNeedOrder", "PF_SeriesNeedOrder",
+        "PF_TNeedOrder", "PF_Preset1PipeNeedOrder", "PF_PresetRQNeedOrder", "PF_PresetSdPNeedOrder", "PF_Removed",
+        "PF_SeriesRemoved", "PF_DnRemoved", "PF_PresetRemoved", "PF_OrificeRemoved", "PF_TRemoved",
+        "PF_Preset1PipeRemoved", "PF_PresetRQRemoved", "PF_PresetSdPRemoved", "PF_Recommended", "PF_SeriesRecommended",
+        "PF_PresetNotRecommend", "PF_OrificeNotRecommend", "PF_TNotRecommend", "PF_Preset1PipeNotRecommend",
+        "PF_PresetRQNotRecommend", "PF_PresetSdPNotRecommend",
+        // prices
+        "PF_DnPrice", "PF_PresetPrice", "PF_OrificePrice", "PF_TPrice", "PF_Preset1PipePrice", "PF_PresetRQPrice",
+        "PF_PresetSdPPrice"};
+    for (int c = 0; c < ComponentCount(); ++c) {
+        auto* record = dynamic_cast<TJwDBRecord*>(Components(c));
+        if (!record) continue;
+        for (int i = 0; i < record->GetFieldCount(); ++i) {
+            TCustomJwField* f = record->GetField(i);
+            const std::string& name = f->GetName();
+            const bool coefficient = name.size() == 7 && name.starts_with("PF_DnA") && name[6] >= '0' && name[6] <= '6';
+            const bool curve = (name.size() == 5 && name.starts_with("PF_A") && std::isdigit(static_cast<unsigned char>(name[4]))) ||
+                               (name.size() == 14 && name.starts_with("PF_PresetSdPA") && name[13] >= '0' && name[13] <= '4');
+            if (kept.contains(name) || coefficient || curve) f->SetVisible(false);
+        }
+    }
 }
 
 void TDM_CatDzt::CreateRowRecords()
@@ -642,6 +679,9 @@ void TDM_CatDzt::CreatePresetRecords()
     NewRecordField<TDataIntegerField>(R_AddFittItem, "PF_DnIndex", "DN");
     NewRecordField<TDataStringField>(R_AddFittItem, "PF_AddFittItemSymbol", "Символ");
     NewRecordField<TDataIntegerField>(R_AddFittItem, "PF_AddFittItemN", "N");
+    // Columns wide enough for their captions and a fitting's symbol.
+    for (const auto& [name, width] : {std::pair{"PF_DnIndex", 4}, std::pair{"PF_AddFittItemSymbol", 14}, std::pair{"PF_AddFittItemN", 3}})
+        R_AddFittItem->FieldByName(name)->SetTabDisplayLength(width);
 
     for (TJwDBRecord* record : {R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT, R_PresetsdP}) RowColourOnLink(record);
     FPresetRecord = R_Presets;

@@ -13,6 +13,7 @@
 #include "catalog/StartUpModule.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/Connections.h"
 #include "catalogs/FSelectDnAl.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpList.h"
@@ -96,7 +97,7 @@ constexpr uint32_t kPipeMsgDnHeader = 67402;
 }  // namespace
 
 TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
-    : TComponent(AOwner), FConnTypes(std::make_unique<TLookUp>()), FTypes(std::make_unique<TLookUp>()), FDn(std::make_unique<TLookUp>()),
+    : TComponent(AOwner), FConnTypes(std::make_unique<TLookUp>()), FTypes(std::make_unique<TLookUp>()), FDn(std::make_unique<TLookUp>()), FDng(std::make_unique<TLookUp>()),
       FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr))
 {
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
@@ -150,6 +151,8 @@ TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
     // A catalog asked for a new item makes none; every insertion is allowed.
     FCat->OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = nullptr; };
     FCat->OnInsertItemQuery = [](TObject*, TCatItem*, bool& Allowed) { Allowed = true; };
+    FDng->Add("", "Nie podana średnica.", EmptyInt);
+    for (int32_t i = 0; i < StandardDnCount; ++i) FDng->Add(std::to_string(StandardDn(i)), {}, i);
     for (const TPipeTypeRow& row : kPipeTypeRows)
         FTypes->Add(std::string(row.Caption), {}, row.Id, std::string(row.Code));
     for (const TConnTypeRow& row : kConnTypeRows) {

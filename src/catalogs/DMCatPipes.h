@@ -73,6 +73,7 @@ public:
     TLookUp* LUp_Types() const { return FTypes.get(); }
     // The sizes of the DN choice.
     TLookUp* LUp_Dn() const { return FDn.get(); }
+    TLookUp* LUp_Dng() const { return FDng.get(); }
 
     TIndCat* IndCat() const { return FIndCat.get(); }
     TCat* Cat() const { return FCat.get(); }
@@ -195,6 +196,7 @@ private:
     std::unique_ptr<TLookUp> FConnTypes;
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FDn;
+    std::unique_ptr<TLookUp> FDng;  // the standard DN a size stands for
     std::unique_ptr<TIndCat> FIndCat;
     std::unique_ptr<TCat> FCat;
     std::map<int32_t, std::string> FResistanceNames;

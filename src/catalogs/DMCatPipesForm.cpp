@@ -14,6 +14,7 @@
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/FCatMatItem.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/Connections.h"
 #include "catalogs/DatPipeTypes.h"
 #include "catalogs/FCatPipeItem.h"
 #include "catalogs/RecordFields.h"
@@ -324,6 +325,17 @@ void TDM_CatPipes::CreateRecords()
         if (r.Dnom == EmptyInt || IsEmptyReal(r.Dins)) return EmptyReal;
         return (r.Dnom - r.GetDinsmm()) / 2;
     });
+    // The standard DN the size stands for; 255 in the row is none.
+    auto* dng = NewRecordField<TEventLookUpField>(d, "PF_DnDngInd", "DNg");
+    dng->SetLookUp(FDng.get());
+    dng->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
+        const TPipeDnItem* row = PipeRowOf(Sender);
+        Value = row && row->DngInd < StandardDnCount ? row->DngInd : EmptyInt;
+    };
+    dng->OnSetValue = [](TCustomJwField* Sender, int32_t Value) {
+        if (TPipeDnItem* row = PipeRowOf(Sender))
+            row->DngInd = Value >= 0 && Value < StandardDnCount ? static_cast<uint8_t>(Value) : 255;
+    };
     auto* catSymbol = NewRecordField<TEventStringField>(d, "PF_DnCatSymbol", "Символ каталожный");
     catSymbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         TPipeDnItem* row = PipeRowOf(Sender);
@@ -340,6 +352,14 @@ void TDM_CatPipes::CreateRecords()
                 [](TPipeDnItem& r, double v) { r.D_WminCH = v; });
     PipeRowReal(d, "PF_DnWmaxCH", "Wmax, м/с", 2, [](const TPipeDnItem& r) { return r.GetWmaxCH(); },
                 [](TPipeDnItem& r, double v) { r.D_WmaxCH = v; });
+    auto* defUF = NewRecordField<TEventBooleanField>(d, "PF_DnDefUF", "Для напольного");
+    defUF->OnGetValue = [](TCustomJwField* Sender, bool& Value) {
+        const TPipeDnItem* row = PipeRowOf(Sender);
+        Value = row && row->GetDefUF();
+    };
+    defUF->OnSetValue = [](TCustomJwField* Sender, bool Value) {
+        if (TPipeDnItem* row = PipeRowOf(Sender)) row->SetRowFlag(pdDefUF, Value);
+    };
     for (const auto& [name, caption, vertical] :
          {std::tuple{"PF_Qh", "Qh, Вт/м", false}, std::tuple{"PF_Qv", "Qv, Вт/м", true}}) {
         auto* q = NewRecordField<TEventFloatField>(d, name, caption);

@@ -34,6 +34,7 @@ constexpr int kDztFormTabs = 4;
 constexpr int kDztFormMoreTab = 2;
 constexpr int kDztFormDocumentsTab = 3;
 constexpr int kLocalizationHeight = 98;
+constexpr int kDztAddFittTop = 280;  // beneath the four connection types
 constexpr int kNewItemWidth = 320;
 constexpr int kNewItemHeight = 420;
 
@@ -250,9 +251,9 @@ TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_Custom
         DztFormRow(general, r, field, 208, top, 140);
         top += 23;
     }
-    // The additional fittings of the item, below the connections.
-    auto* addFitt = NewItemFormControl<TPanel>(general, "P_AddFittItems", 4, top + 4, 638, 60);
-    T_AddFittItems = DztFormTable(this, addFitt, "T_AddFittItems", Module->TD_AddFittItems);
+    // The additional fittings of the item, beneath the connection types down to the page's foot.
+    P_AddFittItems = NewItemFormControl<TPanel>(general, "P_AddFittItems", 4, kDztAddFittTop, 200, 120);
+    T_AddFittItems = DztFormTable(this, P_AddFittItems, "T_AddFittItems", Module->TD_AddFittItems);
 
     P_Dn = NewItemFormControl<TPanel>(hydraulic, "P_Dn", 0, 0, 600, 200);
     T_DnItems = DztFormTable(this, P_Dn, "T_DnItems", Module->TD_DnItems);
@@ -327,6 +328,7 @@ void TF_CatDztItem::ArrangeControls()
     const int height = std::max(Notebook->GetHeight(), 80);
     const int dnHeight = P_Presets->GetVisible() ? height / 2 : height;
     P_Dn->SetBounds(0, 0, width, dnHeight);
+    P_AddFittItems->SetHeight(std::max(height - kDztAddFittTop - 4, 40));
     if (TWinControl* temperatures = T_TPresetItems->GetParent()) {
         const int top = temperatures->GetTop();
         temperatures->SetBounds(0, top, width, std::max(height - top, 20));

@@ -90,6 +90,7 @@ public:
     TJwDBCheckBox* CB_OnCUPipeConn = nullptr;
     TJwDBCheckBox* CB_NeedOrder = nullptr;
     TJwDBCheckBox* CB_Removed = nullptr;
+    TPanel* P_AddFittItems = nullptr;
     TPanel* P_Dn = nullptr;
     TTab* T_DnItems = nullptr;
     // The table of additional fittings on the general page (read-only).

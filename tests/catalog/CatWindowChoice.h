@@ -1,6 +1,7 @@
 #pragma once
 // Choosing in a catalog window as a user does: F1 in a symbol edit opens the window, a row is
 // made current and "Выбрать" pressed (or the window is cancelled).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ struct TCatWindowVisit {
     std::vector<std::string> Rows;
 };
 
-// Presses F1 in Edit. A catalog window that opens lists its rows; the row Pick is chosen, and the
-// window is cancelled when Pick is empty or not listed. With Shot the window is saved as that PNG.
-inline TCatWindowVisit ChooseWithF1(TWinControl* Edit, const std::string& Pick, const std::string& Shot = {})
+// Runs Open. A catalog window that opens lists its rows; the row Pick is chosen, and the window is
+// cancelled when Pick is empty or not listed. With Shot the window is saved as that PNG.
+inline TCatWindowVisit ChooseInCatWindow(const std::function<void()>& Open, const std::string& Pick,
+                                         const std::string& Shot = {})
 {
     TCatWindowVisit visit;
     // The catalog windows the program registers at start.
@@ -55,7 +57,17 @@ inline TCatWindowVisit ChooseWithF1(TWinControl* Edit, const std::string& Pick, 
         w->Btn_Select->Click();
     };
     timer.SetEnabled(true);
-    Edit->SetFocus();
-    SendKeyEvent(Edit, VK_F1);
+    Open();
     return visit;
+}
+
+// Presses F1 in Edit and chooses as above.
+inline TCatWindowVisit ChooseWithF1(TWinControl* Edit, const std::string& Pick, const std::string& Shot = {})
+{
+    return ChooseInCatWindow(
+        [Edit] {
+            Edit->SetFocus();
+            SendKeyEvent(Edit, VK_F1);
+        },
+        Pick, Shot);
 }

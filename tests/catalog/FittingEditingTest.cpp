@@ -416,6 +416,22 @@ TEST(FittingEditing, FittingFormPagesAndCheckBoxes)
     form->JwTabSet->SetTabIndex(0);
     form->JwTabSetChange(0);
     EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 0);
+    form->Show();
+    // The additional fittings lie on the general page, clear of its other controls.
+    EXPECT_TRUE(form->T_AddFittItems->Showing()) << "the general page holds the additional fittings";
+    const TWinControl* page = form->Notebook->Pages(0);
+    const TControl* table = form->T_AddFittItems->GetParent();
+    const TRect area{table->GetLeft(), table->GetTop(), table->GetLeft() + table->GetWidth(), table->GetTop() + table->GetHeight()};
+    EXPECT_GE(area.Top, 0);
+    EXPECT_LE(area.Bottom, page->ClientHeight()) << "the table ends above the tab set";
+    EXPECT_GE(area.Height(), 100) << "rows below the header";
+    for (int i = 0; i < page->ControlCount(); ++i) {
+        const TControl* c = page->Controls(i);
+        if (c == table || !c->GetVisible()) continue;
+        const bool apart = c->GetLeft() + c->GetWidth() <= area.Left || c->GetLeft() >= area.Right ||
+                           c->GetTop() + c->GetHeight() <= area.Top || c->GetTop() >= area.Bottom;
+        EXPECT_TRUE(apart) << c->GetName() << " overlaps the additional fittings";
+    }
     ClickBox(form->CB_Water);
     EXPECT_TRUE(form->CB_Water->GetChecked()) << "water stays ticked";
     // Supply (or return) and supply-and-return exclude each other.
@@ -784,6 +800,21 @@ TEST(FittingEditing, ManifoldPairForm)
     EXPECT_EQ(f.Module.R_Manifold2CatItem->GetLinkedObject(), nullptr);
 }
 
+// The program keeps the manifold form's pictures tab and the block and picture symbols out of
+// sight; the form's own handling of them is reached here by showing them.
+namespace {
+void ShowPicturesPage(FittingForm& f, TF_CatDztManifold2Item& Form)
+{
+    for (const char* name : {"PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol", "PF_PictureSymbol"}) {
+        TCustomJwField* field = f.Module.R_CatItem->FieldByName(name);
+        EXPECT_FALSE(field->GetVisible()) << name << " is kept out of sight";
+        field->SetVisible(true);
+    }
+    Form.JwTabSet->GetTabByIndex(1)->SetVisible(true);
+    Form.JwTabSet->SetTabIndex(1);
+}
+}  // namespace
+
 TEST(FittingEditing, ManifoldPairFormDrawsItsBlocksAndPicture)
 {
     SettingsWriteInteger(0, "FCatDZTSeries", "TabIndex", 1);
@@ -812,8 +843,7 @@ TEST(FittingEditing, ManifoldPairFormDrawsItsBlocksAndPicture)
     TBitmap general;
     form->PaintTo(general);
     general.SaveToFile(ScreenshotPath("manifold_pair_form_picture.png"));
-    form->JwTabSet->GetTabByIndex(1)->SetVisible(true);
-    form->JwTabSet->SetTabIndex(1);
+    ShowPicturesPage(f, *form);
     ASSERT_TRUE(blocks.ED_BlockForDiagramSymbol->Showing());
     TBitmap page;
     form->PaintTo(page);
@@ -916,8 +946,7 @@ TEST(FittingEditing, BlockSymbolsAreChosenInTheBlockCatalog)
     ASSERT_NE(form, nullptr);
     f.Host.Show();
     form->Show();
-    form->JwTabSet->GetTabByIndex(1)->SetVisible(true);
-    form->JwTabSet->SetTabIndex(1);
+    ShowPicturesPage(f, *form);
     TF_CatItemBlocks& blocks = *form->Blocks;
     ASSERT_TRUE(blocks.ED_BlockForDiagramSymbol->Showing());
 
@@ -952,4 +981,36 @@ TEST(FittingEditing, BlockSymbolsAreChosenInTheBlockCatalog)
     }
     EXPECT_EQ(blocks.DWnd_Diagram->GetPicture(), other->GetPicture()) << "the chosen block is drawn";
     f.Host.Hide();
+}
+
+// What the module keeps out of sight from its creation: the keeper's symbols, row data the
+// calculation does not read, state flags and prices; edit mode shows the preferred connection and
+// the visibility again, and the other modes hide them.
+TEST(FittingEditing, FieldsKeptOutOfSightFromTheModulesCreation)
+{
+    FittingForm f;
+    const auto field = [&f](const char* Name) -> TCustomJwField* {
+        for (int c = 0; c < f.Module.ComponentCount(); ++c)
+            if (auto* record = dynamic_cast<TJwDBRecord*>(f.Module.Components(c)))
+                for (int i = 0; i < record->GetFieldCount(); ++i)
+                    if (record->GetField(i)->GetName() == Name) return record->GetField(i);
+        return nullptr;
+    };
+    for (const char* name : {"PF_SRSymbol", "PF_MatSetSymbol", "PF_PictureSymbol", "PF_SeriesPictureSymbol",
+                             "PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol", "PF_DnWeight", "PF_DnCapacityL",
+                             "PF_DnPmin", "PF_DnPmax", "PF_PresetCatSymbol", "PF_NeedOrder", "PF_Removed",
+                             "PF_DnRemoved", "PF_PresetNotRecommend", "PF_DnPrice", "PF_PresetPrice", "PF_SeriesVisible"}) {
+        TCustomJwField* f0 = field(name);
+        ASSERT_NE(f0, nullptr) << name;
+        EXPECT_FALSE(f0->GetVisible()) << name;
+    }
+    EXPECT_TRUE(field("PF_DnKv")->GetVisible()) << "a row's Kv stays in its table";
+    auto* valve = FittingWithRows<TCatDztRKvItem>("ZV", 1);
+    f.Module.Cat()->AddItem(valve, false);
+    for (const auto& [mode, shown] : {std::pair{cdmEditItems, true}, std::pair{cdmViewItems, false}}) {
+        auto* form = dynamic_cast<TF_CatDztItem*>(f.Open(valve, mode));
+        ASSERT_NE(form, nullptr);
+        for (const char* name : {"PF_PrefConnSymbol", "PF_Visible"}) EXPECT_EQ(field(name)->GetVisible(), shown) << name << " " << mode;
+        EXPECT_FALSE(field("PF_SRSymbol")->GetVisible()) << mode;
+    }
 }

@@ -21,6 +21,7 @@
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"
+#include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ExtCtrls.h"
@@ -28,6 +29,7 @@
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
 namespace {
@@ -197,3 +199,43 @@ TEST(PipeItemForm, AMaterialItemOfTheCatalogShowsInTheMaterialForm)
     p.Module.R_CatItem->LinkObjectQuiet(nullptr);
 }
 
+
+// A size names the standard DN it stands for (none: 255) and whether floor heating takes it by
+// default; both are columns of the DN table and are written back in edit mode.
+TEST(PipeItemForm, DnRowsShowTheirStandardDnAndTheFloorHeatingDefault)
+{
+    PipeForm p;
+    p.Steel->DnItem(0)->DngInd = 1;
+    p.Steel->DnItem(1)->SetRowFlag(pdDefUF, true);
+    const TLookUp& dng = *p.Module.LUp_Dng();
+    ASSERT_EQ(dng.Count(), 20);
+    EXPECT_EQ(dng.GetItem(0)->GetId(), EmptyInt);
+    EXPECT_EQ(dng.GetItem(0)->GetHint(), "Nie podana średnica.");
+    EXPECT_EQ(dng.GetItem(1)->Caption, "10");
+    EXPECT_EQ(dng.GetItem(19)->Caption, "500");
+    EXPECT_EQ(dng.GetItem(19)->GetId(), 18);
+
+    p.Open(cdmEditItems);
+    TJwDBRecord& row = *p.Module.R_DnItem;
+    TCustomJwField* standard = row.FieldByName("PF_DnDngInd");
+    TCustomJwField* floor = row.FieldByName("PF_DnDefUF");
+    EXPECT_TRUE(standard->GetVisible());
+    EXPECT_TRUE(floor->GetVisible());
+    struct Shown {
+        int Row;
+        std::string Standard;
+        bool Floor;
+    };
+    for (const Shown& s : {Shown{0, "15", false}, Shown{1, "", true}, Shown{2, "", false}}) {
+        row.LinkObject(p.Steel->DnItem(s.Row));
+        EXPECT_EQ(Trim(standard->GetDisplayText()), s.Standard) << s.Row;
+        EXPECT_EQ(floor->GetAsBoolean(), s.Floor) << s.Row;
+    }
+    row.LinkObject(p.Steel->DnItem(2));
+    standard->SetAsInteger(3);
+    floor->SetAsBoolean(true);
+    EXPECT_EQ(p.Steel->DnItem(2)->DngInd, 3);
+    EXPECT_TRUE(p.Steel->DnItem(2)->GetDefUF());
+    standard->SetAsInteger(EmptyInt);
+    EXPECT_EQ(p.Steel->DnItem(2)->DngInd, 255) << "no standard DN is stored as 255";
+}

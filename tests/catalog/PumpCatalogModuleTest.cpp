@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "catalog/CustomCat.h"
 #include "catalogs/CatPumps.h"
@@ -18,7 +21,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
+#include "catalog/CatLookUp.h"
 #include "datafw/JwDB.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "tables/Tab.h"
 #include "tables/TabRecord.h"
 
@@ -216,4 +222,24 @@ TEST_F(PumpCatalogModule, TestingPacksAwayTheSpeedOnShowWithoutLosingTheSelectio
     EXPECT_EQ(Module->CurrentSpeed(), c->GetSpeed(0));
     EXPECT_EQ(Module->CurrentCurve(), c->GetSpeed(0)->MainCurve());
     EXPECT_EQ(Points->PointCount(), 4) << "the points table shows the curve that is left";
+}
+
+// The module's look-ups as the pump modules and the item form read them: the circulation pumps
+// are the plain and the twin ones; the catalog look-up lists the index catalog.
+TEST_F(PumpCatalogModule, LookUpsOfTypesKindsAndCurves)
+{
+    const auto captions = [](const TCustomLookUp& LookUp) {
+        std::vector<std::pair<int32_t, std::string>> items;
+        for (int i = 0; i < LookUp.Count(); ++i) items.emplace_back(LookUp.GetItem(i)->GetId(), LookUp.GetItem(i)->Caption);
+        return items;
+    };
+    using Items = std::vector<std::pair<int32_t, std::string>>;
+    EXPECT_EQ(captions(*Module->SLup_CirPumps),
+              (Items{{PumpTypeCirculation, "Бездроссельный"}, {PumpTypeTwinCirculation, "Бездроссельный сдвоенный"}}));
+    EXPECT_EQ(Module->SLup_CirPumps->Caption, "Pompy obiegowe");
+    EXPECT_EQ(captions(*Module->LUp_CharTypes()), (Items{{0, "Standard"}, {1, "!^D!~p!-c"}, {2, "!^D!~p!-v"}}));
+    EXPECT_EQ(captions(*Module->LUp_CubicSplineTypes()), (Items{{0, "Głowna"}, {1, "1"}, {2, "2"}, {3, "3"}}));
+    EXPECT_EQ(Module->LUp_Types()->Count(), 6);
+    EXPECT_EQ(Module->CatLUp_Pumps->Caption, "Pompy H.V.");
+    EXPECT_EQ(Module->CatLUp_Pumps->GetCat(), Module->IndCat);
 }

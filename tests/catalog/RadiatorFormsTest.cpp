@@ -15,6 +15,7 @@
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/FCatRadiatorItem.h"
 #include "common/TestUtil.h"
+#include "CatWindowChoice.h"
 #include "DrawnBlocks.h"
 #include "catalog/CatItemBlocks.h"
 #include "graph/PictureWnd.h"
@@ -477,4 +478,49 @@ TEST(RadiatorForms, FreeingOneOfTwoOpenFormsLeavesTheOtherFollowingTheItem)
         delete kept;
         cat->OnItemSelChange(cat, f.Large, false);
     }
+}
+
+// The module keeps the radiator's picture symbol out of sight, so its edit never shows; the field's
+// help, which the bound edit's F1 and pull-down call, opens the radiator pictures with their rows
+// drawn as blocks. The chosen picture goes to the radiator and cancelling keeps the symbol.
+TEST(RadiatorForms, ThePictureIsChosenInThePictureCatalog)
+{
+    RadiatorForms f;
+    AddDrawnBlock(*f.Module->CatPictures(), "GRZ_PIC", 1);
+    AddDrawnBlock(*f.Module->CatPictures(), "GRZ_PIC2", 5);
+    f.Small->SetPictureSymbol("GRZ_PIC");
+    auto* form = dynamic_cast<TF_CatRadiatorItem*>(f.Open(f.Small, cdmEditItems));
+    ASSERT_NE(form, nullptr);
+    f.Host->Show();
+    form->Show();
+    TJwDBEdit* edit = form->Blocks->ED_PictureSymbol;
+    EXPECT_FALSE(edit->GetVisible()) << "the picture symbol stays out of sight";
+    TCustomJwField* field = f.Module->R_CatItem->FieldByName("PF_PictureSymbol");
+    const auto helpOn = [](TCustomJwField* Field, TControl* Control) {
+        return [Field, Control] {
+            Field->PullDown(Control, Field->GetDisplayText(), [Field](TObject* Sender, const std::string& Text,
+                                                                      const std::string& Prefix) {
+                Field->SetTextFromPullDown(Sender, Text, Prefix);
+            });
+        };
+    };
+    for (const auto& [pick, stored] : {std::pair<std::string, std::string>{"GRZ_PIC2", "GRZ_PIC2"}, {"", "GRZ_PIC2"}}) {
+        SCOPED_TRACE(pick.empty() ? "cancelled" : pick);
+        const TCatWindowVisit visit =
+            ChooseInCatWindow(helpOn(field, edit), pick, pick.empty() ? "" : "radiator_picture_choice.png");
+        EXPECT_TRUE(visit.Opened);
+        EXPECT_EQ(visit.Rows, (std::vector<std::string>{"GRZ_PIC", "GRZ_PIC2"}));
+        EXPECT_EQ(AnsiUpperCase(f.Small->GetPictureSymbol()), stored);
+    }
+    // The series form shows the member entered without editing it: its picture field opens the
+    // pictures as well, and the member keeps its picture.
+    auto* series = dynamic_cast<TF_CatRadiatorsSeriesItem*>(f.Open(f.Series, cdmEditItems));
+    ASSERT_NE(series, nullptr);
+    series->Show();
+    ASSERT_EQ(f.Module->R_SeriesCatItem->GetLinkedObject(), f.Small);
+    const TCatWindowVisit visit =
+        ChooseInCatWindow(helpOn(f.Module->R_SeriesCatItem->FieldByName("PF_SeriesPictureSymbol"), series), "GRZ_PIC");
+    EXPECT_TRUE(visit.Opened);
+    EXPECT_EQ(AnsiUpperCase(f.Small->GetPictureSymbol()), "GRZ_PIC2");
+    f.Host->Hide();
 }
