@@ -19,6 +19,7 @@ class TCatItem;
 class TCustomCat;
 class TCat;
 class TColorDialog;
+class TDrawWndConfig;
 class TFileVerInfo;
 class TControl;
 class TCustomJwField;
@@ -54,6 +55,9 @@ public:
     // The settings of one group of drawing windows (scale, grid, snap step, rulers); the
     // settings dialog links it to the configuration of the window it edits.
     TJwDBRecord* R_DrawWndConfig = nullptr;
+    // The configuration the drawing windows share, kept with the settings through
+    // R_DrawWndConfig (key "DRConf\R_DrawWndConfig").
+    TDrawWndConfig* DRConf = nullptr;
     // The picture export and raster settings (data fields kept in the settings store): layers
     // switched off on export, text alignment, how attached DXF/DWG files are stored (the
     // look-up's ids 0 to 2), BMP and ICO turned into TIF, the suggested picture size limit.
