@@ -31,6 +31,7 @@
 #include "graph/JwColor.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Settings.h"
+#include "datafw/LookUpKinds.h"
 #include "graph/DrawWndConfig.h"
 #include "platform/gui/ColorDialog.h"
 #include "catalog16/DaneKat.h"
@@ -77,6 +78,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     CreateSystemBlocks();
     CreateSystemColors();
     CreateRIPVIPConfigRecord();
+    CreateColorLookUps();
     CreateLayerRecord();
     CreateDrawActions();
     CreateRipProgramCatalog();
