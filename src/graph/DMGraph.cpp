@@ -695,6 +695,10 @@ void TDM_Graph::CreatePlotLookUps()
     SLUp_ColorMode = NewSubLookUp("SLUp_ColorMode", LUp_ColorMode.get(), {1, 2, 3, 4, 7, 8});
     SLUp_PlotColorMode = NewSubLookUp("SLUp_PlotColorMode", LUp_ColorMode.get(), {1, 2, 3, 4});
     SLUp_PlotColorMode16 = NewSubLookUp("SLUp_PlotColorMode16", LUp_ColorMode.get(), {1, 2});
+    // The engine's default colour mode is one of the picture modes, by id.
+    TCustomJwField* defColorMode = R_GlobalDrawConfig->FieldByName("PF_DefColorMode");
+    defColorMode->SetLookUp(SLUp_ColorMode);
+    defColorMode->SetValueMode(vmItemId);
 }
 
 TSubLookUp* TDM_Graph::NewSubLookUp(const char* Name, TCustomLookUp* Base, std::initializer_list<int32_t> Ids)
