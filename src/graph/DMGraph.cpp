@@ -31,6 +31,8 @@
 #include "graph/JwColor.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Settings.h"
+#include "datafw/LookUpKinds.h"
+#include "graph/DrawWndConfig.h"
 #include "platform/gui/ColorDialog.h"
 #include "catalog16/DaneKat.h"
 #include "foundation/EmptyValues.h"
@@ -65,10 +67,18 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     ColorDialog = new TColorDialog(this);
     CreateGlobalDrawConfigRecord();
     CreateDrawWndConfigRecord();
+    // The form's values; LoadSettings puts the module's defaults over them.
+    DRConf = new TDrawWndConfig(this);
+    DRConf->SetName("DRConf");
+    DRConf->SetScale(100);
+    DRConf->SetGrid_cm(100000);
+    DRConf->SetSnap_cm(50000);
+    DRConf->SetGrayPrevPicture(false);
     CreateClassesLookUp();
     CreateSystemBlocks();
     CreateSystemColors();
     CreateRIPVIPConfigRecord();
+    CreateColorLookUps();
     CreateLayerRecord();
     CreateDrawActions();
     CreateRipProgramCatalog();
@@ -566,6 +576,14 @@ void TDM_Graph::LoadSettings()
     R_RIPVIPConfig->LoadFromRegistry("", 1);
     TCustomJwField* storeMode = R_RIPVIPConfig->FieldByName("PF_DXFDWGAttachedFilesStoreMode");
     if (storeMode->GetAsInteger() < 0) storeMode->SetAsInteger(0);
+    DRConf->SetScale(1);
+    DRConf->SetGrid(10);
+    DRConf->SetSnap(5);
+    DRConf->SetShowGrid(false);
+    DRConf->SnapOn = true;
+    DRConf->SetHRulerVisible(true);
+    DRConf->SetVRulerVisible(true);
+    R_DrawWndConfig->LoadFromRegistryFor(DRConf, "DRConf", 1);
     GlobalDrawConfig->MinConnScale = 2;
     ConnectionSupportChanged();
 }
@@ -574,6 +592,7 @@ void TDM_Graph::SaveSettings()
 {
     if (GlobalDrawConfig) R_GlobalDrawConfig->SaveToRegistryFor(GlobalDrawConfig, "", 1);
     R_RIPVIPConfig->SaveToRegistry("", 1);
+    R_DrawWndConfig->SaveToRegistryFor(DRConf, "DRConf", 1);
     const auto& custom = ColorDialog->GetCustomColors();
     for (int i = 0; i < TColorDialog::MaxCustomColors; ++i)
         SettingsWriteString(i < static_cast<int>(custom.size()) ? custom[static_cast<size_t>(i)] : std::string(),
@@ -676,6 +695,10 @@ void TDM_Graph::CreatePlotLookUps()
     SLUp_ColorMode = NewSubLookUp("SLUp_ColorMode", LUp_ColorMode.get(), {1, 2, 3, 4, 7, 8});
     SLUp_PlotColorMode = NewSubLookUp("SLUp_PlotColorMode", LUp_ColorMode.get(), {1, 2, 3, 4});
     SLUp_PlotColorMode16 = NewSubLookUp("SLUp_PlotColorMode16", LUp_ColorMode.get(), {1, 2});
+    // The engine's default colour mode is one of the picture modes, by id.
+    TCustomJwField* defColorMode = R_GlobalDrawConfig->FieldByName("PF_DefColorMode");
+    defColorMode->SetLookUp(SLUp_ColorMode);
+    defColorMode->SetValueMode(vmItemId);
 }
 
 TSubLookUp* TDM_Graph::NewSubLookUp(const char* Name, TCustomLookUp* Base, std::initializer_list<int32_t> Ids)

@@ -19,6 +19,8 @@ class TCatItem;
 class TCustomCat;
 class TCat;
 class TColorDialog;
+class TDrawWndConfig;
+class TColorLookUp;
 class TFileVerInfo;
 class TControl;
 class TCustomJwField;
@@ -54,6 +56,9 @@ public:
     // The settings of one group of drawing windows (scale, grid, snap step, rulers); the
     // settings dialog links it to the configuration of the window it edits.
     TJwDBRecord* R_DrawWndConfig = nullptr;
+    // The configuration the drawing windows share, kept with the settings through
+    // R_DrawWndConfig (key "DRConf\R_DrawWndConfig").
+    TDrawWndConfig* DRConf = nullptr;
     // The picture export and raster settings (data fields kept in the settings store): layers
     // switched off on export, text alignment, how attached DXF/DWG files are stored (the
     // look-up's ids 0 to 2), BMP and ICO turned into TIF, the suggested picture size limit.
@@ -62,6 +67,10 @@ public:
     // The layers window's record of one layer (linked by the window), and the layers of the
     // picture it edits (not owned): a layer's name is unique among them, letter case counting.
     TJwDBRecord* R_Layer = nullptr;
+    // The colour look-ups of the records: the 16 standard colours, "2" without a by-layer entry,
+    // LUp_Color3 with a default entry, the line colours drawn as bars. Their edit entry opens
+    // ColorDialog and hands the chosen colour back as a decimal number.
+    std::unique_ptr<TColorLookUp> LUp_Color, LUp_Color2, LUp_Color3, LUp_LineColor, LUp_LineColor2, LUp_BrushColor;
     std::vector<TCustomLayer*> CurrentLayerList;
     TCustomLayer* CurrentLayer() const;
     // Reads the drawing settings from the user's settings store (at the module's start);
@@ -286,6 +295,7 @@ private:
     std::vector<TCustomJwField*> FAdvancedFields;
     void CreateGlobalDrawConfigRecord();
     void CreateDrawWndConfigRecord();
+    void CreateColorLookUps();
     void CreateClassesLookUp();
     void CreatePlotLookUps();
     // A subset of Base holding the items of Ids, owned by the module.

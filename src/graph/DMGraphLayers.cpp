@@ -6,10 +6,13 @@
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpKinds.h"
 #include "foundation/TextToValue.h"
 #include "graph/DMGraph.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/ColorDialog.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 
@@ -47,6 +50,27 @@ void RegisterLayerProperties()
 constexpr char NotEditableCellStyle = 68;
 
 }  // namespace
+
+void TDM_Graph::CreateColorLookUps()
+{
+    auto make = [this](const char* Name, bool ByLayer, bool Line) {
+        auto L = std::make_unique<TColorLookUp>();
+        L->SetName(Name);
+        L->SetAddByLayer(ByLayer);
+        if (Line) L->SetGlyphShape(lgs_Line);
+        L->OnEditItems = [this](TObject* Sender, const TSetTextEvent& OnSetText) {
+            if (ColorDialog->Execute() && OnSetText) OnSetText(Sender, IntToStr(ColorDialog->Color), std::string());
+        };
+        return L;
+    };
+    LUp_Color = make("LUp_Color", true, false);
+    LUp_Color2 = make("LUp_Color2", false, false);
+    LUp_Color3 = make("LUp_Color3", true, false);
+    LUp_Color3->SetAddDefault(true);
+    LUp_LineColor = make("LUp_LineColor", true, true);
+    LUp_LineColor2 = make("LUp_LineColor2", false, true);
+    LUp_BrushColor = make("LUp_BrushColor", true, false);
+}
 
 TCustomLayer* TDM_Graph::CurrentLayer() const { return dynamic_cast<TCustomLayer*>(R_Layer->GetLinkedObject()); }
 
@@ -117,12 +141,39 @@ void TDM_Graph::CreateLayerRecord()
     };
     integer("PF_LPenStyle", "Стиль", "PenStyle")->SetUnits("линии");
     integer("PF_LPenWidth", "Толщина", "PenWidth_cm")->SetUnits("линии");
-    TPropertyIntegerField* penColor = integer("PF_LPenColor", "Цвет", "PenColor");
-    penColor->SetUnits("линии");
-    emptyGives(penColor, 0);
-    TPropertyIntegerField* brushColor = integer("PF_LBrushColor", "Цвет", "BrushColor");
-    brushColor->SetUnits("зал");
-    emptyGives(brushColor, 16777215);
+    // A colour is chosen by its look-up entry's name; a colour no entry has (the colour
+    // dialog's, or a number typed in) is kept and shown as its number, never as the look-up's
+    // last entry.
+    auto colour = [&](const char* Name, const char* Property, const char* Units, TCustomLookUp* LookUp, int32_t Empty) {
+        TPropertyIntegerField* f = integer(Name, "Цвет", Property);
+        f->SetUnits(Units);
+        f->SetLookUp(LookUp);
+        f->SetValueMode(vmItemId);
+        f->OnSetText = [Empty](TCustomJwField* Sender, const std::string& Text, bool& UseDefaultProc) {
+            const std::string t = Trim(Text);
+            int32_t value = 0;
+            UseDefaultProc = !t.empty() && !TryStrToInt(t, value);
+            if (!UseDefaultProc) Sender->SetAsInteger(t.empty() ? Empty : value);
+        };
+        // An entry's name or a number passes; any other text gets the number check's refusal.
+        f->OnCheckText = [](TCustomJwField* Sender, bool, bool, const std::string& Text, uint8_t&,
+                            bool& UseDefaultProc) {
+            const std::string t = Trim(Text);
+            int32_t value = 0;
+            TCustomLookUp* L = Sender->GetLookUp();
+            UseDefaultProc = !t.empty() && !TryStrToInt(t, value) && !(L && L->IndexOfCaption(t) >= 0);
+        };
+        f->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefaultProc) {
+            TCustomLookUp* L = Sender->GetLookUp();
+            const int32_t v = Sender->GetAsInteger();
+            const int i = L ? L->IndexOfId(v) : -1;
+            UseDefaultProc = i >= 0 && i < L->Count() && L->GetItem(i)->GetId() == v;
+            if (!UseDefaultProc) Text = IntToStr(v);
+        };
+        return f;
+    };
+    colour("PF_LPenColor", "PenColor", "линии", LUp_LineColor2.get(), 0);
+    colour("PF_LBrushColor", "BrushColor", "зал", LUp_Color2.get(), 16777215);
     integer("PF_LBrushStyle", "Стиль", "BrushStyle")->SetUnits("зал");
     auto* fontName = new TPropertyStringField(R_Layer);
     place(fontName, "PF_LFontName", "Название шрифта");

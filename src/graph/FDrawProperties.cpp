@@ -6,6 +6,7 @@
 
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
+#include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
 #include "foundation/Settings.h"
 #include "graph/DMGraph.h"
@@ -143,7 +144,20 @@ TF_DrawProperties::TF_DrawProperties(TComponent* AOwner) : TdxBar_Form(AOwner)
         if (Trim(ED_DefMonoColor->GetText()).empty()) ED_DefMonoColor->SetText("8421504");
     };
     CB_DefRipPaintMode = edit(GB_Pictures, "CB_DefRipPaintMode", global, "PF_DefRipPaintMode", 8, 46, 354);
-    CB_DefColorMode = edit(GB_Pictures, "CB_DefColorMode", global, "PF_DefColorMode", 8, 72, 354);
+    {
+        // The colour mode is chosen from the picture modes' list.
+        TCustomJwField* mode = global->FieldByName("PF_DefColorMode");
+        auto* label = new TLabel(this);
+        label->SetName("L_CB_DefColorMode");
+        label->SetParent(GB_Pictures);
+        label->SetCaption(mode->GetCaption());
+        label->SetBounds(8, 75, 160, 16);
+        CB_DefColorMode = new TJwDBLookUpComboBox(this);
+        CB_DefColorMode->SetName("CB_DefColorMode");
+        CB_DefColorMode->SetParent(GB_Pictures);
+        CB_DefColorMode->SetBounds(172, 72, 190, 22);
+        CB_DefColorMode->SetJwField(mode);
+    }
 
     GB_Global = group("GB_Global", "Глобальные настройки рисования", 386, 8, 526, 330);
     CB_MoveingObjectPenStyle = edit(GB_Global, "CB_MoveingObjectPenStyle", global, "PF_MovingObjectPenStyle", 8, 20, 510);

@@ -16,6 +16,7 @@ class TDrawWnd;
 class TGroupBox;
 class TJwDBCheckBox;
 class TJwDBEdit;
+class TJwDBLookUpComboBox;
 class TJwDBRadioButton;
 class TLabel;
 class TShape;
@@ -70,7 +71,7 @@ public:
     TGroupBox* GB_Pictures;
     TJwDBEdit* ED_DefMonoColor;
     TJwDBEdit* CB_DefRipPaintMode;
-    TJwDBEdit* CB_DefColorMode;
+    TJwDBLookUpComboBox* CB_DefColorMode;
 
     TGroupBox* GB_Synchro;
     TJwDBCheckBox* CB_SynchroDiagrams;

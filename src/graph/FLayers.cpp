@@ -10,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWndConfig.h"
+#include "datafw/LookUpKinds.h"
 #include "graph/DwgColors.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
@@ -54,6 +55,7 @@ TF_Layers::~TF_Layers()
 {
     Tab1->SetTabData(nullptr);
     if (FNameField) FNameField->OnGetTabCellStyle = FNameCellStyle;
+    if (FPenColorField) FPenColorField->SetLookUp(FPenColorLookUp);
     if (DM_Graph) {
         DM_Graph->CurrentLayerList = FPreviousLayers;
         DM_Graph->R_Layer->LinkObjectQuiet(nullptr);
@@ -90,6 +92,14 @@ void TF_Layers::Build()
             FNameCellStyle = name->OnGetTabCellStyle;
             name->OnGetTabCellStyle = [](TCustomJwField*, char& Style) { Style = NotEditableCellStyle; };
         }
+    }
+
+    if (TCustomJwField* colour = record->FindField("PF_LPenColor"); colour && six) {
+        auto* dwg = new TDWGColorLookUp(this);
+        dwg->SetName("LUp_DWGColor");
+        FPenColorField = colour;
+        FPenColorLookUp = colour->GetLookUp();
+        colour->SetLookUp(dwg);
     }
 
     TD_Layers = new TDBTabData(this);

@@ -12,6 +12,7 @@
 #include "datafw/JwDB.h"
 
 class TButton;
+class TCustomLookUp;
 class TCustomLayer;
 class TDBTabData;
 class TLabel;
@@ -66,6 +67,10 @@ private:
     // The name column's own cell style, put back when the window goes (mode 6 fixes the names).
     TCustomJwField* FNameField = nullptr;
     TJwFieldGettabCellStyleEvent FNameCellStyle;
+    // Mode 6: the pen colour column lists the drawing's 256 indexed colours; the field's own
+    // look-up comes back when the window goes.
+    TCustomJwField* FPenColorField = nullptr;
+    TCustomLookUp* FPenColorLookUp = nullptr;
     void Build();
     TLayer* RowLayer() const;
     bool CanInsert() const;

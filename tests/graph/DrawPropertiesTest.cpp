@@ -10,6 +10,7 @@
 
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBCombo.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"
 #include "graph/DMGraph.h"
@@ -188,6 +189,30 @@ TEST_F(DrawPropertiesTest, OkAfterStandardSettingsTakesThem)
     EXPECT_EQ(Config[0]->GetGrid_cm(), 10);
     EXPECT_FALSE(Config[0]->GetShowGrid());
     EXPECT_FALSE(DM_Graph->R_GlobalDrawConfig->FieldByName("PF_SynchroPictures")->GetAsBoolean());
+}
+
+// The default colour mode is chosen from the picture modes (no "По умолчанию" among them) and
+// stored by its id on OK.
+TEST_F(DrawPropertiesTest, DefaultColourModeIsChosenFromThePictureModes)
+{
+    Global.DefColorMode = 2;
+    std::vector<std::string> items;
+    int shownIndex = -2;
+    const int result = RunModal([&] { return ShowDrawProperties(Wnd[0]) ? mrOk : mrCancel; },
+                                {[&] {
+                                    TF_DrawProperties* f = ShownDialog();
+                                    ASSERT_NE(f, nullptr);
+                                    for (int i = 0; i < f->CB_DefColorMode->Items->Count(); ++i)
+                                        items.push_back(f->CB_DefColorMode->Items->Get(i));
+                                    shownIndex = f->CB_DefColorMode->GetItemIndex();
+                                    f->CB_DefColorMode->ItemChosen(5);
+                                    f->Btn_Ok->Click();
+                                }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(items, (std::vector<std::string>{"Цветной", "С оттенками серого", "С оттенками серого темнее",
+                                               "Черно-белый", "Монохромный", "Монохромный все"}));
+    EXPECT_EQ(shownIndex, 1) << "mode 2 shown as its entry";
+    EXPECT_EQ(Global.DefColorMode, 8);
 }
 
 TEST_F(DrawPropertiesTest, ApplyToAllViewsReachesEveryWindowOfThePicture)

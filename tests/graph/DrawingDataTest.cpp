@@ -17,9 +17,11 @@
 #include "foundation/Settings.h"
 #include "platform/gui/ColorDialog.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawWndConfig.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/JwColor.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "graph/Layer.h"
@@ -318,6 +320,51 @@ TEST(DrawingData, CustomColoursKeptWithTheSettings)
     EXPECT_EQ(dialog->GetCustomColors().size(), 16u) << "sixteen at most";
     dialog->ClearCustomColors();
     DM_Graph->SaveSettings();
+}
+
+TEST(DrawingData, SharedWindowConfigurationKeptWithTheSettings)
+{
+    ASSERT_NE(DM_Graph, nullptr);
+    TDrawWndConfig* c = DM_Graph->DRConf;
+    ASSERT_NE(c, nullptr);
+    const std::string key = "DRConf\\R_DrawWndConfig";
+    // Nothing stored: the module's defaults replace the form's (scale 100, grid 100000 ...).
+    for (const char* field : {"PF_Scale", "PF_Grid", "PF_Snap", "PF_ShowGrid", "PF_HRulerVisible", "PF_VRulerVisible",
+                              "PF_SnapOn", "PF_ShowCords", "PF_GrayPrevPicture", "PF_SynchroPrevPicture"})
+        SettingsStore(1)->EraseSection(key + "\\" + field);
+    c->SetScale(100);
+    c->SetGrid_cm(100000);
+    c->SetShowGrid(true);
+    c->SnapOn = false;
+    c->SetHRulerVisible(false);
+    DM_Graph->LoadSettings();
+    EXPECT_EQ(c->GetScale(), 1);
+    EXPECT_EQ(c->GetGrid(), 10);
+    EXPECT_EQ(c->GetSnap(), 5);
+    EXPECT_FALSE(c->GetShowGrid());
+    EXPECT_TRUE(c->SnapOn);
+    EXPECT_TRUE(c->GetHRulerVisible());
+    EXPECT_TRUE(c->GetVRulerVisible());
+    EXPECT_EQ(DM_Graph->R_DrawWndConfig->GetLinkedObject(), nullptr) << "the record is free for the settings dialog";
+
+    // What is saved comes back over the defaults, under the component's name.
+    c->SetScale(250);
+    c->SetGrid(40);
+    c->SetSnap(8);
+    c->SetShowGrid(true);
+    c->SetVRulerVisible(false);
+    c->SetGrayPrevPicture(true);
+    DM_Graph->SaveSettings();
+    EXPECT_EQ(SettingsReadInteger(key + "\\PF_Grid", "V", 1, 0), 40);
+    EXPECT_EQ(SettingsReadInteger(key + "\\PF_Scale", "V", 1, 0), 250);
+    c->SetDefaults();
+    DM_Graph->LoadSettings();
+    EXPECT_EQ(c->GetScale(), 250);
+    EXPECT_EQ(c->GetGrid(), 40);
+    EXPECT_EQ(c->GetSnap(), 8);
+    EXPECT_TRUE(c->GetShowGrid());
+    EXPECT_FALSE(c->GetVRulerVisible());
+    EXPECT_TRUE(c->GetGrayPrevPicture());
 }
 
 TEST(DrawingData, PictureExportSettingsKeptWithTheSettings)

@@ -17,6 +17,8 @@
 #include "graph/FLayers.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/ColorDialog.h"
+#include "datafw/LookUpKinds.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/IniFiles.h"
@@ -216,6 +218,62 @@ TEST(PictureLayersWindow, CellsEditTheRowsLayerAndTheSamplesFollow)
                   f.Tab1->PutCellText(p.Row("Walls"), 2, false, "7");
               }});
     EXPECT_EQ(walls->GetPenWidth(), 3);
+}
+
+// The colour cells take a colour's name from their look-up, a number, or the colour dialog's
+// choice through the look-up's edit entry.
+TEST(PictureLayersWindow, ColourCellsTakeNamesNumbersAndTheColourDialog)
+{
+    TPictureWithLayers p;
+    SetColorDialogRunner([](TColorDialog& d) {
+        d.Color = 0x123456;
+        return true;
+    });
+    std::string shownFill, shownLine;
+    RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) {
+                  const int row = p.Row("Walls");
+                  EXPECT_TRUE(f.Tab1->PutCellText(row, 3, false, "Синий"));
+                  EXPECT_TRUE(f.Tab1->PutCellText(row, 4, false, "Красный"));
+                  f.Tab1->GetCellText(row, 3, shownLine);
+                  f.Tab1->GetCellText(row, 4, shownFill);
+                  EXPECT_EQ(f.S_SampleRect->Brush->GetColor(), 255) << "the sample takes the new fill";
+              }},
+              nullptr, mrOk);
+    TLayer* walls = p.picture->FindLayer("Walls");
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(walls->GetPenColor(), 0xFF0000);
+    EXPECT_EQ(walls->GetBrushColor(), 255);
+    EXPECT_EQ(shownLine, "Синий");
+    EXPECT_EQ(shownFill, "Красный");
+
+    // A colour no entry has is kept as its number; a name no entry has is refused with the
+    // number check's message (answered, so nothing waits), the colour unchanged.
+    std::vector<std::string> messages;
+    RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) {
+                  const int row = p.Row("Walls");
+                  EXPECT_TRUE(f.Tab1->PutCellText(row, 4, false, "1193046"));
+                  f.Tab1->GetCellText(row, 4, shownFill);
+                  EXPECT_FALSE(f.Tab1->PutCellText(row, 3, false, "Фиолетовый"));
+              }},
+              &messages, mrOk);
+    EXPECT_EQ(shownFill, "1193046") << "not the look-up's last entry";
+    EXPECT_EQ(walls->GetBrushColor(), 0x123456);
+    EXPECT_EQ(walls->GetPenColor(), 0xFF0000);
+    EXPECT_EQ(messages.size(), 1u);
+
+    // The edit entry: the dialog's colour comes back as a number the cell takes.
+    std::string handedBack;
+    DM_Graph->LUp_Color2->EditItems(nullptr, "", "", [&](TObject*, const std::string& Text, const std::string&) {
+        handedBack = Text;
+    });
+    EXPECT_EQ(handedBack, "1193046");
+    SetColorDialogRunner([](TColorDialog&) { return false; });
+    handedBack = "untouched";
+    DM_Graph->LUp_LineColor2->EditItems(nullptr, "", "", [&](TObject*, const std::string& Text, const std::string&) {
+        handedBack = Text;
+    });
+    EXPECT_EQ(handedBack, "untouched") << "a cancelled dialog hands nothing back";
+    SetColorDialogRunner(nullptr);
 }
 
 // A larger window gives the table the room: the samples and the list's buttons keep to the right
