@@ -598,7 +598,7 @@ bool TDrawPlotFormat::EnabledFor(TDrawWnd& Window)
 }
 void TDrawPlotFormat::Run(TDrawWnd& Window)
 {
-    if (EnabledFor(Window)) Window.GetPicture()->GetPlotData()->PlotFormat();
+    if (EnabledFor(Window)) Window.GetPicture()->PlotFormat();
 }
 bool TDrawPlotFormat::EnabledForPreview(TPlotPrev& Preview)
 {

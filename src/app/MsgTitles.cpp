@@ -16,6 +16,8 @@ void InitMessageTitles()
     SiblingProgramTitle = LoadMessageWithNames(742, {"{Firm}", firm, "{Program}", LoadMessage(769)});
     ImprintTexts[0] = LoadMessageWithNames(748, names) + " " + LoadMessage(721);
     ImprintTexts[1] = LoadMessage(1001);
+    AppFirmText = firm;
+    AppTitleText = ImprintTexts[0];
     if (Application) Application->Title = ImprintTexts[0];
 }
 

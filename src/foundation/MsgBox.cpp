@@ -17,6 +17,8 @@ bool SilentLogEnabled = false;
 std::string SilentLogFileName;
 std::string MessageTitles[6];
 std::string ImprintTexts[2];
+std::string AppFirmText;
+std::string AppTitleText;
 
 std::string ImprintLine()
 {

@@ -225,7 +225,8 @@ void TOrdinate0Object::Deselect()
         for (int32_t i = 0; i < FLayer->Count(); ++i)
             if (auto* m = dynamic_cast<TOrdinateObject*>(FLayer->Object(i)); m && m != this && m->ObjClass != 28)
                 m->UpdateLevel();
-        p->RepaintWindows();
+        // Every level shown changes: the windows are invalidated even while updates are held.
+        p->InvalidateWindows();
     }
     TOrdinateObject::Deselect();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/FileRoutines.h"
+#include "foundation/Imprint.h"
 #include "foundation/MsgBox.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DWGCanvas.h"
+#include "printing/VectPicturesPlotData.h"
 
 namespace {
 
@@ -193,7 +195,7 @@ void TVectPicture::PaintToMetafileGraphic(TMetafile& Metafile) const
         Metafile.MMHeight = RoundHalfEven(Metafile.GetHeight() * 1000 * 2.54 / ppi);
     }
     {
-        TMetafileCanvas canvas(Metafile, nullptr);
+        TMetafileCanvas canvas(Metafile, nullptr, AppFirmText, std::string());
         EngineMetafileOutput = true;
         if (GlobalDrawConfig) GlobalDrawConfig->MinScreenTextHeigh = static_cast<int32_t>(0x80000002u);
         canvas.Brush->SetColor(clWhite);
@@ -220,7 +222,7 @@ void TVectPicture::PaintToMetafile(bool OnlySelected) const
         mf.SetWidth(e.Right - e.Left + 1);
         mf.SetHeight(e.Bottom - e.Top + 1);
         {
-            TMetafileCanvas canvas(mf, nullptr, Application ? Application->Title : std::string(), std::string());
+            TMetafileCanvas canvas(mf, nullptr, AppTitleText, std::string());
             EngineMetafileOutput = true;
             PlotTo(canvas, OnlySelected ? 1 : 0);
         }
@@ -280,7 +282,16 @@ bool TVectPicture::Plot()
     }
     bool useDefault = true;
     if (OnPlot) OnPlot(this, useDefault);
+    if (useDefault && FPlotData && FPlotData->OnPlot) FPlotData->OnPlot(FPlotData, useDefault);
     if (!useDefault) return true;
     if (ShowCurrentPicturePlotPreview) ShowCurrentPicturePlotPreview(this);
     return true;
+}
+
+void TVectPicture::PlotFormat()
+{
+    bool useDefault = true;
+    if (OnPlotFormat) OnPlotFormat(this, useDefault);
+    // The plot data asks its own event before it opens its dialog.
+    if (useDefault && FPlotData) FPlotData->PlotFormat();
 }

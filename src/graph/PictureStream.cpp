@@ -1,7 +1,9 @@
 // The picture's record: the current layout, the results form and the older layout, the
 // numbering of objects before writing and the fix-ups after reading.
 #include <algorithm>
+#include <cmath>
 
+#include "controls/ApplProgress.h"
 #include "foundation/ObjStream.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
@@ -10,6 +12,26 @@
 #include "platform/rtl/Exceptions.h"
 
 namespace {
+
+// The share of the application progress that a picture's layers fill while they are written or
+// read, when the progress counts no steps.
+constexpr int32_t PictureProgressLow = 0;
+constexpr int32_t PictureProgressHigh = 100;
+
+// Before the I-th (1-based) of N layers.
+void LayerProgress(int32_t I, int32_t N)
+{
+    if (!ApplProgress || !ApplProgress->Running() || N <= 0 || ApplProgress->TotalCount > 0) return;
+    const double share = std::min(static_cast<double>(I) / N, 1.0);
+    ApplProgress->SetPercent(PictureProgressLow +
+                             static_cast<int32_t>(std::nearbyint(share * (PictureProgressHigh - PictureProgressLow))));
+}
+
+// After a layer: its objects counted when the progress counts steps.
+void LayerSteps(const TLayer& Layer)
+{
+    if (ApplProgress && ApplProgress->Running()) ApplProgress->StepBy(Layer.Count());
+}
 
 // The fewest bytes a view and a layer record take (a layer of the current record without a
 // name, of the older record with an empty name and no objects), to refuse counts that the
@@ -61,6 +83,7 @@ void TVectPicture::ReadLayerList(TObjectStream& S, int32_t Count, bool Older)
 {
     FLayers.reserve(static_cast<size_t>(Count));
     for (int32_t i = 0; i < Count; ++i) {
+        LayerProgress(i + 1, Count);
         auto layer = Older         ? std::make_unique<TLayer>(S, TLoad16{})
                      : FForResults ? std::make_unique<TLayer>(S, TLoadVersioned{})
                                    : std::make_unique<TLayer>(S);
@@ -69,6 +92,7 @@ void TVectPicture::ReadLayerList(TObjectStream& S, int32_t Count, bool Older)
         FLayers.push_back(l);
         if (Older)
             for (int32_t j = 0; j < l->Count(); ++j) ResolveOwner16(l->Object(j));
+        LayerSteps(*l);
     }
 }
 
@@ -95,7 +119,9 @@ void TVectPicture::ReadRecord(TObjectStream& S)
         for (int32_t i = 0; i < views; ++i) FViews->emplace_back(S);
     }
     FConnectors = std::make_unique<TLayer>(S);
+    LayerSteps(*FConnectors);
     FGroups = std::make_unique<TLayer>(S);
+    LayerSteps(*FGroups);
     FGroups->SetPicture(this);
     SetupFixedLayer(*FConnectors, "L");
     const int32_t n = S.ReadInteger();
@@ -122,7 +148,9 @@ void TVectPicture::ReadRecord16(TObjectStream& S)
     S.ReadInteger();
     FXLimit = FYLimit = DrawAreaLimit;
     FConnectors = std::make_unique<TLayer>(S, TLoad16{});
+    LayerSteps(*FConnectors);
     FGroups = std::make_unique<TLayer>(S, TLoad16{});
+    LayerSteps(*FGroups);
     FGroups->SetPicture(this);
     for (int32_t i = 0; i < FGroups->Count(); ++i) ResolveOwner16(FGroups->Object(i));
     SetupFixedLayer(*FConnectors, "L");
@@ -195,17 +223,25 @@ void TVectPicture::WriteRecord(TObjectStream& S, bool ForResults)
         for (const TView& v : *FViews) v.Store(S);
     }
     FConnectors->Store(S);
+    LayerSteps(*FConnectors);
     FGroups->Store(S);
+    LayerSteps(*FGroups);
     const auto stored = [ForResults](TLayer* l) { return ForResults ? !l->GetDontStoreForRes() : !l->GetDontStore(); };
-    S.WriteInteger(static_cast<int32_t>(std::count_if(FLayers.begin(), FLayers.end(), stored)));
+    const auto n = static_cast<int32_t>(std::count_if(FLayers.begin(), FLayers.end(), stored));
+    S.WriteInteger(n);
     S.WriteInteger(ZeroX);
     S.WriteInteger(ZeroY);
+    int32_t i = 0;
     for (TLayer* l : FLayers) {
-        if (!stored(l)) continue;
-        if (ForResults)
-            l->StoreVersioned(S);
-        else
-            l->Store(S);
+        // Every layer moves the progress, stored or not.
+        LayerProgress(++i, n);
+        if (stored(l)) {
+            if (ForResults)
+                l->StoreVersioned(S);
+            else
+                l->Store(S);
+        }
+        LayerSteps(*l);
     }
 }
 

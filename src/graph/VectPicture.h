@@ -90,16 +90,20 @@ public:
     void PlotTo(TCanvas& DC, int32_t Mode) const;
     // Whether plot data may take the picture.
     virtual bool CanPlot() const { return true; }
-    // Plotting: without any printer 2944 is shown and nothing else happens; otherwise OnPlot
-    // may take the plotting over (UseDefaultProc false), else the plot preview of the current
-    // picture is shown on this picture.
+    // Plotting: without any printer 2944 is shown and nothing else happens; otherwise OnPlot,
+    // then the plot data's own event, may take the plotting over (UseDefaultProc false), else
+    // the plot preview of the current picture is shown on this picture.
     bool Plot();
     void PlotPrev()
     {
         if (OnPlotPrev) OnPlotPrev(this);
     }
+    // The plot-format command: OnPlotFormat, then the plot data's own event may take it over;
+    // else the plot data opens its plot-format dialog.
+    void PlotFormat();
     TPictureUseDefaultEvent OnPlot;
     TNotifyEvent OnPlotPrev;
+    TPictureUseDefaultEvent OnPlotFormat;
     // The extent rendered into the metafile (placeable ones get their paper size).
     void PaintToMetafileGraphic(TMetafile& Metafile) const;
     // The extent of the picture (or of the selected objects) as an enhanced metafile on the
@@ -188,6 +192,8 @@ public:
     const std::vector<TObject*>& Windows() const { return FWindows; }
     bool HasTimers() const { return FDrawDelayTimer != nullptr; }
     void RepaintWindows();
+    // Every window invalidated, locked or not.
+    void InvalidateWindows();
     // Window repaints asked (the picture unlocked, outside a batch), and window layouts asked
     // (scroll ranges and scale) after a limit changed.
     int32_t RepaintRequests = 0;

@@ -270,6 +270,12 @@ void TVectPicture::RepaintWindows()
         if (auto* wnd = dynamic_cast<TDrawWnd*>(w)) wnd->Repaint();
 }
 
+void TVectPicture::InvalidateWindows()
+{
+    for (TObject* w : std::vector<TObject*>(FWindows))
+        if (auto* wnd = dynamic_cast<TControl*>(w)) wnd->Invalidate();
+}
+
 void TVectPicture::StartTimers()
 {
     const TGlobalDrawConfig* cfg = GlobalDrawConfig;

@@ -26,6 +26,7 @@
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/Imprint.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Metafile.h"
@@ -33,6 +34,7 @@
 #include "foundation/MsgBox.h"
 #include "platform/rtl/StrTables.h"
 #include "printing/DXFDWGCanvas.h"
+#include "printing/VectPicturesPlotData.h"
 
 namespace {
 
@@ -731,8 +733,14 @@ TEST(PictureExport, MetafilesReplaceTheOldFileInOneStep)
     std::filesystem::create_directories(dir);
     TVectPicture p;
     Put(p.GetDefaultLayer(), new TRectangleObject(100, 100, 600, 400));
+    const std::string firm = AppFirmText;
+    AppFirmText = "Maker";
+    struct TPutBack {
+        std::string Firm;
+        ~TPutBack() { AppFirmText = Firm; }
+    } putBack{firm};
 
-    // No extension: an enhanced metafile under ".emf".
+    // No extension: an enhanced metafile under ".emf", the maker named as its author.
     std::string name = dir + "/plan";
     ASSERT_TRUE(p.ExportMetafile(name, false));
     EXPECT_EQ(name, dir + "/plan.emf");
@@ -742,6 +750,8 @@ TEST(PictureExport, MetafilesReplaceTheOldFileInOneStep)
     TMetafile back;
     back.LoadFromFile(name);
     EXPECT_EQ(back.GetWidth(), 501);
+    EXPECT_EQ(back.CreatedBy, "Maker");
+    EXPECT_EQ(back.Description, "");
     EXPECT_FALSE(back.Records().empty());
 
     std::string wmf = dir + "/plan.wmf";
@@ -844,8 +854,58 @@ TEST(PictureExport, PlotNeedsAPrinter)
     EXPECT_TRUE(p.Plot());
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(shown, 1);
+
+    // The plot data's own event is asked after the picture's and may take the plotting over.
+    TVectPicturesPlotData data(nullptr);
+    data.AddPicture(&p);
+    int dataFired = 0;
+    data.OnPlot = [&](TObject* Sender, bool& UseDefault) {
+        EXPECT_EQ(Sender, &data);
+        UseDefault = ++dataFired > 1;
+    };
+    EXPECT_TRUE(p.Plot());
+    EXPECT_EQ(dataFired, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(p.Plot());
+    EXPECT_EQ(shown, 2);
+    p.OnPlot = [&](TVectPicture*, bool& UseDefault) { UseDefault = false; };
+    EXPECT_TRUE(p.Plot());
+    EXPECT_EQ(dataFired, 2) << "the picture's event took it over first";
+    data.RemovePicture(&p);
     SetPrinterSystem(nullptr);
     ShowCurrentPicturePlotPreview = nullptr;
+}
+
+TEST(PictureExport, PlotFormatAsksThePictureThenItsPlotData)
+{
+    SetPrinterSystem(std::make_unique<TFakePrinters>(std::vector<std::string>{"Office"}));
+    TVectPicture p;
+    std::vector<std::string> asked;
+    bool pictureKeeps = true;
+    p.OnPlotFormat = [&](TVectPicture* Sender, bool& UseDefault) {
+        EXPECT_EQ(Sender, &p);
+        asked.push_back("picture");
+        UseDefault = pictureKeeps;
+    };
+    p.PlotFormat();  // no plot data: the picture's event alone
+    EXPECT_EQ(asked, std::vector<std::string>{"picture"});
+
+    TVectPicturesPlotData data(nullptr);
+    data.AddPicture(&p);
+    // The plot data's event keeps its dialog from opening.
+    data.OnPlotFormat = [&](TObject*, bool& UseDefault) {
+        asked.push_back("plot data");
+        UseDefault = false;
+    };
+    asked.clear();
+    p.PlotFormat();
+    EXPECT_EQ(asked, (std::vector<std::string>{"picture", "plot data"}));
+    pictureKeeps = false;
+    asked.clear();
+    p.PlotFormat();
+    EXPECT_EQ(asked, std::vector<std::string>{"picture"});
+    data.RemovePicture(&p);
+    SetPrinterSystem(nullptr);
 }
 
 TEST(PointObjects, AFreedObjectLeavesItsConnectors)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "foundation/Imprint.h"
 #include "foundation/ObjStream.h"
 #include "graph/CommandObjects.h"
 #include "graph/DrawToolState.h"
@@ -560,6 +561,12 @@ TEST(PictureObjectFiles, TheClipboardGivesAMetafileOrABitmapAsAsked)
 // the selected objects only, or the whole picture; the metafile names the program as its author.
 TEST(PictureObjectFiles, APictureCopiedAsMetafileIsPastedByAPictureObject)
 {
+    const std::string title = AppTitleText;
+    AppTitleText = "Program title";
+    struct TPutBack {
+        std::string Title;
+        ~TPutBack() { AppTitleText = Title; }
+    } putBack{title};
     TVectPicture source;
     auto* near = new TLineObject(10, 20, 100, 50);
     source.GetDefaultLayer()->Add(near);
@@ -577,7 +584,7 @@ TEST(PictureObjectFiles, APictureCopiedAsMetafileIsPastedByAPictureObject)
         ASSERT_TRUE(ClipboardHasMetafile());
         TMetafile taken;
         ASSERT_TRUE(TakeMetafileFromClipboard(taken));
-        EXPECT_EQ(taken.CreatedBy, Application->Title);
+        EXPECT_EQ(taken.CreatedBy, "Program title");
         const TRect e = source.GetExtent(c.OnlySelected);
         EXPECT_EQ(taken.GetWidth(), e.Right - e.Left + 1);
         EXPECT_EQ(taken.GetHeight(), e.Bottom - e.Top + 1);

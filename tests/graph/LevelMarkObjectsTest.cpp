@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "graph/DrawWnd.h"
 #include "graph/EngineDrawing.h"
 #include "graph/InkSheet.h"
 #include "foundation/EmptyValues.h"
@@ -13,6 +14,7 @@
 #include "graph/LevelMarkObjects.h"
 #include "graph/TextObjects.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/Forms.h"
 #include "printing/DXFDWGCanvas.h"
 
 namespace {
@@ -118,6 +120,57 @@ TEST(LevelMarkObjects, ZeroMarkMovesTheOriginOncePerLayer)
     TOrdinate0Object second(5, 5);
     EXPECT_FALSE(w.Layer->Add(&second));
     EXPECT_EQ(second.GetLayer(), nullptr);
+}
+
+namespace {
+
+class TInvalidationCountingWnd : public TDrawWnd {
+public:
+    using TDrawWnd::TDrawWnd;
+    int Invalidations = 0;
+    void Invalidate() override
+    {
+        ++Invalidations;
+        TDrawWnd::Invalidate();
+    }
+};
+
+}  // namespace
+
+TEST(LevelMarkObjects, ZeroMarkInvalidatesTheWindowsWhileUpdatesAreHeld)
+{
+    TLevelPicture w;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* a = new TInvalidationCountingWnd(&form);
+    auto* b = new TInvalidationCountingWnd(&form);
+    for (TDrawWnd* wnd : {static_cast<TDrawWnd*>(a), static_cast<TDrawWnd*>(b)}) {
+        wnd->SetParent(&form);
+        wnd->SetBounds(0, 0, 200, 150);
+        wnd->SetPicture(&w.Picture);
+    }
+    auto* zero = new TOrdinate0Object(0, 1000);
+    ASSERT_TRUE(w.Layer->Add(zero));
+    // Every level shown changes with the origin, so the windows are told also while the
+    // picture holds its updates (a repaint would wait for the lock).
+    w.Picture.BeginUpdate();
+    w.Picture.BatchPaint = true;
+    a->Invalidations = b->Invalidations = 0;
+    zero->Y = 700;
+    zero->Deselect();
+    EXPECT_EQ(w.Picture.ZeroY, 700);
+    EXPECT_GE(a->Invalidations, 1);
+    EXPECT_GE(b->Invalidations, 1);
+    EXPECT_TRUE(w.Picture.BatchPaint);
+    EXPECT_TRUE(w.Picture.IsUpdateLocked());
+    // Put down where the origin already is: nothing to tell.
+    a->Invalidations = b->Invalidations = 0;
+    zero->Deselect();
+    EXPECT_EQ(a->Invalidations + b->Invalidations, 0);
+    w.Picture.BatchPaint = false;
+    w.Picture.EndUpdate();
+    a->SetPicture(nullptr);
+    b->SetPicture(nullptr);
 }
 
 TEST(LevelMarkObjects, PaintingRecordsAndExport)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
@@ -26,6 +27,7 @@
 #include "graph/PlaneGeometry.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/gui/ComCtrls.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -387,6 +389,61 @@ TEST(PictureRecord, CountsAndSwitches)
     p.AddLayer(local);
     EXPECT_EQ(LayerNames(*ReadBack(p, false)), (std::vector<std::string>{"0", ""}));
     EXPECT_EQ(LayerNames(*ReadBack(p, true)), (std::vector<std::string>{"0"}));
+}
+
+// The application progress while a picture's layers are written and read: the percent runs
+// over the layers when it counts no steps, else each layer's objects are counted.
+TEST(PictureRecord, LayersMoveTheApplicationProgress)
+{
+    TApplProgress progress;
+    TProgressBar bar(nullptr);
+    progress.SetControls(nullptr, nullptr, nullptr, &bar, nullptr, nullptr);
+    TApplProgress* const saved = ApplProgress;
+    ApplProgress = &progress;
+    struct TPutBack {
+        TApplProgress* Saved;
+        ~TPutBack() { ApplProgress = Saved; }
+    } putBack{saved};
+
+    TVectPicture p;
+    for (int i = 0; i < 2; ++i) Put(p.GetDefaultLayer(), new TLineObject(i, 0, 5, 5));
+    TLayer* kept = UserLayer("Kept");
+    kept->SetDontStore(true);
+    p.AddLayer(kept);
+    Put(kept, new TLineObject(0, 0, 1, 1));
+    TLayer* b = UserLayer("B");
+    p.AddLayer(b);
+    for (int i = 0; i < 3; ++i) Put(b, new TLineObject(i, 1, 5, 5));
+
+    progress.Start("store");
+    EXPECT_EQ(progress.GetPercent(), 0);
+    TObjectStream s;
+    p.Store(s);
+    EXPECT_EQ(progress.GetPercent(), 100);
+
+    // Counting steps: every layer's objects, stored or not, while writing; what was stored while reading.
+    progress.Start("store");
+    progress.TotalCount = 100;
+    TObjectStream counted;
+    p.Store(counted);
+    EXPECT_EQ(progress.CurrentCount(), 6);
+    progress.Start("read");
+    progress.TotalCount = 100;
+    counted.SetPosition(0);
+    auto q = TVectPicture::Load(nullptr, counted);
+    EXPECT_EQ(progress.CurrentCount(), 5);
+    progress.Start("read");
+    counted.SetPosition(0);
+    q = TVectPicture::Load(nullptr, counted);
+    EXPECT_EQ(progress.GetPercent(), 100);
+
+    // A progress that is not running is left alone.
+    progress.Finish();
+    const int32_t before = progress.CurrentCount();
+    TObjectStream idle;
+    p.Store(idle);
+    EXPECT_EQ(progress.CurrentCount(), before);
+    progress.SetControls(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(PictureRecord, StoreLeavesNoLooseConnectorAndClearsModified)
