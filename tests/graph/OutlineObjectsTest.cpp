@@ -2,6 +2,7 @@
 // fixed shapes (triangle, four-point polygon, trapezium) and cutting polygons by a polyline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "graph/DimAidObjects.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/PolyLineObjects.h"
@@ -702,6 +704,35 @@ TEST(Zones, CutKeepsWidthsOnFormerEdgesOnly)
             EXPECT_EQ(piece->GetBorderAreaWidth(i), expected) << a.X << "," << a.Y << " " << b.X << "," << b.Y;
         }
     }
+}
+
+TEST(Zones, ALabelSelectedOrDeselectedListsTheZoneAmongTheChangedObjects)
+{
+    TVectPicture p;
+    TZoneWithBorderArea* z = AddZone(p, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    auto* label = new TLabelOwnedByGraphObject(10, 10, 40, 40);
+    z->AddSubObject(label);
+    auto* part = new TGraphObject(5, 5);
+    z->AddSubObject(part);
+    const auto listed = [&] {
+        return std::find(p.ChangedObjects().begin(), p.ChangedObjects().end(), z) != p.ChangedObjects().end();
+    };
+    label->Highlight();
+    EXPECT_TRUE(listed()) << "the label selected, the zone drawn normally";
+    label->Unhighlight();
+    EXPECT_FALSE(listed());
+    part->Highlight();
+    EXPECT_FALSE(listed()) << "a part that is no label";
+    part->Unhighlight();
+    // A selected zone stays out, and is not taken out by its label either.
+    z->AssignDrawMode(dmSelected);
+    label->Highlight();
+    EXPECT_FALSE(listed());
+    p.AddChanged(z);
+    label->Unhighlight();
+    EXPECT_TRUE(listed());
+    p.RemoveChanged(z);
+    z->AssignDrawMode(dmNormal);
 }
 
 TEST(Zones, StoredAndReadBackWithTheirRecords)
