@@ -715,7 +715,9 @@ TEST(Zones, ALabelSelectedOrDeselectedListsTheZoneAmongTheChangedObjects)
     TZoneWithBorderArea* z = AddZone(p, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
     auto* label = new TLabelOwnedByGraphObject(10, 10, 40, 40);
     z->AddSubObject(label);
-    auto* part = new TGraphObject(5, 5);
+    // A part that is no label (not owned by the zone: taken off again below).
+    TGraphObject other(5, 5);
+    TGraphObject* part = &other;
     z->AddSubObject(part);
     const auto listed = [&] {
         return std::find(p.ChangedObjects().begin(), p.ChangedObjects().end(), z) != p.ChangedObjects().end();
@@ -736,6 +738,7 @@ TEST(Zones, ALabelSelectedOrDeselectedListsTheZoneAmongTheChangedObjects)
     EXPECT_TRUE(listed());
     p.RemoveChanged(z);
     z->AssignDrawMode(dmNormal);
+    z->RemoveSubObject(part);
 }
 
 TEST(Zones, StoredAndReadBackWithTheirRecords)
