@@ -23,6 +23,7 @@
 #include "graph/DMGraph.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
+#include "graph/DMBlocks.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/FDrawWndForms.h"
 #include "graph/FSelectionTables.h"
@@ -186,10 +187,12 @@ TF_CatBlockItem::TF_CatBlockItem(TComponent* AOwner) : TCustomCatItemForm0(AOwne
     LB_Blocks->SetAlign(alClient);
     CB_SelAvaiableBlocksTyp->SetCatListBox(LB_Blocks);
 
-    DrawConfig = std::make_unique<TDrawWndConfig>(nullptr);
+    // The block editor's window settings are the block catalogs module's (a form of its own
+    // without that module).
+    if (!DM_Blocks) DrawConfig = std::make_unique<TDrawWndConfig>(nullptr);
     DrawRight2 = CreateGraphDrawPane(this, "DrawRight2", oxPane3);
     DrawWnd = DrawRight2->DrawWindow;
-    DrawWnd->SetDrawConfig(DrawConfig.get());
+    DrawWnd->SetDrawConfig(DM_Blocks ? DM_Blocks->DRConf_BlockEdit : DrawConfig.get());
     DrawTabData2 = new TF_GraphTables(this);
     DrawTabData2->SetName("DrawTabData2");
     DockFormInto(DrawTabData2, oxP_Tab, true);

@@ -491,3 +491,73 @@ void TConnectableBlocksGroup::SetRelativeRotation(double Angle)
     NormalizeAngle(Angle);
     RelativeRotation = Angle;
 }
+
+namespace {
+
+// Whether a placing does anything: not while a tool builds an object, nor at the same place
+// and angle.
+bool PlacingMoves(const TGraphObject& Object, int32_t AX, int32_t AY, double Angle)
+{
+    if (GlobalDrawConfig && GlobalDrawConfig->ConstructionObject) return false;
+    return AX != Object.X || AY != Object.Y || Angle != Object.GetAngle();
+}
+
+// Lends an object that lies on no layer the picture's current layer while it is placed, so
+// that its picture is found meanwhile.
+class TLentLayer {
+public:
+    TLentLayer(TGraphObject& Object, TVectPicture* Picture) : FObject(Object)
+    {
+        if (!Object.GetLayer() && Picture) FLent = Picture->GetCurLayer();
+        if (FLent) FObject.AssignLayer(FLent);
+    }
+    ~TLentLayer()
+    {
+        if (FLent && FObject.GetLayer() == FLent) FObject.AssignLayer(nullptr);
+    }
+    TLentLayer(const TLentLayer&) = delete;
+    TLentLayer& operator=(const TLentLayer&) = delete;
+
+private:
+    TGraphObject& FObject;
+    TLayer* FLent = nullptr;
+};
+
+}  // namespace
+
+void TConnectableBlockObject::PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle)
+{
+    if (!PlacingMoves(*this, AX, AY, Angle)) return;
+    TCustomLinkedBlockObject::PlaceAt(Picture, AX, AY, Angle);
+    TLentLayer lent(*this, Picture);
+    struct TLock {
+        TVectPicture* P;
+        explicit TLock(TVectPicture* Picture) : P(Picture)
+        {
+            if (P) P->BeginUpdate();
+        }
+        ~TLock()
+        {
+            if (P) P->EndUpdate();
+        }
+    } lock(Picture);
+    if (GlobalDrawConfig) GlobalDrawConfig->LastPlacePoint = {AX, AY};
+    X = AX;
+    Y = AY;
+    SetAngleAboutCentre(Angle);
+}
+
+void TConnectableBlocksGroup::PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle)
+{
+    if (!PlacingMoves(*this, AX, AY, Angle)) return;
+    TCustomBlocksGroup::PlaceAt(Picture, AX, AY, Angle);
+    {
+        TLentLayer lent(*this, Picture);
+        if (GlobalDrawConfig) GlobalDrawConfig->LastPlacePoint = {AX, AY};
+        X = AX;
+        Y = AY;
+        SetAngle(Angle);
+    }
+    UpdateMemberBounds();
+}
+

@@ -46,6 +46,9 @@ public:
     void FollowPartner(TGraphObject* Partner);
     // The own rotation taken from the partner's angle (the own one without a partner).
     void FollowOwnerRotation();
+    // Put at (AX, AY) turned to Angle (its sub-objects with it), lent the picture's current
+    // layer meanwhile; nothing while a tool builds an object or when already so placed.
+    void PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle) override;
     // Attached, the offset to the meeting point turns with the block.
     void SetRotation(double Angle) override;
     void SetRotationAboutCentre(double Angle) override;
@@ -131,4 +134,7 @@ public:
     double RelativeRotation = 0;
     int32_t PartnerId = -1;
     void SetRelativeRotation(double Angle);
+    // As a connectable block's, without locking the picture's updates and without turning the
+    // members; the group's bounds follow.
+    void PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle) override;
 };

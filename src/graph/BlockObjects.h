@@ -166,3 +166,6 @@ int32_t RelativePointSymbolSlot(int32_t Kind, int32_t Typ);
 
 // The shared connection point answered when an object attaches at the given point itself.
 extern TRelativeConnectionPointObject* ScratchConnectionPoint;
+// The shared connection point holding an offset from an object's insertion point (nil before
+// the point is made).
+TGraphObject* RecordConnectionOffset(int32_t DX, int32_t DY);

@@ -4,6 +4,8 @@
 #include "catalog/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawWndConfig.h"
+#include "datafw/JwDB.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/MessageTexts.h"
 #include "graph/VectPicture.h"
@@ -72,6 +74,15 @@ TDM_Blocks::TDM_Blocks(TComponent* AOwner) : TComponent(AOwner)
     BlockCatalogsToSetUp.reserve(10);
     ViewBlockSets.reserve(50);
     RebuildBlockLookUps();
+    DRConf_BlockEdit = new TDrawWndConfig(this);
+    DRConf_BlockEdit->SetName("DRConf_BlockEdit");
+    DRConf_BlockPreview = new TDrawWndConfig(this);
+    DRConf_BlockPreview->SetName("DRConf_BlockPreview");
+    DRConf_BlockPreview->SetScale(80);
+    DRConf_BlockPreview->SetShowGrid(false);
+    if (DM_Graph && DM_Graph->R_DrawWndConfig)
+        for (TDrawWndConfig* config : {DRConf_BlockEdit, DRConf_BlockPreview})
+            DM_Graph->R_DrawWndConfig->LoadFromRegistryForComponent(config, 1);
 }
 
 TDM_Blocks::~TDM_Blocks()

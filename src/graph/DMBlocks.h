@@ -13,6 +13,7 @@ class TCustomCat;
 class TCustomLookUp;
 class TCatBlockItem;
 class TDiagramPlanAnCrossBlocks;
+class TDrawWndConfig;
 
 class TDM_Blocks : public TComponent {
 public:
@@ -27,6 +28,10 @@ public:
     std::vector<TCustomCat*> RegisteredBlockCatalogs;  // not owned
     std::vector<TCustomCat*> BlockCatalogsToSetUp;     // not owned
     std::vector<std::unique_ptr<TDiagramPlanAnCrossBlocks>> ViewBlockSets;
+    // The window settings of the block editor and of block previews (owned): read from the
+    // settings at creation, never written back.
+    TDrawWndConfig* DRConf_BlockEdit = nullptr;
+    TDrawWndConfig* DRConf_BlockPreview = nullptr;
 
     // A catalog registered once; a second registration does nothing.
     void RegisterBlockCatalog(TCustomCat* Cat);

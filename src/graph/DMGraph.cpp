@@ -547,6 +547,10 @@ void TDM_Graph::CreateDrawWndConfigRecord()
             f->ValueProperty = d.Property;
             f->SetMinValue(d.Min);
             f->SetMaxValue(d.Max);
+            if (std::string(d.Name) == "PF_Scale") {
+                f->SetUnits("%");
+                f->Increment = 5;
+            }
             field = f;
         }
         field->SetName(d.Name);

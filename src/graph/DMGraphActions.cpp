@@ -308,6 +308,12 @@ void TDM_Graph::CreateDrawActions()
     ZoomLookUp = std::make_unique<TCustomLookUp>();
     ZoomLookUp->SetName("ZoomLookUp");
     for (int32_t v : ZoomValues) ZoomLookUp->Add(ZoomValueCaption(v), {}, v);
+    // A window's scale is typed or chosen from the zoom values.
+    if (TCustomJwField* scale = R_DrawWndConfig ? R_DrawWndConfig->FieldByName("PF_Scale") : nullptr) {
+        scale->SetLookUp(ZoomLookUp.get());
+        scale->LookUpReturnStr = rsId;
+        scale->SetBtnStyle(btnsArrowDown);
+    }
     CLUP_Blocks = new TCatLookUp(this);
     CLUP_Blocks->SetName("CLUP_Blocks");
 

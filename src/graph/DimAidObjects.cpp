@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <limits>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
+#include "graph/BlockObjects.h"
+#include "graph/DrawWnd.h"
+#include "graph/GlobalDrawConfig.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
@@ -101,6 +105,18 @@ bool TDimAidGrid::SnapToGrid(int32_t& PX, int32_t& PY, int32_t Tolerance, int32_
             return true;
         }
     return false;
+}
+
+TGraphObject* TDimAidGrid::FindAttachPoint(TGraphObject*, TPoint& Point, double& Angle)
+{
+    const TDrawWnd* window = GlobalDrawConfig ? GlobalDrawConfig->ActiveWindow : nullptr;
+    const int32_t snap = SnapDistanceAtScale(window ? window->Scale : EmptyReal);
+    const int32_t tolerance = window ? window->GetPickTolerance() : snap;
+    int32_t px = Point.X, py = Point.Y;
+    if (!SnapToGrid(px, py, tolerance, snap)) return nullptr;
+    Angle = GetAngle();
+    Point = TPoint{px, py};
+    return RecordConnectionOffset(CheckedIntSub(px, X), CheckedIntSub(py, Y));
 }
 
 void TDimAidGrid::Draw(TCanvas& DC, double Scale)

@@ -45,6 +45,9 @@ public:
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
     int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels) override;
+    // A node within the active window's pick tolerance, else a grid line within its snap
+    // distance: Point becomes it and the shared connection point holds its offset; nil when none.
+    TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
 
 private:
     void Repaint();

@@ -20,7 +20,6 @@
 #include "graph/VectPicture.h"
 #include "platform/rtl/RtlMath.h"
 
-namespace {
 // The offset of a point from an object's insertion point, kept in the shared connection point.
 TGraphObject* RecordConnectionOffset(int32_t DX, int32_t DY)
 {
@@ -30,6 +29,7 @@ TGraphObject* RecordConnectionOffset(int32_t DX, int32_t DY)
     return ScratchConnectionPoint;
 }
 
+namespace {
 int32_t ClampFoot(double v)
 {
     if (v < -2147483646.0) return static_cast<int32_t>(0x80000002);

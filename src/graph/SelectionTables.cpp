@@ -24,6 +24,7 @@
 #include "graph/FSelectFontName.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/PictureObject.h"
 #include "graph/PictureUndo.h"
@@ -175,6 +176,12 @@ void RegisterObjectProperties()
         MakeProp<T>("Text", [](const T& o) { return o.GetText(); }, [](T& o, std::string v) { o.SetText(v); }),
         MakeProp<T>("Align", [](const T& o) { return o.GetAlign(); }, [](T& o, int32_t v) { o.SetAlign(v); }),
     });
+    // A text label shows its one line in the texts table; its alignment is always left.
+    using TL = TTextLabelObject;
+    RegisterPublishedProperties<TL>({
+        MakeProp<TL>("Text", [](const TL& o) { return o.Text; }, [](TL& o, std::string v) { o.SetText(v); }),
+        MakeProp<TL>("Align", [](const TL& o) { return o.GetAlign(); }, [](TL&, int32_t) {}),
+    });
     using B = TBlockObject;
     RegisterPublishedProperties<B>({
         MakeProp<B>("BlockSymbol", [](const B& o) { return o.BlockSymbol; },
@@ -304,7 +311,12 @@ void TDM_Graph::CreateTextItemRecord()
     auto* cls = NewField<TPropertyByteField>(R_TextItem, "PF_TObjClass", "Тип", "ObjClass",
                                              "Тип текстового объекта. Поле только для считывания.");
     cls->SetReadOnly(true);
-    NewField<TPropertyStringField>(R_TextItem, "PF_TText", "Тексты", "Text", "Текст");
+    auto* text = NewField<TPropertyStringField>(R_TextItem, "PF_TText", "Тексты", "Text", "Текст");
+    text->SetBtnStyle(btnsDots);
+    // Only a text object holds several lines ("|" between them); labels and the like hold one.
+    R_TextItem->OnLinkObject = R_TextItem->OnFLinkObject = [text](TCustomJwDBRecord* Sender) {
+        text->MultyLine = dynamic_cast<TTextObject*>(Sender->GetLinkedObject()) != nullptr;
+    };
     NewField<TPropertyIntegerField>(R_TextItem, "PF_TAlign", "Выров.", "Align", "Способ выравнивания текста");
     auto* font = NewField<TPropertyStringField>(R_TextItem, "PF_TFontName", "Шрифт", "FontName", "Название шрифта");
     font->SetMaxLength(20);

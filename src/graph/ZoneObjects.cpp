@@ -9,6 +9,7 @@
 #include "foundation/TextToValue.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/Selector.h"
@@ -436,4 +437,28 @@ bool TZoneWithBorderArea::CutByPolyline(TPolyLineObject* Line, std::vector<TGrap
             z->SetBorderAreaWidth(i, w);
         }
     return true;
+}
+
+namespace {
+
+// The picture of the zone's layer, when the label is a label and the zone is drawn normally.
+TVectPicture* ZoneLabelPicture(TGraphObject& Zone, TGraphObject* Label)
+{
+    if (!dynamic_cast<TCustomLabelObject*>(Label) || Zone.GetDrawMode() != dmNormal || !Zone.GetLayer())
+        return nullptr;
+    return Zone.GetLayer()->GetPicture();
+}
+
+}  // namespace
+
+void TZoneCustom_Plan::LabelChanged(TGraphObject* Label)
+{
+    TPolygonObject::LabelChanged(Label);
+    if (TVectPicture* picture = ZoneLabelPicture(*this, Label)) picture->AddChanged(this);
+}
+
+void TZoneCustom_Plan::LabelRemoved(TGraphObject* Label)
+{
+    TPolygonObject::LabelRemoved(Label);
+    if (TVectPicture* picture = ZoneLabelPicture(*this, Label)) picture->RemoveChanged(this);
 }

@@ -43,6 +43,10 @@ public:
     // anywhere on the edge.
     bool GetConnectionPoint(int32_t& PX, int32_t& PY, double& Angle, const TGraphObject* Connecting,
                             int32_t Tolerance) override;
+    // A label of the zone selected or deselected while the zone is drawn normally puts the zone
+    // into its picture's changed-object index or takes it out.
+    void LabelChanged(TGraphObject* Label) override;
+    void LabelRemoved(TGraphObject* Label) override;
 
     // i + Step when the interior lies left of the first edge, else i - Step, modulo the count.
     int32_t NeighbourIndex(int32_t i, int32_t Step) const;

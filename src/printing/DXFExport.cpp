@@ -98,9 +98,11 @@ bool WritePictureDXF(TVectPicture16& picture, TStream& output, const std::string
     dxf.WriteGroups({{0, "ENDTAB"}, {0, "ENDSEC"}});
     dxf.CopyTemplate(templateFolder + "Bloks.dxf");
     for (v16::TWinPictureObject* p : CadPictures(picture)) {
+        // The block is named in capitals; the path names the file as it is written beside the
+        // export, so that the reference resolves where file names are case-sensitive.
         const std::string name = PictureBlockName(p->Image.FileName);
         dxf.WriteGroups({{0, "BLOCK"}, {2, name}, {70, "68"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, name},
-                         {1, name}, {0, "ENDBLK"}});
+                         {1, ExtractFileName(p->Image.FileName)}, {0, "ENDBLK"}});
     }
     // Blocks the program draws itself, for the inserts that name them.
     WriteDXFBlockDefinitions(output, entities);

@@ -69,11 +69,14 @@ void RunFormSteps(const std::vector<TFormStep<T>>& steps, const TFormStep<T>& fi
     if (stepsRun) *stepsRun = static_cast<int>(next);
 }
 
-// A click in the middle of a control; a radio button is clicked on its mark.
+// A click in the middle of a control; a radio button or a check box is clicked on its mark (the
+// toolkit takes a click on either only over its mark and caption, which a short caption in a wide
+// box leaves far from the middle).
 inline void ClickControl(TWinControl* control)
 {
     Pause(5);
-    const TPoint p{dynamic_cast<TRadioButton*>(control) ? 6 : control->GetWidth() / 2, control->GetHeight() / 2};
+    const bool onMark = dynamic_cast<TRadioButton*>(control) || dynamic_cast<TCheckBox*>(control);
+    const TPoint p{onMark ? 6 : control->GetWidth() / 2, control->GetHeight() / 2};
     SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
     SendMouseEvent(control, WM_LBUTTONUP, p);
 }

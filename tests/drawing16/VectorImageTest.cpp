@@ -767,7 +767,10 @@ TEST(CadPictureFiles16, DxfExportRefersToThePictureAndWritesItsDrawingBeside)
     const std::string exported = ReadAll(target);
     const auto block = DxfGroupsOf(exported, "BLOCK", "PLAN-EXPORT.DXF");
     EXPECT_EQ(block.count(70) ? block.at(70) : "", "68") << "an external reference";
-    EXPECT_EQ(block.count(1) ? block.at(1) : "", "PLAN-EXPORT.DXF");
+    // The block's name in capitals, its path the file beside as written (found also where file
+    // names are case-sensitive).
+    EXPECT_EQ(block.count(1) ? block.at(1) : "", "plan-export.dxf");
+    EXPECT_TRUE(FileExists(folder + (block.count(1) ? block.at(1) : "")));
     const auto insert = DxfGroupsOf(exported, "INSERT", "PLAN-EXPORT.DXF");
     ASSERT_FALSE(insert.empty());
     EXPECT_EQ(insert.at(8), "0");

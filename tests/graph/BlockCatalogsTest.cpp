@@ -12,6 +12,11 @@
 #include "foundation/EmptyValues.h"
 #include "graph/DMBlocks.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawWnd.h"
+#include "graph/DrawWndConfig.h"
+#include "catalog/FCatBlockItem.h"
+#include "foundation/Settings.h"
+#include "platform/rtl/IniFiles.h"
 #include "graph/VectPicture.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Controls.h"
@@ -73,6 +78,34 @@ TEST(BlockCatalogs, RegistrationOrderAndLookUps)
     ASSERT_EQ(m.LookUpAppl->Count(), 10);
     EXPECT_EQ(dynamic_cast<TCatLookUpItem*>(m.LookUpAppl->GetItem(9))->GetCat(), m.Cat_Blocks[9]);
     EXPECT_EQ(m.Cat_Blocks[0]->Caption, "Tradycyjne pionopiętra");
+}
+
+// The block editor's and the previews' window settings start as the module's own, take what
+// the settings hold, and are what the block item form's window uses.
+TEST(BlockCatalogs, WindowSettingsOfTheBlockEditorAndPreviewsAreReadFromTheSettings)
+{
+    const std::string editKey = "DRConf_BlockEdit\\R_DrawWndConfig\\PF_Grid";
+    SettingsWriteInteger(25, editKey, "V", 1);
+    {
+        TDM_Blocks m(nullptr);
+        ASSERT_NE(m.DRConf_BlockEdit, nullptr);
+        ASSERT_NE(m.DRConf_BlockPreview, nullptr);
+        EXPECT_EQ(m.DRConf_BlockEdit->GetGrid_cm(), 25) << "from the settings";
+        EXPECT_EQ(m.DRConf_BlockEdit->GetScale(), 100);
+        EXPECT_EQ(m.DRConf_BlockEdit->GetSnap_cm(), 5);
+        EXPECT_TRUE(m.DRConf_BlockEdit->GetShowGrid());
+        EXPECT_EQ(m.DRConf_BlockPreview->GetScale(), 80);
+        EXPECT_FALSE(m.DRConf_BlockPreview->GetShowGrid());
+        EXPECT_EQ(m.DRConf_BlockPreview->GetGrid_cm(), 10);
+        m.DRConf_BlockEdit->SetGrid_cm(40);
+    }
+    EXPECT_EQ(SettingsReadInteger(editKey, "V", 1, 0), 25) << "never written back";
+    ASSERT_NE(SettingsStore(1), nullptr);
+    SettingsStore(1)->DeleteKey(editKey, "V");
+
+    ASSERT_NE(DM_Blocks, nullptr);
+    TF_CatBlockItem form(nullptr);
+    EXPECT_EQ(form.DrawWnd->GetDrawConfig(), DM_Blocks->DRConf_BlockEdit);
 }
 
 TEST(BlockCatalogs, BlocksChosenForEachView)

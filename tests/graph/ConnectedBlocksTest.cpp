@@ -246,3 +246,36 @@ TEST(ConnectedBlocks, BlockMeetsAndFollowsItsPartner)
     EXPECT_EQ(valve->GetAttachPoint().X, 240);
     EXPECT_EQ(valve->GetAttachPoint().Y, 110);
 }
+
+// Placed where the pointer glues it, a connectable block (or group) takes the place and the
+// angle, lent the current layer meanwhile; nothing while a tool builds an object.
+TEST(ConnectedBlocks, PlacingPutsTheBlockAtThePointAndAngle)
+{
+    ASSERT_NE(GlobalDrawConfig, nullptr);
+    TGlobalOverride<TGraphObject> noConstruction(GlobalDrawConfig->ConstructionObject, nullptr);
+    const TPoint lastBefore = GlobalDrawConfig->LastPlacePoint;
+    TVectPicture picture;
+    TConnectableBlockObject block(0, false, 0);
+    TConnectableBlocksGroup group(0, 0);
+    for (TGraphObject* o : std::initializer_list<TGraphObject*>{&block, &group}) {
+        SCOPED_TRACE(o == &block ? "block" : "group");
+        GlobalDrawConfig->LastPlacePoint = {-1, -1};
+        o->PlaceAt(&picture, 100, 50, 0.5);
+        EXPECT_EQ((TPoint{o->X, o->Y}), (TPoint{100, 50}));
+        EXPECT_NEAR(o->GetAngle(), 0.5, 1e-9);
+        EXPECT_EQ(GlobalDrawConfig->LastPlacePoint, (TPoint{100, 50}));
+        EXPECT_EQ(o->GetLayer(), nullptr) << "the lent layer given back";
+        EXPECT_EQ(picture.UpdateLockCount(), 0);
+        // Already so placed: nothing, not even the remembered point.
+        GlobalDrawConfig->LastPlacePoint = {-1, -1};
+        o->PlaceAt(&picture, 100, 50, 0.5);
+        EXPECT_EQ(GlobalDrawConfig->LastPlacePoint, (TPoint{-1, -1}));
+        // While a tool builds an object nothing moves.
+        TLineObject building(0, 0, 1, 1);
+        TGlobalOverride<TGraphObject> construction(GlobalDrawConfig->ConstructionObject, &building);
+        o->PlaceAt(&picture, 7, 7, 0);
+        EXPECT_EQ((TPoint{o->X, o->Y}), (TPoint{100, 50}));
+        EXPECT_NEAR(o->GetAngle(), 0.5, 1e-9);
+    }
+    GlobalDrawConfig->LastPlacePoint = lastBefore;
+}

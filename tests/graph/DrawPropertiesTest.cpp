@@ -3,6 +3,7 @@
 // reaching every window of the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"
+#include "datafw/LookUpList.h"
+#include "controls/Edit.h"
+#include "platform/rtl/SysUtils.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
@@ -231,6 +235,40 @@ TEST_F(DrawPropertiesTest, ApplyToAllViewsReachesEveryWindowOfThePicture)
         EXPECT_EQ(Config[1]->GetGrid_cm(), all ? 250 : 40) << "the picture's other window, all views " << all;
         EXPECT_EQ(Config[2]->GetGrid_cm(), 40) << "a window of another picture";
     }
+}
+
+TEST_F(DrawPropertiesTest, TheScaleIsChosenFromTheZoomValues)
+{
+    Config[0]->SetScale(100);
+    std::vector<std::string> offered;
+    RunModal([&] { return ShowDrawProperties(Wnd[0]) ? mrOk : mrCancel; },
+             {[&] {
+                  TF_DrawProperties* f = ShownDialog();
+                  ASSERT_NE(f, nullptr);
+                  f->ED_Scale->SetFocus();
+                  PullDownByKey(f->ED_Scale);
+                  TCustomLookUpList* open = CurrentLookUpList();
+                  ASSERT_NE(open, nullptr);
+                  for (int i = 0; i < open->GetItemCount(); ++i) offered.push_back(open->GetItemCaption(i, false));
+                  const int pick = static_cast<int>(std::find(std::begin(ZoomValues), std::end(ZoomValues), 200) -
+                                                    std::begin(ZoomValues));
+                  const TRect r = open->ItemRect(pick);
+                  const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+                  SendMouseEvent(open, WM_MOUSEMOVE, at);
+                  SendMouseEvent(open, WM_LBUTTONDOWN, at, ssLeft);
+                  SendMouseEvent(open, WM_LBUTTONUP, at);
+                  if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+              },
+              [&] {
+                  TF_DrawProperties* f = ShownDialog();
+                  ASSERT_NE(f, nullptr);
+                  EXPECT_EQ(Trim(f->ED_Scale->GetText()), "200");
+                  f->Btn_Ok->Click();
+              }});
+    ASSERT_EQ(offered.size(), std::size(ZoomValues));
+    EXPECT_EQ(offered.front(), "Масштаб 1%");
+    EXPECT_EQ(offered.back(), "Skala 800%");
+    EXPECT_EQ(Config[0]->GetScale(), 200);
 }
 
 TEST_F(DrawPropertiesTest, LayerBoxListsRemovableLayersAndZeroAndOkMakesTheChoiceCurrent)

@@ -2,6 +2,7 @@
 // fixed shapes (triangle, four-point polygon, trapezium) and cutting polygons by a polyline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +15,14 @@
 
 #include "common/TestUtil.h"
 #include "foundation/ObjStream.h"
+#include "graph/BlockObjects.h"
+#include "graph/DrawWnd.h"
+#include "graph/PlaneGeometry.h"
 #include "graph/CurveObjects.h"
 #include "graph/DimAidObjects.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/PolyLineObjects.h"
@@ -704,6 +709,38 @@ TEST(Zones, CutKeepsWidthsOnFormerEdgesOnly)
     }
 }
 
+TEST(Zones, ALabelSelectedOrDeselectedListsTheZoneAmongTheChangedObjects)
+{
+    TVectPicture p;
+    TZoneWithBorderArea* z = AddZone(p, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    auto* label = new TLabelOwnedByGraphObject(10, 10, 40, 40);
+    z->AddSubObject(label);
+    // A part that is no label (not owned by the zone: taken off again below).
+    TGraphObject other(5, 5);
+    TGraphObject* part = &other;
+    z->AddSubObject(part);
+    const auto listed = [&] {
+        return std::find(p.ChangedObjects().begin(), p.ChangedObjects().end(), z) != p.ChangedObjects().end();
+    };
+    label->Highlight();
+    EXPECT_TRUE(listed()) << "the label selected, the zone drawn normally";
+    label->Unhighlight();
+    EXPECT_FALSE(listed());
+    part->Highlight();
+    EXPECT_FALSE(listed()) << "a part that is no label";
+    part->Unhighlight();
+    // A selected zone stays out, and is not taken out by its label either.
+    z->AssignDrawMode(dmSelected);
+    label->Highlight();
+    EXPECT_FALSE(listed());
+    p.AddChanged(z);
+    label->Unhighlight();
+    EXPECT_TRUE(listed());
+    p.RemoveChanged(z);
+    z->AssignDrawMode(dmNormal);
+    z->RemoveSubObject(part);
+}
+
 TEST(Zones, StoredAndReadBackWithTheirRecords)
 {
     TVectPicture p;
@@ -926,6 +963,46 @@ TEST(DimAids, GridPositionsNodesAndSnapping)
     }
     EXPECT_EQ(g.DistanceTo(150, 60, false, false), 40);
     EXPECT_EQ(g.DistanceTo(300, 60, false, false), 50);
+}
+
+TEST(DimAids, TheGridAttachesAtItsNodesAndLinesThroughTheSharedConnectionPoint)
+{
+    ASSERT_NE(GlobalDrawConfig, nullptr);
+    TGlobalOverride<TDrawWnd> noWindow(GlobalDrawConfig->ActiveWindow, nullptr);
+    // Without a window both distances are the snap distance of no particular scale.
+    const int32_t snap = SnapDistanceAtScale(EmptyReal);
+    ASSERT_GT(snap, 2);
+    const int32_t near = snap / 2;
+    TDimAidGrid g(1000, 2000, 1000 + 25 * snap, 2000 + 15 * snap);
+    g.GridDeltaX = g.GridDeltaY = 10 * snap;
+    const int32_t s = 10 * snap;
+    struct TCase {
+        const char* Name;
+        TPoint Mouse;
+        bool Attaches;
+        TPoint Offset;
+    };
+    const TCase cases[] = {
+        {"near a node", {1000 + 2 * s + near, 2000 + s - near}, true, {2 * s, s}},
+        {"near a vertical line", {1000 + s + near, 2000 + s / 2}, true, {s, s / 2}},
+        {"near a horizontal line", {1000 + s + s / 2, 2000 + s + near}, true, {s + s / 2, s}},
+        {"far from lines and nodes", {1000 + s + s / 2, 2000 + s / 2}, false, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPoint at = c.Mouse;
+        double angle = 1;
+        TGraphObject* record = g.FindAttachPoint(nullptr, at, angle);
+        EXPECT_EQ(record != nullptr, c.Attaches);
+        if (!record) {
+            EXPECT_EQ(at, c.Mouse);
+            continue;
+        }
+        EXPECT_EQ(record, ScratchConnectionPoint);
+        EXPECT_EQ((TPoint{record->X, record->Y}), c.Offset) << "relative to the insertion point";
+        EXPECT_EQ(at, (TPoint{1000 + c.Offset.X, 2000 + c.Offset.Y})) << "the mouse on the absolute point";
+        EXPECT_EQ(angle, 0);
+    }
 }
 
 TEST(DimAids, StoredAndReadBack)

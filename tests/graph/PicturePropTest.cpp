@@ -152,8 +152,9 @@ TEST(PicturePropWindow, CancelLeavesTheObject)
     const bool filled = object->GetFilled();
     const int32_t mode = object->GetColorModeF();
     bool confirmed = true;
-    RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
+    RunFormSteps<TF_PictureProp>({[&](TF_PictureProp& f) {
                                      ClickControl(f.CB_PctureFilled);
+                                     EXPECT_NE(f.GetCopy()->GetFilled(), filled);
                                      // The drawing module's colour modes, grey ones by their names.
                                      ASSERT_EQ(f.CB_PictureColorMode->Items->Count(), 7);
                                      EXPECT_EQ((*f.CB_PictureColorMode->Items)[3], "С оттенками серого темнее");

@@ -17,9 +17,12 @@
 #include "graph/CommandObjects.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
+#include "app/FormSteps.h"
+#include "app/TextEditor.h"
 #include "graph/FSelectionTables.h"
 #include "graph/FSelectFontName.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PictureUndo.h"
@@ -37,6 +40,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
+#include "tables/TabEdit.h"
 
 namespace {
 
@@ -634,4 +638,56 @@ TEST_F(SelectionTables, ThePropertiesCellAndTheBlockSymbolFollowTheRowsObject)
     DM_Graph->R_GraphItem->LinkObject(picture);
     EXPECT_EQ(symbol->GetCat(), nullptr);
     DM_Graph->R_GraphItem->LinkObjectQuiet(nullptr);
+}
+
+TEST_F(SelectionTables, TheTextCellsDotsOpenTheEditorOnSeveralLinesOnlyForATextObject)
+{
+    TF_GraphTables form(nullptr);
+    form.SetBounds(0, 0, 900, 240);
+    form.Show();
+    form.T_Data->SetFocus();
+    const int32_t textCol = ColumnOf(DM_Graph->R_TextItem, "PF_TText");
+    ASSERT_GE(textCol, 0);
+    EXPECT_EQ(DM_Graph->R_TextItem->FieldByName("PF_TText")->GetBtnStyle(), btnsDots);
+    auto* text = Put(new TTextObject(0, 0));
+    text->SetText("Raz");
+    auto* label = Put(new TTextLabelObject(0, 0, 10, 10));
+    label->SetText("Raz");
+    const struct {
+        TGraphObject* Object;
+        bool MultiLine;
+        std::string Stored;
+    } cases[] = {{text, true, "Pierwsza|Druga"}, {label, false, "Pierwsza Druga"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.MultiLine);
+        P.ClearSelection(nullptr, true);
+        P.SelectObject(c.Object, false);
+        ASSERT_EQ(form.T_Data->GetTabData(), DM_Graph->TD_TxtItems);
+        ASSERT_EQ(DM_Graph->TextSelection, (std::vector<TGraphObject*>{c.Object}));
+        form.T_Data->SetCursorCell(TPoint{textCol, 0}, true);
+        form.T_Data->ShowEditor();
+        Application->ProcessMessages();
+        TTabEdit* editor = form.T_Data->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        const TRect button = editor->ButtonRect();
+        ASSERT_GT(button.Width(), 0);
+        const TPoint at{(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2};
+        bool multiLine = !c.MultiLine;
+        RunFormSteps<TF_TextEditor>({[&](TF_TextEditor& f) {
+                                         multiLine = f.MultiLine;
+                                         EXPECT_EQ(f.M_Text->GetText(), "Raz");
+                                         f.M_Text->SetText("Pierwsza\nDruga");
+                                         ClickControl(f.Btn_OK);
+                                     }},
+                                    [](TF_TextEditor& f) { f.Close(); },
+                                    [&] {
+                                        SendMouseEvent(editor, WM_LBUTTONDOWN, at, ssLeft);
+                                        SendMouseEvent(editor, WM_LBUTTONUP, at);
+                                    });
+        EXPECT_EQ(multiLine, c.MultiLine);
+        form.T_Data->EndEdit(false);
+        const std::string stored = c.MultiLine ? text->GetText() : label->Text;
+        EXPECT_EQ(stored, c.Stored);
+    }
+    P.ClearSelection(nullptr, true);
 }
