@@ -461,6 +461,26 @@ TEST(MainWindow, TheViewMenusLoupeOpensAndClosesTheLoupe)
     EXPECT_EQ(Magnifier, nullptr);
 }
 
+TEST(MainWindow, DataMenuWaitsForTheFirstPaint)
+{
+    TMainWindow w({}, false);
+    TdxBarButton* data = w.form->MenuItem("Dat");
+    TdxBarButton* catalogs = w.form->MenuItem("DataKat");
+    const auto catalogsShown = [&] {
+        return !catalogs->Links().empty() && catalogs->Links().front()->GetVisible();
+    };
+    EXPECT_FALSE(data->Enabled);
+    EXPECT_FALSE(catalogsShown());
+    // Not even a shortcut of the data menu reaches its command (Ctrl+M would open the materials).
+    EXPECT_FALSE(w.form->IsShortCut('M', ssCtrl));
+    // Other menus answer at once.
+    EXPECT_TRUE(w.form->MenuItemReachable("File_Open"));
+    w.Start();
+    EXPECT_TRUE(data->Enabled);
+    EXPECT_TRUE(catalogsShown());
+    EXPECT_TRUE(w.form->MenuItemReachable("DataMaterialy"));
+}
+
 TEST(MainWindow, DataMenuOpensTheMaterialsAndHoldsTheCatalogs)
 {
     TMainWindow w({});
