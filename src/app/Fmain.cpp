@@ -338,8 +338,8 @@ void TF_MainForm::BuildMenu()
           {"HelpAbout", "О программе ...", scNone, 1003, true}}},
     };
     FMainMenuBar = BarManager->AddBar("MainMenu");
-    const std::function<void(TdxBarPopupMenu*, const std::vector<TMenuEntry>&)> fill =
-        [&](TdxBarPopupMenu* menu, const std::vector<TMenuEntry>& items) {
+    const std::function<void(TdxBarPopupMenu*, const std::vector<TMenuEntry>&, const std::string&)> fill =
+        [&](TdxBarPopupMenu* menu, const std::vector<TMenuEntry>& items, const std::string& top) {
             for (const TMenuEntry& e : items) {
                 auto* item = new TdxBarButton(this, BarManager);
                 item->SetName(e.name);
@@ -352,13 +352,14 @@ void TF_MainForm::BuildMenu()
                 link->SetBeginGroup(e.beginGroup);
                 FMenuItems[e.name] = item;
                 FMenuHelp[e.name] = e.helpContext;
+                FMenuTop[e.name] = top;
                 if (e.items.empty()) continue;
                 auto* sub = new TdxBarPopupMenu(this, BarManager);
                 FMenus.push_back(sub);
                 item->Enabled = true;
                 item->SetButtonStyle(bsDropDown);
                 item->DropDownMenu = sub;
-                fill(sub, e.items);
+                fill(sub, e.items, top);
             }
         };
     for (const auto& m : menus) {
@@ -379,7 +380,7 @@ void TF_MainForm::BuildMenu()
         FMenus.push_back(menu);
         top->SetButtonStyle(bsDropDown);
         top->DropDownMenu = menu;
-        fill(menu, m.items);
+        fill(menu, m.items, m.name);
         if (auto* w = dynamic_cast<TWindowMenuButton*>(top)) w->FixedCount = m.items.size();
     }
     const auto bind = [this](const char* name, std::function<void()> command) {
@@ -449,7 +450,19 @@ void TF_MainForm::BuildMenu()
         bool call = true;
         F_MainForm->ShowHelp(0, 0, call);
     });
+    // The data menu waits for the first paint, and so does the catalogs menu inside it.
+    FMenuItems.at("Dat")->Enabled = false;
+    for (TdxBarItemLink* link : FMenuItems.at("DataKat")->Links()) link->SetVisible(false);
     FMainMenuBar->CreateControl(this)->SetAlign(alTop);
+}
+
+bool TF_MainForm::MenuItemReachable(const std::string& name) const
+{
+    // An item of a disabled menu cannot be reached, not even by its shortcut.
+    const auto top = FMenuTop.find(name);
+    if (top == FMenuTop.end()) return true;
+    const TdxBarButton* menu = MenuItem(top->second);
+    return !menu || menu->Enabled;
 }
 
 TdxBarButton* TF_MainForm::MenuItem(const std::string& name) const
@@ -468,7 +481,7 @@ bool TF_MainForm::IsShortCut(uint16_t Key, TShiftState Shift)
 {
     const TShortCut sc = ::ShortCut(Key, Shift);
     for (const auto& [name, item] : FMenuItems)
-        if (item->ShortCut == sc && item->Enabled && item->OnClick) {
+        if (item->ShortCut == sc && item->Enabled && item->OnClick && MenuItemReachable(name)) {
             item->Click();
             return true;
         }
@@ -661,6 +674,10 @@ void TF_MainForm::FirstPaint()
     }
     SkipCloseQuery = false;
     UpdateCaption();
+    if (TdxBarButton* catalogs = MenuItem("DataKat"); catalogs->Enabled)
+        for (TdxBarItemLink* link : catalogs->Links()) link->SetVisible(true);
+    MenuItem("Dat")->Enabled = true;
+    MenuItem("Dat")->Update();
     RefillLayersBox();
     OpenDataDrawings();
     Timer1->SetEnabled(true);

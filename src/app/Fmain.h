@@ -112,6 +112,8 @@ public:
     TVizards* BlockWizards = nullptr;
     // The menu items by their names (File_New, File_Open ...).
     TdxBarButton* MenuItem(const std::string& name) const;
+    // False for an item of a disabled top menu.
+    bool MenuItemReachable(const std::string& name) const;
     // The loupe item follows the drawing module's loupe action (enabled, ticked while open).
     void RefreshMagnifierItem();
     // The help context of a menu item, 0 when it has none.
@@ -135,6 +137,8 @@ private:
 
     TdxBar* FMainMenuBar = nullptr;
     std::map<std::string, TdxBarButton*> FMenuItems;
+    // The top menu each item stands in.
+    std::map<std::string, std::string> FMenuTop;
     std::map<std::string, int> FMenuHelp;
     std::vector<TdxBarPopupMenu*> FMenus;
     std::vector<std::string> FArgs;

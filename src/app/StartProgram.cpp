@@ -12,6 +12,8 @@
 #include "app/Units.h"
 #include "autoupdate/DMAutoUpdate.h"
 #include "autoupdate/UpdateCommands.h"
+#include "catalog16/FResource.h"
+#include "controls/JwHint.h"
 #include "catalog/FCatBrowser.h"
 #include "catalog/FCatManager.h"
 #include "catalog/FCatTreePopUp.h"
@@ -23,17 +25,22 @@
 TF_MainForm* StartProgram()
 {
     ApplySilentSwitch(CommandLineArguments());
-    InitProgramUnits();
+    InitUnitsOfProgram();
     InstallSearchDialogs();
+    NoteStartUpStep("InitEdition");
     if (!InitEdition(true)) {
         DoneProgramUnits();
         return nullptr;
     }
+    NoteStartUpStep("Splash");
     SplashWindow = new TFAboutBox(nullptr);
     SplashWindow->ShowAsSplash();
     Application->Title = "Talden H.V.";
+    CreateEditionDataModules();
+    NoteStartUpStep("ResolveEditionIds");
     ResolveEditionIds();
     // The update gate: a setup the user accepted runs now, in place of this program.
+    NoteStartUpStep("TDM_AutoUpdate");
     DM_AutoUpdate = new TDM_AutoUpdate();
     bool setupStarted = false;
     try {
@@ -50,24 +57,33 @@ TF_MainForm* StartProgram()
         DoneProgramUnits();
         return nullptr;
     }
+    // The messages module tests the connection as it is made; the main window's first paint
+    // starts its download.
+    CreateProgramDataModules([] {
+        bool testing = false;
+        for (const auto& arg : CommandLineArguments()) testing = testing || arg.find("msgtest") != std::string::npos;
+        DM_CatMessages = new TDM_CatMessages(testing);
+    });
     // The manager window and the rename dialog chain onto the tree windows.
     RegisterCatWindows();
     RegisterCatManagerWindow();
     RegisterRenameCatItemDialog();
     // All data modules exist: their groups find their members by name, named groups first.
+    NoteStartUpStep("DeferredLinks");
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();
-    // The messages module (it tests the connection as it is made); the main window's first paint
-    // starts its download.
-    bool testing = false;
-    for (const auto& arg : CommandLineArguments()) testing = testing || arg.find("msgtest") != std::string::npos;
-    DM_CatMessages = new TDM_CatMessages(testing);
+    NoteStartUpStep("TF_MainForm");
     auto* mainForm = new TF_MainForm(Application);
     Application->MainForm = mainForm;
+    NoteStartUpStep("TFResource");
+    CreateResourceForm();
+    // Hints show the pictures and catalog items their texts name.
+    Application->HintWindowClass = &CreateJwHintWindow;
     BindUpdateCommands(*mainForm);
     BindMessagesCommands(*mainForm);
     mainForm->Show();
     // Usage-data mode: the facts are sent or printed and the program ends.
+    NoteStartUpStep("AppDataCollector");
     if (RunAppDataCollector(CommandLineArguments(), std::cout)) Application->Terminate();
     return mainForm;
 }

@@ -1,6 +1,9 @@
 #include "app/Units.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/DMAction.h"
 #include "app/DMFirms.h"
@@ -57,7 +60,11 @@
 #include "tables/Tab16.h"
 #include "tables/TabViewFormat.h"
 
-void InitProgramUnits()
+std::vector<std::string> StartUpSteps;
+
+void NoteStartUpStep(const char* Step) { StartUpSteps.emplace_back(Step); }
+
+void InitUnitsOfProgram()
 {
     // The runtime's number and date settings come from the user's locale before any unit runs.
     LoadLocaleFormatSettings();
@@ -81,61 +88,114 @@ void InitProgramUnits()
     InitObiegUnit();
     InitResultsUnit();
     InstallShellDocumentForms();
-    // The edition's look-ups first: languages (built in), firms and programs.
+    InitMessageTitles();
+}
+
+void CreateEditionDataModules()
+{
+    // The languages are built in; the firms and the programs are read.
+    NoteStartUpStep("TDM_Languages");
+    NoteStartUpStep("TDM_Firms");
+    NoteStartUpStep("TDM_Programs");
     CreateFirmsDataModules();
+    NoteStartUpStep("TDM_Glyphs");
     CreateGlyphsDataModule();
+    NoteStartUpStep("TDM_Actions");
     DM_Actions();
     // The block item form's tool bar takes the edit, group, layer and mirror actions from here.
     if (std::find(BlockFormActionSources.begin(), BlockFormActionSources.end(), DM_Actions()) == BlockFormActionSources.end())
         BlockFormActionSources.push_back(DM_Actions());
+    NoteStartUpStep("TDM_System");
     CreateSystemDataModule();
+    NoteStartUpStep("TDM_Styles");
+    InitStyleOperations();
+    // The shared pop-up menus: the edit boxes and tables made from now on take them.
+    NoteStartUpStep("TDM_dxBarPopUpMenus");
+    CreatePopUpMenusDataModule();
+}
+
+void CreateProgramDataModules(const std::function<void()>& CreateMessagesModule)
+{
+    NoteStartUpStep("TDM_Graph");
+    CreateGraphDataModule();
+    NoteStartUpStep("TDM_Blocks");
+    CreateBlocksDataModule();
+    NoteStartUpStep("TDM_Printing");
     CreatePrintingDataModule();
     // The pump curve points, shown by the pump catalog.
+    NoteStartUpStep("TDM_DatXYPumpSplinePoints");
     CreateXYPumpSplinePointsDataModule();
-    InitStyleOperations();
     // The producers' pictures show through the drawing module's block record.
-    CreateGraphDataModule();
-    CreateBlocksDataModule();
+    NoteStartUpStep("TDM_CatProducers");
     CreateProducersDataModule();
+    // The catalog modules from the pipes on draw the glyph form's pictures as they are made
+    // (the connection types of the pipes), so the form is made before them.
+    NoteStartUpStep("TFGlyphsRes");
     CreateGlyphsResForm();
     // The named curves after the producers and before the pipes; loading them hands the
     // simultaneity curves to the flat stations.
+    NoteStartUpStep("TDM_CatCubicSplines");
     CreateCubicSplinesDataModule();
-    // The connection types of the pipe module show the glyph form's pictures.
+    NoteStartUpStep("TDM_CatPipes");
     CreatePipesDataModule();
-    // The fittings after the pipes and before the radiators.
+    NoteStartUpStep("TDM_CatDzt");
     CreateFittingsDataModule();
+    NoteStartUpStep("TDM_CatRadiators");
     CreateRadiatorsDataModule();
     // The documents and the catalog documents (which name their producers) after the radiators.
+    NoteStartUpStep("TDM_DocItem");
     CreateDocItemDataModule();
+    NoteStartUpStep("TDM_CatDoc");
     CreateCatDocDataModule();
     // The λ, the R and then the shared materials module, which links the first two.
+    NoteStartUpStep("TDM_CatBCMatLam");
+    NoteStartUpStep("TDM_CatBCMatR");
+    NoteStartUpStep("TDM_CatBCMat");
     CreateBCMatDataModules();
     // The underfloor constructions read the materials of their layers.
+    NoteStartUpStep("TDM_CatUFRadiators");
     CreateUFRadiatorsDataModule();
-    // --- the equipment catalogs, after the material and underfloor modules, in this order:
-    // flat stations, pumps, pump modules, hot-water tanks, heat buffers, low-loss headers, the
-    // pump selection, then the project's equipment data.
+    NoteStartUpStep("TDM_CatFlatStations");
     CreateFlatStationsDataModule();
+    NoteStartUpStep("TDM_CatPumps");
     CreatePumpsDataModule();
+    NoteStartUpStep("TDM_CatPumpModules");
     CreatePumpModulesDataModule();
+    NoteStartUpStep("TDM_CatHotWaterTanks");
     CreateHotWaterTanksDataModule();
+    NoteStartUpStep("TDM_CatHeatBuffers");
     CreateHeatBuffersDataModule();
+    NoteStartUpStep("TDM_CatLowLossHeaders");
     CreateLowLossHeadersDataModule();
+    NoteStartUpStep("TDM_PumpSelection");
     DM_PumpSelection();
+    if (CreateMessagesModule) {
+        NoteStartUpStep("TDM_CatMessages");
+        CreateMessagesModule();
+    }
+    // The project's equipment data: flat stations, low-loss headers, heat buffers, pump modules,
+    // hot-water tanks and other equipment.
+    NoteStartUpStep("TDM_DatEquipment");
     EquipmentData();
-    // --- end of the equipment catalogs
+    // The system blocks go into the block lists once every module exists (twice, as the shell
+    // always did).
+    NoteStartUpStep("SystemBlocks");
+    DM_Blocks->SetUpBlockCatalogs();
+    DM_Blocks->SetUpBlockCatalogs();
+}
+
+void InitProgramUnits()
+{
+    InitUnitsOfProgram();
+    CreateEditionDataModules();
+    CreateProgramDataModules();
+    NoteStartUpStep("TFResource");
     CreateResourceForm();
-    // The shared pop-up menus come last: the controls made from now on take them.
-    CreatePopUpMenusDataModule();
-    // All data modules exist: the block catalogs are set up, twice as the shell always did.
-    DM_Blocks->SetUpBlockCatalogs();
-    DM_Blocks->SetUpBlockCatalogs();
-    InitMessageTitles();
 }
 
 void DoneProgramUnits()
 {
+    StartUpSteps.clear();
     FreePullDownKat();
     FreeSharedPullDownKatalog();
     FreePopUpMenusDataModule();

@@ -3,6 +3,12 @@
 #include "app/DMFirms.h"
 #include "app/DMLanguages.h"
 #include "app/Edition.h"
+#include "app/FAbout.h"
+#include "app/Fmain.h"
+#include "app/StartProgram.h"
+#include "app/Units.h"
+#include "controls/JwHint.h"
+#include "platform/gui/Forms.h"
 #include "foundation/EmptyValues.h"
 #include "catalogs/EquipmentData.h"
 #include "common/TestUtil.h"
@@ -13,6 +19,9 @@
 #include "platform/rtl/Files.h"
 
 #include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +147,39 @@ TEST(Edition, EditionIdsAndAMissingFirm)
     EXPECT_EQ(EditionProgramId, 19);
     EXPECT_NE(logged.find("Firm TDQ not found."), std::string::npos) << logged;
     EXPECT_EQ(logged.find("not found", logged.find("not found") + 1), std::string::npos) << logged;
+}
+
+// Starts the program as its entry point does and ends the process: 0 when it started in its
+// fixed order, with the program's hint window and without the splash.
+[[noreturn]] void StartTheProgramAndExit()
+{
+    // The edition set-up and the splash, the edition's modules, the ids, the update gate, the
+    // program's modules, the deferred links, then the main window.
+    const std::vector<std::string> expected{
+        "InitEdition", "Splash", "TDM_Languages", "TDM_Firms", "TDM_Programs", "TDM_Glyphs",
+        "TDM_Actions", "TDM_System", "TDM_Styles", "TDM_dxBarPopUpMenus", "ResolveEditionIds",
+        "TDM_AutoUpdate", "TDM_Graph", "TDM_Blocks", "TDM_Printing", "TDM_DatXYPumpSplinePoints",
+        "TDM_CatProducers", "TFGlyphsRes", "TDM_CatCubicSplines", "TDM_CatPipes", "TDM_CatDzt",
+        "TDM_CatRadiators", "TDM_DocItem", "TDM_CatDoc", "TDM_CatBCMatLam", "TDM_CatBCMatR",
+        "TDM_CatBCMat", "TDM_CatUFRadiators", "TDM_CatFlatStations", "TDM_CatPumps",
+        "TDM_CatPumpModules", "TDM_CatHotWaterTanks", "TDM_CatHeatBuffers", "TDM_CatLowLossHeaders",
+        "TDM_PumpSelection", "TDM_CatMessages", "TDM_DatEquipment", "SystemBlocks", "DeferredLinks",
+        "TF_MainForm", "TFResource", "AppDataCollector"};
+    TF_MainForm* form = StartProgram();
+    bool ok = form != nullptr && StartUpSteps == expected;
+    for (const std::string& step : StartUpSteps) std::cerr << step << ' ';
+    ok = ok && Application->HintWindowClass == &CreateJwHintWindow;
+    ok = ok && SplashWindow == nullptr;
+    std::_Exit(ok ? 0 : 1);
+}
+
+TEST(StartUpDeathTest, TheProgramStartsInItsFixedOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh process that skips the test start-up: the program's own start runs there.
+    ::setenv("HV_TEST_NO_STARTUP", "1", 1);
+    EXPECT_EXIT(StartTheProgramAndExit(), testing::ExitedWithCode(0), "");
+    ::unsetenv("HV_TEST_NO_STARTUP");
 }
 
 TEST(Edition, CodePagesAndProgramCaptions)

@@ -172,6 +172,11 @@ TEST(ResultTransfer, QuestionOnlyAfterOkAndTheChosenGroups)
     const TTransferStep ok = [](TF_ResTran& d) { TransferClick(d.Btn_Ok); };
     const TTransferStep cancel = [](TF_ResTran& d) { TransferClick(d.Btn_Cancel); };
     const TTransferStep noFloorHeating = [](TF_ResTran& d) { TransferClick(d.CB_GrzPodl); };
+    const TTransferStep shoot = [](TF_ResTran& d) {
+        TBitmap shot;
+        d.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("result-to-data.png"));
+    };
     struct TCase {
         const char* what;
         std::vector<TTransferStep> steps;
@@ -184,7 +189,7 @@ TEST(ResultTransfer, QuestionOnlyAfterOkAndTheChosenGroups)
         {"cancelled", {cancel}, IDYES, 0, false, false},
         {"no to the question", {ok}, IDNO, 1, false, false},
         {"floor heating left out", {noFloorHeating, ok}, IDYES, 1, true, false},
-        {"every group", {ok}, IDYES, 1, true, true},
+        {"every group", {shoot, ok}, IDYES, 1, true, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,13 +41,18 @@ struct TMainWindow {
     TCustomForm* savedMain = Application->MainForm;
     std::unique_ptr<TF_MainForm> form;
 
-    explicit TMainWindow(std::vector<std::string> args)
+    // With start false the window is made but not shown, so its first paint waits for Start.
+    explicit TMainWindow(std::vector<std::string> args, bool start = true)
     {
         ProgramFolder = TempPath("program");
         ForceDirectories(ProgramFolder);
         if (!FileExists(StartUpProjectFile())) CopyFileTo(WriteProject("template.grd"), StartUpProjectFile());
         form = std::make_unique<TF_MainForm>(Application, std::move(args));
         Application->MainForm = form.get();
+        if (start) Start();
+    }
+    void Start()
+    {
         form->Show();
         EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
     }

@@ -27,6 +27,7 @@
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Shell.h"
 #include "platform/gui/StdCtrls.h"
@@ -38,6 +39,28 @@
 namespace {
 
 const std::string kTitle = "Talden H.V.  - ";
+
+// Runs the action that opens a menu and saves the menu as it shows on the screen; the menu is
+// closed again. The captions of the menu's items, or none when no menu opened.
+std::vector<std::string> ShootOpenMenu(const std::function<void()>& open, const std::string& png)
+{
+    std::vector<std::string> captions;
+    TTimer timer(nullptr);
+    timer.SetInterval(100);
+    timer.OnTimer = [&](TObject*) {
+        timer.SetEnabled(false);
+        TBitmap shot;
+        if (PaintOpenMenuTo(shot)) {
+            shot.SaveToFile(ScreenshotPath(png));
+            captions.push_back(png);
+        }
+        EndMenu();
+    };
+    timer.SetEnabled(true);
+    open();
+    timer.SetEnabled(false);
+    return captions;
+}
 
 
 TEST(MainWindow, StartUpOpensTheProjectOnce)
@@ -312,6 +335,38 @@ TEST(MainWindow, RightClickMenusOfEditsAndTables)
     EXPECT_EQ(shown.front(), "Отменить (off)");
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Вставить строку (off)"), shown.end());
     SetPopupMenuHandler(nullptr);
+    // The two menus as they show on the screen.
+    edit->SetFocus();
+    EXPECT_FALSE(ShootOpenMenu([&] { rightClick(edit); }, "popup-edit.png").empty());
+    table->SetFocus();
+    EXPECT_FALSE(ShootOpenMenu([&] { rightClick(table); }, "popup-table.png").empty());
+}
+
+TEST(MainWindow, MainMenuDropDownsOnTheScreen)
+{
+    TMainWindow w({});
+    TdxBar* bar = w.form->BarManager->BarByName("MainMenu");
+    ASSERT_NE(bar, nullptr);
+    TdxBarControl* control = bar->GetControl();
+    ASSERT_NE(control, nullptr);
+    // A click on each menu of the bar drops its menu down.
+    for (const char* name : {"File_Menu", "Edit_Menu", "View", "Dat", "Res", "Param", "Window", "Help"}) {
+        SCOPED_TRACE(name);
+        const TdxBarButton* top = w.form->MenuItem(name);
+        ASSERT_NE(top, nullptr);
+        ASSERT_FALSE(top->Links().empty());
+        const TRect r = top->Links().front()->ItemRect;
+        ASSERT_GT(r.Width(), 0);
+        const TPoint p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        const auto shot = ShootOpenMenu(
+            [&] {
+                SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
+                SendMouseEvent(control, WM_LBUTTONUP, p, 0);
+                Pause(10);
+            },
+            std::string("main-menu-") + name + ".png");
+        EXPECT_FALSE(shot.empty());
+    }
 }
 
 TEST(MainWindow, ParametersAreReadAtStartAndWrittenOnClose)
@@ -459,6 +514,26 @@ TEST(MainWindow, TheViewMenusLoupeOpensAndClosesTheLoupe)
     SendKeyEvent(w.form.get(), 'Q', ssCtrl);
     Application->ProcessMessages();
     EXPECT_EQ(Magnifier, nullptr);
+}
+
+TEST(MainWindow, DataMenuWaitsForTheFirstPaint)
+{
+    TMainWindow w({}, false);
+    TdxBarButton* data = w.form->MenuItem("Dat");
+    TdxBarButton* catalogs = w.form->MenuItem("DataKat");
+    const auto catalogsShown = [&] {
+        return !catalogs->Links().empty() && catalogs->Links().front()->GetVisible();
+    };
+    EXPECT_FALSE(data->Enabled);
+    EXPECT_FALSE(catalogsShown());
+    // Not even a shortcut of the data menu reaches its command (Ctrl+M would open the materials).
+    EXPECT_FALSE(w.form->IsShortCut('M', ssCtrl));
+    // Other menus answer at once.
+    EXPECT_TRUE(w.form->MenuItemReachable("File_Open"));
+    w.Start();
+    EXPECT_TRUE(data->Enabled);
+    EXPECT_TRUE(catalogsShown());
+    EXPECT_TRUE(w.form->MenuItemReachable("DataMaterialy"));
 }
 
 TEST(MainWindow, DataMenuOpensTheMaterialsAndHoldsTheCatalogs)

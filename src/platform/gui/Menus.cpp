@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -242,4 +244,17 @@ void EndMenu()
 {
     if (!QCoreApplication::instance()) return;
     if (QWidget* w = QApplication::activePopupWidget()) w->close();
+}
+
+bool PaintOpenMenuTo(TBitmap& Bitmap)
+{
+    if (!QCoreApplication::instance()) return false;
+    QWidget* w = QApplication::activePopupWidget();
+    if (!w) return false;
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Bitmap.SetSize(image.width(), image.height());
+    TPaintBuffer& buffer = Bitmap.Buffer();
+    buffer.EndPaint();
+    *buffer.Image = image;
+    return true;
 }

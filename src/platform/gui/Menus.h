@@ -7,6 +7,7 @@
 
 #include "platform/gui/Controls.h"
 
+class TBitmap;
 class TCustomImageList;
 
 // A shortcut: the virtual key with scShift, scCtrl and scAlt.
@@ -91,3 +92,5 @@ using TPopupMenuHandler = std::function<TMenuItem*(TPopupMenu* Menu, TPoint Scre
 void SetPopupMenuHandler(TPopupMenuHandler handler);
 // Closes the pop-up menu on the screen, if one is open.
 void EndMenu();
+// The pop-up menu on the screen as a picture; false when none is open.
+bool PaintOpenMenuTo(TBitmap& Bitmap);
