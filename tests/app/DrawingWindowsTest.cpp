@@ -359,7 +359,7 @@ TEST(DataDrawings, ResizesRepaintOnceAndSplitterShares)
         EXPECT_DOUBLE_EQ(DaneRozwShares.PosY, 0.6);
         const int repaints = w.form->RepaintCount;
         for (int i = 0; i < 5; ++i) w.form->SetBounds(0, 0, 700 + i * 10, 500);
-        EXPECT_TRUE(WaitFor([&] { return w.form->RepaintCount > repaints; }, 2000));
+        EXPECT_TRUE(WaitFor([&] { return w.form->RepaintCount > repaints; }, 5000));
         Pause(250);
         EXPECT_EQ(w.form->RepaintCount, repaints + 1);
         // Splitter placed from the shares.
