@@ -338,24 +338,14 @@ bool TResProjectItem::IsEmpty() const { return TResCustomProjectItem::IsEmpty() 
 
 namespace {
 
-// A property of a project item read and written through its accessors; a read-only one ignores
-// writes.
-template <class C, class V>
-TPropInfo ItemProp(const char* Name, V (C::*Get)(), void (C::*Set)(const V&) = nullptr)
+// A property of a project item read and written through its accessors (the setter takes W); a
+// read-only one ignores writes.
+template <class C, class V, class W = const V&>
+TPropInfo ItemProp(const char* Name, V (C::*Get)(), void (C::*Set)(W) = nullptr)
 {
     return MakeProp<C>(
         Name, [Get](const C& c) { return (const_cast<C&>(c).*Get)(); },
         [Set](C& c, const V& v) {
-            if (Set) (c.*Set)(v);
-        });
-}
-
-template <class C, class V>
-TPropInfo ItemValueProp(const char* Name, V (C::*Get)(), void (C::*Set)(V) = nullptr)
-{
-    return MakeProp<C>(
-        Name, [Get](const C& c) { return (const_cast<C&>(c).*Get)(); },
-        [Set](C& c, V v) {
             if (Set) (c.*Set)(v);
         });
 }
@@ -389,19 +379,19 @@ void RegisterProjectItemProperties()
         ItemProp<D, S>("Description", &D::GetDescription),
         ItemProp<D, S>("R_Description", &D::GetR_Description, &D::SetR_Description),
         ItemProp<D, S>("R_DisplaySymbol", &D::GetR_DisplaySymbol),
-        ItemValueProp<D, double>("R_ItemPrice", &D::GetR_ItemPrice),
-        ItemValueProp<D, double>("R_Price", &D::GetR_Price),
+        ItemProp<D, double, double>("R_ItemPrice", &D::GetR_ItemPrice),
+        ItemProp<D, double, double>("R_Price", &D::GetR_Price),
     });
     using Q = TResProjectItem;
     RegisterPublishedProperties<Q>({
-        ItemValueProp<Q, int32_t>("State", &Q::GetState, &Q::SetState),
+        ItemProp<Q, int32_t, int32_t>("State", &Q::GetState, &Q::SetState),
         MakeProp<Q>("CatSymbol", [](const Q& q) { return q.CatSymbol; }, [](Q&, const S&) {}),
         MakeProp<Q>("Remarks", [](const Q& q) { return q.Remarks; }, [](Q&, const S&) {}),
     });
     using R = TResCustomProjectItem;
     RegisterPublishedProperties<R>({
         ItemProp<R, S>("DisplaySymbol", &R::GetDisplaySymbol),
-        ItemValueProp<R, double>("ItemPrice", &R::GetItemPrice, &R::SetItemPrice),
+        ItemProp<R, double, double>("ItemPrice", &R::GetItemPrice, &R::SetItemPrice),
         ItemProp<R, S>("Description", &R::GetDescription),
         ItemProp<R, S>("ProducerDisplaySymbol", &R::GetProducerDisplaySymbol),
         ItemProp<R, S>("CatSymbol", &R::GetCatSymbol),
