@@ -8,6 +8,7 @@
 #include "foundation/TextToValue.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace {
 
@@ -287,6 +288,22 @@ TCustomCat* TResCustomProjectItem::GetCatalog()
     return item ? item->GetCat() : nullptr;
 }
 
+std::string TResCustomProjectItem::GetProducerDisplaySymbol()
+{
+    if (TDatCustomProjectItem* data = GetDataObject()) return data->GetProducerDisplaySymbol();
+    TCatItem* item = GetCatItem();
+    return item ? item->GetDisplayProducer() : std::string();
+}
+
+std::string TResCustomProjectItem::GetDescription()
+{
+    if (TDatCustomProjectItem* data = GetDataObject()) return data->GetDescription();
+    TCatItem* item = GetCatItem();
+    return item ? item->GetDescription() : std::string();
+}
+
+void TResProjectItem::SetState(int32_t Value) { State = IntToByte(Value); }
+
 void TResProjectItem::ReadFields(TObjectStream& S)
 {
     Typ = S.ReadInteger();
@@ -316,3 +333,68 @@ void TResProjectItem::GetCopy(TStreamableObject*& Target) const
 }
 
 bool TResProjectItem::IsEmpty() const { return TResCustomProjectItem::IsEmpty() && Trim(Remarks).empty(); }
+
+// --- published properties
+
+namespace {
+
+// A property of a project item read and written through its accessors (the setter takes W); a
+// read-only one ignores writes.
+template <class C, class V, class W = const V&>
+TPropInfo ItemProp(const char* Name, V (C::*Get)(), void (C::*Set)(W) = nullptr)
+{
+    return MakeProp<C>(
+        Name, [Get](const C& c) { return (const_cast<C&>(c).*Get)(); },
+        [Set](C& c, const V& v) {
+            if (Set) (c.*Set)(v);
+        });
+}
+
+} // namespace
+
+void RegisterProjectItemProperties()
+{
+    using S = std::string;
+    // The descendants first: a name found in a descendant's table answers before the base's.
+    using P = TDatProjectItem;
+    RegisterPublishedProperties<P>({
+        MakeProp<P>("D_State", [](const P& p) { return p.GetD_State(); }, [](P& p, int32_t v) { p.SetD_State(v); }),
+        ItemProp<P, S>("Remarks", &P::GetRemarks),
+    });
+    using D = TDatCustomProjectItem;
+    RegisterPublishedProperties<D>({
+        ItemProp<D, S>("D_DisplaySymbol", &D::GetD_DisplaySymbol, &D::SetD_DisplaySymbol),
+        ItemProp<D, S>("DisplaySymbol", &D::GetDisplaySymbol),
+        ItemProp<D, S>("D_CatSymbol", &D::GetD_CatSymbol, &D::SetD_CatSymbol),
+        ItemProp<D, S>("CatSymbol", &D::GetCatSymbol),
+        ItemProp<D, S>("R_CatSymbol", &D::GetR_CatSymbol, &D::SetR_CatSymbol),
+        ItemProp<D, S>("D_Size", &D::GetD_Size, &D::SetD_Size),
+        ItemProp<D, S>("Size", &D::GetSize),
+        ItemProp<D, S>("R_Size", &D::GetR_Size, &D::SetR_Size),
+        ItemProp<D, S>("D_ProducerDisplaySymbol", &D::GetD_ProducerDisplaySymbol, &D::SetD_ProducerDisplaySymbol),
+        ItemProp<D, S>("ProducerSymbol", &D::GetProducerSymbol),
+        ItemProp<D, S>("ProducerDisplaySymbol", &D::GetProducerDisplaySymbol),
+        ItemProp<D, S>("R_ProducerDisplaySymbol", &D::GetR_ProducerDisplaySymbol, &D::SetR_ProducerDisplaySymbol),
+        ItemProp<D, S>("D_Description", &D::GetD_Description, &D::SetD_Description),
+        ItemProp<D, S>("Description", &D::GetDescription),
+        ItemProp<D, S>("R_Description", &D::GetR_Description, &D::SetR_Description),
+        ItemProp<D, S>("R_DisplaySymbol", &D::GetR_DisplaySymbol),
+        ItemProp<D, double, double>("R_ItemPrice", &D::GetR_ItemPrice),
+        ItemProp<D, double, double>("R_Price", &D::GetR_Price),
+    });
+    using Q = TResProjectItem;
+    RegisterPublishedProperties<Q>({
+        ItemProp<Q, int32_t, int32_t>("State", &Q::GetState, &Q::SetState),
+        MakeProp<Q>("CatSymbol", [](const Q& q) { return q.CatSymbol; }, [](Q&, const S&) {}),
+        MakeProp<Q>("Remarks", [](const Q& q) { return q.Remarks; }, [](Q&, const S&) {}),
+    });
+    using R = TResCustomProjectItem;
+    RegisterPublishedProperties<R>({
+        ItemProp<R, S>("DisplaySymbol", &R::GetDisplaySymbol),
+        ItemProp<R, double, double>("ItemPrice", &R::GetItemPrice, &R::SetItemPrice),
+        ItemProp<R, S>("Description", &R::GetDescription),
+        ItemProp<R, S>("ProducerDisplaySymbol", &R::GetProducerDisplaySymbol),
+        ItemProp<R, S>("CatSymbol", &R::GetCatSymbol),
+        ItemProp<R, S>("Size", &R::GetSize),
+    });
+}

@@ -54,15 +54,32 @@ public:
     TCustomCat* GetCatalog();
     // The item whose symbols the item shows.
     virtual TCatItem* GetDisplayCatItem() { return GetCatItem(); }
-    // The item's own values, for descendants that keep them; empty here.
+    // The item's own values, for descendants that keep them; empty here, and writing them does
+    // nothing.
     virtual std::string GetD_Description() { return {}; }
+    virtual void SetD_Description(const std::string&) {}
     virtual std::string GetD_ProducerDisplaySymbol() { return {}; }
+    virtual void SetD_ProducerDisplaySymbol(const std::string&) {}
     virtual std::string GetD_CatSymbol() { return {}; }
+    virtual void SetD_CatSymbol(const std::string&) {}
     virtual std::string GetD_Size() { return {}; }
+    virtual void SetD_Size(const std::string&) {}
     // The catalog item's values when linked, else the item's own.
-    std::string GetDescription();
+    virtual std::string GetDescription();
     std::string GetProducerSymbol();
-    std::string GetProducerDisplaySymbol();
+    virtual std::string GetProducerDisplaySymbol();
+    // The values the item's results carry: the item's own here. Descendants that keep result
+    // values of their own take the writes; here they do nothing.
+    virtual std::string GetR_CatSymbol() { return GetCatSymbol(); }
+    virtual void SetR_CatSymbol(const std::string&) {}
+    virtual std::string GetR_Description() { return GetDescription(); }
+    virtual void SetR_Description(const std::string&) {}
+    virtual std::string GetR_ProducerDisplaySymbol() { return GetProducerDisplaySymbol(); }
+    virtual void SetR_ProducerDisplaySymbol(const std::string&) {}
+    virtual std::string GetR_Size() { return GetSize(); }
+    virtual void SetR_Size(const std::string&) {}
+    virtual double GetR_Price() { return R_Price; }
+    virtual double GetR_ItemPrice() { return R_ItemPrice; }
     std::string GetCatSymbol() override { return GetD_CatSymbol(); }
     std::string GetSize() override { return GetD_Size(); }
     int32_t GetTyp() override;
@@ -121,7 +138,8 @@ public:
     void SetTyp(int32_t Value) override;
     void NotifyRootChanged() override;
     // The result's catalog symbol when not blank, else the catalog symbol.
-    std::string GetR_CatSymbol() { return Trim(R_CatSymbol).empty() ? GetCatSymbol() : R_CatSymbol; }
+    std::string GetR_CatSymbol() override { return Trim(R_CatSymbol).empty() ? GetCatSymbol() : R_CatSymbol; }
+    void SetR_CatSymbol(const std::string& Value) override { R_CatSymbol = Trim(Value); }
     // Emptied: no symbol, state, remarks or type.
     void Clear() override;
 
@@ -149,6 +167,9 @@ public:
     // The key this item gives the labels of its graphics; 0 here.
     virtual int32_t GetLabelKey() { return 0; }
     TCustomCat* GetCatalog();
+    // Asked of the data object first, then of the catalog item; empty without both.
+    virtual std::string GetProducerDisplaySymbol();
+    virtual std::string GetDescription();
     std::string GetD_DisplaySymbol() override { return DisplaySymbol; }
     double GetItemPrice() override { return ItemPrice; }
     void SetItemPrice(double Value) override { ItemPrice = Value; }
@@ -159,7 +180,6 @@ public:
 private:
     void ReadFields(TObjectStream& S);
 };
-
 // The type, state, remarks and catalog symbol of a result.
 class TResProjectItem : public TResCustomProjectItem {
 public:
@@ -180,9 +200,15 @@ public:
     int32_t GetTyp() override { return Typ; }
     void SetTyp(int32_t Value) override { Typ = Value; }
     int32_t GetState() override { return State == 255 ? EmptyInt : State; }
+    // Empty or outside 0 to 255 stores 255.
+    void SetState(int32_t Value) override;
     std::string GetRemarks() override { return Remarks; }
     std::string GetCatSymbol() override { return CatSymbol; }
 
 private:
     void ReadFields(TObjectStream& S);
 };
+
+// Publishes the four classes' properties, by which record fields and tables read and write them
+// (start-up).
+void RegisterProjectItemProperties();

@@ -2,6 +2,7 @@
 
 #include "model/ArmAkces.h"
 #include "model/Armakce2.h"
+#include "model/DatProjectItem.h"
 #include "model/GrHvobj.h"
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
@@ -18,6 +19,7 @@ void InitModelUnits()
     RegisterHvVectPictureClasses();
     RegisterInstallationClasses();
     RegisterReceiverClasses();
+    RegisterProjectItemProperties();
     RegisterHeatSourceBlocks();
     RegisterFittingDXFBlocks();
     RegisterAccessoryDXFBlocks();

@@ -12,6 +12,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "model/DatProjectItem.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace {
 
@@ -40,6 +41,31 @@ class TAskingBackItem : public TSDPCatItem {
 public:
     std::string GetDisplaySymbol() override { return Asker ? "via " + Asker->GetR_DisplaySymbol() : "none"; }
     TDatCustomProjectItem* Asker = nullptr;
+};
+
+// A descendant that keeps its own catalog symbol, size, description and producer, and a result
+// size, through the hooks the base offers.
+class TOwnValuesItem : public TDatProjectItem {
+public:
+    std::string GetD_CatSymbol() override { return Own[0]; }
+    void SetD_CatSymbol(const std::string& Value) override { Own[0] = Value; }
+    std::string GetD_Size() override { return Own[1]; }
+    void SetD_Size(const std::string& Value) override { Own[1] = Value; }
+    std::string GetD_Description() override { return Own[2]; }
+    void SetD_Description(const std::string& Value) override { Own[2] = Value; }
+    std::string GetD_ProducerDisplaySymbol() override { return Own[3]; }
+    void SetD_ProducerDisplaySymbol(const std::string& Value) override { Own[3] = Value; }
+    std::string GetR_Size() override { return Own[4].empty() ? GetSize() : Own[4]; }
+    void SetR_Size(const std::string& Value) override { Own[4] = Value; }
+
+    std::string Own[5];
+};
+
+// A result item that stands for a data item.
+class TResOfItem : public TResProjectItem {
+public:
+    TDatCustomProjectItem* GetDataObject() override { return Data; }
+    TDatCustomProjectItem* Data = nullptr;
 };
 
 class ProjectItem : public ::testing::Test {
@@ -264,4 +290,96 @@ TEST_F(ProjectItem, ResultRecordReadsIntoAResultItem)
     EXPECT_EQ(back.DisplaySymbol, "MY-1");
     EXPECT_EQ(back.GetState(), 3);
     EXPECT_EQ(back.CatSymbol, "CAT-MY-1");
+}
+
+TEST_F(ProjectItem, DataPropertiesByName)
+{
+    TLinkedItem item;
+    SetPropValue(&item, "D_DisplaySymbol", "  P-7 ");
+    EXPECT_EQ(GetPropValue(&item, "D_DisplaySymbol").AsString(), "P-7");
+    EXPECT_EQ(GetPropValue(&item, "DisplaySymbol").AsString(), "P-7");
+    EXPECT_EQ(GetPropValue(&item, "R_DisplaySymbol").AsString(), "P-7");
+    EXPECT_EQ(GetPropValue(&item, "R_Price").AsDouble(), EmptyReal) << "a new item has no results";
+    EXPECT_EQ(GetPropValue(&item, "R_ItemPrice").AsDouble(), 0);
+
+    struct TStateCase {
+        int32_t Written;
+        int32_t Read;
+    };
+    for (const TStateCase& c : {TStateCase{-5, EmptyInt}, {3, 3}, {300, EmptyInt}}) {
+        SCOPED_TRACE(c.Written);
+        SetPropValue(&item, "D_State", c.Written);
+        EXPECT_EQ(GetPropValue(&item, "D_State").AsInteger(), c.Read);
+        EXPECT_EQ(item.GetState(), c.Read);
+    }
+    item.SetD_Remarks("rem");
+    EXPECT_EQ(GetPropValue(&item, "Remarks").AsString(), "rem");
+
+    // The result catalog symbol is kept trimmed; blank, the catalog symbol answers.
+    EXPECT_EQ(GetPropValue(&item, "CatSymbol").AsString(), "CAT-P-7");
+    SetPropValue(&item, "R_CatSymbol", " RC-1 ");
+    EXPECT_EQ(GetPropValue(&item, "R_CatSymbol").AsString(), "RC-1");
+    SetPropValue(&item, "R_CatSymbol", "  ");
+    EXPECT_EQ(GetPropValue(&item, "R_CatSymbol").AsString(), "CAT-P-7");
+
+    // Linked, the catalog item's values answer.
+    item.Linked = &catItem;
+    EXPECT_EQ(GetPropValue(&item, "Description").AsString(), "Valve");
+    EXPECT_EQ(GetPropValue(&item, "R_Description").AsString(), "Valve");
+    EXPECT_EQ(GetPropValue(&item, "ProducerSymbol").AsString(), "ACME");
+    EXPECT_EQ(GetPropValue(&item, "ProducerDisplaySymbol").AsString(), catItem.GetDisplayProducer());
+    EXPECT_EQ(GetPropValue(&item, "R_ProducerDisplaySymbol").AsString(), catItem.GetDisplayProducer());
+}
+
+TEST_F(ProjectItem, OwnValueWritesReachTheDescendantsHooks)
+{
+    struct TCase {
+        const char* Written;
+        const char* Read;
+    };
+    const TCase cases[] = {{"D_CatSymbol", "CatSymbol"},
+                           {"D_Size", "Size"},
+                           {"D_Description", "Description"},
+                           {"D_ProducerDisplaySymbol", "ProducerDisplaySymbol"},
+                           {"R_Size", "R_Size"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Written);
+        TOwnValuesItem own;
+        SetPropValue(&own, c.Written, "v1");
+        EXPECT_EQ(GetPropValue(&own, c.Read).AsString(), "v1");
+        TDatProjectItem plain;
+        EXPECT_NO_THROW(SetPropValue(&plain, c.Written, "v1")) << "the base takes the write and keeps nothing";
+        EXPECT_EQ(GetPropValue(&plain, c.Written).AsString(), "");
+    }
+    TOwnValuesItem own;
+    own.SetD_Size("20");
+    own.SetD_Description("own text");
+    EXPECT_EQ(GetPropValue(&own, "R_Size").AsString(), "20") << "the result size is the size until written";
+    EXPECT_EQ(GetPropValue(&own, "R_Description").AsString(), "own text");
+    SetPropValue(&own, "R_Description", "x");
+    EXPECT_EQ(GetPropValue(&own, "R_Description").AsString(), "own text") << "the base ignores the write";
+}
+
+TEST_F(ProjectItem, ResultPropertiesByName)
+{
+    TResOfItem result;
+    result.DisplaySymbol = "R-1";
+    result.CatSymbol = "C-1";
+    result.Remarks = "rem";
+    EXPECT_EQ(GetPropValue(&result, "DisplaySymbol").AsString(), "R-1");
+    EXPECT_EQ(GetPropValue(&result, "CatSymbol").AsString(), "C-1");
+    EXPECT_EQ(GetPropValue(&result, "Remarks").AsString(), "rem");
+    EXPECT_EQ(GetPropValue(&result, "Description").AsString(), "") << "no data object, no catalog item";
+    SetPropValue(&result, "ItemPrice", 12.5);
+    EXPECT_EQ(result.ItemPrice, 12.5);
+    SetPropValue(&result, "State", 3);
+    EXPECT_EQ(GetPropValue(&result, "State").AsInteger(), 3);
+    SetPropValue(&result, "State", 300);
+    EXPECT_EQ(GetPropValue(&result, "State").AsInteger(), EmptyInt) << "outside a byte stores unset";
+
+    TLinkedItem data;
+    data.Linked = &catItem;
+    result.Data = &data;
+    EXPECT_EQ(GetPropValue(&result, "Description").AsString(), "Valve") << "the data object answers";
+    EXPECT_EQ(GetPropValue(&result, "ProducerDisplaySymbol").AsString(), catItem.GetDisplayProducer());
 }
