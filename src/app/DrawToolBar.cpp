@@ -194,6 +194,8 @@ const std::vector<TDrawToolDef>& DrawToolDefs()
         {9, "SBtn_FillArc", 0, F::Plain, 24, 34, "", 0, -1, nullptr, "Сектор", R::None},
         {9, "SBtn_FillTriangle", 0, F::Plain, 25, 35, "", 0, -1, nullptr, "Треугольник", R::None},
         {9, "SBtn_WinPict", 0, F::Picture, 23, 12, "", 0, -1, nullptr, "Рисунок", R::None},
+        {9, "SBtn_LayEdit", 0, F::Command, 0, 0, nullptr, 0, -1, nullptr, "Формат слоев рисунка", R::None},
+        {9, "SpeedButton20", 0, F::Command, 0, 0, nullptr, 0, -1, nullptr, "Перенести на другой слой", R::None},
         // ---- 10 multiplication and blocks
         {10, "SBtn_WizNextFlor", DrawCommandTag, F::Command, 0, 0, nullptr, 0, -1, nullptr, "Следующий этаж", R::None},
         {10, "SBtn_WizNextRight", DrawCommandTag, F::Command, 0, 0, nullptr, 0, -1, nullptr, "Размножить вправо", R::None},

@@ -380,6 +380,15 @@ void TDrawToolBar::CommandClick(TSpeedButton* button)
     const auto paste = [] {
         if (ActiveDataDrawWnd) ActiveDataDrawWnd->Command(cmPaste16);
     };
+    // The layer buttons of the graphics page act as their menu items and leave the tool as it is.
+    if (name == "SBtn_LayEdit") {
+        LayersDialog();
+        return;
+    }
+    if (name == "SpeedButton20") {
+        ChangeLayerOfSelection();
+        return;
+    }
     if (name == "SBtn_WizNextFlor" || name == "SBtn_WizNextLeft" || name == "SBtn_WizNextRight") {
         MultiplyDrawing(name == "SBtn_WizNextFlor" ? 0 : name == "SBtn_WizNextLeft" ? 1 : 2);
         return;

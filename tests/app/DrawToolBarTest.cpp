@@ -33,7 +33,9 @@
 #include "drawing16/FWizStr.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LayerDlgs16.h"
 #include "drawing16/Wizards.h"
+#include "foundation/MsgBox.h"
 #include "graph/ToolCursors.h"
 #include "model/ArmAkces.h"
 #include "model/FlatStation.h"
@@ -422,6 +424,37 @@ TEST(DrawToolBar, PagesFollowTheirTabsAlsoWhenMoved)
     SendMouseEvent(bar.JwTabSetExt1, WM_LBUTTONDOWN, {x + 3, y});
     SendMouseEvent(bar.JwTabSetExt1, WM_LBUTTONUP, {x + 3, y});
     EXPECT_EQ(bar.NB_DrawButtons->GetPageIndex(), 8);
+}
+
+// The layer buttons of the graphics page act as the menu's layer commands and keep the chosen tool.
+TEST(DrawToolBar, LayerButtonsOpenTheLayersDialogAndMoveTheSelection)
+{
+    TToolBarWindow w;
+    TDrawWnd16* wnd = w.settledDrawings();
+    auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+    ASSERT_NE(picture, nullptr);
+    ChooseTool(w, "PSBtn_RuryZas");
+    DragIn(wnd, {100, 100}, {100, 260});
+    const std::vector<TGraphObject16*> pipes = ObjectsOfKind(*picture, 58);
+    ASSERT_EQ(pipes.size(), 1u);
+    TLayer16* layer = pipes[0]->Layer;
+    ASSERT_FALSE(pipes[0]->CanChangeLayer()) << "a pipe stays on its own layer";
+
+    ChoosePage(w.bar(), 9);
+    int shown = 0;
+    RunFormSteps<TFLayerManagerDlg>({}, [&](TFLayerManagerDlg& f) {
+        ++shown;
+        f.SetModalResult(mrCancel);
+    }, [&] { ClickControl(w.button("SBtn_LayEdit")); });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(SelMode, 58) << "the tool stays";
+
+    wnd->SelectObject(pipes[0], false);
+    ASSERT_FALSE(picture->Selection.empty());
+    const auto boxes = AnswerMessageBoxes(mbrOk, [&] { ClickControl(w.button("SpeedButton20")); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("не могут быть перенесены"), std::string::npos);
+    EXPECT_EQ(pipes[0]->Layer, layer);
 }
 
 TEST(DrawToolBar, ShapedFittingKeywordsReadAsTheCatalogsLetters)

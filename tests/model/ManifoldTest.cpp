@@ -163,6 +163,14 @@ TEST_F(Manifolds, PipesGiveTheRoleTheOtherSideIsRefusedUntilTheLastOutletGoes)
     EXPECT_EQ(m->GetRole(), 1);
     ASSERT_EQ(m->Outlets.size(), 1u);
 
+    // Read back from a file, the stored outlet ids find the outlet; an id naming nothing is dropped.
+    v16::TConnector* outlet = m->Outlets[0];
+    m->Outlets.clear();
+    m->OutletIds = {987654, outlet->Id};
+    m->ResolveLinks();
+    EXPECT_EQ(m->Outlets, std::vector<v16::TConnector*>{outlet});
+    EXPECT_TRUE(m->OutletIds.empty());
+
     auto* ret = PipeTo<TPrzewodP>(hvlayer::ReturnPipes, 140, 121);
     EXPECT_EQ(ret->EndNode, nullptr) << "a supply manifold takes no return pipe";
     EXPECT_EQ(m->Outlets.size(), 1u);
