@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "datafw/LookUpCombo.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
+#include "datafw/JwDBCombo.h"
+#include "datafw/JwDBEdit.h"
+#include "datafw/JwDBLabels.h"
 #include "foundation/Formatting.h"
 #include "foundation/Settings.h"
 #include "graph/DMGraph.h"
@@ -12,6 +16,7 @@
 #include "graph/EllipseObjects.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
+#include "graph/PicturePropRecord.h"
 #include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
 #include "graph/VectPicture.h"
@@ -20,7 +25,6 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/Metafile.h"
 #include "platform/gui/StdCtrls.h"
-#include "platform/rtl/DateTime.h"
 #include "platform/rtl/StrTables.h"
 
 namespace {
@@ -45,8 +49,6 @@ TPoint DrawingOriginOn(const TPictureObject& Object, const TVIPImage& Vip)
     const double y = Vip.YMax > Vip.YMin ? Object.Y + Vip.YMax / (Vip.YMax - Vip.YMin) * h : Object.Y;
     return {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
 }
-
-const char* const RipPaintModes[] = {"По умолчанию", "Стандартный (быстрый)", "Жирный", "Сглаженный"};
 
 }  // namespace
 
@@ -118,9 +120,22 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
     P_Converting->SetVisible(false);
 
     const int x = 604;
-    L_PictureFileName = label("L_PictureFileName", "", x, 8, 228);
-    L_PicFormatName = label("L_PicFormatName", "", x, 28, 228);
-    L_DateTime = label("L_DateTime", "", x, 48, 228);
+    CreateGraphDataModule();
+    FRecord = PicturePropRecord();
+    // Pointed at nothing until the copy is made.
+    FRecord->LinkObjectQuiet(nullptr);
+    auto text = [&](const char* Name, const char* Field, int Top) {
+        auto* l = new TJwDBTextLabel(this);
+        l->SetName(Name);
+        l->SetParent(this);
+        l->SetBounds(x, Top, 228, 16);
+        l->SetAnchors(akRight | akTop);
+        l->SetJwField(FRecord->FieldByName(Field));
+        return l;
+    };
+    L_PictureFileName = text("L_PictureFileName", "PF_PictureFileName", 8);
+    L_PicFormatName = text("L_PicFormatName", "PF_PicFormatName", 28);
+    L_DateTime = text("L_DateTime", "PF_DateTime", 48);
     L_FormScaner = label("L_FormScaner", "(Сканированный)", x, 68, 228);
     Btn_Open = button("Btn_Open", "Открыть", x, 90);
     Btn_FromClipboard = button("Btn_FromClipboard", "Из буфера обмена", x, 118);
@@ -130,29 +145,28 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
     Btn_EditLayers = button("Btn_EditLayers", "Правка слоя", x, 230);
     Btn_Scan = button("Btn_Scan", "", x, 258);
     Btn_Corect = button("Btn_Corect", "", x, 258);
-    CB_PctureFilled = new TCheckBox(this);
+    CB_PctureFilled = new TJwDBCheckBox(this);
     CB_PctureFilled->SetName("CB_PctureFilled");
     CB_PctureFilled->SetParent(this);
-    CB_PctureFilled->SetCaption("Заливка");
     CB_PctureFilled->SetBounds(x, 290, 180, 18);
-    CB_PictureColorMode = new TComboBox(this);
-    CB_PictureColorMode->SetName("CB_PictureColorMode");
-    CB_PictureColorMode->SetParent(this);
-    CB_PictureColorMode->SetStyle(csDropDownList);
-    CB_PictureColorMode->SetBounds(x, 312, 180, 22);
-    // The drawing module's colour modes, by their ids.
-    CreateGraphDataModule();
-    FillComboFromLookUp(CB_PictureColorMode, DM_Graph->LUp_ColorMode.get(), FColorModes);
-    ED_MonoColor = new TEdit(this);
+    CB_PctureFilled->SetJwField(FRecord->FieldByName("PF_PctureFilled"));
+    auto combo = [&](const char* Name, const char* Field, int Top) {
+        auto* c = new TJwDBLookUpComboBox(this);
+        c->SetName(Name);
+        c->SetParent(this);
+        c->SetBounds(x, Top, 180, 22);
+        c->SetJwField(FRecord->FieldByName(Field));
+        return c;
+    };
+    CB_PictureColorMode = combo("CB_PictureColorMode", "PF_PictureColorMode", 312);
+    ED_MonoColor = new TJwDBEdit(this);
     ED_MonoColor->SetName("ED_MonoColor");
     ED_MonoColor->SetParent(this);
     ED_MonoColor->SetBounds(x, 338, 180, 22);
-    CB_RipPaintMode = new TComboBox(this);
-    CB_RipPaintMode->SetName("CB_RipPaintMode");
-    CB_RipPaintMode->SetParent(this);
-    CB_RipPaintMode->SetStyle(csDropDownList);
-    CB_RipPaintMode->SetBounds(x, 364, 180, 22);
-    for (const char* m : RipPaintModes) CB_RipPaintMode->Items->Add(m);
+    ED_MonoColor->SetJwField(FRecord->FieldByName("PF_MonoColor"));
+    // Every change of the colour shows in the preview at once.
+    ED_MonoColor->SetFieldDataOnChange = true;
+    CB_RipPaintMode = combo("CB_RipPaintMode", "PF_RipPaintMode", 364);
     Btn_Ok = button("Btn_Ok", "OK", x, 420, mrOk);
     Btn_Ok->SetBounds(x, 420, 88, 25);
     Btn_Close = button("Btn_Close", "&Закрыть", x + 92, 420, mrCancel);
@@ -193,10 +207,10 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
         ZoomToExtents();
     };
     Btn_Zoom->OnClick = [this](TObject*) { ZoomToExtents(); };
-    CB_PctureFilled->OnClick = [this](TObject*) { PostControls(); };
-    CB_PictureColorMode->OnChange = [this](TObject*) { PostControls(); };
-    CB_RipPaintMode->OnChange = [this](TObject*) { PostControls(); };
-    ED_MonoColor->OnChange = [this](TObject*) { PostControls(); };
+    CB_PctureFilled->OnChange = [this](TObject*, bool) { CopyChanged(); };
+    CB_PictureColorMode->OnChange = [this](TObject*) { CopyChanged(); };
+    CB_RipPaintMode->OnChange = [this](TObject*) { CopyChanged(); };
+    ED_MonoColor->OnChange = [this](TObject*) { CopyChanged(); };
 
     auto* layer = new TLayer();
     layer->SetName(LoadStr(msgPictureLayer));
@@ -217,6 +231,7 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
     Btn_Scan->SetVisible(false);
     Btn_Corect->SetVisible(false);
     OnClose = [this](TObject*, TCloseAction&) {
+        FRecord->LinkObjectQuiet(nullptr);
         SaveFormPosition(this, 1);
         if (GetModalResult() == mrOk) ApplyToObject();
     };
@@ -225,6 +240,7 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
 
 TF_PictureProp::~TF_PictureProp()
 {
+    if (FRecord && FRecord->GetLinkedObject() == FCopy.get()) FRecord->LinkObjectQuiet(nullptr);
     DrawWnd->SetFPicture(nullptr);
     // The copy is ours, not the preview layer's.
     if (FLayer && FCopy) FLayer->Remove(FCopy.get());
@@ -300,34 +316,13 @@ void TF_PictureProp::RefreshValues()
 {
     const bool keep = FBinding;
     FBinding = true;
-    L_PictureFileName->SetCaption(FCopy ? FCopy->GetFileName() : std::string());
-    L_PicFormatName->SetCaption(FCopy ? FCopy->GetPicFormatName() : std::string());
-    L_DateTime->SetCaption(FCopy && FCopy->DateTime > -1e17 && FCopy->DateTime != 0
-                               ? FormatDateTime("ddddd tt", FCopy->DateTime)
-                               : std::string());
-    CB_PctureFilled->SetChecked(FCopy && FCopy->GetFilled());
-    int mode = -1;
-    for (size_t i = 0; i < FColorModes.size(); ++i)
-        if (FCopy && FColorModes[i] == FCopy->GetColorModeF()) mode = static_cast<int>(i);
-    CB_PictureColorMode->SetItemIndex(mode);
-    CB_RipPaintMode->SetItemIndex(FCopy ? std::clamp(FCopy->GetRipPaintModeF(), 0, 3) : -1);
-    const int32_t mono = FCopy ? FCopy->GetMonoColorF() : 0;
-    ED_MonoColor->SetText(FCopy && mono != static_cast<int32_t>(0x80000001u) ? std::to_string(mono) : std::string());
+    FRecord->LinkObjectAndUpdate(FCopy.get());
     FBinding = keep;
 }
 
-void TF_PictureProp::PostControls()
+void TF_PictureProp::CopyChanged()
 {
     if (FBinding || !FCopy) return;
-    FCopy->SetFilled(CB_PctureFilled->GetChecked());
-    const int mode = CB_PictureColorMode->GetItemIndex();
-    if (mode >= 0) FCopy->SetColorMode(FColorModes[static_cast<size_t>(mode)]);
-    if (CB_RipPaintMode->GetItemIndex() >= 0) FCopy->SetRipPaintMode(CB_RipPaintMode->GetItemIndex());
-    const std::string mono = ED_MonoColor->GetText();
-    char* end = nullptr;
-    const long v = std::strtol(mono.c_str(), &end, 10);
-    if (!mono.empty() && end && *end == 0 && v >= 0 && v <= 16777215) FCopy->SetMonoColor(static_cast<int32_t>(v));
-    else if (mono.empty()) FCopy->SetMonoColor(static_cast<int32_t>(0x80000001u));
     VectPicture->Modified = true;
     DrawWnd->Repaint();
 }

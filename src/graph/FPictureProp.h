@@ -9,11 +9,13 @@
 #include "controls/dxBarForm.h"
 
 class TButton;
-class TCheckBox;
-class TComboBox;
 class TDrawWnd;
 class TDrawWndConfig;
-class TEdit;
+class TJwDBCheckBox;
+class TJwDBEdit;
+class TJwDBLookUpComboBox;
+class TJwDBRecord;
+class TJwDBTextLabel;
 class TLabel;
 class TLayer;
 class TMenuItem;
@@ -33,9 +35,10 @@ public:
     TPanel* P_Draw;
     TDrawWnd* DrawWnd;
     TPanel* P_Converting;
-    TLabel* L_PictureFileName;
-    TLabel* L_PicFormatName;
-    TLabel* L_DateTime;
+    // Bound to the drawing module's picture record, linked to the copy.
+    TJwDBTextLabel* L_PictureFileName;
+    TJwDBTextLabel* L_PicFormatName;
+    TJwDBTextLabel* L_DateTime;
     TLabel* L_FormScaner;
     TLabel* M_Scale;
     TButton* Btn_Zoom;
@@ -50,10 +53,10 @@ public:
     TButton* Btn_Ok;
     TButton* Btn_Close;
     TButton* Btn_Help;
-    TCheckBox* CB_PctureFilled;
-    TEdit* ED_MonoColor;
-    TComboBox* CB_PictureColorMode;
-    TComboBox* CB_RipPaintMode;
+    TJwDBCheckBox* CB_PctureFilled;
+    TJwDBEdit* ED_MonoColor;
+    TJwDBLookUpComboBox* CB_PictureColorMode;
+    TJwDBLookUpComboBox* CB_RipPaintMode;
     TPopupMenu* M_PictureFomClipbord;
     TMenuItem* M_DrawCipboardWMFPicture;
     TMenuItem* M_DrawCipboardEMFPicture;
@@ -80,12 +83,12 @@ public:
 
 private:
     void BindControls();
-    void PostControls();
+    // A bound control changed the copy: the preview shows it.
+    void CopyChanged();
     void ZoomToExtents();
     TPictureObject* FObject;
     std::unique_ptr<TPictureObject> FCopy;
-    // The colour mode of each item of CB_PictureColorMode.
-    std::vector<int32_t> FColorModes;
+    TJwDBRecord* FRecord = nullptr;
     TLayer* FLayer = nullptr;
     bool FOriginMark = false;
     bool FBinding = false;

@@ -12,13 +12,21 @@
 
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
+#include "datafw/JwDBCombo.h"
+#include "datafw/JwDBEdit.h"
+#include "datafw/JwDBLabels.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "drawing16/Vip16.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
 #include "graph/FPictureProp.h"
 #include "graph/Layer.h"
+#include "graph/PicturePropRecord.h"
+#include "graph/RIPImage.h"
 #include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
 #include "graph/VectPicture.h"
@@ -158,9 +166,10 @@ TEST(PicturePropWindow, CancelLeavesTheObject)
                                      // The drawing module's colour modes, grey ones by their names.
                                      ASSERT_EQ(f.CB_PictureColorMode->Items->Count(), 7);
                                      EXPECT_EQ((*f.CB_PictureColorMode->Items)[3], "С оттенками серого темнее");
-                                     f.CB_PictureColorMode->SetItemIndex(4);
-                                     f.CB_PictureColorMode->OnChange(f.CB_PictureColorMode);
+                                     f.CB_PictureColorMode->ItemChosen(4);
                                      EXPECT_EQ(f.GetCopy()->GetColorModeF(), 4);
+                                     // A CAD drawing has no raster paint mode.
+                                     EXPECT_FALSE(f.CB_RipPaintMode->GetVisible());
                                      ClickControl(f.Btn_Close);
                                  }},
                                  [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
@@ -172,6 +181,55 @@ TEST(PicturePropWindow, CancelLeavesTheObject)
     EXPECT_EQ(object->DY, dy);
     EXPECT_EQ(object->GetFilled(), filled);
     EXPECT_EQ(object->GetColorModeF(), mode);
+}
+
+// The window's controls are bound to the drawing module's picture record, linked to the copy:
+// the raster paint mode shows for a raster, the mono colour for the monochrome modes (its empty
+// value named "По умолчанию"), and what is chosen and typed reaches the object on OK.
+TEST(PicturePropWindow, ControlsEditThePictureThroughItsRecord)
+{
+    TBitmap bitmap;
+    bitmap.SetWidth(8);
+    bitmap.SetHeight(8);
+    bitmap.SaveToFile(TempPath("picture-record.png"));
+    TRIPImage raster;
+    raster.LoadFromFile(TempPath("picture-record.png"));
+    TPictureObject object(0, 0, 100, 100);
+    object.SetGraphic(&raster);
+    object.SetColorMode(1);
+    object.SetMonoColor(EmptyInt);
+    const bool filled = object.GetFilled();
+    bool confirmed = false;
+    RunFormSteps<TF_PictureProp>(
+        {[](TF_PictureProp& f) {
+             TJwDBRecord* record = PicturePropRecord();
+             ASSERT_NE(record, nullptr);
+             EXPECT_EQ(record->GetLinkedObject(), f.GetCopy());
+             EXPECT_EQ(f.L_PicFormatName->GetJwField(), record->FieldByName("PF_PicFormatName"));
+             EXPECT_EQ(record->FieldByName("PF_PicFormatName")->GetDisplayText(), f.GetCopy()->GetPicFormatName());
+             EXPECT_TRUE(f.CB_RipPaintMode->GetVisible());
+             EXPECT_EQ(f.CB_RipPaintMode->Items->Count(), 4);
+             EXPECT_EQ(f.CB_PictureColorMode->GetItemIndex(), 1) << "mode 1 shown as its entry";
+             EXPECT_FALSE(f.ED_MonoColor->GetVisible());
+             // "Монохромный": the mono colour appears, empty, under the default's name.
+             f.CB_PictureColorMode->ItemChosen(5);
+             EXPECT_EQ(f.GetCopy()->GetColorModeF(), 7);
+             EXPECT_TRUE(f.ED_MonoColor->GetVisible());
+             EXPECT_EQ(record->FieldByName("PF_MonoColor")->GetDisplayText(), "По умолчанию");
+             TypeOver(f.ED_MonoColor, "255");
+             EXPECT_EQ(f.GetCopy()->GetMonoColorF(), 255);
+             f.CB_RipPaintMode->ItemChosen(2);
+             EXPECT_EQ(f.GetCopy()->GetRipPaintModeF(), 2);
+             ClickControl(f.CB_PctureFilled);
+             ClickControl(f.Btn_Ok);
+         }},
+        [](TF_PictureProp& f) { ClickControl(f.Btn_Close); }, [&] { confirmed = EditPictureProperties(&object); });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(object.GetColorModeF(), 7);
+    EXPECT_EQ(object.GetMonoColorF(), 255);
+    EXPECT_EQ(object.GetRipPaintModeF(), 2);
+    EXPECT_NE(object.GetFilled(), filled);
+    EXPECT_EQ(PicturePropRecord()->GetLinkedObject(), nullptr) << "the record is free once the window closed";
 }
 
 TEST(PicturePropWindow, ClipboardItemsFollowTheClipboard)
