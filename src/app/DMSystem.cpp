@@ -11,6 +11,7 @@
 #include "calc/ErrList.h"
 #include "catalog/CatListBoxes.h"
 #include "catalogs/RecordFields.h"
+#include "controls/ApplProgress.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
@@ -329,6 +330,9 @@ void TDM_System::MakeConfig()
                     {"PF_StatusLine", "Панель состояния"},
                     {"PF_StatusLineHint", "Подсказки на панели состояния"}};
     for (const auto& sw : switches) NewRecordField<TDataBooleanField>(r, sw.Name, sw.Caption);
+    ConfigField("PF_StatusLine")->OnChange = [](TCustomJwField* f) {
+        if (TControl* panel = ApplProgress ? ApplProgress->Container() : nullptr) panel->SetVisible(f->GetAsBoolean());
+    };
 
     auto* hints = NewRecordField<TEventBooleanField>(r, "PF_ShowHints", "Подсказки для элементов, указанных курсором");
     hints->OnGetValue = [](TCustomJwField*, bool& v) { v = Application && Application->ShowHint; };

@@ -9,11 +9,13 @@
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
 #include "calc/ErrList.h"
+#include "controls/ApplProgress.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/IniFiles.h"
@@ -226,6 +228,29 @@ TEST_F(SystemModuleTest, HintTimesAreKeptInTheProgramWideValues)
     hints->SetAsBoolean(true);
     EXPECT_TRUE(Application->ShowHint);
     EXPECT_TRUE(label->GetVisible());
+}
+
+// The status-line switch shows and hides the progress display's panel once the shell has handed
+// one over; without one it changes nothing else.
+TEST_F(SystemModuleTest, StatusLineSwitchShowsTheProgressPanel)
+{
+    ASSERT_NE(ApplProgress, nullptr);
+    TDM_System m;
+    TCustomJwField* statusLine = m.ConfigField("PF_StatusLine");
+    statusLine->SetAsBoolean(false);
+    EXPECT_FALSE(statusLine->GetAsBoolean()) << "no panel yet";
+
+    TForm host(nullptr);
+    auto* panel = new TPanel(&host);
+    panel->SetParent(&host);
+    ApplProgress->SetControls(panel, nullptr, nullptr, nullptr, nullptr, nullptr);
+    statusLine->SetAsBoolean(true);
+    EXPECT_TRUE(panel->GetVisible());
+    statusLine->SetAsBoolean(false);
+    EXPECT_FALSE(panel->GetVisible());
+    m.SetConfigDefaults();
+    EXPECT_TRUE(panel->GetVisible()) << "the reset turns it back on";
+    ApplProgress->SetControls(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(SystemModuleTest, StoredOptionsAreReadAndDamagedOnesResetSilently)
