@@ -11,6 +11,7 @@
 #include "calc/ErrList.h"
 #include "catalog/CatListBoxes.h"
 #include "catalogs/RecordFields.h"
+#include "controls/ApplProgress.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
@@ -36,7 +37,6 @@ std::unique_ptr<TDM_System> TheSystemModule;
 TDM_System::TDM_System()
     : LUp_Units(std::make_unique<TCustomLookUp>()),
       LUp_StandartBtn(std::make_unique<TCustomLookUp>()),
-      LUp_CheckExtGreen(std::make_unique<TCustomLookUp>()),
       LUp_Countries(std::make_unique<TCustomLookUp>()),
       LUp_CatSearchFields(std::make_unique<TCustomLookUp>()),
       LUp_ErrMsgLevels(std::make_unique<TCustomLookUp>()),
@@ -88,26 +88,129 @@ TDM_System::TDM_System()
              {1, "Польша"}, {2, "Германия"}, {3, "Россия"}, {4, "Чехия"}, {5, "Италия"}, {6, "Дания"}})
         LUp_Countries->Add(std::make_unique<TCustomLookUpItem>(caption, id));
 
-    LUp_CheckExtGreen->SetName("LUp_CheckExtGreen");
-    struct {
-        int32_t Id;
-        const char* Caption;
-        const char* Hint;
-        const char* IdStr;
-        bool Visible;
-    } states[] = {{EmptyInt, "По умолчанию", "Значение по умолчанию", "", true},
-                  {1, "Да", "", "Д", true},
-                  {0, "Нет", "", "Н", true},
-                  {2, "Да", "Да - По умолчанию", "Д", false},
-                  {-2, "Нет", "Нет - По умолчанию", "Н", false}};
-    for (const auto& st : states)
-        LUp_CheckExtGreen->Add(std::make_unique<TCustomLookUpItem>(st.Caption, st.Id, st.Hint, st.IdStr)).Visible =
-            st.Visible;
+    MakeListLookUps();
 
     ReadSettings();
 }
 
 TDM_System::~TDM_System() = default;
+
+// ---- list look-ups
+
+namespace {
+
+struct TListRow {
+    int32_t Id;
+    const char* Caption;
+    const char* IdStr = "";
+    int Glyph = -1;
+    const char* Hint = "";
+    bool Visible = true;
+};
+
+std::unique_ptr<TCustomLookUp> MakeListLookUp(const char* Name, std::initializer_list<TListRow> Rows)
+{
+    auto lookUp = std::make_unique<TCustomLookUp>();
+    lookUp->SetName(Name);
+    for (const TListRow& row : Rows) {
+        TCustomLookUpItem& item =
+            lookUp->Add(std::make_unique<TCustomLookUpItem>(row.Caption, row.Id, row.Hint, row.IdStr));
+        item.Visible = row.Visible;
+        if (row.Glyph >= 0) item.SetImageIndex(row.Glyph);
+    }
+    return lookUp;
+}
+
+std::unique_ptr<TSubLookUp> MakeSubLookUp(const char* Name, TCustomLookUp* Of, std::initializer_list<int32_t> Ids)
+{
+    auto sub = std::make_unique<TSubLookUp>();
+    sub->SetName(Name);
+    sub->SetLookUp(Of);
+    for (int32_t id : Ids) sub->AddId(id);
+    return sub;
+}
+
+// The extended check states; the short form shows the yes and no taken from the default.
+std::unique_ptr<TCustomLookUp> MakeCheckExt(const char* Name, bool ShowDefaulted)
+{
+    return MakeListLookUp(Name, {{EmptyInt, "По умолчанию", "", 27, "Значение по умолчанию"},
+                                 {1, "Да", "Д", 1},
+                                 {0, "Нет", "Н", 0},
+                                 {2, "Да", "Д", 29, "Да - По умолчанию", ShowDefaulted},
+                                 {-2, "Нет", "Н", 28, "Нет - По умолчанию", ShowDefaulted}});
+}
+
+std::unique_ptr<TCustomLookUp> MakeHiLo(const char* Name, int HighGlyph)
+{
+    return MakeListLookUp(Name, {{0, "OK", "OK", 4, "Wartość odpowiednia"},
+                                 {1, "Za nisko", "Low", 25},
+                                 {2, "Za wysoko", "High", HighGlyph},
+                                 {255, "", "Empty", 4}});
+}
+
+} // namespace
+
+void TDM_System::MakeListLookUps()
+{
+    LUp_CheckExtGreen = MakeCheckExt("LUp_CheckExtGreen", false);
+    LUp_CheckExtGreenShort = MakeCheckExt("LUp_CheckExtGreenShort", true);
+    SLUp_CheckExt = MakeSubLookUp("SLUp_CheckExt", LUp_CheckExtGreen.get(), {0, 1});
+    LUp_Check = MakeListLookUp("LUp_Check", {{1, "Да", "Д", 1}, {0, "Нет", "Н", 0}});
+    LUp_CheckRed = MakeListLookUp("LUp_CheckRed", {{1, "Да", "T", 3}, {0, "Нет", "N", 2}});
+    LUp_OKError = MakeListLookUp("LUp_OKError", {{1, "Да", "T", 18}, {0, "Нет", "N", 19}});
+    LUp_Ti = MakeListLookUp("LUp_Ti", {{5, "5 °C"}, {8, "8 °C"}, {12, "12 °C"}, {16, "16 °C"}, {18, "18 °C"},
+                                       {20, "20 °C"}, {24, "24 °C"}, {32, "32 °C"}});
+    SLUp_L = MakeSubLookUp("SLUp_L", LUp_Units.get(), {2, 4, 6});
+    SLUp_DefCatSearchFields =
+        MakeSubLookUp("SLUp_DefCatSearchFields", LUp_CatSearchFields.get(), {0, 1, 2, 3, 4, 5, 6});
+    LUp_CatEditItemState = MakeListLookUp(
+        "LUp_CatEditItemState", {{0, "ОК", "", 14, "Element wprowadzony poprawnie"},
+                                 {1, "Do sprawdzenia", "", 10},
+                                 {2, "Wymaga uzupełnienia", "", 13},
+                                 {3, "Błędy w danych", "", 11},
+                                 {4, "Brak danych", "", 12},
+                                 {5, "Usunięty z katalogu", "", 15}});
+    LUp_Info = MakeListLookUp("LUp_Info", {{0, "Informacja", "", 16}});
+    LUp_HiLo = MakeHiLo("LUp_HiLo", 26);
+    LUp_HiLo2 = MakeHiLo("LUp_HiLo2", 32);
+    LUp_Month = MakeListLookUp(
+        "LUp_Month", {{EmptyInt, "По умолчанию"}, {1, "январь", "31"}, {2, "февраль", "28|29"}, {3, "март", "31"},
+                      {4, "апрель", "30"}, {5, "май", "31"}, {6, "июнь", "30"}, {7, "июль", "31"},
+                      {8, "Sierpień", "31"}, {9, "сентябрь", "30"}, {10, "октябрь", "31"}, {11, "ноябрь", "30"},
+                      {12, "декабрь", "31"}});
+    LUp_Month->Caption = "Miesiące";
+    SLUp_Month = MakeSubLookUp("SLUp_Month", LUp_Month.get(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    LUp_Currency = MakeListLookUp(
+        "LUp_Currency",
+        {{0, "złoty polski", "PLN"}, {1, "bat tajlandzki", "THB"}, {2, "dolar amerykański", "USD"},
+         {3, "dolar australijski", "AUD"}, {4, "dolar Hongkongu", "HKD"}, {5, "dolar kanadyjski", "CAD"},
+         {6, "dolar nowozelandzki", "NZD"}, {7, "dolar singapurski", "SGD"}, {8, "euro", "EUR"},
+         {9, "forint węgierski", "HUF"}, {10, "frank szwajcarski", "CHF"}, {11, "funt szterling", "GBP"},
+         {12, "hrywna ukraińska", "UAH"}, {13, "jen japoński", "JPY"}, {14, "korona czeska", "CZK"},
+         {15, "korona duńska", "DKK"}, {16, "korona islandzka", "ISK"}, {17, "korona norweska", "NOK"},
+         {18, "korona szwedzka", "SEK"}, {19, "kuna chorwacka", "HRK"}, {20, "lej rumuński", "RON"},
+         {21, "lew bułgarski", "BGN"}, {22, "lira turecka", "TRY"}, {23, "lit litewski", "LTL"},
+         {24, "łat łotewski", "LVL"}, {25, "szekel izraelski", "ILS"}, {26, "peso chilijskie", "CLP"},
+         {27, "peso filipińskie", "PHP"}, {28, "peso meksykańskie", "MXN"}, {29, "rand południowoafrykański", "ZAR"},
+         {30, "real brazylijski", "BRL"}, {31, "ringgit malezyjski", "MYR"}, {32, "rubel rosyjski", "RUB"},
+         {33, "rupia indonezyjska", "IDR"}, {34, "rupia indyjska", "INR"}, {35, "won południowokoreański", "KRW"},
+         {36, "yuan renminbi", "CNY"}, {37, "SDR (MFW)", "XDR"}});
+    LUp_UseUnits = MakeListLookUp(
+        "LUp_UseUnits",
+        {{1, "szt."}, {2, "szt./m"}, {3, "szt./m2"}, {4, "m/m2"}, {5, "kg/m3"}, {6, "kg/m2"}, {7, "l/m3"},
+         {8, "l/m2"}, {9, "m2/m2"}, {10, "m/m"}, {19, "m3/m3"}, {20, "m/mb rury"}, {11, "szt./mb rury"},
+         {12, "szt./mb obwodu pomieszczenia"}, {13, "szt./mb dylatacji"}, {14, "szt./rozdzielacz"},
+         {21, "m2/rozdzielacz"}, {15, "szt./pętlę grzewczą"}, {16, "szt./pomieszczenie"},
+         {17, "szt./pomieszczenie z termostatem"}, {18, "szt./pomieszczenie bez termostatu"}});
+    LUp_Regions = MakeListLookUp(
+        "LUp_Regions", {{1, "dolnośląskie"}, {2, "kujawsko-pomorskie"}, {3, "lubelskie"}, {4, "lubuskie"},
+                        {5, "łódzkie"}, {6, "małopolskie"}, {7, "mazowieckie"}, {8, "opolskie"},
+                        {9, "podkarpackie"}, {10, "podlaskie"}, {11, "pomorskie"}, {12, "śląskie"},
+                        {13, "świętokrzyskie"}, {14, "warmińsko-mazurskie"}, {15, "wielkopolskie"},
+                        {16, "zachodniopomorskie"}});
+    for (int i = 0; i < LUp_Regions->Count(); ++i)
+        LUp_Regions->GetItem(i)->SetIdStr(LUp_Regions->GetItem(i)->Caption);
+}
 
 // ---- fonts and working options
 
@@ -227,6 +330,9 @@ void TDM_System::MakeConfig()
                     {"PF_StatusLine", "Панель состояния"},
                     {"PF_StatusLineHint", "Подсказки на панели состояния"}};
     for (const auto& sw : switches) NewRecordField<TDataBooleanField>(r, sw.Name, sw.Caption);
+    ConfigField("PF_StatusLine")->OnChange = [](TCustomJwField* f) {
+        if (TControl* panel = ApplProgress ? ApplProgress->Container() : nullptr) panel->SetVisible(f->GetAsBoolean());
+    };
 
     auto* hints = NewRecordField<TEventBooleanField>(r, "PF_ShowHints", "Подсказки для элементов, указанных курсором");
     hints->OnGetValue = [](TCustomJwField*, bool& v) { v = Application && Application->ShowHint; };

@@ -40,6 +40,34 @@ public:
     // default levels of the error lists are ids 5 to 8.
     std::unique_ptr<TCustomLookUp> LUp_ErrMsgLevels;
     std::unique_ptr<TSubLookUp> SLUp_DefErrMsgLevels;
+    // Yes/no displays: "Д"/"Н", "T"/"N" in red and green, and the same as right or wrong.
+    std::unique_ptr<TCustomLookUp> LUp_Check;
+    std::unique_ptr<TCustomLookUp> LUp_CheckRed;
+    std::unique_ptr<TCustomLookUp> LUp_OKError;
+    // The extended check states with the defaulted yes and no shown; its yes and no alone.
+    std::unique_ptr<TCustomLookUp> LUp_CheckExtGreenShort;
+    std::unique_ptr<TSubLookUp> SLUp_CheckExt;
+    // Room temperatures by degrees.
+    std::unique_ptr<TCustomLookUp> LUp_Ti;
+    // The lengths among the units.
+    std::unique_ptr<TSubLookUp> SLUp_L;
+    // The default fields of catalog searches (ids 0 to 6).
+    std::unique_ptr<TSubLookUp> SLUp_DefCatSearchFields;
+    // The states of an edited catalog item.
+    std::unique_ptr<TCustomLookUp> LUp_CatEditItemState;
+    std::unique_ptr<TCustomLookUp> LUp_Info;
+    // Right, too low, too high (255: nothing to say); the second with its own glyph for high.
+    std::unique_ptr<TCustomLookUp> LUp_HiLo;
+    std::unique_ptr<TCustomLookUp> LUp_HiLo2;
+    // Months by number (empty id: the default); the short text is the number of days.
+    std::unique_ptr<TCustomLookUp> LUp_Month;
+    std::unique_ptr<TSubLookUp> SLUp_Month;
+    // Currencies; the short text is the ISO code.
+    std::unique_ptr<TCustomLookUp> LUp_Currency;
+    // Units in which additional materials are used, in their listing order.
+    std::unique_ptr<TCustomLookUp> LUp_UseUnits;
+    // Regions of the country; the short text is the caption.
+    std::unique_ptr<TCustomLookUp> LUp_Regions;
     // The picture of a catalog item whose catalog has none for its type (an empty one yet).
     std::unique_ptr<TBitmap> DefaultItemPicture;
     // Item forms may show their description page as a document: the catalog browser then
@@ -70,6 +98,7 @@ private:
     void MakeFonts();
     void MakeConfig();
     void MakeErrListConfig();
+    void MakeListLookUps();
     // Working options without an own home elsewhere.
     int32_t FAutoSaveTime = 15;
 };

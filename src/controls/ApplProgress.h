@@ -50,6 +50,8 @@ public:
     double GetTotalPercent() const;
 
     bool Running() const { return FRunning; }
+    // The panel holding the display; nullptr until the shell hands one over.
+    TControl* Container() const { return FContainer; }
     int32_t CurrentCount() const { return FCurrentCount; }
 
 private:

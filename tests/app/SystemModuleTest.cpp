@@ -2,16 +2,20 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/DMSystem.h"
 #include "app/SearchReplace.h"
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
 #include "calc/ErrList.h"
+#include "controls/ApplProgress.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/IniFiles.h"
@@ -129,6 +133,74 @@ TEST_F(SystemModuleTest, UnitFactorsComeFromTheShortTexts)
     EXPECT_DOUBLE_EQ(m.UnitFactors.back(), 1.0);
 }
 
+// The shared list look-ups: a few items of each (caption, short text, shown), and the sub-look-ups
+// taking their ids from the right base.
+TEST_F(SystemModuleTest, ListLookUpsAndTheirSubsets)
+{
+    TDM_System m;
+    struct {
+        const char* name;
+        TCustomLookUp* lookUp;
+        int count;
+        int32_t id;
+        const char* caption;
+        const char* idStr;
+        bool visible;
+    } rows[] = {
+        {"check yes", m.LUp_Check.get(), 2, 1, "Да", "Д", true},
+        {"check red no", m.LUp_CheckRed.get(), 2, 0, "Нет", "N", true},
+        {"right or wrong", m.LUp_OKError.get(), 2, 1, "Да", "T", true},
+        {"defaulted yes hidden", m.LUp_CheckExtGreen.get(), 5, 2, "Да", "Д", false},
+        {"defaulted no shown in short", m.LUp_CheckExtGreenShort.get(), 5, -2, "Нет", "Н", true},
+        {"room temperature", m.LUp_Ti.get(), 8, 24, "24 °C", "", true},
+        {"edited item state", m.LUp_CatEditItemState.get(), 6, 5, "Usunięty z katalogu", "", true},
+        {"too high", m.LUp_HiLo.get(), 4, 2, "Za wysoko", "High", true},
+        {"nothing to say", m.LUp_HiLo2.get(), 4, 255, "", "Empty", true},
+        {"february", m.LUp_Month.get(), 13, 2, "февраль", "28|29", true},
+        {"default month", m.LUp_Month.get(), 13, EmptyInt, "По умолчанию", "", true},
+        {"euro", m.LUp_Currency.get(), 38, 8, "euro", "EUR", true},
+        {"special drawing rights", m.LUp_Currency.get(), 38, 37, "SDR (MFW)", "XDR", true},
+        {"per room without thermostat", m.LUp_UseUnits.get(), 21, 18, "szt./pomieszczenie bez termostatu", "", true},
+        {"region", m.LUp_Regions.get(), 16, 12, "śląskie", "śląskie", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.lookUp->Count(), r.count);
+        const TCustomLookUpItem* item = r.lookUp->FindItemById(r.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Caption, r.caption);
+        EXPECT_EQ(item->GetIdStr(), r.idStr);
+        EXPECT_EQ(item->Visible, r.visible);
+    }
+    // Glyph numbers of the shared image list travel with the items.
+    EXPECT_EQ(m.LUp_CheckRed->FindItemById(1)->GetImageIndex(), 3);
+    EXPECT_EQ(m.LUp_HiLo->FindItemById(2)->GetImageIndex(), 26);
+    EXPECT_EQ(m.LUp_HiLo2->FindItemById(2)->GetImageIndex(), 32);
+    // The additional materials' units keep their listing order, not their ids'.
+    EXPECT_EQ(m.LUp_UseUnits->GetItem(10)->GetId(), 19);
+    EXPECT_EQ(m.LUp_UseUnits->GetItem(11)->GetId(), 20);
+
+    struct {
+        const char* name;
+        TSubLookUp* sub;
+        TCustomLookUp* base;
+        std::vector<int32_t> ids;
+    } subs[] = {
+        {"lengths", m.SLUp_L.get(), m.LUp_Units.get(), {2, 4, 6}},
+        {"yes and no", m.SLUp_CheckExt.get(), m.LUp_CheckExtGreen.get(), {0, 1}},
+        {"default search fields", m.SLUp_DefCatSearchFields.get(), m.LUp_CatSearchFields.get(), {0, 1, 2, 3, 4, 5, 6}},
+        {"months", m.SLUp_Month.get(), m.LUp_Month.get(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& s : subs) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(s.sub->GetLookUp(), s.base);
+        EXPECT_EQ(s.sub->Count(), static_cast<int>(s.ids.size()));
+        for (int32_t id : s.ids) EXPECT_TRUE(s.sub->HasId(id)) << id;
+        EXPECT_FALSE(s.sub->HasId(s.ids.back() + 1));
+    }
+    EXPECT_EQ(m.SLUp_L->GetItem(1)->Caption, "cm");
+}
+
 TEST_F(SystemModuleTest, HintTimesAreKeptInTheProgramWideValues)
 {
     TDM_System m;
@@ -156,6 +228,29 @@ TEST_F(SystemModuleTest, HintTimesAreKeptInTheProgramWideValues)
     hints->SetAsBoolean(true);
     EXPECT_TRUE(Application->ShowHint);
     EXPECT_TRUE(label->GetVisible());
+}
+
+// The status-line switch shows and hides the progress display's panel once the shell has handed
+// one over; without one it changes nothing else.
+TEST_F(SystemModuleTest, StatusLineSwitchShowsTheProgressPanel)
+{
+    ASSERT_NE(ApplProgress, nullptr);
+    TDM_System m;
+    TCustomJwField* statusLine = m.ConfigField("PF_StatusLine");
+    statusLine->SetAsBoolean(false);
+    EXPECT_FALSE(statusLine->GetAsBoolean()) << "no panel yet";
+
+    TForm host(nullptr);
+    auto* panel = new TPanel(&host);
+    panel->SetParent(&host);
+    ApplProgress->SetControls(panel, nullptr, nullptr, nullptr, nullptr, nullptr);
+    statusLine->SetAsBoolean(true);
+    EXPECT_TRUE(panel->GetVisible());
+    statusLine->SetAsBoolean(false);
+    EXPECT_FALSE(panel->GetVisible());
+    m.SetConfigDefaults();
+    EXPECT_TRUE(panel->GetVisible()) << "the reset turns it back on";
+    ApplProgress->SetControls(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(SystemModuleTest, StoredOptionsAreReadAndDamagedOnesResetSilently)
