@@ -95,7 +95,15 @@ TEST(MessagesCommand, FirstPaintOfTheMainWindowStartsTheMessagesDownload)
                      {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(list.size()), list});
         // Made, the module asks nothing yet.
         EXPECT_FALSE(messages.Downloading());
-        const int before = server.Connections();
+        // The connection check's pings are accepted by the server's thread in its own time: count them
+        // all before comparing (on a busy machine the last came after the count was taken).
+        int before = server.Connections();
+        for (int i = 0; i < 30; ++i) {
+            Pause(100);
+            const int now = server.Connections();
+            if (now == before && i >= 2) break;
+            before = now;
+        }
         // A silent run (as the tests run) downloads nothing at the first paint.
         {
             TMainWindow w({});
