@@ -57,6 +57,20 @@ void ShowMonoColorFor(TCustomJwDBRecord* Record)
     Record->FieldByName("PF_MonoColor")->SetVisible(mode == 7 || mode == 9);
 }
 
+// Value 0 ("По умолчанию") shows the glyph (and glyph id) of the look-up item of the engine's
+// default, Default; any other value its own item's.
+void ShowDefaultGlyphAtZero(TCustomJwField* Field, int32_t (*Default)())
+{
+    Field->OnGetGlyph = [Default](TCustomJwField* Sender, bool, TBitmap*& Glyph, int64_t& Id, bool& UseDefaultProc) {
+        UseDefaultProc = Sender->GetAsInteger() != 0;
+        if (UseDefaultProc) return;
+        const TCustomLookUp* lookUp = Sender->GetLookUp();
+        const int index = lookUp ? lookUp->IndexOfId(Default()) : -1;
+        Glyph = index < 0 ? nullptr : lookUp->GetItem(index)->GetGlyph();
+        Id = index < 0 ? -1 : lookUp->GetItem(index)->GetId();
+    };
+}
+
 void MakeRecord(TDM_Graph* Module)
 {
     RegisterPictureObjectProperties();
@@ -72,6 +86,7 @@ void MakeRecord(TDM_Graph* Module)
     colorMode->ValueProperty = "ColorModeF";
     colorMode->SetLookUp(Module->LUp_ColorMode.get());
     colorMode->SetValueMode(vmItemId);
+    ShowDefaultGlyphAtZero(colorMode, [] { return GlobalDrawConfig ? GlobalDrawConfig->DefColorMode : 0; });
 
     auto* mono = new TPropertyIntegerField(record);
     place(mono, "PF_MonoColor", "Монохромный цвет рисунка");
@@ -107,6 +122,7 @@ void MakeRecord(TDM_Graph* Module)
     ripMode->ValueProperty = "RipPaintModeF";
     ripMode->SetLookUp(RipPaintModeLookUp());
     ripMode->SetValueMode(vmItemId);
+    ShowDefaultGlyphAtZero(ripMode, [] { return GlobalDrawConfig ? GlobalDrawConfig->DefRipPaintMode : 0; });
 
     auto text = [&](const char* Name, const char* Caption, const char* Property) {
         auto* f = new TPropertyStringField(record);

@@ -1,6 +1,7 @@
 #include "printing/DMPrinting.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "catalogs/RecordFields.h"
@@ -64,6 +65,87 @@ void TDM_Printing::RefreshPrinters()
         LUp_Printer->Add(std::make_unique<TCustomLookUpItem>(names[i], static_cast<int32_t>(i)));
 }
 
+void AddPageSetUpFields(TJwDBRecord& Record, const TPageSetUpFieldTexts& Texts, TCustomLookUp* PaperSizes,
+                        TCustomLookUp* PaperSources, TCustomLookUp* Orientations)
+{
+    TJwDBRecord* r = &Record;
+    auto layout = [r]() { return dynamic_cast<TPageLayOut*>(r->GetLinkedObject()); };
+    auto integer = [&](TEventLookUpField* f, int32_t TPageLayOut::*member) {
+        f->OnGetValue = [layout, member](TCustomJwField*, int32_t& v) {
+            if (TPageLayOut* lp = layout()) v = lp->*member;
+        };
+        f->OnSetValue = [layout, member](TCustomJwField*, int32_t v) {
+            if (TPageLayOut* lp = layout()) lp->*member = v;
+        };
+    };
+    auto* printer = NewRecordField<TEventIntegerField>(r, "PF_PrinterIndex", Texts.Printer);
+    printer->OnGetValue = [layout](TCustomJwField*, int32_t& v) {
+        if (TPageLayOut* lp = layout()) v = lp->PrinterIndex;
+    };
+    printer->OnSetValue = [layout](TCustomJwField*, int32_t v) {
+        if (TPageLayOut* lp = layout()) lp->PrinterIndex = v;
+    };
+    auto* size = NewRecordField<TEventLookUpField>(r, "PF_PaperSize", "&Размер бумаги");
+    size->SetLookUp(PaperSizes);
+    integer(size, &TPageLayOut::PaperSize);
+    auto* source = NewRecordField<TEventLookUpField>(r, "PF_PaperSource", "Исто&чник бумаги");
+    source->SetLookUp(PaperSources);
+    integer(source, &TPageLayOut::PaperSource);
+    auto* orientation = NewRecordField<TEventLookUpField>(r, "PF_Orientation", "Ориентация страницы");
+    orientation->SetLookUp(Orientations);
+    integer(orientation, &TPageLayOut::Orientation);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        int32_t Mine;
+    } sides[] = {{"PF_Portrait", Texts.Portrait, 1}, {"PF_Landscape", Texts.Landscape, 2}};
+    for (const auto& side : sides) {
+        auto* f = NewRecordField<TEventBooleanField>(r, side.Name, side.Caption);
+        // The orientation field keeps the choice; the two switches only show it.
+        f->SetStoreEnabled(false);
+        const int32_t mine = side.Mine, other = 3 - side.Mine;
+        f->OnGetValue = [layout, mine](TCustomJwField*, bool& v) {
+            if (TPageLayOut* lp = layout()) v = lp->Orientation == mine;
+        };
+        f->OnSetValue = [layout, mine, other](TCustomJwField*, bool v) {
+            if (TPageLayOut* lp = layout()) lp->Orientation = v ? mine : other;
+        };
+    }
+    orientation->OnChange = [r](TCustomJwField*) {
+        r->FieldByName("PF_Portrait")->UpdateControls(false, false, false);
+        r->FieldByName("PF_Landscape")->UpdateControls(false, false, false);
+    };
+    const struct {
+        const char* Name;
+        double TPageLayOut::*Member;
+        void (TPageLayOut::*Set)(double);
+    } margins[] = {
+        {"PF_MargL", &TPageLayOut::MargL, &TPageLayOut::SetMargL},
+        {"PF_MargR", &TPageLayOut::MargR, &TPageLayOut::SetMargR},
+        {"PF_MargT", &TPageLayOut::MargT, &TPageLayOut::SetMargT},
+        {"PF_MargB", &TPageLayOut::MargB, &TPageLayOut::SetMargB},
+        {"PF_Gutter", &TPageLayOut::Gutter, &TPageLayOut::SetGutter},
+    };
+    for (size_t i = 0; i < std::size(margins); ++i) {
+        const auto& m = margins[i];
+        auto* f = NewRecordField<TEventFloatField>(r, m.Name, Texts.Margins[i]);
+        f->SetUnits(Texts.Units);
+        if (Texts.MarginHints[i]) f->SetHint(Texts.MarginHints[i]);
+        f->SetNumFp(2);
+        f->Increment = 0.1;
+        f->SetMinValue(0);
+        f->SetMaxValue(100);
+        double TPageLayOut::*member = m.Member;
+        void (TPageLayOut::*set)(double) = m.Set;
+        f->OnGetValue = [layout, member](TCustomJwField*, double& v) {
+            if (TPageLayOut* lp = layout()) v = lp->*member;
+        };
+        f->OnSetValue = [layout, set](TCustomJwField*, double v) {
+            if (TPageLayOut* lp = layout()) (lp->*set)(v);
+        };
+    }
+}
+
 TCustomJwField* TDM_Printing::Field(const char* Name) const { return R_PLO_Print->FindField(Name); }
 
 void TDM_Printing::MakeRecord()
@@ -84,42 +166,14 @@ void TDM_Printing::MakeRecord()
             if (TPageLayOut* lp = layout()) lp->*member = v;
         };
     };
-    auto* printer = NewRecordField<TEventIntegerField>(r, "PF_PrinterIndex", "П&ринтер");
-    printer->OnGetValue = [layout](TCustomJwField*, int32_t& v) {
-        if (TPageLayOut* lp = layout()) v = lp->PrinterIndex;
-    };
-    printer->OnSetValue = [layout](TCustomJwField*, int32_t v) {
-        if (TPageLayOut* lp = layout()) lp->PrinterIndex = v;
-    };
-    printer->OnChange = [this](TCustomJwField*) { PrinterChanged(); };
-    auto* size = NewRecordField<TEventLookUpField>(r, "PF_PaperSize", "&Размер бумаги");
-    size->SetLookUp(LUp_PaperSize.get());
-    integer(size, &TPageLayOut::PaperSize);
-    auto* source = NewRecordField<TEventLookUpField>(r, "PF_PaperSource", "Исто&чник бумаги");
-    source->SetLookUp(LUp_PaperSource.get());
-    integer(source, &TPageLayOut::PaperSource);
-    auto* orientation = NewRecordField<TEventLookUpField>(r, "PF_Orientation", "Ориентация страницы");
-    orientation->SetLookUp(LUp_Orientation.get());
-    integer(orientation, &TPageLayOut::Orientation);
-    struct {
-        const char* Name;
-        const char* Caption;
-        int32_t Mine;
-    } sides[] = {{"PF_Portrait", "Кни&жная", 1}, {"PF_Landscape", "&Альбомная", 2}};
-    for (const auto& side : sides) {
-        auto* f = NewRecordField<TEventBooleanField>(r, side.Name, side.Caption);
-        const int32_t mine = side.Mine, other = 3 - side.Mine;
-        f->OnGetValue = [layout, mine](TCustomJwField*, bool& v) {
-            if (TPageLayOut* lp = layout()) v = lp->Orientation == mine;
-        };
-        f->OnSetValue = [layout, mine, other](TCustomJwField*, bool v) {
-            if (TPageLayOut* lp = layout()) lp->Orientation = v ? mine : other;
-        };
-    }
-    orientation->OnChange = [this](TCustomJwField*) {
-        Field("PF_Portrait")->UpdateControls(false, false, false);
-        Field("PF_Landscape")->UpdateControls(false, false, false);
-    };
+    const TPageSetUpFieldTexts texts{
+        "П&ринтер", "Кни&жная", "&Альбомная", "см",
+        {"&Левое", "&Правое", "&Верхнее", "&Нижнее", "Перепле&т"},
+        {"¤SYSPIC.PageMargL¤Левое поле страницы, [%u].", "¤SYSPIC.PageMargR¤Правое поле страницы, [%u].",
+         "¤SYSPIC.PageMargT¤Верхнее поле страницы, [%u].", "¤SYSPIC.PageMargB¤Нижнее поле страницы, [%u].",
+         "¤SYSPIC.PageGutter¤Дополнительное поле для переплета, [%U]."}};
+    AddPageSetUpFields(*r, texts, LUp_PaperSize.get(), LUp_PaperSource.get(), LUp_Orientation.get());
+    Field("PF_PrinterIndex")->OnChange = [this](TCustomJwField*) { PrinterChanged(); };
     struct {
         const char* Name;
         const char* Caption;
@@ -135,37 +189,6 @@ void TDM_Printing::MakeRecord()
         };
         f->OnSetValue = [layout, member](TCustomJwField*, bool v) {
             if (TPageLayOut* lp = layout()) lp->*member = v;
-        };
-    }
-    struct {
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-        double TPageLayOut::*Member;
-        void (TPageLayOut::*Set)(double);
-    } margins[] = {
-        {"PF_MargL", "&Левое", "¤SYSPIC.PageMargL¤Левое поле страницы, [%u].", &TPageLayOut::MargL, &TPageLayOut::SetMargL},
-        {"PF_MargR", "&Правое", "¤SYSPIC.PageMargR¤Правое поле страницы, [%u].", &TPageLayOut::MargR, &TPageLayOut::SetMargR},
-        {"PF_MargT", "&Верхнее", "¤SYSPIC.PageMargT¤Верхнее поле страницы, [%u].", &TPageLayOut::MargT, &TPageLayOut::SetMargT},
-        {"PF_MargB", "&Нижнее", "¤SYSPIC.PageMargB¤Нижнее поле страницы, [%u].", &TPageLayOut::MargB, &TPageLayOut::SetMargB},
-        {"PF_Gutter", "Перепле&т", "¤SYSPIC.PageGutter¤Дополнительное поле для переплета, [%U].", &TPageLayOut::Gutter,
-         &TPageLayOut::SetGutter},
-    };
-    for (const auto& m : margins) {
-        auto* f = NewRecordField<TEventFloatField>(r, m.Name, m.Caption);
-        f->SetUnits("см");
-        f->SetHint(m.Hint);
-        f->SetNumFp(2);
-        f->Increment = 0.1;
-        f->SetMinValue(0);
-        f->SetMaxValue(100);
-        double TPageLayOut::*member = m.Member;
-        void (TPageLayOut::*set)(double) = m.Set;
-        f->OnGetValue = [layout, member](TCustomJwField*, double& v) {
-            if (TPageLayOut* lp = layout()) v = lp->*member;
-        };
-        f->OnSetValue = [layout, set](TCustomJwField*, double v) {
-            if (TPageLayOut* lp = layout()) (lp->*set)(v);
         };
     }
     auto* pen = NewRecordField<TEventLookUpField>(r, "PF_PenWidth", "Толщина рамки таблицы");
@@ -217,24 +240,30 @@ void FillPapers(TCustomLookUp& lookUp, const std::vector<TPrinterPaper>& papers)
 
 } // namespace
 
-void TDM_Printing::PrinterChanged()
+void TDM_Printing::PrinterChanged() { RefreshPaperLookUps(*R_PLO_Print); }
+
+void RefreshPaperLookUps(TJwDBRecord& Record)
 {
-    const auto* layout = dynamic_cast<const TPageLayOut*>(R_PLO_Print->GetLinkedObject());
-    if (!layout) return;
+    const auto* layout = dynamic_cast<const TPageLayOut*>(Record.GetLinkedObject());
+    TCustomJwField* sizeField = Record.FindField("PF_PaperSize");
+    TCustomJwField* sourceField = Record.FindField("PF_PaperSource");
+    if (!layout || !sizeField || !sourceField) return;
     const int32_t printer = layout->PrinterIndex;
     const int32_t size = layout->PaperSize;
     if (printer < -1) return;
-    FillPapers(*LUp_PaperSize, PrinterSystem().Papers(printer));
-    TCustomJwField* sizeField = Field("PF_PaperSize");
+    // Fields without the printing module's look-ups (a plot record outside its dialog) keep
+    // what they hold.
+    TCustomLookUp* sizes = sizeField->GetLookUp();
+    TCustomLookUp* sources = sourceField->GetLookUp();
+    if (!sizes || !sources) return;
+    FillPapers(*sizes, PrinterSystem().Papers(printer));
     sizeField->SetAsInteger(EmptyInt);
     sizeField->SetAsInteger(size);
 
     int32_t source = layout->PaperSource;
     const std::vector<TPrinterPaper> bins = PrinterSystem().Bins(printer);
-    FillPapers(*LUp_PaperSource, bins);
-    if (LUp_PaperSource->IndexOfId(source) < 0)
-        source = LUp_PaperSource->Count() ? LUp_PaperSource->GetItem(0)->GetId() : EmptyInt;
-    TCustomJwField* sourceField = Field("PF_PaperSource");
+    FillPapers(*sources, bins);
+    if (sources->IndexOfId(source) < 0) source = sources->Count() ? sources->GetItem(0)->GetId() : EmptyInt;
     sourceField->SetAsInteger(EmptyInt);
     sourceField->SetAsInteger(source);
     const bool trays = !bins.empty();

@@ -49,6 +49,28 @@ private:
     void MakeRecord();
 };
 
+// The captions of the page set-up fields: printer, the portrait and landscape switches, the
+// margins' unit, and the margins (left, right, top, bottom, gutter) with their hints (may be none).
+struct TPageSetUpFieldTexts {
+    const char* Printer;
+    const char* Portrait;
+    const char* Landscape;
+    const char* Units;
+    const char* Margins[5];
+    const char* MarginHints[5];
+};
+// The page set-up fields of a layout record: printer index, paper size and source (by item id of
+// the look-ups given, which may be none), orientation with its portrait and landscape switches,
+// and the margins (0 to 100, 2 decimals, step 0.1). They edit the TPageLayOut the record is
+// linked to; nothing while it is linked to none.
+void AddPageSetUpFields(TJwDBRecord& Record, const TPageSetUpFieldTexts& Texts, TCustomLookUp* PaperSizes,
+                        TCustomLookUp* PaperSources, TCustomLookUp* Orientations);
+// Takes the papers and trays of the linked layout's printer into the paper-size and paper-source
+// fields' look-ups: the paper size is set again against them, a tray the printer lacks becomes
+// its first one, and a printer without trays hides the tray field and uses tray 1. Nothing for a
+// printer index below -1 or fields without look-ups.
+void RefreshPaperLookUps(TJwDBRecord& Record);
+
 extern TDM_Printing* DM_Printing;
 void CreatePrintingDataModule();
 void FreePrintingDataModule();

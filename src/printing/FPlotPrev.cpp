@@ -4,9 +4,11 @@
 
 #include "app/DialogControls.h"
 #include "controls/JwTabsClassic.h"
+#include "datafw/JwDB.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
 #include "graph/DrawToolState.h"
+#include "graph/PlotLayoutRecord.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -159,7 +161,9 @@ TF_CustomPlotPrev::TF_CustomPlotPrev(TComponent* AOwner, TCustomPicturePlotData*
     B_ShowPagination->OnClick = [toggle](TObject*) { toggle(&TPictureLayOut::ShowPagenation); };
     B_ShowPageNumbers->OnClick = [toggle](TObject*) { toggle(&TPictureLayOut::ShowPageNumbers); };
 
-    if (FKept) FKept->LoadPlotSettings(LayOutSection);
+    // The plotting layout as the last preview window left it, through the drawing module's plot
+    // record (linked to it for the while).
+    if (TJwDBRecord* record = FKept ? PlotLayoutRecord() : nullptr) record->LoadFromRegistryFor(FKept, LayOutSection, 1);
 }
 
 TF_CustomPlotPrev::~TF_CustomPlotPrev() { PlotPrev->SetPlotData(nullptr); }
@@ -214,7 +218,7 @@ void TF_CustomPlotPrev::SelectPictureTab(int Tab)
 void TF_CustomPlotPrev::DoClose(TCloseAction& Action)
 {
     SaveFormPosition(this, ssUserEdition);
-    if (FKept) FKept->SavePlotSettings(LayOutSection);
+    if (TJwDBRecord* record = FKept ? PlotLayoutRecord() : nullptr) record->SaveToRegistryFor(FKept, LayOutSection, 1);
     TdxBar_Form::DoClose(Action);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/DrawRoutines.h"
@@ -267,31 +268,6 @@ void TPictureLayOut16Interface::Store16(TObjectStream16& S) const
     WriteValue16<uint8_t>(S, GetColorMode());
 }
 
-void TPictureLayOut::LoadPlotSettings(const std::string& Section)
-{
-    LoadFromSettings(Section + "\\");
-    const int32_t standard = SettingsReadInteger(Section, "StandardScale", ssUserVersion, StandardScale);
-    if (KnownStandardScale(standard)) StandardScale = standard;
-    const int32_t scale = SettingsReadInteger(Section, "Scale", ssUserVersion, Scale);
-    if (scale > 0) Scale = scale;
-    PlotWindow = SettingsReadBool(Section, "PlotWindow", ssUserVersion, PlotWindow);
-    PlotAll = !PlotWindow;
-    ShowPageNumbers = SettingsReadBool(Section, "ShowPageNumbers", ssUserVersion, ShowPageNumbers);
-    ShowPagenation = SettingsReadBool(Section, "ShowPagenation", ssUserVersion, ShowPagenation);
-    SetColorMode(SettingsReadInteger(Section, "ColorMode", ssUserVersion, FColorMode));
-}
-
-void TPictureLayOut::SavePlotSettings(const std::string& Section) const
-{
-    SaveToSettings(Section + "\\");
-    SettingsWriteInteger(StandardScale, Section, "StandardScale", ssUserVersion);
-    SettingsWriteInteger(Scale, Section, "Scale", ssUserVersion);
-    SettingsWriteBool(PlotWindow, Section, "PlotWindow", ssUserVersion);
-    SettingsWriteBool(ShowPageNumbers, Section, "ShowPageNumbers", ssUserVersion);
-    SettingsWriteBool(ShowPagenation, Section, "ShowPagenation", ssUserVersion);
-    SettingsWriteInteger(FColorMode, Section, "ColorMode", ssUserVersion);
-}
-
 // ---------------------------------------------------------------- plot data
 
 TCustomPicturePlotData::TCustomPicturePlotData(TComponent* AOwner) : TComponent(AOwner) {}
@@ -499,12 +475,16 @@ void TCustomPicturePlotData::PlotFormat()
     if (useDefault && FPictureLayOut) {
         TF_PlotFormat form(nullptr, FPictureLayOut);
         // Several drawings are plotted whole; the visible fragment is the current drawing's.
-        if (!PlotingcurrentPicture) {
-            form.RB_PlotAll->SetChecked(true);
-            form.RB_PlotWindow->SetChecked(false);
+        if (TJwDBRecord* record = form.Record()) {
+            TCustomJwField* all = record->FieldByName("PF_PlotAll");
+            TCustomJwField* window = record->FieldByName("PF_PlotWindow");
+            if (!PlotingcurrentPicture) {
+                all->SetAsBoolean(true);
+                window->SetAsBoolean(false);
+            }
+            all->SetEnabled(PlotingcurrentPicture);
+            window->SetEnabled(PlotingcurrentPicture);
         }
-        form.RB_PlotAll->SetEnabled(PlotingcurrentPicture);
-        form.RB_PlotWindow->SetEnabled(PlotingcurrentPicture);
         confirmed = (FormatDialogRunner() ? FormatDialogRunner()(&form) : form.ShowModal()) == mrOk;
     }
     for (TCustomPicturePlotData* d = this; d; d = d->FNext) {

@@ -55,10 +55,6 @@ public:
     // when the margins or the unprintable edges leave no paper.
     void UpdateFromPrinter();
     int32_t PageCount() const { return RowCount * ColumnCount; }
-    // The layout under Section of the user's settings: the page set-up in its subsections, the
-    // plotting values beside them. Values not stored, or no plot can use, keep what is held.
-    void LoadPlotSettings(const std::string& Section);
-    void SavePlotSettings(const std::string& Section) const;
 
 private:
     uint8_t FColorMode = 1;

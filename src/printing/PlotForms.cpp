@@ -6,6 +6,11 @@
 #include "app/DialogControls.h"
 #include "app/PrintDialogs.h"
 #include "controls/JwTabsClassic.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
+#include "datafw/JwDBCombo.h"
+#include "datafw/JwDBEdit.h"
+#include "datafw/JwDBLabels.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpCombo.h"
 #include "datafw/LookUpGroup.h"
@@ -14,6 +19,9 @@
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
 #include "graph/DMGraph.h"
+#include "graph/PlotLayoutRecord.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Printers.h"
@@ -27,20 +35,13 @@
 namespace {
 
 constexpr uint32_t CopiesRangeMsg = 2635, PageRangeMsg = 2637, PagesOrderMsg = 2638, AllPicturesMsg = 2161;
-constexpr uint32_t MarginsMsg = 2680;
+// The standard scale that stands for the user's own scale.
+constexpr int32_t UserPlotScale = -1;
 // Texts of the drawing list and of the current drawing's label.
 constexpr uint32_t ListTextOptions = 1, NameTextOptions = 3;
 
 // The texts of the lists start with a kind letter that is not shown.
 std::string Shown(const std::string& text) { return text.size() > 1 ? text.substr(1) : std::string(); }
-
-std::string RealText(double v)
-{
-    if (v == EmptyReal) return {};
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
 
 }  // namespace
 
@@ -266,154 +267,188 @@ TF_PlotAbort::TF_PlotAbort(TComponent* AOwner) : TdxBar_Form(AOwner)
 
 // ---------------------------------------------------------------- plot format
 
-TF_PlotFormat::TF_PlotFormat(TComponent* AOwner, TPictureLayOut* LayOut) : TdxBar_Form(AOwner), PictureLayOut(LayOut)
+TF_PlotFormat::TF_PlotFormat(TComponent* AOwner, TPictureLayOut* LayOut)
+    : TdxBar_Form(AOwner), PictureLayOut(LayOut), FWork(std::make_unique<TPictureLayOut>())
 {
     SetName("F_PlotFormat");
     SetCaption("Формат печати рисунка");
     HelpContext = 62240;
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientSize(470, 400);
+    SetClientSize(470, 424);
 
-    PF_PrinterIndex = PutControl<TLabel>(this, this, 8, 12, 90, 15, "Принтер:");
-    CB_PrinterIndex = PutControl<TComboBox>(this, this, 100, 8, 362, 21);
-    CB_PrinterIndex->SetStyle(csDropDownList);
-    PF_PaperSize = PutControl<TLabel>(this, this, 8, 40, 90, 15, "Бумага:");
-    CB_PaperSize = PutControl<TComboBox>(this, this, 100, 36, 362, 21);
-    CB_PaperSize->SetStyle(csDropDownList);
-    PF_PaperSource = PutControl<TLabel>(this, this, 8, 68, 90, 15, "Подача:");
-    CB_PaperSource = PutControl<TComboBox>(this, this, 100, 64, 362, 21);
-    CB_PaperSource->SetStyle(csDropDownList);
-
-    GB_Margins = PutControl<TGroupBox>(this, this, 8, 96, 250, 104, "Поля");
-    const char* labels[] = {"Сверху:", "Снизу:", "Слева:", "Справа:"};
-    TEdit** edits[] = {&ED_MargT, &ED_MargB, &ED_MargL, &ED_MargR};
-    for (int i = 0; i < 4; ++i) {
-        const int x = i % 2 == 0 ? 8 : 128, y = i < 2 ? 24 : 60;
-        PutControl<TLabel>(this, GB_Margins, x, y + 4, 52, 15, labels[i]);
-        *edits[i] = PutControl<TEdit>(this, GB_Margins, x + 54, y, 38, 21);
-        PutControl<TLabel>(this, GB_Margins, x + 95, y + 4, 20, 15, "см");
-    }
-
-    GB_Orientation = PutControl<TGroupBox>(this, this, 266, 96, 196, 104, "Ориентация бумаги");
-    RB_Portrait = PutControl<TRadioButton>(this, GB_Orientation, 10, 28, 200, 19, "&Книжная");
-    RB_Landscape = PutControl<TRadioButton>(this, GB_Orientation, 10, 60, 200, 19, "&Альбомная");
-
-    GroupBox1 = PutControl<TGroupBox>(this, this, 8, 206, 454, 56, "Масштаб рисунка");
-    PutControl<TLabel>(this, GroupBox1, 10, 26, 14, 15, "1:");
-    ED_PlotScale = PutControl<TEdit>(this, GroupBox1, 26, 22, 70, 21);
-    CB_StandardScale = PutControl<TComboBox>(this, GroupBox1, 106, 22, 338, 21);
-    CB_StandardScale->SetStyle(csDropDownList);
-    FillComboFromLookUp(CB_StandardScale, DM_Graph ? DM_Graph->LUp_PlotScale.get() : nullptr, FScales);
-
-    GroupBox2 = PutControl<TGroupBox>(this, this, 8, 268, 454, 88, "Печатать ");
-    RB_PlotAll = PutControl<TRadioButton>(this, GroupBox2, 10, 20, 220, 19, "Весь рисунок");
-    RB_PlotWindow = PutControl<TRadioButton>(this, GroupBox2, 10, 44, 220, 19, "Фрагмент, видимый в окне");
-    CB_PlotColorMode = PutControl<TComboBox>(this, GroupBox2, 240, 20, 204, 21);
-    CB_PlotColorMode->SetStyle(csDropDownList);
-    FillComboFromLookUp(CB_PlotColorMode, DM_Graph ? DM_Graph->SLUp_ColorMode : nullptr, FColorModes);
-
-    Btn_Ok = PutControl<TButton>(this, this, 172, 366, 90, 25, "Ok");
-    Btn_Ok->ModalResult = mrOk;
-    Btn_Ok->SetDefault(true);
-    Btn_Cancel = PutControl<TButton>(this, this, 272, 366, 90, 25, "Отмена");
-    Btn_Cancel->ModalResult = mrCancel;
-    Btn_Cancel->Cancel = true;
-    Btn_Help = PutControl<TButton>(this, this, 372, 366, 90, 25, "&Справка");
-
-    ED_PlotScale->OnChange = [this](TObject*) {
-        if (FScaleGuard) return;
-        const auto& scales = StandardScales();
-        CB_StandardScale->SetItemIndex(static_cast<int>(std::find(scales.begin(), scales.end(), -1) - scales.begin()));
-    };
-    CB_PrinterIndex->OnChange = [this](TObject*) {
-        PictureLayOut->PrinterIndex = CB_PrinterIndex->GetItemIndex();
-        try {
-            SelectPrinterIndex(PictureLayOut->PrinterIndex);
-        } catch (const std::exception&) {
-        }
-        FillPrinterLists();
-    };
-
+    // Pointed at nothing first; the printer, paper and tray fields take the printing module's
+    // look-ups while the dialog lives.
+    FRecord = PlotLayoutRecord();
+    if (FRecord) FRecord->LinkObjectQuiet(nullptr);
+    BindPrinterLookUps();
     if (PictureLayOut) {
+        FWork->Assign(*PictureLayOut);
+        FWork->PictureExtent = PictureLayOut->PictureExtent;
         SavedPrinterIndex = PictureLayOut->PrinterIndex;
         SavedPaperSize = PictureLayOut->PaperSize;
         SavedPaperSource = PictureLayOut->PaperSource;
-        RB_PlotAll->SetChecked(!PictureLayOut->PlotWindow);
-        RB_PlotWindow->SetChecked(PictureLayOut->PlotWindow);
+    }
+    TCustomJwField* none = nullptr;
+    auto field = [this, none](const char* Name) { return FRecord ? FRecord->FieldByName(Name) : none; };
+    auto caption = [&](TWinControl* Parent, const char* Field, int X, int Y, int W) {
+        auto* l = PutControl<TJwDBCaptionLabel>(this, Parent, X, Y, W, 15);
+        l->SetJwField(field(Field));
+        return l;
+    };
+    auto units = [&](TWinControl* Parent, const char* Field, int X, int Y) {
+        auto* l = PutControl<TJwDBUnitsLabel>(this, Parent, X, Y, 24, 15);
+        l->SetJwField(field(Field));
+    };
+    auto lookUp = [&](TWinControl* Parent, const char* Name, const char* Field, int X, int Y, int W) {
+        auto* box = PutControl<TJwDBLookUpComboBox>(this, Parent, X, Y, W, 21);
+        box->SetName(Name);
+        box->SetJwField(field(Field));
+        return box;
+    };
+    auto edit = [&](TWinControl* Parent, const char* Name, const char* Field, int X, int Y, int W) {
+        auto* e = PutControl<TJwDBEdit>(this, Parent, X, Y, W, 21);
+        e->SetName(Name);
+        e->SetJwField(field(Field));
+        return e;
+    };
+    auto radio = [&](TWinControl* Parent, const char* Name, const char* Field, int X, int Y, int W) {
+        auto* b = PutControl<TJwDBRadioButton>(this, Parent, X, Y, W, 19);
+        b->SetName(Name);
+        b->SetJwField(field(Field));
+        return b;
+    };
+
+    L_PrinterIndex = caption(this, "PF_PrinterIndex", 8, 12, 118);
+    CB_PrinterIndex = lookUp(this, "CB_PrinterIndex", "PF_PrinterIndex", 128, 8, 334);
+    L_PaperSize = caption(this, "PF_PaperSize", 8, 40, 118);
+    CB_PaperSize = lookUp(this, "CB_PaperSize", "PF_PaperSize", 128, 36, 334);
+    L_PaperSource = caption(this, "PF_PaperSource", 8, 68, 118);
+    CB_PaperSource = lookUp(this, "CB_PaperSource", "PF_PaperSource", 128, 64, 334);
+
+    GB_Margins = PutControl<TGroupBox>(this, this, 8, 96, 250, 128, "Поля");
+    const struct {
+        TJwDBEdit** Edit;
+        const char* Name;
+        const char* Field;
+    } margins[] = {{&ED_MargT, "ED_MargT", "PF_MargT"},
+                   {&ED_MargB, "ED_MargB", "PF_MargB"},
+                   {&ED_MargL, "ED_MargL", "PF_MargL"},
+                   {&ED_MargR, "ED_MargR", "PF_MargR"}};
+    int y = 22;
+    for (const auto& m : margins) {
+        caption(GB_Margins, m.Field, 8, y + 4, 118);
+        *m.Edit = edit(GB_Margins, m.Name, m.Field, 130, y, 70);
+        units(GB_Margins, m.Field, 206, y + 4);
+        y += 25;
+    }
+
+    GB_Orientation = PutControl<TGroupBox>(this, this, 266, 96, 196, 128, "Ориентация бумаги");
+    RB_Portrait = radio(GB_Orientation, "RB_Portrait", "PF_Portrait", 10, 30, 120);
+    RB_Landscape = radio(GB_Orientation, "RB_Landscape", "PF_Landscape", 10, 82, 120);
+    // A sheet standing and a sheet lying; a click on one chooses it.
+    auto sheet = [&](int X, int Y, int W, int H, TJwDBRadioButton* Choice) {
+        auto* image = PutControl<TImage>(this, GB_Orientation, X, Y, 40, 40);
+        TBitmap* b = image->GetPicture()->GetBitmap();
+        b->SetWidth(40);
+        b->SetHeight(40);
+        TCanvas& c = *b->GetCanvas();
+        c.Brush->SetColor(clBtnFace);
+        c.FillRect(TRect{0, 0, 40, 40});
+        c.Brush->SetColor(clWhite);
+        c.Pen->SetColor(clBlack);
+        c.Rectangle((40 - W) / 2, (40 - H) / 2, (40 + W) / 2, (40 + H) / 2);
+        image->GetPicture()->Changed();
+        image->OnClick = [Choice](TObject*) {
+            if (!Choice->GetEnabled()) return;
+            Choice->SetChecked(true);
+            Choice->Click();
+            if (Choice->CanFocus()) Choice->SetFocus();
+        };
+        return image;
+    };
+    Image1 = sheet(140, 16, 24, 34, RB_Portrait);
+    Image2 = sheet(140, 70, 34, 24, RB_Landscape);
+
+    GroupBox1 = PutControl<TGroupBox>(this, this, 8, 232, 454, 56, "Масштаб рисунка");
+    PutControl<TLabel>(this, GroupBox1, 10, 26, 14, 15, "1:");
+    ED_PlotScale = edit(GroupBox1, "ED_PlotScale", "PF_PlotScale", 26, 22, 70);
+    CB_StandardScale = lookUp(GroupBox1, "CB_StandardScale", "PF_StandardScale", 106, 22, 338);
+
+    GroupBox2 = PutControl<TGroupBox>(this, this, 8, 294, 454, 88, "Печатать ");
+    RB_PlotAll = radio(GroupBox2, "RB_PlotAll", "PF_PlotAll", 10, 20, 220);
+    RB_PlotWindow = radio(GroupBox2, "RB_PlotWindow", "PF_PlotWindow", 10, 44, 220);
+    JwDBLookUpComboBox1 = lookUp(GroupBox2, "JwDBLookUpComboBox1", "PF_PlotColorMode", 240, 20, 204);
+
+    Btn_Ok = PutControl<TButton>(this, this, 172, 392, 90, 25, "Ok");
+    Btn_Ok->ModalResult = mrOk;
+    Btn_Ok->SetDefault(true);
+    Btn_Cancel = PutControl<TButton>(this, this, 272, 392, 90, 25, "Отмена");
+    Btn_Cancel->ModalResult = mrCancel;
+    Btn_Cancel->Cancel = true;
+    Btn_Help = PutControl<TButton>(this, this, 372, 392, 90, 25, "&Справка");
+
+    // Typing a scale chooses the user's own scale.
+    ED_PlotScale->OnChange = [this](TObject*) {
+        if (FScaleGuard || !FRecord || !ED_PlotScale->Focused()) return;
+        TCustomJwField* standard = FRecord->FieldByName("PF_StandardScale");
+        if (standard->GetAsInteger() != UserPlotScale) {
+            standard->SetAsInteger(UserPlotScale);
+            standard->UpdateControls(false, false, false);
+        }
+    };
+    // The working copy is what the fields edit from now on.
+    if (FRecord && PictureLayOut) {
+        FScaleGuard = true;
+        FRecord->LinkObjectAndUpdate(FWork.get());
+        FScaleGuard = false;
     }
     RestoreFormPosition(this, ssUserEdition);
 }
 
-void TF_PlotFormat::FillPrinterLists()
+TF_PlotFormat::~TF_PlotFormat()
 {
-    const int32_t index = PictureLayOut->PrinterIndex;
-    CB_PaperSize->Items->Clear();
-    CB_PaperSource->Items->Clear();
-    FPapers.clear();
-    FBins.clear();
-    try {
-        for (const TPrinterPaper& p : PrinterSystem().Papers(index)) {
-            CB_PaperSize->Items->Add(p.Name);
-            FPapers.push_back(p.Number);
-        }
-        for (const TPrinterPaper& p : PrinterSystem().Bins(index)) {
-            CB_PaperSource->Items->Add(p.Name);
-            FBins.push_back(p.Number);
-        }
-    } catch (const std::exception&) {
-    }
-    const auto paper = std::find(FPapers.begin(), FPapers.end(), PictureLayOut->PaperSize);
-    CB_PaperSize->SetItemIndex(paper == FPapers.end() ? -1 : static_cast<int>(paper - FPapers.begin()));
-    const auto bin = std::find(FBins.begin(), FBins.end(), PictureLayOut->PaperSource);
-    CB_PaperSource->SetItemIndex(bin == FBins.end() ? -1 : static_cast<int>(bin - FBins.begin()));
+    // The record is bound only while the dialog shows it.
+    if (FRecord) FRecord->LinkObjectQuiet(nullptr);
+    UnbindPrinterLookUps();
 }
 
 void TF_PlotFormat::DoShow()
 {
-    TPictureLayOut& l = *PictureLayOut;
-    SavedPrinterIndex = l.PrinterIndex;
-    SavedPaperSize = l.PaperSize;
-    SavedPaperSource = l.PaperSource;
-    try {
-        SelectPrinterIndex(l.PrinterIndex);
-    } catch (const std::exception&) {
-        l.PrinterIndex = -1;
-        l.PaperSource = 1;
-        l.PaperSize = 9;
-        l.Orientation = 1;
-        SetCurrentPrinterIndex(-1);
+    if (PictureLayOut && FRecord) {
+        TPictureLayOut& l = *FWork;
+        SavedPrinterIndex = PictureLayOut->PrinterIndex;
+        SavedPaperSize = PictureLayOut->PaperSize;
+        SavedPaperSource = PictureLayOut->PaperSource;
+        if (DM_Printing) DM_Printing->RefreshPrinters();
+        try {
+            SelectPrinterIndex(l.PrinterIndex);
+        } catch (const std::exception&) {
+            l.PrinterIndex = -1;
+            l.PaperSource = 1;
+            l.PaperSize = 9;
+            l.Orientation = 1;
+            SetCurrentPrinterIndex(-1);
+        }
+        try {
+            RefreshPaperLookUps(*FRecord);
+        } catch (const std::exception&) {
+        }
+        try {
+            l.UpdateFromPrinter();
+        } catch (const std::exception&) {
+        }
+        FScaleGuard = true;
+        FRecord->LinkObjectAndUpdate(FWork.get());
+        FRecord->UpdateControls(-1, true);
+        FScaleGuard = false;
     }
-    CB_PrinterIndex->Items->Clear();
-    try {
-        for (const std::string& name : PrinterSystem().PrinterNames()) CB_PrinterIndex->Items->Add(name);
-    } catch (const std::exception&) {
-    }
-    CB_PrinterIndex->SetItemIndex(l.PrinterIndex);
-    FillPrinterLists();
-    try {
-        l.UpdateFromPrinter();
-    } catch (const std::exception&) {
-    }
-    ED_MargT->SetText(RealText(l.MargT));
-    ED_MargB->SetText(RealText(l.MargB));
-    ED_MargL->SetText(RealText(l.MargL));
-    ED_MargR->SetText(RealText(l.MargR));
-    (l.Orientation == 2 ? RB_Landscape : RB_Portrait)->SetChecked(true);
-    FScaleGuard = true;
-    ED_PlotScale->SetText(IntToStr(l.Scale));
-    FScaleGuard = false;
-    const auto& scales = StandardScales();
-    const auto s = std::find(scales.begin(), scales.end(), l.StandardScale);
-    CB_StandardScale->SetItemIndex(s == scales.end() ? 3 : static_cast<int>(s - scales.begin()));
-    const auto& modes = ColorModes();
-    const auto m = std::find(modes.begin(), modes.end(), int32_t(l.GetColorMode()));
-    CB_PlotColorMode->SetItemIndex(m == modes.end() ? 0 : static_cast<int>(m - modes.begin()));
     TdxBar_Form::DoShow();
 }
 
 bool TF_PlotFormat::CloseQuery()
 {
+    if (!PictureLayOut) return TdxBar_Form::CloseQuery();
     TPictureLayOut& l = *PictureLayOut;
     if (GetModalResult() != mrOk) {
         l.PrinterIndex = SavedPrinterIndex;
@@ -425,41 +460,17 @@ bool TF_PlotFormat::CloseQuery()
         }
         return TdxBar_Form::CloseQuery();
     }
-    double margins[4];
-    TEdit* edits[] = {ED_MargT, ED_MargB, ED_MargL, ED_MargR};
-    for (int i = 0; i < 4; ++i)
-        if (!EditNumber(edits[i], margins[i]) || margins[i] < 0 || margins[i] > 100) {
-            ShowErrorById(MarginsMsg);
-            if (edits[i]->CanFocus()) edits[i]->SetFocus();
-            return false;
-        }
-    double scale = 0;
-    if (!EditNumber(ED_PlotScale, scale) || scale < 10 || scale > 1000 || scale != std::floor(scale)) {
-        ShowErrorFmtById(PageRangeMsg, {scale, 10.0, 1000.0});
-        if (ED_PlotScale->CanFocus()) ED_PlotScale->SetFocus();
-        return false;
+    if (FRecord) {
+        if (!FRecord->CheckControls(true)) return false;
+        FRecord->PostControls();
+        // A tray shown but not among the printer's becomes its first one (0 when it has none).
+        TCustomJwField* source = FRecord->FieldByName("PF_PaperSource");
+        TCustomLookUp* trays = source->GetLookUp();
+        if (source->GetVisible() && trays && trays->IndexOfId(FWork->PaperSource) < 0)
+            FWork->PaperSource = trays->Count() ? trays->GetItem(0)->GetId() : 0;
     }
-    l.SetMargT(margins[0]);
-    l.SetMargB(margins[1]);
-    l.SetMargL(margins[2]);
-    l.SetMargR(margins[3]);
-    l.Orientation = RB_Landscape->GetChecked() ? 2 : 1;
-    l.PrinterIndex = CB_PrinterIndex->GetItemIndex();
-    const int paper = CB_PaperSize->GetItemIndex();
-    if (paper >= 0 && paper < static_cast<int>(FPapers.size())) l.PaperSize = FPapers[static_cast<size_t>(paper)];
-    const int bin = CB_PaperSource->GetItemIndex();
-    if (bin >= 0 && bin < static_cast<int>(FBins.size()))
-        l.PaperSource = FBins[static_cast<size_t>(bin)];
-    else if (CB_PaperSource->GetVisible())
-        l.PaperSource = FBins.empty() ? 0 : FBins.front();
-    l.Scale = static_cast<int32_t>(scale);
-    const int standard = CB_StandardScale->GetItemIndex();
-    if (standard >= 0 && standard < static_cast<int>(StandardScales().size()))
-        l.StandardScale = StandardScales()[static_cast<size_t>(standard)];
-    l.PlotWindow = RB_PlotWindow->GetChecked();
-    l.PlotAll = !l.PlotWindow;
-    const int mode = CB_PlotColorMode->GetItemIndex();
-    if (mode >= 0 && mode < static_cast<int>(ColorModes().size())) l.SetColorMode(ColorModes()[static_cast<size_t>(mode)]);
+    FWork->PictureExtent = l.PictureExtent;
+    l.Assign(*FWork);
     return TdxBar_Form::CloseQuery();
 }
 

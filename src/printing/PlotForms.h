@@ -4,6 +4,7 @@
 // picture layout (printer, paper, margins, orientation, scale, whole drawing or the fragment the
 // window shows, colour mode).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "controls/dxBarForm.h"
@@ -15,6 +16,12 @@ class TComponent;
 class TCustomPicturePlotData;
 class TEdit;
 class TGroupBox;
+class TImage;
+class TJwDBCaptionLabel;
+class TJwDBEdit;
+class TJwDBLookUpComboBox;
+class TJwDBRadioButton;
+class TJwDBRecord;
 class TJwTabSet;
 class TLabel;
 class TPictureLayOut;
@@ -92,51 +99,53 @@ public:
     bool Aborted = false;
 };
 
+// The plot-format dialog: every control is bound to a field of the drawing module's plot record,
+// which edits a working copy of the layout while the dialog is open; OK validates the fields and
+// takes the copy over, Cancel leaves the layout as it was (printer, paper and tray put back).
 class TF_PlotFormat : public TdxBar_Form {
 public:
     TF_PlotFormat(TComponent* AOwner, TPictureLayOut* LayOut);
+    ~TF_PlotFormat() override;
 
-    TLabel* PF_PrinterIndex;
-    TComboBox* CB_PrinterIndex;
-    TLabel* PF_PaperSize;
-    TComboBox* CB_PaperSize;
-    TLabel* PF_PaperSource;
-    TComboBox* CB_PaperSource;
+    TJwDBCaptionLabel* L_PrinterIndex;
+    TJwDBLookUpComboBox* CB_PrinterIndex;
+    TJwDBCaptionLabel* L_PaperSize;
+    TJwDBLookUpComboBox* CB_PaperSize;
+    TJwDBCaptionLabel* L_PaperSource;
+    TJwDBLookUpComboBox* CB_PaperSource;
     TGroupBox* GB_Margins;
-    TEdit* ED_MargT;
-    TEdit* ED_MargB;
-    TEdit* ED_MargL;
-    TEdit* ED_MargR;
+    TJwDBEdit* ED_MargT;
+    TJwDBEdit* ED_MargB;
+    TJwDBEdit* ED_MargL;
+    TJwDBEdit* ED_MargR;
     TGroupBox* GB_Orientation;
-    TRadioButton* RB_Portrait;
-    TRadioButton* RB_Landscape;
+    TJwDBRadioButton* RB_Portrait;
+    TJwDBRadioButton* RB_Landscape;
+    TImage* Image1;
+    TImage* Image2;
     TGroupBox* GroupBox1;
-    TEdit* ED_PlotScale;
-    TComboBox* CB_StandardScale;
+    TJwDBEdit* ED_PlotScale;
+    TJwDBLookUpComboBox* CB_StandardScale;
     TGroupBox* GroupBox2;
-    TRadioButton* RB_PlotAll;
-    TRadioButton* RB_PlotWindow;
-    TComboBox* CB_PlotColorMode;
+    TJwDBRadioButton* RB_PlotAll;
+    TJwDBRadioButton* RB_PlotWindow;
+    TJwDBLookUpComboBox* JwDBLookUpComboBox1;
     TButton* Btn_Ok;
     TButton* Btn_Cancel;
     TButton* Btn_Help;
 
     TPictureLayOut* PictureLayOut;
+    // The drawing module's plot record, linked to the working copy while the dialog lives.
+    TJwDBRecord* Record() const { return FRecord; }
     bool CloseQuery() override;
-
-    // The standard scales offered and the colour modes, in the lists' order.
-    // The ids of the scale and colour-mode lists, as the drawing module's look-ups offer them.
-    const std::vector<int32_t>& StandardScales() const { return FScales; }
-    const std::vector<int32_t>& ColorModes() const { return FColorModes; }
 
 protected:
     void DoShow() override;
     void DoClose(TCloseAction& Action) override;
 
 private:
-    void FillPrinterLists();
+    std::unique_ptr<TPictureLayOut> FWork;
+    TJwDBRecord* FRecord = nullptr;
     int32_t SavedPrinterIndex = -1, SavedPaperSize = 9, SavedPaperSource = 1;
-    std::vector<int16_t> FPapers, FBins;
     bool FScaleGuard = false;
-    std::vector<int32_t> FScales, FColorModes;
 };

@@ -23,7 +23,10 @@
 #include "drawing16/Vip16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
+#include "datafw/LookUp.h"
+#include "graph/DMGraph.h"
 #include "graph/FPictureProp.h"
+#include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PicturePropRecord.h"
 #include "graph/RIPImage.h"
@@ -438,4 +441,54 @@ TEST(PicturePropWindow, AnOlderDrawingsCadPictureIsUpdatedFromTheProjectsFolder)
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(p.DX, 100);
     EXPECT_EQ(p.Image.PictureObject->DrawingFile, std::vector<uint8_t>(other.begin(), other.end()));
+}
+
+// "По умолчанию" (0) of the colour and raster paint modes shows the picture of the engine's default
+// mode; any other value its own.
+TEST(PicturePropRecordGlyphs, ValueZeroShowsTheDefaultModesGlyph)
+{
+    TJwDBRecord* record = PicturePropRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(GlobalDrawConfig, nullptr);
+    TCustomLookUp* colorModes = DM_Graph->LUp_ColorMode.get();
+    TCustomLookUp* paintModes = RipPaintModeLookUp();
+    // Each mode gets a picture of its own width, so that the one shown tells its mode.
+    for (TCustomLookUp* lookUp : {colorModes, paintModes})
+        for (int i = 0; i < lookUp->Count(); ++i) {
+            TBitmap glyph;
+            glyph.SetWidth(10 + lookUp->GetItem(i)->GetId());
+            glyph.SetHeight(16);
+            lookUp->GetItem(i)->SetGlyph(&glyph);
+        }
+    TPictureObject object(0, 0, 100, 100);
+    record->LinkObjectQuiet(&object);
+    const int32_t keptColorMode = GlobalDrawConfig->DefColorMode, keptPaintMode = GlobalDrawConfig->DefRipPaintMode;
+    const struct {
+        const char* Field;
+        int32_t Value;
+        int32_t Default;
+        int32_t Shown;
+    } cases[] = {
+        {"PF_PictureColorMode", 0, 4, 4}, {"PF_PictureColorMode", 0, 2, 2}, {"PF_PictureColorMode", 7, 4, 7},
+        {"PF_PictureColorMode", 1, 8, 1}, {"PF_RipPaintMode", 0, 3, 3},     {"PF_RipPaintMode", 0, 1, 1},
+        {"PF_RipPaintMode", 2, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + std::to_string(c.Value));
+        GlobalDrawConfig->DefColorMode = c.Default;
+        GlobalDrawConfig->DefRipPaintMode = c.Default;
+        TCustomJwField* f = record->FieldByName(c.Field);
+        f->SetAsInteger(c.Value);
+        ASSERT_EQ(f->GetAsInteger(), c.Value);
+        TCustomLookUp* lookUp = f->GetLookUp();
+        EXPECT_EQ(f->GetGlyphId(), c.Shown);
+        ASSERT_NE(f->GetGlyph(), nullptr);
+        EXPECT_EQ(f->GetGlyph(), lookUp->GetItem(lookUp->IndexOfId(c.Shown))->GetGlyph());
+        EXPECT_EQ(f->GetGlyph()->GetWidth(), 10 + c.Shown);
+    }
+    GlobalDrawConfig->DefColorMode = keptColorMode;
+    GlobalDrawConfig->DefRipPaintMode = keptPaintMode;
+    record->LinkObjectQuiet(nullptr);
+    for (TCustomLookUp* lookUp : {colorModes, paintModes})
+        for (int i = 0; i < lookUp->Count(); ++i) lookUp->GetItem(i)->SetGlyph(nullptr);
 }

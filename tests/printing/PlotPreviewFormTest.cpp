@@ -15,6 +15,8 @@
 #include "graph/DrawToolState.h"
 #include "graph/FLayers.h"
 #include "graph/Layer.h"
+#include "graph/PlotLayoutRecord.h"
+#include "datafw/JwDB.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
@@ -83,7 +85,7 @@ TEST_F(PlotPreviewFormTest, ThePicturesPlotCommandPreviewsItAloneAndTheLayoutIsK
         }},
         [](TF_PlotPrevcurrent& f) { f.Close(); }, [&] { picture.Plot(); });
     layout.Reset();
-    layout.SavePlotSettings(TF_CustomPlotPrev::LayOutSection);
+    PlotLayoutRecord()->SaveToRegistryFor(&layout, TF_CustomPlotPrev::LayOutSection, 1);
     own.Clear();
 }
 

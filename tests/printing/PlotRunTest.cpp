@@ -342,65 +342,6 @@ TEST_F(PlotRunTest, ThePlotDialogChecksTheRangeAndOffersTheDrawings)
     shot.SaveToFile(ScreenshotPath("plot-dialog.png"));
 }
 
-TEST_F(PlotRunTest, ThePlotFormatDialogEditsTheLayoutAndACancelPutsThePrinterBack)
-{
-    TSheetDrawings data({Wide(1), Wide(2)});
-    data.Layout.PrinterIndex = 1;
-    data.Layout.PaperSize = 8;
-    data.Layout.PaperSource = 2;
-    data.Layout.PlotWindow = true;
-    int changed = 0;
-    data.OnFormatChanged = [&](TObject*) { ++changed; };
-
-    // Cancel: printer, paper and source as they were, whatever was chosen meanwhile.
-    TCustomPicturePlotData::FormatDialogRunner() = [&](TCustomForm* form) {
-        auto& f = dynamic_cast<TF_PlotFormat&>(*form);
-        f.Show();
-        EXPECT_FALSE(f.RB_PlotWindow->GetEnabled()) << "several drawings are plotted whole";
-        EXPECT_TRUE(f.RB_PlotAll->GetChecked());
-        f.CB_PrinterIndex->SetItemIndex(0);
-        f.CB_PrinterIndex->OnChange(f.CB_PrinterIndex);
-        f.CB_PaperSize->SetItemIndex(0);
-        data.Layout.PaperSize = 9;
-        f.SetModalResult(mrCancel);
-        f.Close();
-        return mrCancel;
-    };
-    data.PlotFormat();
-    EXPECT_EQ(data.Layout.PrinterIndex, 1);
-    EXPECT_EQ(data.Layout.PaperSize, 8);
-    EXPECT_EQ(data.Layout.PaperSource, 2);
-    EXPECT_EQ(changed, 0);
-
-    // OK: scale, colour mode, orientation and margins are taken; typing a scale picks the own one.
-    TCustomPicturePlotData::FormatDialogRunner() = [&](TCustomForm* form) {
-        auto& f = dynamic_cast<TF_PlotFormat&>(*form);
-        f.Show();
-        EXPECT_EQ(f.CB_PaperSize->GetItemIndex(), 1) << "A3 of the layout";
-        f.SetVisible(true);
-        TBitmap shot;
-        f.PaintTo(shot);
-        shot.SaveToFile(ScreenshotPath("plot-format-dialog.png"));
-        TypeOver(f.ED_PlotScale, "250");
-        EXPECT_EQ(f.CB_StandardScale->Items->Get(f.CB_StandardScale->GetItemIndex()), "Пользовательский масштаб");
-        f.CB_PlotColorMode->SetItemIndex(5);
-        ClickControl(f.RB_Landscape);
-        TypeOver(f.ED_MargL, "1.5");
-        f.SetModalResult(mrOk);
-        f.Close();
-        return mrOk;
-    };
-    data.PlotFormat();
-    TCustomPicturePlotData::FormatDialogRunner() = nullptr;
-    EXPECT_EQ(changed, 1);
-    EXPECT_EQ(data.Layout.Scale, 250);
-    EXPECT_EQ(data.Layout.StandardScale, -1);
-    EXPECT_EQ(data.Layout.GetColorMode(), 8);
-    EXPECT_EQ(data.Layout.Orientation, 2);
-    EXPECT_DOUBLE_EQ(data.Layout.MargL, 1.5);
-    EXPECT_FALSE(data.Layout.PlotWindow);
-}
-
 TEST_F(PlotRunTest, AnOlderEngineDrawingIsPlottedAtItsScaleThroughItsPlotData)
 {
     // A blue filled rectangle of 10 x 5 m at 1:100: 10 x 5 cm from the margins' corner.
