@@ -1,7 +1,6 @@
 #include "graph/PlotLayoutRecord.h"
 
 #include <string>
-#include <type_traits>
 
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
@@ -35,14 +34,14 @@ void ShowPlotScaleOf(TCustomJwDBRecord* Record)
     Record->FieldByName("PF_PlotScale")->SetVisible(layout && layout->StandardScale == PlotUserScale);
 }
 
-template <class F, class V>
-void BindLayOut(F* Field, V (*Get)(const TPictureLayOut&), void (*Set)(TPictureLayOut&, V))
+// An integer field over a value of the linked layout.
+template <class F>
+void BindLayOut(F* Field, int32_t (*Get)(const TPictureLayOut&), void (*Set)(TPictureLayOut&, int32_t))
 {
-    using TValue = std::conditional_t<std::is_same_v<V, bool>, bool, int32_t>;
-    Field->OnGetValue = [Get](TCustomJwField* Sender, TValue& v) {
+    Field->OnGetValue = [Get](TCustomJwField* Sender, int32_t& v) {
         if (const TPictureLayOut* l = LinkedPlotLayOut(Sender->GetRecord())) v = Get(*l);
     };
-    Field->OnSetValue = [Set](TCustomJwField* Sender, TValue v) {
+    Field->OnSetValue = [Set](TCustomJwField* Sender, int32_t v) {
         if (TPictureLayOut* l = LinkedPlotLayOut(Sender->GetRecord())) Set(*l, v);
     };
 }
@@ -67,67 +66,63 @@ void MakePlotLayoutRecord(TDM_Graph* Module)
     scale->SetMaxValue(1000);
     scale->Increment = 5;
     // A stored scale no plot can use keeps the one held.
-    BindLayOut<TEventIntegerField, int32_t>(
+    BindLayOut<TEventIntegerField>(
         scale, [](const TPictureLayOut& l) { return l.Scale; },
         [](TPictureLayOut& l, int32_t v) {
             if (v > 0) l.Scale = v;
         });
     auto* standard = NewRecordField<TEventLookUpField>(r, "PF_StandardScale", "Масштаб вывода на плоттер");
     standard->SetLookUp(Module->LUp_PlotScale.get());
-    BindLayOut<TEventLookUpField, int32_t>(
+    BindLayOut<TEventLookUpField>(
         standard, [](const TPictureLayOut& l) { return l.StandardScale; },
         [](TPictureLayOut& l, int32_t v) {
             if (DM_Graph && DM_Graph->LUp_PlotScale->IndexOfId(v) >= 0) l.StandardScale = v;
         });
     standard->OnChange = [](TCustomJwField* Sender) { ShowPlotScaleOf(Sender->GetRecord()); };
 
-    auto* all = NewRecordField<TEventBooleanField>(r, "PF_PlotAll", "Весь рисунок");
-    BindLayOut<TEventBooleanField, bool>(
-        all, [](const TPictureLayOut& l) { return l.PlotAll; },
-        [](TPictureLayOut& l, bool v) {
-            l.PlotAll = v;
-            l.PlotWindow = !v;
-        });
-    auto* window = NewRecordField<TEventBooleanField>(r, "PF_PlotWindow", "Фрагмент, видимый в окне");
-    BindLayOut<TEventBooleanField, bool>(
-        window, [](const TPictureLayOut& l) { return l.PlotWindow; },
-        [](TPictureLayOut& l, bool v) {
-            l.PlotWindow = v;
-            l.PlotAll = !v;
-        });
-    all->GroupIndex = window->GroupIndex = 2;
+    // The whole drawing or the fragment the window shows: one choice of two.
+    for (bool fragment : {false, true}) {
+        auto* f = NewRecordField<TEventBooleanField>(r, fragment ? "PF_PlotWindow" : "PF_PlotAll",
+                                                     fragment ? "Фрагмент, видимый в окне" : "Весь рисунок");
+        f->GroupIndex = 2;
+        f->OnGetValue = [fragment](TCustomJwField* Sender, bool& v) {
+            if (const TPictureLayOut* l = LinkedPlotLayOut(Sender->GetRecord())) v = fragment ? l->PlotWindow : l->PlotAll;
+        };
+        f->OnSetValue = [fragment](TCustomJwField* Sender, bool v) {
+            if (TPictureLayOut* l = LinkedPlotLayOut(Sender->GetRecord())) {
+                l->PlotWindow = fragment == v;
+                l->PlotAll = !l->PlotWindow;
+            }
+        };
+    }
 
     // The dialog offers the colour, grey, black-and-white and both monochrome modes.
     auto* colorMode = NewRecordField<TEventLookUpField>(r, "PF_PlotColorMode", "Представление цветов");
     colorMode->SetLookUp(Module->SLUp_ColorMode);
-    BindLayOut<TEventLookUpField, int32_t>(
+    BindLayOut<TEventLookUpField>(
         colorMode, [](const TPictureLayOut& l) { return int32_t(l.GetColorMode()); },
         [](TPictureLayOut& l, int32_t v) { l.SetColorMode(v); });
-    auto* numbers = NewRecordField<TEventBooleanField>(r, "PF_ShowPageNumbers", "Отобразить номер страницы");
-    BindLayOut<TEventBooleanField, bool>(
-        numbers, [](const TPictureLayOut& l) { return l.ShowPageNumbers; },
-        [](TPictureLayOut& l, bool v) { l.ShowPageNumbers = v; });
-    auto* breaks = NewRecordField<TEventBooleanField>(r, "PF_ShowPagenation", "Отобразить разрыв на страницы");
-    BindLayOut<TEventBooleanField, bool>(
-        breaks, [](const TPictureLayOut& l) { return l.ShowPagenation; },
-        [](TPictureLayOut& l, bool v) { l.ShowPagenation = v; });
+    const struct {
+        const char* Name;
+        const char* Caption;
+        bool TPictureLayOut::*Member;
+    } shows[] = {{"PF_ShowPageNumbers", "Отобразить номер страницы", &TPictureLayOut::ShowPageNumbers},
+                 {"PF_ShowPagenation", "Отобразить разрыв на страницы", &TPictureLayOut::ShowPagenation}};
+    for (const auto& show : shows) {
+        auto* f = NewRecordField<TEventBooleanField>(r, show.Name, show.Caption);
+        bool TPictureLayOut::*member = show.Member;
+        f->OnGetValue = [member](TCustomJwField* Sender, bool& v) {
+            if (const TPictureLayOut* l = LinkedPlotLayOut(Sender->GetRecord())) v = l->*member;
+        };
+        f->OnSetValue = [member](TCustomJwField* Sender, bool v) {
+            if (TPictureLayOut* l = LinkedPlotLayOut(Sender->GetRecord())) l->*member = v;
+        };
+    }
 
     // The plot file of this run of the program; not kept with the layout.
-    auto* file = NewRecordField<TEventStringField>(r, "PF_PlotToFileName", "Файл для вывода для плоттер");
-    file->SetStoreEnabled(false);
-    file->OnGetText = [](TCustomJwField*, std::string& Text, bool, bool& UseDefault) {
-        Text = TCustomPicturePlotData::PlotFileName();
-        UseDefault = false;
-    };
-    file->OnSetText = [](TCustomJwField*, const std::string& Text, bool& UseDefault) {
-        TCustomPicturePlotData::PlotFileName() = Text;
-        UseDefault = false;
-    };
-    file->OnPullDown = [](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int, int,
-                          int) {
-        std::string name = Text;
-        if (TCustomPicturePlotData::ExecutePlotFileDialog(name) && OnSetText) OnSetText(Sender, name, std::string());
-    };
+    AddOutputFileField(*r, "PF_PlotToFileName", "Файл для вывода для плоттер", &TCustomPicturePlotData::PlotFileName,
+                       &TCustomPicturePlotData::ExecutePlotFileDialog)
+        ->SetStoreEnabled(false);
     const struct {
         const char* Name;
         const char* Caption;

@@ -146,6 +146,26 @@ void AddPageSetUpFields(TJwDBRecord& Record, const TPageSetUpFieldTexts& Texts, 
     }
 }
 
+TEventStringField* AddOutputFileField(TJwDBRecord& Record, const char* Name, const char* Caption,
+                                      std::string& (*FileName)(), bool (*Dialog)(std::string& Name))
+{
+    auto* file = NewRecordField<TEventStringField>(&Record, Name, Caption);
+    file->OnGetText = [FileName](TCustomJwField*, std::string& Text, bool, bool& UseDefault) {
+        Text = FileName();
+        UseDefault = false;
+    };
+    file->OnSetText = [FileName](TCustomJwField*, const std::string& Text, bool& UseDefault) {
+        FileName() = Text;
+        UseDefault = false;
+    };
+    file->OnPullDown = [Dialog](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int,
+                                int, int) {
+        std::string name = Text;
+        if (Dialog(name) && OnSetText) OnSetText(Sender, name, std::string());
+    };
+    return file;
+}
+
 TCustomJwField* TDM_Printing::Field(const char* Name) const { return R_PLO_Print->FindField(Name); }
 
 void TDM_Printing::MakeRecord()
@@ -195,20 +215,8 @@ void TDM_Printing::MakeRecord()
     pen->SetLookUp(LUp_PenWidth.get());
     integer(pen, &TPageLayOut::PenWidth);
     // The name the print code offers when it prints into a file.
-    auto* file = NewRecordField<TEventStringField>(r, "PF_PrintToFileName", "Plik wydruku");
-    file->OnGetText = [](TCustomJwField*, std::string& Text, bool, bool& UseDefault) {
-        Text = TPrintData::PrintFileName();
-        UseDefault = false;
-    };
-    file->OnSetText = [](TCustomJwField*, const std::string& Text, bool& UseDefault) {
-        TPrintData::PrintFileName() = Text;
-        UseDefault = false;
-    };
-    file->OnPullDown = [](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int, int,
-                          int) {
-        std::string name = Text;
-        if (TPrintData::ExecutePrintFileDialog(name) && OnSetText) OnSetText(Sender, name, std::string());
-    };
+    AddOutputFileField(*r, "PF_PrintToFileName", "Plik wydruku", &TPrintData::PrintFileName,
+                       &TPrintData::ExecutePrintFileDialog);
     auto* first = NewRecordField<TEventIntegerField>(r, "PF_StartPageNo", "Номер первой");
     first->SetMinValue(0);
     first->SetMaxValue(1000000);

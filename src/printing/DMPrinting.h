@@ -2,9 +2,11 @@
 // The printing data module: the program-wide page layout of printed tables and the record that
 // edits it, with the paper look-ups of the chosen printer.
 #include <memory>
+#include <string>
 
 class TCustomJwField;
 class TCustomLookUp;
+class TEventStringField;
 class TJwDBRecord;
 class TLookUp;
 class TPageLayOut;
@@ -65,6 +67,10 @@ struct TPageSetUpFieldTexts {
 // linked to; nothing while it is linked to none.
 void AddPageSetUpFields(TJwDBRecord& Record, const TPageSetUpFieldTexts& Texts, TCustomLookUp* PaperSizes,
                         TCustomLookUp* PaperSources, TCustomLookUp* Orientations);
+// A field over a file name kept for the run of the program (FileName): reading and writing go to
+// it, the pull-down asks for a file through Dialog starting from the field's text.
+TEventStringField* AddOutputFileField(TJwDBRecord& Record, const char* Name, const char* Caption,
+                                      std::string& (*FileName)(), bool (*Dialog)(std::string& Name));
 // Takes the papers and trays of the linked layout's printer into the paper-size and paper-source
 // fields' look-ups: the paper size is set again against them, a tray the printer lacks becomes
 // its first one, and a printer without trays hides the tray field and uses tray 1. Nothing for a
