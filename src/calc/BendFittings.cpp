@@ -25,9 +25,22 @@ constexpr double BendStraightFrom = 165;
 
 const TDKRur* BendSeries(const TPrzewod& pipe) { return DaneKat ? DaneKat->SlotSeries(pipe.SeriesIndex) : nullptr; }
 
-bool BendHasKinds(TPrzewod& pipe, std::initializer_list<int> kinds)
+bool BendHasKinds(TPrzewod& pipe, const TFittingKindSet& kinds)
 {
-    return pipe.FittingList && pipe.FindFittingOfKinds(FittingKinds(kinds)) >= 0;
+    return pipe.FittingList && pipe.FindFittingOfKinds(kinds) >= 0;
+}
+
+// The bends, and the branch pieces a branching pipe may carry already.
+const TFittingKindSet& BendKinds()
+{
+    static const TFittingKindSet kinds = FittingKinds({21, 22, 23, 24});
+    return kinds;
+}
+
+const TFittingKindSet& BendBranchKinds()
+{
+    static const TFittingKindSet kinds = FittingKinds({31, 32, 33, 181, 182, 183, 188, 34, 35, 36, 37, 38});
+    return kinds;
 }
 
 // The elbow when the series has it and the designer asked for elbows (or there are no arcs),
@@ -90,10 +103,10 @@ private:
         if (c.IsEquipmentConnection()) return;
         const double angle = c.WorkValue;
         if (n.ChildCount() == 1) {
-            if (!BendHasKinds(c, {21, 22, 23, 24})) BendByAngle(c, angle);
+            if (!BendHasKinds(c, BendKinds())) BendByAngle(c, angle);
             return;
         }
-        if (BendHasKinds(c, {31, 32, 33, 181, 182, 183, 188, 34, 35, 36, 37, 38})) return;
+        if (BendHasKinds(c, BendBranchKinds())) return;
         const std::string side = c.ObjectKind == okSupplyPipe ? "Z" : "P";
         const TDKRur* series = BendSeries(c);
         const bool crosses = series && series->HasTee;

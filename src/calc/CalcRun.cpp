@@ -7,6 +7,7 @@
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "calc/Obieg.h"
+#include "catalog16/DaneKat.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "drawing16/Layer16.h"
@@ -140,6 +141,18 @@ bool TCalcObject::Tick()
         SetProgress(2);
         Document.SaveProject();
     }
+    // The run asks the catalogs the same questions on every pipe; they keep their answers until
+    // its end.
+    struct TRunLookups {
+        TDaneKat* Catalogs = DaneKat;
+        TRunLookups() { if (Catalogs) Catalogs->KeepRunLookups(true); }
+        ~TRunLookups()
+        {
+            if (Catalogs && Catalogs == DaneKat) Catalogs->KeepRunLookups(false);
+        }
+        TRunLookups(const TRunLookups&) = delete;
+        TRunLookups& operator=(const TRunLookups&) = delete;
+    } lookups;
     struct TCleanUp {
         TCalcObject& Calc;
         ~TCleanUp() { Calc.CleanUp(); }

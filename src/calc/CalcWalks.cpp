@@ -13,16 +13,15 @@ uint32_t CalcSectionMarks = 0;
 
 namespace {
 
-bool WalkIsPipe(const TDzialka& s) { return s.ObjectKind == 58 || s.ObjectKind == 59; }
+using calcwalks::IsPipe;
 
 constexpr uint8_t WalkFlatStationKind = 73;
 
 double WalkValue(double v) { return v == -1e17 ? 0 : v; }
 
-
 void WalkNumberReturn(TDzialka& section, int32_t& counter)
 {
-    if (!WalkIsPipe(section)) {
+    if (!IsPipe(section)) {
         section.LevelValue = ++counter;
         if (auto* receiver = CachedCast<TOdbiornik>(&section)) receiver->AfterNumbering();
         return;
@@ -36,21 +35,12 @@ void WalkNumberReturn(TDzialka& section, int32_t& counter)
 
 void WalkSumSupply(TDzialka& section)
 {
-    if (!WalkIsPipe(section)) return;
+    if (!IsPipe(section)) return;
     section.LevelValue = 0;
     for (TDzialka* child : section.Children) {
         WalkSumSupply(*child);
         section.LevelValue += child->LevelValue;
     }
-}
-
-// The next section of an unbranched run: the single child of a pipe, unless it is an equipment
-// connection.
-TDzialka* WalkNextOfRun(TDzialka& section)
-{
-    if (!WalkIsPipe(section) || section.ChildCount() != 1) return nullptr;
-    TDzialka* child = section.GetChild(0);
-    return child->IsEquipmentConnection() ? nullptr : child;
 }
 
 } // namespace
@@ -62,36 +52,10 @@ void NumberReceivers(TDzialka* returnRoot, TDzialka* supplyRoot)
     if (supplyRoot) WalkSumSupply(*supplyRoot);
 }
 
-TDzialka* ForEachSectionOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine)
-{
-    TDzialka* last = section;
-    for (TDzialka* s = section; s; s = WalkNextOfRun(*s)) {
-        routine(*s);
-        last = s;
-    }
-    return last;
-}
-
-TDzialka* ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine)
-{
-    return ForEachSectionOfRun(section, [&](TDzialka& s) {
-        if (WalkIsPipe(s)) routine(s);
-    });
-}
-
-void ForEachSectionOfTree(TDzialka* root, bool childrenFirst, const std::function<void(TDzialka&)>& routine)
-{
-    if (!root) return;
-    if (!childrenFirst) routine(*root);
-    if (WalkIsPipe(*root))
-        for (TDzialka* child : root->Children) ForEachSectionOfTree(child, childrenFirst, routine);
-    if (childrenFirst) routine(*root);
-}
-
 void PressureLossPass(TDzialka* section)
 {
     if (!section) return;
-    if (!WalkIsPipe(*section)) {
+    if (!IsPipe(*section)) {
         if (section->StateFlags & 1) section->PressureLossValue = section->PressureLoss();
         return;
     }
@@ -110,7 +74,7 @@ void SubtreeSumPass(TDzialka* section)
 {
     if (!section) return;
     section->BaseHeat = 0;
-    if (WalkIsPipe(*section)) {
+    if (IsPipe(*section)) {
         section->AccumulatedValue = 0;
         for (TDzialka* child : section->Children) {
             SubtreeSumPass(child);
@@ -129,7 +93,7 @@ void SubtreeLoadPass(TDzialka* section)
     if (!section) return;
     section->FCircuitHeatMax = section->FCircuitHeatSum = section->FStationHeatMax = section->FStationHeatSum = 0;
     if (section->ObjectKind == WalkFlatStationKind) return;
-    if (!WalkIsPipe(*section)) {
+    if (!IsPipe(*section)) {
         section->AccumulatedValue = section->BaseHeat;
         return;
     }

@@ -5,7 +5,19 @@
 #include <cstdint>
 #include <functional>
 
-class TDzialka;
+#include "model/Dzialka.h"
+
+namespace calcwalks {
+inline bool IsPipe(const TDzialka& s) { return s.ObjectKind == 58 || s.ObjectKind == 59; }
+// The next section of an unbranched run: the single child of a pipe, unless it is an equipment
+// connection.
+inline TDzialka* NextOfRun(TDzialka& s)
+{
+    if (!IsPipe(s) || s.Children.size() != 1) return nullptr;
+    TDzialka* child = s.Children.front();
+    return child->IsEquipmentConnection() ? nullptr : child;
+}
+}  // namespace calcwalks
 
 // The state flags of every prepared pipe of the run, or-ed together.
 extern uint32_t CalcSectionMarks;
@@ -17,12 +29,35 @@ void NumberReceivers(TDzialka* returnRoot, TDzialka* supplyRoot);
 // The routine on the section and on each following section of its unbranched run: from a pipe
 // with a single child that carries no equipment connection the walk goes on to that child (which
 // may be a receiver, where it ends). Answers the last section reached.
-TDzialka* ForEachSectionOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine);
+template <class F>
+TDzialka* ForEachSectionOfRun(TDzialka* section, F&& routine)
+{
+    TDzialka* last = section;
+    for (TDzialka* s = section; s; s = calcwalks::NextOfRun(*s)) {
+        routine(*s);
+        last = s;
+    }
+    return last;
+}
 // The same walk, calling the routine for pipes only.
-TDzialka* ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine);
+template <class F>
+TDzialka* ForEachPipeOfRun(TDzialka* section, F&& routine)
+{
+    return ForEachSectionOfRun(section, [&routine](TDzialka& s) {
+        if (calcwalks::IsPipe(s)) routine(s);
+    });
+}
 // The routine on every section of the tree below root, descending through pipes only (a
 // receiver ends the descent): parents before their children, or children first.
-void ForEachSectionOfTree(TDzialka* root, bool childrenFirst, const std::function<void(TDzialka&)>& routine);
+template <class F>
+void ForEachSectionOfTree(TDzialka* root, bool childrenFirst, F&& routine)
+{
+    if (!root) return;
+    if (!childrenFirst) routine(*root);
+    if (calcwalks::IsPipe(*root))
+        for (TDzialka* child : root->Children) ForEachSectionOfTree(child, childrenFirst, routine);
+    if (childrenFirst) routine(*root);
+}
 // The sections of a differential-pressure controller run: the pipe carrying the controller on the
 // run or on its partner's run, and the pipe carrying the pressure-signal point on the other one
 // (a signal fitting of its own kind first, any signal fitting else). Both nil without a partner.

@@ -1,5 +1,8 @@
 #include "calc/HeatCarrier.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "drawing16/Basgrobj.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -91,6 +94,32 @@ THeatCarrierState HeatCarrierState;
 
 double HeatCarrierReal(double x) { return RoundToReal48(x); }
 
+// Counts the carrier's changes; an answer kept from before a change is not given again.
+uint32_t HeatCarrierGeneration = 1;
+
+// A run asks for the carrier's properties at the same temperatures many times over (every pipe in
+// every pass): each property keeps its answers by the exact temperature, per thread.
+class THeatCarrierMemo {
+public:
+    template <class F>
+    double Get(double t, F&& compute)
+    {
+        const uint64_t key = std::bit_cast<uint64_t>(t);
+        TEntry& e = Entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - Bits)];
+        if (e.Generation != HeatCarrierGeneration || e.Key != key) e = {key, HeatCarrierGeneration, compute()};
+        return e.Value;
+    }
+
+private:
+    static constexpr int Bits = 8;
+    struct TEntry {
+        uint64_t Key = 0;
+        uint32_t Generation = 0;
+        double Value = 0;
+    };
+    TEntry Entries[size_t{1} << Bits];
+};
+
 // The active carrier's property from its brackets' polynomials, water's formula standing in for a
 // missing lower bracket.
 double HeatCarrierProperty(double t, const double* low, const double* high, int degree, double (*water)(double))
@@ -138,18 +167,28 @@ double WaterSpecificHeat(double t)
 
 double HeatCarrierDensity(double t)
 {
-    return HeatCarrierProperty(t, HeatCarrierState.DensityLow, HeatCarrierState.DensityHigh, 2, WaterDensity);
+    [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
+    return memo.Get(t, [t] {
+        return HeatCarrierProperty(t, HeatCarrierState.DensityLow, HeatCarrierState.DensityHigh, 2, WaterDensity);
+    });
 }
 
 double HeatCarrierViscosity(double t)
 {
-    return HeatCarrierProperty(t, HeatCarrierState.ViscosityLow, HeatCarrierState.ViscosityHigh, 6, WaterViscosity);
+    [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
+    return memo.Get(t, [t] {
+        return HeatCarrierProperty(t, HeatCarrierState.ViscosityLow, HeatCarrierState.ViscosityHigh, 6,
+                                   WaterViscosity);
+    });
 }
 
 double HeatCarrierSpecificHeat(double t)
 {
-    return HeatCarrierProperty(t, HeatCarrierState.SpecificHeatLow, HeatCarrierState.SpecificHeatHigh, 1,
-                               WaterSpecificHeat);
+    [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
+    return memo.Get(t, [t] {
+        return HeatCarrierProperty(t, HeatCarrierState.SpecificHeatLow, HeatCarrierState.SpecificHeatHigh, 1,
+                                   WaterSpecificHeat);
+    });
 }
 
 void SetHeatCarrier(uint8_t kind, double concentration)
@@ -192,6 +231,7 @@ void SetHeatCarrier(uint8_t kind, double concentration)
         }
     }
     HeatCarrierState = state;
+    if (++HeatCarrierGeneration == 0) HeatCarrierGeneration = 1;
 }
 
 uint8_t HeatCarrierKind() { return HeatCarrierState.Kind; }

@@ -3,7 +3,7 @@
 // regulating fittings may stand.
 #include <cmath>
 #include <functional>
-#include <set>
+#include <unordered_set>
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
@@ -342,7 +342,7 @@ private:
     }
 
     TPlacementCount Count;
-    std::set<TDzialka*> Prepared;
+    std::unordered_set<TDzialka*> Prepared;
 };
 
 }  // namespace

@@ -120,8 +120,6 @@ std::string TDKRur0::GetGlyphName() const
     }
 }
 
-const TPipeRow* TDKRur0::Row(int row) const { return IsRowIndex(row) ? &Rows[static_cast<size_t>(row)] : nullptr; }
-
 bool TDKRur0::HasDn(double dn) const
 {
     for (const TPipeRow& row : Rows)
@@ -190,10 +188,6 @@ void TDKRur0::MaskAvailableSizes(uint32_t& rowMask, uint32_t mask, bool byCode) 
     }
     rowMask &= rows;
 }
-
-double TDKRur0::RowOuterDiameter(int row) const { return RurRowReal(Row(row), &TPipeRow::OuterDiameter); }
-
-double TDKRur0::RowInnerDiameter(int row) const { return RurRowReal(Row(row), &TPipeRow::InnerDiameter); }
 
 double TDKRur0::RowMinVelocity(int row) const { return RurRowReal(Row(row), &TPipeRow::MinVelocity); }
 

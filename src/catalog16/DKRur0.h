@@ -58,7 +58,7 @@ public:
 
     int32_t RowCount() const { return static_cast<int32_t>(Rows.size()); }
     // Null for an index past the table (254 and 255 included).
-    const TPipeRow* Row(int row) const;
+    const TPipeRow* Row(int row) const { return IsRowIndex(row) ? &Rows[static_cast<size_t>(row)] : nullptr; }
     bool HasDn(double dn) const;
     bool IsRowIndex(int index) const { return index >= 0 && index < RowCount(); }
     // 254 for DN 0; 255 when no row has the DN; else the first row with it.
@@ -72,8 +72,16 @@ public:
     // The first row with the code; the last row when none has it.
     uint8_t RowOfSizeCode(int code) const;
     void MaskAvailableSizes(uint32_t& rowMask, uint32_t mask, bool byCode) const;
-    double RowOuterDiameter(int row) const;
-    double RowInnerDiameter(int row) const;
+    double RowOuterDiameter(int row) const
+    {
+        const TPipeRow* r = Row(row);
+        return r ? r->OuterDiameter : 0;
+    }
+    double RowInnerDiameter(int row) const
+    {
+        const TPipeRow* r = Row(row);
+        return r ? r->InnerDiameter : 0;
+    }
     double RowMinVelocity(int row) const;
     double RowMaxVelocity(int row) const;
     std::string RowText(int row) const;

@@ -96,6 +96,7 @@ TDaneKat::~TDaneKat()
 void TDaneKat::FreeCaches()
 {
     Slots.fill(nullptr);
+    RunFittings.clear();
     FittingCache.reset();
     PipeCache.reset();
     RadiatorCache.reset();

@@ -5,9 +5,11 @@
 // materials call.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "catalog16/DaneKat0.h"
 #include "foundation/HvFileStream.h"
@@ -59,9 +61,16 @@ public:
                   double minFactor, double maxFactor);
     // Puts a series into a slot without the project's values (the calculation's slot 36).
     void SetSlotSeries(int slot, TDKRur* series);
-    TDKRur* SlotSeries(int slot) const;
+    TDKRur* SlotSeries(int slot) const { return HasPipeSeries(slot) ? Slots[static_cast<size_t>(slot)] : nullptr; }
 
-    bool HasPipeSeries(int slot) const;
+    bool HasPipeSeries(int slot) const
+    {
+        return slot >= 0 && slot < SlotCount && Slots[static_cast<size_t>(slot)] != nullptr;
+    }
+    // While a calculation runs, the fittings a slot's series gives by symbol are kept: the run
+    // asks for the same few pieces on every pipe. Turning it on or off forgets what was kept, so
+    // a run sees the catalogs as they were when it began.
+    void KeepRunLookups(bool on);
     std::string PipeSeriesSymbol(int slot) const;
     bool PipeRowOfDn(int slot, int dn, uint8_t& row) const;
     int16_t PipeDn(int slot, int row) const;
@@ -147,6 +156,9 @@ public:
     FileSignatureTable16 RadiatorTable;
 
 private:
+    // The fittings found by slot and symbol in the slot's series while a run keeps them.
+    bool RunLookupsKept = false;
+    std::map<std::pair<int, std::string>, TDKDzt0*> RunFittings;
     // The cached item of the symbol, read from the index on first use.
     // An item of another kind than the cache keeps is not taken.
     TKatItem* LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const std::string& symbol,

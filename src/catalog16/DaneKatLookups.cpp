@@ -77,8 +77,25 @@ TKatItem* TDaneKat::FindRadiator(const std::string& symbol)
 TDKDzt0* TDaneKat::FindPipeFitting(int slot, const std::string& symbol)
 {
     if (!HasPipeSeries(slot)) return nullptr;
-    if (TDKDzt0* fitting = Slots[static_cast<size_t>(slot)]->FindFitting(symbol)) return fitting;
+    TDKRur* series = Slots[static_cast<size_t>(slot)];
+    if (!RunLookupsKept) {
+        if (TDKDzt0* fitting = series->FindFitting(symbol)) return fitting;
+        return FindFitting(symbol);
+    }
+    // Only the series' own pieces are kept: the fittings cache may let its items go.
+    std::pair<int, std::string> key(slot, symbol);
+    if (auto kept = RunFittings.find(key); kept != RunFittings.end()) return kept->second;
+    if (TDKDzt0* fitting = series->FindFitting(symbol)) {
+        RunFittings.emplace(std::move(key), fitting);
+        return fitting;
+    }
     return FindFitting(symbol);
+}
+
+void TDaneKat::KeepRunLookups(bool on)
+{
+    RunLookupsKept = on;
+    RunFittings.clear();
 }
 
 TDKDzt0* TDaneKat::FindFittingForSlot(int slot, const std::string& symbol)
@@ -134,6 +151,8 @@ bool TDaneKat::FittingType(const std::string& symbol, int32_t& type)
 void TDaneKat::SetSlotSeries(int slot, TDKRur* series)
 {
     if (slot < 0 || slot >= SlotCount) return;
+    // Another series has other pieces.
+    RunFittings.clear();
     Slots[static_cast<size_t>(slot)] = series;
     if (series) series->Slot = static_cast<uint8_t>(slot);
 }
@@ -160,8 +179,6 @@ void TDaneKat::FillSlot(int slot, const std::string& symbol, int lowestDn, int h
         HighestRow[static_cast<size_t>(slot)] = row;
     }
 }
-
-TDKRur* TDaneKat::SlotSeries(int slot) const { return HasPipeSeries(slot) ? Slots[static_cast<size_t>(slot)] : nullptr; }
 
 double TDaneKat::SlotRoughness(int slot) const
 {
@@ -194,11 +211,6 @@ uint8_t TDaneKat::SlotHighestRow(int slot) const
 }
 
 bool TDaneKat::SlotValid(int slot) const { return slot >= 0 && slot < FactorSlots && Valid[static_cast<size_t>(slot)]; }
-
-bool TDaneKat::HasPipeSeries(int slot) const
-{
-    return slot >= 0 && slot < SlotCount && Slots[static_cast<size_t>(slot)] != nullptr;
-}
 
 std::string TDaneKat::PipeSeriesSymbol(int slot) const
 {

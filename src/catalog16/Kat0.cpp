@@ -407,11 +407,11 @@ TKatItem* TKat0::FindOwn(const std::string& symbol) const
 TKatItem* TKat0::FindBySymbol(const std::string& symbol)
 {
     std::string key = Kat0Trimmed(symbol, Kat0SymbolLength);
+    // Only a replacement chain needs the symbols it went through.
     std::set<std::string> followed;
     TKatItem* found = nullptr;
     for (;;) {
         if (key.empty()) return nullptr;
-        followed.insert(key);
         found = nullptr;
         for (TKat0* cat = this; cat && !found; cat = cat->Chained) found = cat->FindOwn(key);
         if (!found || found->GetTypeCode() != KatReplacementType) break;
@@ -419,6 +419,7 @@ TKatItem* TKat0::FindBySymbol(const std::string& symbol)
         const bool follows = dynamic_cast<TIndKatItem*>(found) || dynamic_cast<TSOPKatItem*>(found);
         if (!follows || producer == key) break;
         // A chain that comes back to a symbol already followed would never end.
+        followed.insert(key);
         if (followed.count(producer)) return nullptr;
         key = producer;
     }

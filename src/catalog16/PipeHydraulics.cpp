@@ -72,7 +72,7 @@ private:
 
 double TurbulentFrictionFactor(double re, double relativeRoughness)
 {
-    thread_local TPipeMemo<2> memo;
+    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<2> memo;
     return memo.Get({re, relativeRoughness}, [&] { return PipeSettledFrictionFactor(re, relativeRoughness); });
 }
 
@@ -193,7 +193,7 @@ double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, d
     };
     const std::array<double, 12> key{d,           dt,          cg,          length,      lv,          insulationPercent,
                                      Emission[0], Emission[1], Emission[2], Emission[3], Emission[4], Emission[5]};
-    thread_local TPipeMemo<12> memo;
+    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<12> memo;
     return memo.Get(key, [&] {
         const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
         const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);

@@ -1,6 +1,9 @@
 // The holder of the older catalog files over small files written by the tests.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztInfo.h"
 #include "common/TestUtil.h"
@@ -212,6 +215,42 @@ TEST_F(DaneKatFiles, FittingLookUpsGoThroughSeriesAndGeneralCatalogs)
     // Without the radiator fitting the fitting index answers its entry, not a loaded item.
     EXPECT_NE(dynamic_cast<TIndKatItem*>(holder->FindRadiatorFitting("ZAW")), nullptr);
     EXPECT_EQ(holder->FindKvData("ZAW"), nullptr);
+}
+
+// A run keeps what the slots' series give by symbol; it answers as the plain look-up, and a
+// change of the catalogs or of a slot made between runs is seen by the next one.
+TEST_F(DaneKatFiles, ARunKeepsFittingsAsThePlainLookUpAnswersThem)
+{
+    holder->FillSlot(0, "STAL", 15, 32, 0.2, 0, 1, 1);
+    holder->FillSlot(1, "NOFIT", 15, 32, 0.2, 0, 1, 1);
+    TDKRur* steel = holder->SlotSeries(0);
+    const std::vector<std::string> symbols = {"KOLANO90", "ЈUK90", "CZWP", "REDUKCJA", "ZAW", "NOSUCH", "", "TRPZ"};
+    std::vector<TDKDzt0*> plain;
+    for (int slot : {0, 1, 5, -1})
+        for (const std::string& symbol : symbols) plain.push_back(holder->FindPipeFitting(slot, symbol));
+    holder->KeepRunLookups(true);
+    for (int round = 0; round < 2; ++round) {
+        size_t i = 0;
+        for (int slot : {0, 1, 5, -1})
+            for (const std::string& symbol : symbols)
+                EXPECT_EQ(holder->FindPipeFitting(slot, symbol), plain[i++]) << slot << " " << symbol << " " << round;
+    }
+    EXPECT_NE(plain[2], nullptr);
+    EXPECT_EQ(plain[7], nullptr);
+    holder->KeepRunLookups(false);
+
+    // Between runs the series gets another four-way piece and its first tee.
+    steel->FittingsCatalog->Free(steel->FindFitting("CZWP"));
+    TDKDzt0* cross = AddPipeTestFitting(*steel->FittingsCatalog, "CZWP");
+    TDKDzt0* tee = AddPipeTestFitting(*steel->FittingsCatalog, "TRPZ");
+    holder->KeepRunLookups(true);
+    EXPECT_EQ(holder->FindPipeFitting(0, "CZWP"), cross);
+    EXPECT_EQ(holder->FindPipeFitting(0, "TRPZ"), tee);
+    // A slot given another series answers from that one at once.
+    holder->SetSlotSeries(0, holder->SlotSeries(1));
+    EXPECT_EQ(holder->FindPipeFitting(0, "CZWP"), holder->FindPipeFitting(1, "CZWP"));
+    EXPECT_NE(holder->FindPipeFitting(0, "CZWP"), cross);
+    holder->KeepRunLookups(false);
 }
 
 TEST_F(DaneKatFiles, ResultsListsLookFittingSetsUpInTheKvDataFirst)

@@ -101,6 +101,30 @@ TEST_F(HeatCarrierTest, FreezingPointsAndWaterStandingIn)
     }
 }
 
+// The properties are kept by temperature: asked again, among many other temperatures, and after
+// the carrier changed and came back, each answers as it was worked out.
+TEST_F(HeatCarrierTest, KeptPropertiesAnswerAsWorkedOut)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> temperature(-10, 110);
+    std::vector<double> ts(3000);
+    for (double& t : ts) t = temperature(random);
+    for (int round = 0; round < 2; ++round)
+        for (double t : ts) {
+            EXPECT_EQ(HeatCarrierDensity(t), WaterDensity(t)) << t;
+            EXPECT_EQ(HeatCarrierViscosity(t), WaterViscosity(t)) << t;
+            EXPECT_EQ(HeatCarrierSpecificHeat(t), WaterSpecificHeat(t)) << t;
+        }
+    SetHeatCarrier(1, 30);
+    std::vector<double> glycol;
+    for (double t : ts) glycol.push_back(HeatCarrierDensity(t));
+    EXPECT_NE(glycol[0], WaterDensity(ts[0]));
+    SetHeatCarrier(0, 0);
+    EXPECT_EQ(HeatCarrierDensity(ts[0]), WaterDensity(ts[0]));
+    SetHeatCarrier(1, 30);
+    for (size_t i = 0; i < ts.size(); ++i) EXPECT_EQ(HeatCarrierDensity(ts[i]), glycol[i]) << ts[i];
+}
+
 TEST_F(HeatCarrierTest, PolynomialRoundsEveryStepToA6ByteReal)
 {
     // 1/3 is not a 6-byte real: each product and sum is cut to one.

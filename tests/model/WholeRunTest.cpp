@@ -403,6 +403,46 @@ TEST_F(WholeRunTest, ARiserOfReceivers)
     EXPECT_GT(riser[1]->PressureLossValue, riser[3]->PressureLossValue) << "three times the flow, the same size";
 }
 
+// The catalogs as a run begins are the ones it works with: it keeps the pieces the series gives
+// by symbol only while it runs. A tee the catalog changes between two runs is the one the next run
+// puts on the riser, even when the holder kept the old one before the run began.
+TEST_F(WholeRunTest, EachRunTakesThePiecesTheCatalogHasWhenItBegins)
+{
+    Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
+    TKatalog& catalog = *Project->Series->FittingsCatalog;
+    // The tees the supply pipes carry after a run.
+    const auto tees = [this] {
+        std::vector<const TDKDzt0*> items;
+        TLayer16& layer = *Picture->TypedLayer(hvlayer::SupplyPipes);
+        for (int32_t i = 0; i < layer.Count(); ++i) {
+            auto* pipe = dynamic_cast<TPrzewod*>(layer.At(i));
+            for (int k = 0; pipe && pipe->FittingList && k < pipe->FittingList->Count(); ++k)
+                if ((*pipe->FittingList)[k].Item->GetSymbol() == "TRPZ") items.push_back((*pipe->FittingList)[k].Item);
+        }
+        return items;
+    };
+    EXPECT_TRUE(Run().empty());
+    TDKDzt0* first = Project->Holder->FindPipeFitting(0, "TRPZ");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tees(), std::vector<const TDKDzt0*>(2, first));
+
+    // The holder is left keeping the old tee; the catalog gets a new one in its place (the old
+    // one stays alive for the pipes that still point at it).
+    Project->Holder->KeepRunLookups(true);
+    EXPECT_EQ(Project->Holder->FindPipeFitting(0, "TRPZ"), first);
+    const int32_t at = catalog.IndexOf(first);
+    ASSERT_GE(at, 0);
+    catalog.AtDelete(at);
+    std::unique_ptr<TDKDzt0> retired(first);
+    TDKDzt0* second = Project->AddCatalogFitting("TRPZ", 34);
+    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(tees(), std::vector<const TDKDzt0*>(2, second));
+    // After the run nothing is kept: the plain look-up answers.
+    EXPECT_EQ(Project->Holder->FindPipeFitting(0, "TRPZ"), second);
+    Joined.reset();
+    Project.reset();
+}
+
 namespace {
 
 // The output of a catalog radiator (W): the most the water can give, c G (t - ti), shrunk by the
