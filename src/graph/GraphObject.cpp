@@ -358,6 +358,7 @@ void TGraphObject::SetFilled(bool Value)
 {
     if (FFilled == Value) return;
     FFilled = Value;
+    RefreshInWindows();
 }
 
 int32_t TGraphObject::GetTyp()
@@ -405,17 +406,6 @@ void TGraphObject::Changed()
     TLinesItem::Changed();
 }
 
-void TGraphObject::SetDrawMode(uint8_t Mode)
-{
-    // A selected object does not take the found look.
-    if (FDrawMode == dmSelected && Mode == dmFound) return;
-    if (Mode == dmSelected || Mode == dmFoundSelected)
-        State |= gsShownSelected;
-    else if (Mode == dmNormal)
-        State &= ~gsShownSelected;
-    FDrawMode = Mode;
-}
-
 // --- pen, font and brush ---
 
 TPenFontBrush& TGraphObject::PFB()
@@ -432,9 +422,28 @@ void TGraphObject::DropEmptyPenFontBrush()
 void TGraphObject::PFBChanged() { DropEmptyPenFontBrush(); }
 
 namespace {
+// Collects an object's place before a change of its size and repaints what it covered before
+// and after (the windows wipe the whole box when the change ends).
+class TResizeRepaint {
+public:
+    explicit TResizeRepaint(TGraphObject& AObject) : FObject(AObject), FRegion(true) { FObject.AddBounds(FRegion); }
+    void Finish()
+    {
+        FObject.AddBounds(FRegion);
+        FRegion.InvalidateWindows(FObject.GetPicture());
+    }
+
+private:
+    TGraphObject& FObject;
+    TUpdateRegion FRegion;
+};
+}  // namespace
+
+namespace {
 int32_t UnsetIfEmpty(int32_t v) { return v == EmptyInt ? -1 : v; }
 }  // namespace
 
+// Colours and the brush style keep the object's size: it is drawn again where it stands.
 #define HV_PFB_SETTER(Name, Field, Map)          \
     void TGraphObject::Set##Name(int32_t Value)  \
     {                                            \
@@ -442,16 +451,37 @@ int32_t UnsetIfEmpty(int32_t v) { return v == EmptyInt ? -1 : v; }
         if (Get##Name() == Value) return;        \
         PFB().Field = Value;                     \
         PFBChanged();                            \
+        RefreshInWindows();                      \
     }
 #define HV_SAME(v) (v)
 HV_PFB_SETTER(PenColor, PenColor, HV_SAME)
 HV_PFB_SETTER(BrushColor, BrushColor, HV_SAME)
 HV_PFB_SETTER(Brushstyle, BrushStyle, UnsetIfEmpty)
 HV_PFB_SETTER(FontColor, FontColor, HV_SAME)
-HV_PFB_SETTER(FontSize, FontSize, HV_SAME)
-HV_PFB_SETTER(FontStyle, FontStyle, UnsetIfEmpty)
 #undef HV_SAME
 #undef HV_PFB_SETTER
+
+// A font may change the object's size: its old place is wiped, then it is drawn at the new one.
+void TGraphObject::SetFontSize(int32_t Value)
+{
+    if (GetFontSize() == Value) return;
+    TResizeRepaint repaint(*this);
+    PFB().FontSize = Value;
+    PFBChanged();
+    repaint.Finish();
+    UpdateLinks();
+}
+
+void TGraphObject::SetFontStyle(int32_t Value)
+{
+    Value = UnsetIfEmpty(Value);
+    if (GetFontStyle() == Value) return;
+    TResizeRepaint repaint(*this);
+    PFB().FontStyle = Value;
+    PFBChanged();
+    repaint.Finish();
+    UpdateLinks();
+}
 
 // A pen wider than 1 is drawn solid: whichever of width and style is set last wins.
 int32_t TGraphObject::EffectivePenWidth() const
@@ -470,9 +500,11 @@ void TGraphObject::SetPenWidth(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);
     if (GetPenWidth() == Value) return;
+    TResizeRepaint repaint(*this);
     PFB().PenWidth = Value;
     if (EffectivePenWidth() > 1 && EffectivePenStyle() > 0) PFB().PenStyle = 0;
     PFBChanged();
+    repaint.Finish();
 }
 
 int32_t TGraphObject::ReadPenStyle()
@@ -485,16 +517,21 @@ void TGraphObject::SetPenStyle(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);
     if (GetPenStyle() == Value) return;
+    TResizeRepaint repaint(*this);
     PFB().PenStyle = Value;
     if (EffectivePenStyle() > 0 && EffectivePenWidth() > 1) PFB().PenWidth = 0;
     PFBChanged();
+    repaint.Finish();
 }
 
 void TGraphObject::SetFontName(const std::string& Value)
 {
     if (GetFontName() == Value) return;
+    TResizeRepaint repaint(*this);
     PFB().FontName = Value;
     PFBChanged();
+    repaint.Finish();
+    UpdateLinks();
 }
 
 int32_t TGraphObject::GetPenWidth_cm() const { return GetPenWidth(); }
@@ -1024,8 +1061,10 @@ void TGraphObject::Highlight()
 void TGraphObject::HighlightAndRefresh()
 {
     if (!CanHighlight()) return;
+    const uint8_t before = GetDrawMode();
     Highlight();
     if (TVectPicture* picture = GetPicture(); picture && !dynamic_cast<TSelector*>(this)) picture->ClearSelectors();
+    if (before != dmMoving) RefreshInWindows();
 }
 
 void TGraphObject::Unhighlight()
