@@ -421,23 +421,6 @@ void TGraphObject::DropEmptyPenFontBrush()
 
 void TGraphObject::PFBChanged() { DropEmptyPenFontBrush(); }
 
-namespace {
-// Collects an object's place before a change of its size and repaints what it covered before
-// and after (the windows wipe the whole box when the change ends).
-class TResizeRepaint {
-public:
-    explicit TResizeRepaint(TGraphObject& AObject) : FObject(AObject), FRegion(true) { FObject.AddBounds(FRegion); }
-    void Finish()
-    {
-        FObject.AddBounds(FRegion);
-        FRegion.InvalidateWindows(FObject.GetPicture());
-    }
-
-private:
-    TGraphObject& FObject;
-    TUpdateRegion FRegion;
-};
-}  // namespace
 
 namespace {
 int32_t UnsetIfEmpty(int32_t v) { return v == EmptyInt ? -1 : v; }
@@ -465,22 +448,20 @@ HV_PFB_SETTER(FontColor, FontColor, HV_SAME)
 void TGraphObject::SetFontSize(int32_t Value)
 {
     if (GetFontSize() == Value) return;
-    TResizeRepaint repaint(*this);
+    TPlaceRepaint repaint(*this);
     PFB().FontSize = Value;
     PFBChanged();
-    repaint.Finish();
-    UpdateLinks();
+    repaint.Finish(true, true);
 }
 
 void TGraphObject::SetFontStyle(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);
     if (GetFontStyle() == Value) return;
-    TResizeRepaint repaint(*this);
+    TPlaceRepaint repaint(*this);
     PFB().FontStyle = Value;
     PFBChanged();
-    repaint.Finish();
-    UpdateLinks();
+    repaint.Finish(true, true);
 }
 
 // A pen wider than 1 is drawn solid: whichever of width and style is set last wins.
@@ -500,11 +481,11 @@ void TGraphObject::SetPenWidth(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);
     if (GetPenWidth() == Value) return;
-    TResizeRepaint repaint(*this);
+    TPlaceRepaint repaint(*this);
     PFB().PenWidth = Value;
     if (EffectivePenWidth() > 1 && EffectivePenStyle() > 0) PFB().PenStyle = 0;
     PFBChanged();
-    repaint.Finish();
+    repaint.Finish(true, false);
 }
 
 int32_t TGraphObject::ReadPenStyle()
@@ -517,21 +498,20 @@ void TGraphObject::SetPenStyle(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);
     if (GetPenStyle() == Value) return;
-    TResizeRepaint repaint(*this);
+    TPlaceRepaint repaint(*this);
     PFB().PenStyle = Value;
     if (EffectivePenStyle() > 0 && EffectivePenWidth() > 1) PFB().PenWidth = 0;
     PFBChanged();
-    repaint.Finish();
+    repaint.Finish(true, false);
 }
 
 void TGraphObject::SetFontName(const std::string& Value)
 {
     if (GetFontName() == Value) return;
-    TResizeRepaint repaint(*this);
+    TPlaceRepaint repaint(*this);
     PFB().FontName = Value;
     PFBChanged();
-    repaint.Finish();
-    UpdateLinks();
+    repaint.Finish(true, true);
 }
 
 int32_t TGraphObject::GetPenWidth_cm() const { return GetPenWidth(); }

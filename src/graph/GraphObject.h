@@ -508,3 +508,19 @@ private:
     void FreeDataObject();
 };
 
+// Made before a change that may move or resize an object: collects the place the object covers.
+// Finish repaints that place in the picture's windows (with the place it covers then, when asked)
+// and, when asked, draws the object anew.
+class TPlaceRepaint {
+public:
+    explicit TPlaceRepaint(TGraphObject& AObject);
+    ~TPlaceRepaint();
+    TPlaceRepaint(const TPlaceRepaint&) = delete;
+    TPlaceRepaint& operator=(const TPlaceRepaint&) = delete;
+    void Finish(bool WithNewPlace, bool DrawAnew);
+
+private:
+    TGraphObject& FObject;
+    std::unique_ptr<TUpdateRegion> FRegion;
+};
+

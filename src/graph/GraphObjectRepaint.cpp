@@ -195,3 +195,17 @@ void TGraphObject::BeginMoveRepaint()
     BeginMove();
     region.InvalidateWindows(GetPicture());
 }
+
+TPlaceRepaint::TPlaceRepaint(TGraphObject& AObject) : FObject(AObject), FRegion(std::make_unique<TUpdateRegion>(true))
+{
+    FObject.AddBounds(*FRegion);
+}
+
+TPlaceRepaint::~TPlaceRepaint() = default;
+
+void TPlaceRepaint::Finish(bool WithNewPlace, bool DrawAnew)
+{
+    if (WithNewPlace) FObject.AddBounds(*FRegion);
+    FRegion->InvalidateWindows(FObject.GetPicture());
+    if (DrawAnew) FObject.UpdateLinks();
+}

@@ -86,8 +86,9 @@ void TCustomLabelObject::Store(TObjectStream& S)
 void TCustomLabelObject::SetPlacement(uint8_t Value)
 {
     if (Value == Placement) return;
+    TPlaceRepaint repaint(*this);
     Placement = Value;
-    LabelRepaint(*this);
+    repaint.Finish(false, true);
 }
 
 int32_t TCustomLabelObject::GetLabelOwnerKey() const
@@ -454,7 +455,7 @@ void TCustomLabelObject::OwnerReleased(TGraphObject* Object)
 {
     const uint8_t mode = GetDrawMode();
     AssignDrawMode(dmErased);
-    LabelRepaint(*this);
+    UpdateLinks();
     TLineObject::OwnerReleased(Object);
     AssignDrawMode(mode);
 }
@@ -617,6 +618,7 @@ void TLabelObject::OwnerMoved(TGraphObject* Owner)
     TVectPicture* p = GetPicture();
     if (!(p && (p->StateWord & psLoading))) Owner->GetLabelAnchor(nx, ny);
     TLayer* target = Owner->GetLabelLayer();
+    TPlaceRepaint repaint(*this);
     if (target && target != FLayer) {
         if (FLayer) FLayer->Remove(this);
         target->Add(this);
@@ -628,7 +630,7 @@ void TLabelObject::OwnerMoved(TGraphObject* Owner)
         RecalcLine();
         if (p) p->ClearSelectors();
     }
-    LabelRepaint(*this);
+    repaint.Finish(false, true);
 }
 
 TGraphObject* TLabelObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)
