@@ -154,6 +154,29 @@ TEST_F(ObjectRepaint, APenThatResizesTheObjectRepaintsItsOldAndNewPlaceOnly)
     EXPECT_TRUE(Paints.empty());
 }
 
+TEST_F(ObjectRepaint, EachFurtherWindowSeesTheBoxWiderOnceMore)
+{
+    auto* second = new TDrawWnd(Form.get());
+    second->SetParent(Form.get());
+    second->SetBounds(0, 410, 300, 100);
+    second->SetDrawConfig(&Config);
+    second->SetPicture(Picture.get());
+    second->SetView(-150, -50, 150, 50);
+    std::vector<TRect> secondPaints;
+    second->OnPaint = [&](TObject*, TCanvas&, const TRect& r) { secondPaints.push_back(r); };
+    auto* square = new TPenSizedSquare(0, 0);
+    Layer->Add(square);
+    Settle();
+    second->Repaint();
+    secondPaints.clear();
+    square->SetPenWidth(2);
+    ASSERT_EQ(Paints.size(), 1u);
+    EXPECT_EQ(Paints[0], Invalidated(-20, -20, 20, 20));
+    ASSERT_EQ(secondPaints.size(), 1u);
+    const TPoint a = second->DrawingToClient({-38, -38}), b = second->DrawingToClient({38, 38});
+    EXPECT_EQ(secondPaints[0], TRect(a.X - 5, a.Y - 5, b.X + 5, b.Y + 5));
+}
+
 TEST_F(ObjectRepaint, AnErasedObjectGoesWithItsLabelsAndComesBack)
 {
     auto* below = new TRectangleObject(-60, -60, 20, 20);
