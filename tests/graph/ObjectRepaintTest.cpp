@@ -10,6 +10,7 @@
 #include "common/TestUtil.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
+#include "graph/DrawWndFixture.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/LabelObjects.h"
@@ -17,8 +18,6 @@
 #include "graph/LineObjects.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
-#include "platform/gui/Forms.h"
-#include "platform/gui/Scrolling.h"
 
 namespace {
 
@@ -45,33 +44,28 @@ public:
     void Draw(TCanvas&, double) override {}
 };
 
-struct ObjectRepaint : ::testing::Test {
+struct ObjectRepaint : DrawWndTest {
     // Without grid dots, which a whole paint draws over the objects and a drawing of one object
     // does not.
     TDrawWndConfig Config{nullptr};
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-    TDrawWnd* Wnd = nullptr;
-    std::unique_ptr<TVectPicture> Picture = std::make_unique<TVectPicture>(nullptr);
     TLayer* Layer = nullptr;
     // The invalid rectangles of the paints the window received.
     std::vector<TRect> Paints;
 
     void SetUp() override
     {
-        GlobalDrawConfig->SelMode = 42;
-        Form->SetBounds(0, 0, 640, 520);
-        Wnd = new TDrawWnd(Form.get());
-        Wnd->SetParent(Form.get());
-        Wnd->SetBounds(0, 0, 500, 400);
+        DrawWndTest::SetUp();
         Config.SetShowGrid(false);
         Wnd->SetDrawConfig(&Config);
-        Wnd->SetPicture(Picture.get());
-        Form->Show();
-        Application->ProcessMessages();
-        // Scale 1 with drawing point (0, 0) at client (250, 200).
-        Wnd->SetView(-250, -200, 250, 200);
+        ViewAroundOrigin();
         Layer = Picture->GetDefaultLayer();
         Wnd->OnPaint = [this](TObject*, TCanvas&, const TRect& r) { Paints.push_back(r); };
+    }
+    void TearDown() override
+    {
+        // The window goes before the settings it uses.
+        Form.reset();
+        DrawWndTest::TearDown();
     }
     // Paints everything as it stands and forgets the paints so far.
     void Settle()
@@ -80,26 +74,12 @@ struct ObjectRepaint : ::testing::Test {
         Application->ProcessMessages();
         Paints.clear();
     }
-    std::unique_ptr<TBitmap> Pixels()
-    {
-        auto b = std::make_unique<TBitmap>();
-        CopyClientPixels(Wnd, *b);
-        return b;
-    }
     // What a paint of the whole window shows now.
     std::unique_ptr<TBitmap> FullPaint()
     {
         Wnd->Invalidate();
         Wnd->Update();
         return Pixels();
-    }
-    static bool SamePixels(TBitmap& a, TBitmap& b)
-    {
-        if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
-        for (int y = 0; y < a.GetHeight(); ++y)
-            for (int x = 0; x < a.GetWidth(); ++x)
-                if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
-        return true;
     }
     // The client rectangle a box of drawing units is invalidated as: 9 units and 5 pixels wider.
     TRect Invalidated(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
