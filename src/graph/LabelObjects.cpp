@@ -49,11 +49,6 @@ bool LabelHasLeader(uint8_t Style) { return Style == 0 || Style == 1 || Style ==
 bool LabelHasUnderline(uint8_t Style) { return Style == 0 || Style == 2 || Style == 4 || Style == 255; }
 bool LabelHasMarker(uint8_t Style) { return Style == 4 || Style == 5; }
 
-void LabelRepaint(TGraphObject& o)
-{
-    if (TVectPicture* p = o.GetPicture()) p->RepaintWindows();
-}
-
 }  // namespace
 
 // --- TCustomLabelObject ---
@@ -691,8 +686,9 @@ void TTextLabelObject::SetIdStr(const std::string& Value) { FIdStr = AnsiUpperCa
 void TTextLabelObject::SetText(const std::string& Value)
 {
     if (Value == Text) return;
+    TPlaceRepaint repaint(*this);
     Text = Value;
-    LabelRepaint(*this);
+    repaint.Finish(false, true);
 }
 
 bool TTextLabelObject::EditText()
@@ -943,8 +939,9 @@ void TLabelOwnedByGraphObject::SetLabelAngle(double Value)
         AssignLabelAngle(Value);
         return;
     }
+    TPlaceRepaint repaint(*this);
     AssignLabelAngle(Value);
-    LabelRepaint(*this);
+    repaint.Finish(false, false);
 }
 
 void TLabelOwnedByGraphObject::OwnerMoved(TGraphObject* Owner)
