@@ -209,7 +209,7 @@ void TConnectableBlockObject::FollowPartner(TGraphObject* Partner)
     }
     if (!undoing && (nx != X || ny != Y)) MoveAll(nx, ny, CheckedIntSub(nx, X), CheckedIntSub(ny, Y));
     AddBounds(region);
-    picture->RepaintWindows();
+    region.InvalidateWindows(picture);
 }
 
 void TConnectableBlockObject::SetRotation(double Angle)

@@ -74,7 +74,7 @@ void TSimpleBlockObject::SetTyp(int32_t Value)
     AddBounds(region);
     TGraphObject::SetTyp(Value);
     AddBounds(region);
-    if (TVectPicture* p = GetPicture()) p->RepaintWindows();
+    region.InvalidateWindows(GetPicture());
 }
 
 namespace {

@@ -117,7 +117,7 @@ void TCustomBlockObject::SetRotationAboutCentre(double Angle)
     Changed();
     if (!outline) {
         AddBounds(region);
-        if (TVectPicture* p = GetPicture()) p->RepaintWindows();
+        region.InvalidateWindows(GetPicture());
     }
 }
 
@@ -160,8 +160,7 @@ void TCustomBlockObject::SetMirrored(bool Value)
     AddBounds(region);
     ApplyMirrorH(Value);
     AddBounds(region);
-    if (GetDrawMode() != dmMoving)
-        if (TVectPicture* p = GetPicture()) p->RepaintWindows();
+    if (GetDrawMode() != dmMoving) region.InvalidateWindows(GetPicture());
 }
 
 void TCustomBlockObject::SetMirroredH(bool Value)
@@ -172,8 +171,7 @@ void TCustomBlockObject::SetMirroredH(bool Value)
     AddBounds(region);
     ApplyMirrorV(Value);
     AddBounds(region);
-    if (GetDrawMode() != dmMoving)
-        if (TVectPicture* p = GetPicture()) p->RepaintWindows();
+    if (GetDrawMode() != dmMoving) region.InvalidateWindows(GetPicture());
 }
 
 void TCustomBlockObject::MirrorX(int32_t A)

@@ -358,6 +358,7 @@ void TGraphObject::SetFilled(bool Value)
 {
     if (FFilled == Value) return;
     FFilled = Value;
+    RefreshInWindows();
 }
 
 int32_t TGraphObject::GetTyp()
@@ -405,17 +406,6 @@ void TGraphObject::Changed()
     TLinesItem::Changed();
 }
 
-void TGraphObject::SetDrawMode(uint8_t Mode)
-{
-    // A selected object does not take the found look.
-    if (FDrawMode == dmSelected && Mode == dmFound) return;
-    if (Mode == dmSelected || Mode == dmFoundSelected)
-        State |= gsShownSelected;
-    else if (Mode == dmNormal)
-        State &= ~gsShownSelected;
-    FDrawMode = Mode;
-}
-
 // --- pen, font and brush ---
 
 TPenFontBrush& TGraphObject::PFB()
@@ -431,10 +421,12 @@ void TGraphObject::DropEmptyPenFontBrush()
 
 void TGraphObject::PFBChanged() { DropEmptyPenFontBrush(); }
 
+
 namespace {
 int32_t UnsetIfEmpty(int32_t v) { return v == EmptyInt ? -1 : v; }
 }  // namespace
 
+// Colours and the brush style keep the object's size: it is drawn again where it stands.
 #define HV_PFB_SETTER(Name, Field, Map)          \
     void TGraphObject::Set##Name(int32_t Value)  \
     {                                            \
@@ -442,16 +434,35 @@ int32_t UnsetIfEmpty(int32_t v) { return v == EmptyInt ? -1 : v; }
         if (Get##Name() == Value) return;        \
         PFB().Field = Value;                     \
         PFBChanged();                            \
+        RefreshInWindows();                      \
     }
 #define HV_SAME(v) (v)
 HV_PFB_SETTER(PenColor, PenColor, HV_SAME)
 HV_PFB_SETTER(BrushColor, BrushColor, HV_SAME)
 HV_PFB_SETTER(Brushstyle, BrushStyle, UnsetIfEmpty)
 HV_PFB_SETTER(FontColor, FontColor, HV_SAME)
-HV_PFB_SETTER(FontSize, FontSize, HV_SAME)
-HV_PFB_SETTER(FontStyle, FontStyle, UnsetIfEmpty)
 #undef HV_SAME
 #undef HV_PFB_SETTER
+
+// A font may change the object's size: its old place is wiped, then it is drawn at the new one.
+void TGraphObject::SetFontSize(int32_t Value)
+{
+    if (GetFontSize() == Value) return;
+    TPlaceRepaint repaint(*this);
+    PFB().FontSize = Value;
+    PFBChanged();
+    repaint.Finish(true, true);
+}
+
+void TGraphObject::SetFontStyle(int32_t Value)
+{
+    Value = UnsetIfEmpty(Value);
+    if (GetFontStyle() == Value) return;
+    TPlaceRepaint repaint(*this);
+    PFB().FontStyle = Value;
+    PFBChanged();
+    repaint.Finish(true, true);
+}
 
 // A pen wider than 1 is drawn solid: whichever of width and style is set last wins.
 int32_t TGraphObject::EffectivePenWidth() const
@@ -470,9 +481,11 @@ void TGraphObject::SetPenWidth(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);
     if (GetPenWidth() == Value) return;
+    TPlaceRepaint repaint(*this);
     PFB().PenWidth = Value;
     if (EffectivePenWidth() > 1 && EffectivePenStyle() > 0) PFB().PenStyle = 0;
     PFBChanged();
+    repaint.Finish(true, false);
 }
 
 int32_t TGraphObject::ReadPenStyle()
@@ -485,16 +498,20 @@ void TGraphObject::SetPenStyle(int32_t Value)
 {
     Value = UnsetIfEmpty(Value);
     if (GetPenStyle() == Value) return;
+    TPlaceRepaint repaint(*this);
     PFB().PenStyle = Value;
     if (EffectivePenStyle() > 0 && EffectivePenWidth() > 1) PFB().PenWidth = 0;
     PFBChanged();
+    repaint.Finish(true, false);
 }
 
 void TGraphObject::SetFontName(const std::string& Value)
 {
     if (GetFontName() == Value) return;
+    TPlaceRepaint repaint(*this);
     PFB().FontName = Value;
     PFBChanged();
+    repaint.Finish(true, true);
 }
 
 int32_t TGraphObject::GetPenWidth_cm() const { return GetPenWidth(); }
@@ -1024,8 +1041,10 @@ void TGraphObject::Highlight()
 void TGraphObject::HighlightAndRefresh()
 {
     if (!CanHighlight()) return;
+    const uint8_t before = GetDrawMode();
     Highlight();
     if (TVectPicture* picture = GetPicture(); picture && !dynamic_cast<TSelector*>(this)) picture->ClearSelectors();
+    if (before != dmMoving) RefreshInWindows();
 }
 
 void TGraphObject::Unhighlight()

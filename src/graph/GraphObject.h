@@ -167,8 +167,40 @@ public:
 
     // Draw mode (1 normal, 2 erased, 4 selected, 8 found, 16 found and selected, 32 moving).
     uint8_t GetDrawMode() const { return FDrawMode; }
+    // Changes the look and repaints: shown and erased objects through the windows at once (an
+    // erasure into the engine's pending region when a batch gathers one), the highlighted looks
+    // through the layer, the moving one with its outline; the indexed parts follow.
     virtual void SetDrawMode(uint8_t Mode);
-    void AssignDrawMode(uint8_t Mode) { FDrawMode = Mode; }
+    // Stores the mode without repaint; owned labels take the object's look.
+    void AssignDrawMode(uint8_t Mode);
+    // Hooks called as SetDrawMode gives the object a look; nothing in the base.
+    virtual void EnteredNormal() {}
+    virtual void EnteredSelected() {}
+    virtual void EnteredFound() {}
+    virtual void EnteredFoundSelected() {}
+
+    // ---- Repainting
+    // Has the object drawn anew in the windows of its picture (not while the picture holds its
+    // updates).
+    void RefreshInWindows();
+    // The object and what is attached to it (not group members nor connectors) drawn anew in
+    // every window; a failure takes the object off its layer.
+    void UpdateLinks();
+    // Erased look for the object and its attached objects, without repaint.
+    virtual void MarkErased();
+    // Erased at once: its place repainted in every window, or added to the pending region.
+    virtual void EraseNow();
+    // Erased with its attached objects, their places added to the region (a new one, repainted
+    // at once, when nil).
+    virtual void EraseInRegion(TUpdateRegion* Region);
+    // The normal look again, for the object and its attached objects that were erased.
+    virtual void MarkNormal();
+    // Shown again at once.
+    virtual void ShowNow();
+    // Enters the moving look with its attached objects (connectors stay) and joins the change
+    // list of its picture; BeginMoveRepaint repaints the place it leaves.
+    void BeginMove();
+    void BeginMoveRepaint();
 
     // Pen, brush and font of the object (-1, an empty name: the layer's).
     int32_t GetPenColor() const { return FPFB ? FPFB->PenColor : -1; }
@@ -303,7 +335,11 @@ public:
     virtual void Unhighlight();
     // Highlight, the picture's grips cleared (unless a grip) and the object repainted.
     virtual void HighlightAndRefresh();
-    void UnhighlightAndRedraw() { Unhighlight(); }
+    void UnhighlightAndRedraw()
+    {
+        Unhighlight();
+        RefreshInWindows();
+    }
     // The grips of the single selected object, put into the picture's grip list; nothing in the
     // base. A grip moves point Index of its owner to (NX, NY) by (DX, DY).
     virtual void CreateSelectors() {}
@@ -470,5 +506,21 @@ private:
     void ApplyDrawTools(TCanvas& DC);
     void PFBChanged();
     void FreeDataObject();
+};
+
+// Made before a change that may move or resize an object: collects the place the object covers.
+// Finish repaints that place in the picture's windows (with the place it covers then, when asked)
+// and, when asked, draws the object anew.
+class TPlaceRepaint {
+public:
+    explicit TPlaceRepaint(TGraphObject& AObject);
+    ~TPlaceRepaint();
+    TPlaceRepaint(const TPlaceRepaint&) = delete;
+    TPlaceRepaint& operator=(const TPlaceRepaint&) = delete;
+    void Finish(bool WithNewPlace, bool DrawAnew);
+
+private:
+    TGraphObject& FObject;
+    std::unique_ptr<TUpdateRegion> FRegion;
 };
 

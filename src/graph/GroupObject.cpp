@@ -124,7 +124,8 @@ void TGroupObject::RedrawMembers()
     for (TGraphObject* m : FMembers)
         if (auto* g = dynamic_cast<TGroupObject*>(m))
             g->RedrawMembers();
-    if (TVectPicture* picture = GetPicture()) picture->RepaintWindows();
+        else
+            m->UpdateLinks();
 }
 
 void TGroupObject::HighlightAndRefresh()

@@ -49,11 +49,6 @@ bool LabelHasLeader(uint8_t Style) { return Style == 0 || Style == 1 || Style ==
 bool LabelHasUnderline(uint8_t Style) { return Style == 0 || Style == 2 || Style == 4 || Style == 255; }
 bool LabelHasMarker(uint8_t Style) { return Style == 4 || Style == 5; }
 
-void LabelRepaint(TGraphObject& o)
-{
-    if (TVectPicture* p = o.GetPicture()) p->RepaintWindows();
-}
-
 }  // namespace
 
 // --- TCustomLabelObject ---
@@ -86,8 +81,9 @@ void TCustomLabelObject::Store(TObjectStream& S)
 void TCustomLabelObject::SetPlacement(uint8_t Value)
 {
     if (Value == Placement) return;
+    TPlaceRepaint repaint(*this);
     Placement = Value;
-    LabelRepaint(*this);
+    repaint.Finish(false, true);
 }
 
 int32_t TCustomLabelObject::GetLabelOwnerKey() const
@@ -454,7 +450,7 @@ void TCustomLabelObject::OwnerReleased(TGraphObject* Object)
 {
     const uint8_t mode = GetDrawMode();
     AssignDrawMode(dmErased);
-    LabelRepaint(*this);
+    UpdateLinks();
     TLineObject::OwnerReleased(Object);
     AssignDrawMode(mode);
 }
@@ -617,6 +613,7 @@ void TLabelObject::OwnerMoved(TGraphObject* Owner)
     TVectPicture* p = GetPicture();
     if (!(p && (p->StateWord & psLoading))) Owner->GetLabelAnchor(nx, ny);
     TLayer* target = Owner->GetLabelLayer();
+    TPlaceRepaint repaint(*this);
     if (target && target != FLayer) {
         if (FLayer) FLayer->Remove(this);
         target->Add(this);
@@ -628,7 +625,7 @@ void TLabelObject::OwnerMoved(TGraphObject* Owner)
         RecalcLine();
         if (p) p->ClearSelectors();
     }
-    LabelRepaint(*this);
+    repaint.Finish(false, true);
 }
 
 TGraphObject* TLabelObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)
@@ -689,8 +686,9 @@ void TTextLabelObject::SetIdStr(const std::string& Value) { FIdStr = AnsiUpperCa
 void TTextLabelObject::SetText(const std::string& Value)
 {
     if (Value == Text) return;
+    TPlaceRepaint repaint(*this);
     Text = Value;
-    LabelRepaint(*this);
+    repaint.Finish(false, true);
 }
 
 bool TTextLabelObject::EditText()
@@ -941,8 +939,9 @@ void TLabelOwnedByGraphObject::SetLabelAngle(double Value)
         AssignLabelAngle(Value);
         return;
     }
+    TPlaceRepaint repaint(*this);
     AssignLabelAngle(Value);
-    LabelRepaint(*this);
+    repaint.Finish(false, false);
 }
 
 void TLabelOwnedByGraphObject::OwnerMoved(TGraphObject* Owner)

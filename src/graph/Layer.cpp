@@ -11,6 +11,7 @@
 #include "foundation/ObjStream.h"
 #include "foundation/SortedColl.h"
 #include "foundation/TextToValue.h"
+#include "graph/DrawWnd.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GraphObject.h"
 #include "graph/LabelObjects.h"
@@ -466,6 +467,15 @@ void TLayer::SetFActive(bool Value)
 void TLayer::RenumberObjects(int32_t& Counter)
 {
     for (int32_t i = 0; i < Count(); ++i) Object(i)->Id = Counter++;
+}
+
+void TLayer::InvalidateObject(TGraphObject* Object)
+{
+    if (!Object || !GetVisible() || !FPicture) return;
+    for (TObject* w : std::vector<TObject*>(FPicture->Windows()))
+        if (auto* window = dynamic_cast<TDrawWnd*>(w);
+            window && window->Showing() && window->ClientWidth() > 1 && window->ClientHeight() > 1)
+            window->DrawObjectNow(Object);
 }
 
 void TLayer::Draw(TCanvas& DC, double Factor)

@@ -195,6 +195,9 @@ public:
     // Onto a page in the colour mode given, with the layer's tools selected first; the objects
     // are shifted by the output offset.
     void PaintForPrint(TCanvas& DC, int32_t PaintState);
+    // A visible layer of a picture has every shown window draw the object at once, in its
+    // present look (an erased object in the window's background).
+    void InvalidateObject(TGraphObject* Object);
     // Writes the objects that are painted onto the canvas, on a layer of this layer's name
     // whose attributes are this layer's.
     void ExportToDXFDWG(TDXFDWGCanvas& Canvas);

@@ -122,6 +122,7 @@ void TOrdinateObject::Deselect()
     if (FOwner) FOwner->RemoveSubObject(this);
     TVectPicture* p = GetPicture();
     TGraphObject* owner = p ? p->GetConnectedToObjectForObject(this, X, Y) : nullptr;
+    TPlaceRepaint repaint(*this);
     if (owner && owner != this) {
         owner->AddSubObject(this);
         int32_t vx = X, vy = Y;
@@ -130,7 +131,7 @@ void TOrdinateObject::Deselect()
         SetY(vy);
     }
     UpdateLevel();
-    if (p) p->RepaintWindows();
+    repaint.Finish(true, false);
 }
 
 void TOrdinateObject::Highlight()

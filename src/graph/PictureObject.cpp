@@ -318,7 +318,7 @@ void TPictureObject::SetColorMode(int32_t Value)
     Value = std::clamp(Value, 0, 8);
     if (Value == FColorMode) return;
     FColorMode = Value;
-    if (TVectPicture* p = GetPicture()) p->RepaintWindows();
+    RefreshInWindows();
 }
 
 int32_t TPictureObject::GetRipPaintMode() const
@@ -332,7 +332,7 @@ void TPictureObject::SetRipPaintMode(int32_t Value)
     Value = std::clamp(Value, 0, 3);
     if (Value == FRipPaintMode) return;
     FRipPaintMode = Value;
-    if (TVectPicture* p = GetPicture()) p->RepaintWindows();
+    RefreshInWindows();
 }
 
 int32_t TPictureObject::GetMonoColor() const
@@ -346,7 +346,7 @@ void TPictureObject::SetMonoColor(int32_t Value)
 {
     if (Value == FMonoColor) return;
     FMonoColor = Value;
-    if (TVectPicture* p = GetPicture()) p->RepaintWindows();
+    RefreshInWindows();
 }
 
 std::string TPictureObject::HintText()

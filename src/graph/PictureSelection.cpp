@@ -292,7 +292,20 @@ TSelector* TVectPicture::GetSelector(int32_t Position) const
 void TVectPicture::ClearSelectorsQuiet()
 {
     FHotSelector = nullptr;
-    if (FSelectors) FSelectors->DetachAll();
+    if (!FSelectors) return;
+    if (!IsUpdateLocked()) {
+        // Each grip wipes its place; many of them are wiped as one box.
+        std::vector<TGraphObject*> grips;
+        for (int32_t i = 0; i < FSelectors->Count(); ++i) grips.push_back(FSelectors->Object(i));
+        const bool together = grips.size() >= 4;
+        TUpdateRegion region(false);
+        {
+            TEngineRegionScope scope(together ? &region : EngineUpdateRegion);
+            for (TGraphObject* g : grips) g->EraseNow();
+        }
+        if (together) region.InvalidateWindows(this);
+    }
+    FSelectors->DetachAll();
 }
 
 void TVectPicture::ClearSelectors()

@@ -209,7 +209,7 @@ void TConnector::EraseInRegion(TUpdateRegion* Region)
     AddBounds(Region ? *Region : own);
     MarkErased();
     if (Region || !picture) return;
-    picture->RepaintWindows();
+    own.InvalidateWindows(picture);
 }
 
 int32_t TConnector::GetConnectionKind() const

@@ -66,11 +66,12 @@ public:
     // A connector is never copied: the copies' users make their own.
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     void CreateSelectors() override {}
-    void MarkErased() { AssignDrawMode(dmErased); }
-    void MarkNormal() { AssignDrawMode(dmNormal); }
+    // A connector's looks are its own: the objects it connects keep theirs.
+    void MarkErased() override { AssignDrawMode(dmErased); }
+    void MarkNormal() override { AssignDrawMode(dmNormal); }
     // Marks it erased and adds its bounds to the region; without a region the picture's windows
     // repaint the place at once.
-    void EraseInRegion(TUpdateRegion* Region);
+    void EraseInRegion(TUpdateRegion* Region) override;
     // The kind of the first connected pipe-like object (66..69, 86..90), 0 when none.
     int32_t GetConnectionKind() const;
     bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels) override;

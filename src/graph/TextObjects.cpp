@@ -82,8 +82,9 @@ void TTextObject0::Repaint()
 void TTextObject0::SetAlign(int32_t Value)
 {
     if (Value < 1 || Value > 3) return;
+    TPlaceRepaint repaint(*this);
     TextFlags = static_cast<uint8_t>((TextFlags & ~tfAlignBits) | (1 << (Value + 3)));
-    Repaint();
+    repaint.Finish(false, true);
 }
 
 void TTextObject0::SetFramed(bool Value)
@@ -515,8 +516,9 @@ void TTextObject::AssignText(const std::string& Value)
 void TTextObject::SetText(const std::string& Value)
 {
     if (Value == GetText()) return;
+    TPlaceRepaint repaint(*this);
     AssignText(Value);
-    Repaint();
+    repaint.Finish(false, true);
 }
 
 std::string TTextObject::HintText() { return PointHintText(*this); }

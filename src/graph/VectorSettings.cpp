@@ -4,9 +4,12 @@
 #include <climits>
 
 #include "foundation/EmptyValues.h"
+#include "graph/DrawWnd.h"
+#include "graph/VectPicture.h"
 
 bool DrawPictureFills = true;
 TColor DrawMonoColor = clBlack;
+TUpdateRegion* EngineUpdateRegion = nullptr;
 
 void TUpdateRegion::Clear()
 {
@@ -39,4 +42,25 @@ void TUpdateRegion::AddRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
 void TUpdateRegion::AddRegion(const TUpdateRegion* region)
 {
     if (region) AddRect(region->MinX, region->MinY, region->MaxX, region->MaxY, 0);
+}
+
+void TUpdateRegion::InvalidateWindows(TVectPicture* Picture)
+{
+    if (!Picture || Picture->IsUpdateLocked()) return;
+    for (TObject* w : std::vector<TObject*>(Picture->Windows()))
+        if (auto* window = dynamic_cast<TDrawWnd*>(w)) InvalidateInWindow(window);
+}
+
+void TUpdateRegion::InvalidateInWindow(TDrawWnd* Window)
+{
+    if (!Window || MinX >= MaxX || MinY >= MaxY) return;
+    if (TVectPicture* picture = Window->GetPicture(); picture && picture->BatchPaint) return;
+    MinX = CheckedIntSub(MinX, 9);
+    MinY = CheckedIntSub(MinY, 9);
+    MaxX = CheckedIntAdd(MaxX, 9);
+    MaxY = CheckedIntAdd(MaxY, 9);
+    if (!Window->Showing()) return;
+    const TPoint a = Window->DrawingToClient({MinX, MinY}), b = Window->DrawingToClient({MaxX, MaxY});
+    Window->InvalidateRect(TRect{a.X - 5, a.Y - 5, b.X + 5, b.Y + 5});
+    Window->Update();
 }

@@ -9,6 +9,8 @@
 // Fills of the current metafile picture are drawn (otherwise its shapes are hollow).
 extern bool DrawPictureFills;
 extern TColor DrawMonoColor;
+class TDrawWnd;
+class TVectPicture;
 // The box of the points added since it was cleared.
 class TUpdateRegion {
 public:
@@ -24,4 +26,25 @@ public:
     void AddRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t margin);
     void AddRegion(const TUpdateRegion* region);
     bool IsEmpty() const { return MinX > MaxX || MinY > MaxY; }
+    // The box repainted in every window of the picture, unless the picture holds its updates.
+    void InvalidateWindows(TVectPicture* Picture);
+    // The box (grown by 9 units first, so each further window sees it wider once more) and 5
+    // pixels around it invalidated in the window, which repaints at once. Nothing for a box
+    // without width or height or while the window's picture holds its painting back.
+    void InvalidateInWindow(TDrawWnd* Window);
+};
+
+// The region a batch of the picture collects erasures into instead of repainting each object;
+// nil outside such a batch.
+extern TUpdateRegion* EngineUpdateRegion;
+// Makes a region the engine's pending region for its lifetime, puts the former back.
+class TEngineRegionScope {
+public:
+    explicit TEngineRegionScope(TUpdateRegion* Region) : FSaved(EngineUpdateRegion) { EngineUpdateRegion = Region; }
+    ~TEngineRegionScope() { EngineUpdateRegion = FSaved; }
+    TEngineRegionScope(const TEngineRegionScope&) = delete;
+    TEngineRegionScope& operator=(const TEngineRegionScope&) = delete;
+
+private:
+    TUpdateRegion* FSaved;
 };
