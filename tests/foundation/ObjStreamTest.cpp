@@ -244,33 +244,32 @@ TEST(ObjStreamValues, Real48OutOfRange)
     EXPECT_THROW(s.WriteReal48(std::nan("")), EInvalidOp);
 }
 
-// The conversion done plainly, byte by byte, as the streams first did it: the yardstick for the
-// inline ones the writers and the calculation use.
+// The conversion worked with floating-point maths instead of bits: the yardstick for the
+// conversions the writers and the calculation use.
 void PlainDoubleToReal48(double v, uint8_t out[6])
 {
     std::memset(out, 0, 6);
     if (std::isnan(v)) throw EInvalidOp("Invalid floating point operation");
     if (std::isinf(v)) throw EOverflow("Floating point overflow");
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0) return;
-    uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    const uint64_t dropped = fraction & 0x1FFF;
-    fraction >>= 13;
-    if (dropped > 0x1000 || (dropped == 0x1000 && (fraction & 1))) ++fraction;
-    int exponent = biased - 1023 + 129;
-    if (fraction >> 39) {
-        fraction = 0;
-        ++exponent;
+    if (v == 0) return;
+    int e = 0;
+    // |v| = m * 2^e with m in [0.5, 1): 40 bits of m, the first of them the implied 1, rounded
+    // halves to even.
+    double kept = std::nearbyint(std::ldexp(std::frexp(std::fabs(v), &e), 40));
+    if (kept == std::ldexp(1.0, 40)) {
+        kept = std::ldexp(1.0, 39);
+        ++e;
     }
+    const int exponent = e + 128;
     if (exponent > 255) throw EOverflow("Floating point overflow");
     if (exponent < 1) return;
+    uint64_t fraction = static_cast<uint64_t>(kept) - (uint64_t{1} << 39);
     out[0] = static_cast<uint8_t>(exponent);
     for (int i = 1; i <= 5; ++i) {
         out[i] = static_cast<uint8_t>(fraction & 0xFF);
         fraction >>= 8;
     }
-    if (bits >> 63) out[5] |= 0x80;
+    if (std::signbit(v)) out[5] |= 0x80;
 }
 
 // What a conversion gives: the six bytes, or the class of error it raised.
