@@ -14,30 +14,6 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 
-double RoundToReal48(double value)
-{
-    // The calculation rounds hundreds of thousands of values a run: within the 6-byte real's
-    // exponent range the 39-bit fraction is rounded in place, halves to even, as the conversion
-    // to bytes does; values near the range's ends, zero, infinities and NaN take the bytes' way.
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    uint64_t biased = (bits >> 52) & 0x7FF;
-    // Biased exponents 895 to 1148 are the 6-byte exponents 1 to 254: a carry cannot overflow.
-    if (biased >= 895 && biased <= 1148) {
-        uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-        const uint64_t dropped = fraction & 0x1FFF;
-        fraction >>= 13;
-        if (dropped > 0x1000 || (dropped == 0x1000 && (fraction & 1))) ++fraction;
-        if (fraction >> 39) {
-            fraction = 0;
-            ++biased;
-        }
-        return std::bit_cast<double>((bits & (uint64_t{1} << 63)) | (biased << 52) | (fraction << 13));
-    }
-    uint8_t bytes[6];
-    DoubleToReal48(value, bytes);
-    return Real48ToDouble(bytes);
-}
-
 namespace {
 int32_t BasRound(double v)
 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Real48.h"
 #include "platform/gui/Graphics.h"
 
 class TVectPicture16;
@@ -82,5 +83,3 @@ public:
     int32_t VPos = 0;
 };
 
-// A real held at the precision of the 6-byte real.
-double RoundToReal48(double value);

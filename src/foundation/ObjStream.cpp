@@ -50,31 +50,31 @@ bool DerivesFrom(const std::type_info& derived, const std::type_info& base)
 // fraction below an implied leading 1, least significant byte first, the sign in bit 47.
 void DoubleToReal48(double v, uint8_t out[6])
 {
-    std::memset(out, 0, 6);
-    if (std::isnan(v)) throw EInvalidOp("Invalid floating point operation");
-    if (std::isinf(v)) throw EOverflow("Floating point overflow");
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    const bool negative = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0) return;  // zero or a subnormal: far below the 48-bit range
-    uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    // Round the 52-bit fraction to 39 bits, halves to even.
-    const uint64_t dropped = fraction & 0x1FFF;
-    fraction >>= 13;
-    if (dropped > 0x1000 || (dropped == 0x1000 && (fraction & 1))) ++fraction;
-    int exponent = biased - 1023 + 129;
-    if (fraction >> 39) {
-        fraction = 0;
-        ++exponent;
+    uint64_t real48 = 0;
+    if (!Real48BitsInRange(v, real48)) {
+        // NaN, infinities and the two ends of the range; a value that raises leaves zeros.
+        std::memset(out, 0, 6);
+        if (std::isnan(v)) throw EInvalidOp("Invalid floating point operation");
+        if (std::isinf(v)) throw EOverflow("Floating point overflow");
+        const uint64_t bits = std::bit_cast<uint64_t>(v);
+        const bool negative = (bits >> 63) != 0;
+        const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+        uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+        // Round the 52-bit fraction to 39 bits, halves to even.
+        const uint64_t dropped = fraction & 0x1FFF;
+        fraction >>= 13;
+        if (dropped > 0x1000 || (dropped == 0x1000 && (fraction & 1))) ++fraction;
+        int exponent = biased - 1023 + 129;
+        if (fraction >> 39) {
+            fraction = 0;
+            ++exponent;
+        }
+        if (exponent > 255) throw EOverflow("Floating point overflow");
+        // Too small to show: zero.
+        if (exponent >= 1)
+            real48 = static_cast<uint64_t>(exponent) | (fraction << 8) | (uint64_t{negative} << 47);
     }
-    if (exponent > 255) throw EOverflow("Floating point overflow");
-    if (exponent < 1) return;  // too small to show: zero
-    out[0] = static_cast<uint8_t>(exponent);
-    for (int i = 1; i <= 5; ++i) {
-        out[i] = static_cast<uint8_t>(fraction & 0xFF);
-        fraction >>= 8;
-    }
-    if (negative) out[5] |= 0x80;
+    std::memcpy(out, &real48, 6);
 }
 
 double Real48ToDouble(const uint8_t in[6])

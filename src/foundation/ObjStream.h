@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "foundation/Real48.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -30,11 +31,6 @@ class TFileVerInfo;
 // Tags that select the 16-bit-code and the versioned loading constructors.
 struct TLoad16 {};
 struct TLoadVersioned {};
-
-// The 48-bit real of the older files: the exponent byte biased by 129, 39 fraction bits,
-// the sign in bit 47. NaN and values beyond the range raise; tiny values become 0.
-void DoubleToReal48(double v, uint8_t out[6]);
-double Real48ToDouble(const uint8_t in[6]);
 
 // --- errors ------------------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "foundation/ObjStream16.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "foundation/Collections16.h"
 #include "foundation/MsgBox16.h"
@@ -15,36 +17,11 @@ namespace {
 // to exhaust the stack.
 constexpr int MaxNesting = 256;
 
-// A registry record: a code and the class registered under it.
-class TStreamRec16 : public TObject {
-public:
-    TStreamRec16(uint16_t code, const TStreamClass16* cls) : Code(code), Class(cls) {}
-    uint16_t Code;
-    const TStreamClass16* Class;
-};
+// The registry: the class registered under each 16-bit code, nullptr where none is. Looked up on
+// every object a stream reads or writes, so by the code itself.
+std::unique_ptr<const TStreamClass16*[]> StreamClasses16;
 
-// The registry, sorted by code (unsigned), no duplicates.
-class TStreamRecordsColl16 : public TSortedCollection16 {
-public:
-    using TSortedCollection16::TSortedCollection16;
-    int Compare(const void* key1, const void* key2) const override
-    {
-        const auto a = static_cast<const TStreamRec16*>(key1)->Code;
-        const auto b = static_cast<const TStreamRec16*>(key2)->Code;
-        return a < b ? -1 : (a > b ? 1 : 0);
-    }
-};
-
-TStreamRecordsColl16* StreamRecords16 = nullptr;
-
-TStreamRec16* FindRec(uint16_t code)
-{
-    if (!StreamRecords16) return nullptr;
-    TStreamRec16 key(code, nullptr);
-    int32_t index = 0;
-    if (!StreamRecords16->Search(&key, index)) return nullptr;
-    return static_cast<TStreamRec16*>(StreamRecords16->At(index));
-}
+const TStreamClass16* FindClass(uint16_t code) { return StreamClasses16 ? StreamClasses16[code] : nullptr; }
 
 std::string ErrorText16(int baseId, int32_t code, int32_t maxCode, const TFormatArgs& args)
 {
@@ -94,14 +71,6 @@ void TObjectStream16::ReadBuffer(void* buffer, int32_t count)
     if ((FMemory ? FMemory->ReadInline(buffer, count) : FStream->Read(buffer, count)) != count) RaiseCorrupt();
 }
 
-void TObjectStream16::WriteBuffer(const void* buffer, int32_t count)
-{
-    if (FMemory)
-        FMemory->WriteInline(buffer, count);
-    else
-        FStream->WriteBuffer(buffer, count);
-}
-
 int64_t TObjectStream16::Seek(int64_t offset, TSeekOrigin origin) { return FStream->Seek(offset, origin); }
 int64_t TObjectStream16::GetPosition() { return FStream->GetPosition(); }
 void TObjectStream16::SetPosition(int64_t pos) { FStream->SetPosition(pos); }
@@ -135,8 +104,27 @@ std::string TObjectStream16::ReadStr()
     return ReadText(n);
 }
 
+bool TObjectStream16::WriteAscii(std::string_view s, int32_t countBytes)
+{
+    if (!std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) return false;
+    const auto n = static_cast<uint16_t>(s.size());
+    if (!FMemory) {
+        WriteBuffer(&n, countBytes);
+        WriteBuffer(s.data(), n);
+        return true;
+    }
+    // Into a memory stream the count and the characters go in place.
+    uint8_t* at = FMemory->WriteRoom(countBytes + n);
+    at[0] = static_cast<uint8_t>(n);
+    if (countBytes == 2) at[1] = static_cast<uint8_t>(n >> 8);
+    if (n) std::memcpy(at + countBytes, s.data(), n);
+    FMemory->WriteCommit(countBytes + n);
+    return true;
+}
+
 void TObjectStream16::WriteStr(const std::string& s)
 {
+    if (s.size() <= 0xFFFF && WriteAscii(s, 2)) return;
     // A character never takes more bytes in the code page than in UTF-8, so a text of at
     // most 65535 bytes fits and goes straight into a memory stream's buffer.
     if (FMemory && s.size() <= 0xFFFF) {
@@ -160,6 +148,7 @@ std::string TObjectStream16::ReadShortStr()
 
 void TObjectStream16::WriteShortStr(const std::string& s)
 {
+    if (s.size() <= 255 && WriteAscii(s, 1)) return;
     std::string bytes = Utf8ToAnsi(s);
     if (bytes.size() > 255) bytes.resize(255);
     const auto n = static_cast<uint8_t>(bytes.size());
@@ -197,10 +186,10 @@ std::unique_ptr<TStreamableObject16> TObjectStream16::Get()
 {
     uint16_t code = 0;
     ReadBuffer(&code, 2);
-    const TStreamRec16* rec = FindRec(code);
-    if (!rec) throw EObjectStream16(-6, {std::to_string(code)});
+    const TStreamClass16* cls = FindClass(code);
+    if (!cls) throw EObjectStream16(-6, {std::to_string(code)});
     if (FDepth >= MaxNesting) RaiseCorrupt();
-    auto obj = rec->Class->Make();
+    auto obj = cls->Make();
     ++FDepth;
     try {
         obj->Load(*this);
@@ -215,7 +204,7 @@ std::unique_ptr<TStreamableObject16> TObjectStream16::Get()
 void TObjectStream16::PutCode(TStreamableObject16& obj, uint16_t offset)
 {
     const uint16_t code = obj.GetRegistrationCode();
-    if (!FindRec(code)) throw EObjectStream16(-9, {obj.ClassName()});
+    if (!FindClass(code)) throw EObjectStream16(-9, {obj.ClassName()});
     const auto stored = static_cast<uint16_t>(code + offset);
     WriteBuffer(&stored, 2);
 }
@@ -241,18 +230,15 @@ void RegisterStreamClass16(const TStreamClass16* cls)
 
 void RegisterStreamClassAs16(const TStreamClass16* cls, uint16_t code)
 {
-    if (const TStreamRec16* rec = FindRec(code)) {
-        if (rec->Class == cls) return;
-        throw EObjectStream16(-4, {cls->Name, rec->Class->Name, int32_t(code)});
+    if (!StreamClasses16) StreamClasses16 = std::make_unique<const TStreamClass16*[]>(size_t{1} << 16);
+    if (const TStreamClass16* held = StreamClasses16[code]) {
+        if (held == cls) return;
+        throw EObjectStream16(-4, {cls->Name, held->Name, int32_t(code)});
     }
-    StreamRecords16->Insert(new TStreamRec16(code, cls));
+    StreamClasses16[code] = cls;
 }
 
-const TStreamClass16* FindStreamClass16(uint16_t code)
-{
-    const TStreamRec16* rec = FindRec(code);
-    return rec ? rec->Class : nullptr;
-}
+const TStreamClass16* FindStreamClass16(uint16_t code) { return FindClass(code); }
 
 void RegisterCollections16()
 {
@@ -262,14 +248,14 @@ void RegisterCollections16()
 
 void InitObjStream16Unit()
 {
-    if (StreamRecords16) return;
-    StreamRecords16 = new TStreamRecordsColl16(32);
-    ResultsFileMode16 = false;
+    if (!StreamClasses16) {
+        StreamClasses16 = std::make_unique<const TStreamClass16*[]>(size_t{1} << 16);
+        ResultsFileMode16 = false;
+    }
     RegisterCollections16();
 }
 
 void DoneObjStream16Unit()
 {
-    delete StreamRecords16;
-    StreamRecords16 = nullptr;
+    StreamClasses16.reset();
 }

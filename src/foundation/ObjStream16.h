@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -75,7 +76,15 @@ public:
     int32_t Write(const void* buffer, int32_t count);
     // As Read and Write, but a short count raises (EReadError names the file).
     void ReadBuffer(void* buffer, int32_t count);
-    void WriteBuffer(const void* buffer, int32_t count);
+    // Into a memory stream the bytes are copied where they go, a value's few bytes without a
+    // call.
+    void WriteBuffer(const void* buffer, int32_t count)
+    {
+        if (FMemory)
+            FMemory->WriteInline(buffer, count);
+        else
+            FStream->WriteBuffer(buffer, count);
+    }
 
     int64_t Seek(int64_t offset, TSeekOrigin origin);
     int64_t GetPosition();
@@ -119,6 +128,9 @@ private:
 
     // n bytes of ANSI text as UTF-8; raises when fewer are left.
     std::string ReadText(uint16_t n);
+    // A text of plain ASCII, its own code-page text, after its count in countBytes (1 or 2)
+    // bytes; false (nothing written) for any other text.
+    bool WriteAscii(std::string_view s, int32_t countBytes);
     void PutCode(TStreamableObject16& obj, uint16_t offset);
     int FDepth = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "foundation/ObjStream.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/Real48.h"
 
 template <class T>
 T ReadValue16(TObjectStream16& s)
@@ -31,6 +32,11 @@ inline double ReadReal48Value16(TObjectStream16& s)
 // Values beyond the 6-byte real's range are kept at its limits.
 inline void WriteReal48Value16(TObjectStream16& s, double v)
 {
+    uint64_t real48;
+    if (Real48BitsInRange(v, real48)) {
+        s.WriteBuffer(&real48, 6);
+        return;
+    }
     uint8_t r[6];
     DoubleToReal48(std::clamp(v, -1.7e38, 1.7e38), r);
     s.WriteBuffer(r, 6);

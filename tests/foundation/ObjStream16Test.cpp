@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "TestItems16.h"
 #include "common/TestUtil.h"
@@ -121,6 +123,51 @@ TEST_F(ObjStream16Test, StringsWrittenInsideOrBeyondTheData)
     t.SetPosition(3);
     t.WriteStr("ж");
     EXPECT_EQ(Bytes(t), "01 00 00 01 00 E6");
+}
+
+// Plain ASCII goes into a memory stream as it stands, any other text converted: either way the
+// bytes are the count and the code-page text, as a file stream writes them, at the end of the
+// data, over it and beyond it.
+TEST_F(ObjStream16Test, TextsInAMemoryStreamAsInAFile)
+{
+    const std::string texts[] = {"", "A", "TRPZ", "DN15 x", std::string(40, 'q') + "\x7f", "Ab\xC3\xA9",
+                                 "Дом", std::string(255, 'x'), std::string(256, 'y'), std::string(300, 'z') + "ж"};
+    const std::string file = TempPath("texts16.bin");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 12) + " (" + std::to_string(text.size()) + " bytes)");
+        for (bool shortForm : {false, true}) {
+            const auto write = [&](TObjectStream16& s) {
+                if (shortForm)
+                    s.WriteShortStr(text);
+                else
+                    s.WriteStr(text);
+            };
+            {
+                TObjectStream16 f(file, fmCreate);
+                write(f);
+            }
+            std::ifstream in(file, std::ios::binary);
+            const std::vector<uint8_t> fileBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::string expected = HexBytes(fileBytes);
+            TObjectStream16 atEnd;
+            write(atEnd);
+            EXPECT_EQ(Bytes(atEnd), expected) << "at the end";
+            // Over a longer run of earlier data only the text's own bytes change.
+            TObjectStream16 over;
+            const std::vector<uint8_t> earlier(fileBytes.size() + 3, 0xEE);
+            over.Write(earlier.data(), static_cast<int32_t>(earlier.size()));
+            over.SetPosition(0);
+            write(over);
+            EXPECT_EQ(over.GetPosition(), static_cast<int64_t>(fileBytes.size()));
+            EXPECT_EQ(Bytes(over), expected + " EE EE EE") << "over earlier data";
+            // Beyond the end the gap reads as zeros.
+            TObjectStream16 beyond;
+            beyond.SetPosition(2);
+            write(beyond);
+            EXPECT_EQ(Bytes(beyond), "00 00 " + expected) << "beyond the end";
+        }
+    }
+    DeleteFile(file);
 }
 
 TEST_F(ObjStream16Test, WideStringReadsCodeUnits)

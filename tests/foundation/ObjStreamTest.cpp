@@ -1,12 +1,19 @@
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
+#include "foundation/ObjStream16.h"
+#include "foundation/Real48.h"
+#include "foundation/StreamValues16.h"
 #include "foundation/SortedColl.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Files.h"
@@ -235,6 +242,111 @@ TEST(ObjStreamValues, Real48OutOfRange)
     }
     TObjectStream s;
     EXPECT_THROW(s.WriteReal48(std::nan("")), EInvalidOp);
+}
+
+// The conversion worked with floating-point maths instead of bits: the yardstick for the
+// conversions the writers and the calculation use.
+void PlainDoubleToReal48(double v, uint8_t out[6])
+{
+    std::memset(out, 0, 6);
+    if (std::isnan(v)) throw EInvalidOp("Invalid floating point operation");
+    if (std::isinf(v)) throw EOverflow("Floating point overflow");
+    if (v == 0) return;
+    int e = 0;
+    // |v| = m * 2^e with m in [0.5, 1): 40 bits of m, the first of them the implied 1, rounded
+    // halves to even.
+    double kept = std::nearbyint(std::ldexp(std::frexp(std::fabs(v), &e), 40));
+    if (kept == std::ldexp(1.0, 40)) {
+        kept = std::ldexp(1.0, 39);
+        ++e;
+    }
+    const int exponent = e + 128;
+    if (exponent > 255) throw EOverflow("Floating point overflow");
+    if (exponent < 1) return;
+    uint64_t fraction = static_cast<uint64_t>(kept) - (uint64_t{1} << 39);
+    out[0] = static_cast<uint8_t>(exponent);
+    for (int i = 1; i <= 5; ++i) {
+        out[i] = static_cast<uint8_t>(fraction & 0xFF);
+        fraction >>= 8;
+    }
+    if (std::signbit(v)) out[5] |= 0x80;
+}
+
+// What a conversion gives: the six bytes, or the class of error it raised.
+std::string Real48Outcome(const std::function<void(uint8_t*)>& convert)
+{
+    uint8_t bytes[6] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    try {
+        convert(bytes);
+    } catch (const EOverflow&) {
+        return "overflow " + HexBytes(bytes, 6);
+    } catch (const EInvalidOp&) {
+        return "invalid " + HexBytes(bytes, 6);
+    }
+    return HexBytes(bytes, 6);
+}
+
+// Zero, signs, halves to even, the carry into the exponent, both ends of the range and beyond,
+// subnormals, NaN and infinities, and random patterns of every exponent: the conversion, the
+// rounding and the results writer's value all agree with the plain conversion.
+TEST(ObjStreamValues, Real48InlineConversionsAgreeWithThePlainOne)
+{
+    const auto withBits = [](uint64_t exponent, uint64_t fraction, bool negative) {
+        return std::bit_cast<double>((uint64_t{negative} << 63) | (exponent << 52) | fraction);
+    };
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 1.0 / 3, 985.3545, 1e-9, 1e17, -1e17, 1.7e38, -1.7e38,
+                                  1e39, -1e39, std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("")};
+    for (bool negative : {false, true})
+        for (uint64_t exponent : {0, 1, 893, 894, 895, 896, 1023, 1147, 1148, 1149, 1150, 2046})
+            for (uint64_t fraction : {uint64_t{0}, uint64_t{1}, uint64_t{0x1000}, uint64_t{0x1001}, uint64_t{0x3000},
+                                      uint64_t{0x2FFF}, (uint64_t{1} << 52) - 1, (uint64_t{1} << 52) - 0x1000,
+                                      (uint64_t{1} << 52) - 0x1001})
+                values.push_back(withBits(exponent, fraction, negative));
+    std::mt19937_64 random(48);
+    for (int i = 0; i < 20000; ++i) values.push_back(withBits(random() % 2048, random() >> 12, random() & 1));
+    for (int i = 0; i < 20000; ++i) values.push_back(withBits(885 + random() % 270, random() >> 12, random() & 1));
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        const std::string plain = Real48Outcome([v](uint8_t* b) { PlainDoubleToReal48(v, b); });
+        EXPECT_EQ(Real48Outcome([v](uint8_t* b) { DoubleToReal48(v, b); }), plain);
+        uint64_t bits = 0xAAAA'AAAA'AAAA;
+        if (Real48BitsInRange(v, bits)) {
+            uint8_t bytes[6];
+            std::memcpy(bytes, &bits, 6);
+            EXPECT_EQ(HexBytes(bytes, 6), plain);
+            EXPECT_EQ(bits >> 48, 0u);
+        } else {
+            EXPECT_EQ(bits, 0xAAAA'AAAA'AAAAu) << "left as it was";
+        }
+        // The rounding is the value the plain bytes read back as, or raises as they do.
+        uint8_t plainBytes[6];
+        double expected = 0;
+        bool raised = false;
+        try {
+            PlainDoubleToReal48(v, plainBytes);
+            expected = Real48ToDouble(plainBytes);
+        } catch (const Exception&) {
+            raised = true;
+        }
+        if (raised)
+            EXPECT_ANY_THROW(RoundToReal48(v));
+        else
+            EXPECT_EQ(std::bit_cast<uint64_t>(RoundToReal48(v)), std::bit_cast<uint64_t>(expected));
+        // The older stream's writer keeps values beyond the range at its limits.
+        TObjectStream16 s;
+        const double kept = std::clamp(v, -1.7e38, 1.7e38);
+        const std::string clamped = Real48Outcome([kept](uint8_t* b) { PlainDoubleToReal48(kept, b); });
+        try {
+            WriteReal48Value16(s, v);
+            EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()), clamped);
+        } catch (const EInvalidOp&) {
+            EXPECT_TRUE(std::isnan(v));
+            EXPECT_EQ(s.GetSize(), 0);
+        }
+    }
 }
 
 TEST(ObjStreamValues, Real48ReadsEveryPatternExactly)
