@@ -1,14 +1,18 @@
 #include "graph/BlockGroups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/PlaneGeometry.h"
+#include "graph/PointObjects.h"
 #include "graph/VectorSettings.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/RtlMath.h"
@@ -44,6 +48,14 @@ void WriteConnection(TObjectStream& S, const TPoint& Offset, int32_t PartnerId, 
     S.WriteInteger(Offset.Y);
     S.WriteInteger(PartnerId);
     S.WriteDouble(RelativeRotation);
+}
+
+// An object left without a partner waits on its picture's list for a connection, while the
+// picture keeps that list.
+void WaitForPartner(TGraphObject& Object, const TGraphObject* Partner)
+{
+    TVectPicture* picture = Object.GetPicture();
+    if (picture && picture->WaitingForConnectionOn && !Partner) picture->AddWaitingForConnection(&Object);
 }
 
 }  // namespace
@@ -162,6 +174,12 @@ bool TConnectableBlockObject::Connect()
     if (jwgraph::TPictureUndo* undo = picture->GetUndo(); undo && !picture->IsUndoBusy())
         undo->Add(new jwgraph::TUndoRotate(this, oldRotation, oldRelative));
     return true;
+}
+
+void TConnectableBlockObject::Deselect()
+{
+    WaitForPartner(*this, GetPartner());
+    TCustomLinkedBlockObject::Deselect();
 }
 
 void TConnectableBlockObject::RememberPartnerPlace(TGraphObject* Partner, const TPoint& Place)
@@ -490,6 +508,45 @@ void TConnectableBlocksGroup::SetRelativeRotation(double Angle)
 {
     NormalizeAngle(Angle);
     RelativeRotation = Angle;
+}
+
+void TConnectableBlocksGroup::Deselect()
+{
+    WaitForPartner(*this, GetOwner());
+    TCustomBlocksGroup::Deselect();
+}
+
+void TConnectableBlocksGroup::Select()
+{
+    TCustomBlocksGroup::Select();
+    TVectPicture* picture = GetPicture();
+    TLayer* connectors = picture ? picture->GetConnectorsLayer() : nullptr;
+    if (!connectors) return;
+    std::vector<TConnector*> holding;
+    for (int32_t i = 0; i < connectors->Count(); ++i)
+        if (auto* c = dynamic_cast<TConnector*>(connectors->Object(i)))
+            if (std::ranges::find(c->SubObjects(), this) != c->SubObjects().end()) holding.push_back(c);
+    if (holding.empty()) return;
+    // Past the configuration's limit the windows are repainted whole anyway.
+    const size_t limit = static_cast<size_t>(std::max(GlobalDrawConfig ? GlobalDrawConfig->StartInvalidateNo : 100, 0));
+    const bool collect = picture->Selection().size() < limit;
+    TUpdateRegion region(true);
+    for (TConnector* old : holding) {
+        auto fresh = std::make_unique<TConnector>(old->X, old->Y);
+        // Objects moving along with the group keep the old connector.
+        for (TGraphObject* o : std::vector<TGraphObject*>(old->SubObjects()))
+            if (o != this && o->GetDrawMode() != dmMoving) {
+                old->RemoveSubObject(o);
+                fresh->AddSubObject(o);
+            }
+        if (old->ConnectedCount() < old->MinConnectedCount()) {
+            if (collect) old->AddBounds(region);
+            old->Detach();
+            delete old;
+        }
+        if (fresh->ConnectedCount() >= fresh->MinConnectedCount()) picture->AddConnector(fresh.release());
+    }
+    if (!region.IsEmpty()) picture->RepaintWindows();
 }
 
 namespace {

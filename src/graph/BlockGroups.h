@@ -40,7 +40,10 @@ public:
     // partner's direction and moved so that the meeting points coincide. A point with the
     // option 0x80 connects only on request: it gives its position but no partner. A change of
     // angle is one undo step. Always true.
-    bool Connect();
+    bool Connect() override;
+    // Left without a partner, it waits on its picture's list for a connection (while the
+    // picture keeps that list); it leaves the list when it leaves the picture.
+    void Deselect() override;
     // Called when the partner moved or turned: the block turns with the partner and keeps
     // meeting it at the same place of the partner; the move joins the partner's undo step.
     void FollowPartner(TGraphObject* Partner);
@@ -134,6 +137,12 @@ public:
     double RelativeRotation = 0;
     int32_t PartnerId = -1;
     void SetRelativeRotation(double Angle);
+    // Selected, the group hands the other objects on each connector that holds it over to a new
+    // connector at the same place, so that it can be dragged away while they stay joined; a
+    // connector left with fewer objects than its minimum is freed.
+    void Select() override;
+    // As a connectable block's.
+    void Deselect() override;
     // As a connectable block's, without locking the picture's updates and without turning the
     // members; the group's bounds follow.
     void PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle) override;
