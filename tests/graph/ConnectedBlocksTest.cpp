@@ -13,19 +13,17 @@
 #include "foundation/ObjStream.h"
 #include "graph/BlockGroups.h"
 #include "graph/Blocks.h"
-#include "graph/DrawWnd.h"
-#include "graph/DrawWndConfig.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PictureUndo.h"
+#include "graph/PictureWindow.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/PointObjects.h"
 #include "graph/VectPicture.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
@@ -120,16 +118,7 @@ struct TPictureWindow {
     {
         GlobalDrawConfig->SelMode = 42;
         GlobalDrawConfig->Orto = false;
-        Form->SetBounds(0, 0, 640, 520);
-        Wnd = new TDrawWnd(Form.get());
-        Wnd->SetParent(Form.get());
-        Wnd->SetBounds(0, 0, 500, 400);
-        Wnd->SetDrawConfig(Config.get());
-        Wnd->SetPicture(&Picture);
-        Picture.SetCurLayer(Picture.GetDefaultLayer());
-        Form->Show();
-        Application->ProcessMessages();
-        Wnd->SetView(-250, -200, 250, 200);
+        Wnd = ShowPictureWindow(*Form, *Config, Picture);
     }
     ~TPictureWindow()
     {
