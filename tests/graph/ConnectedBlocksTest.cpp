@@ -24,6 +24,7 @@
 #include "graph/VectPicture.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
