@@ -111,7 +111,17 @@ public:
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     void AddBounds(TUpdateRegion& Region) override;
     bool IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    // Near its point or its bounds (within the pick distance), the distance to the nearest
+    // member's block.
+    int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels) override;
+    bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels) override;
     void MoveBy(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY) override;
+    // Pasted or shifted with the whole picture, members in picture coordinates go along.
+    void ShiftBy(int32_t DX, int32_t DY) override;
+    void Scale(double FX, double FY) override;
+    // The copy holds copies of the members.
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
     // Grip 1 moves the group's point with only the first member; grip k moves member k - 1.
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
 
@@ -123,6 +133,8 @@ protected:
 
 private:
     void UpdateSinCos();
+    void FreeMembers();
+    void ShiftPictureMembers(int32_t DX, int32_t DY);
     std::vector<TCustomLinkedBlockObject*> FMembers;  // owned
 };
 
@@ -146,4 +158,7 @@ public:
     // As a connectable block's, without locking the picture's updates and without turning the
     // members; the group's bounds follow.
     void PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle) override;
+    // As a connectable block's: the connection place and relative rotation, not the partner.
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
 };
