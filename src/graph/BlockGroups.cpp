@@ -61,6 +61,17 @@ int32_t DistanceToRect(const TRect& R, int32_t PX, int32_t PY)
     return d >= 2147483647.0 ? INT32_MAX : RoundRealToInt(d);
 }
 
+// A copy takes the place where the original meets its partner and the relative rotation, not
+// the partner.
+template <class T>
+void CopyConnectionTo(const T& From, TGraphObject* To)
+{
+    if (auto* c = dynamic_cast<T*>(To)) {
+        c->ConnectionOffset = From.ConnectionOffset;
+        c->RelativeRotation = From.RelativeRotation;
+    }
+}
+
 // An object left without a partner waits on its picture's list for a connection, while the
 // picture keeps that list.
 void WaitForPartner(TGraphObject& Object, const TGraphObject* Partner)
@@ -309,10 +320,7 @@ TGraphObject* TConnectableBlockObject::CopyTo(std::vector<TLayer*>* Layers, TVec
                                               TGraphObject*& Target)
 {
     TGraphObject* t = TCustomLinkedBlockObject::CopyTo(Layers, Picture, Target);
-    if (auto* b = dynamic_cast<TConnectableBlockObject*>(t)) {
-        b->ConnectionOffset = ConnectionOffset;
-        b->RelativeRotation = RelativeRotation;
-    }
+    CopyConnectionTo(*this, t);
     return t;
 }
 
@@ -598,10 +606,7 @@ TGraphObject* TConnectableBlocksGroup::CopyTo(std::vector<TLayer*>* Layers, TVec
                                               TGraphObject*& Target)
 {
     TGraphObject* t = TCustomBlocksGroup::CopyTo(Layers, Picture, Target);
-    if (auto* g = dynamic_cast<TConnectableBlocksGroup*>(t)) {
-        g->ConnectionOffset = ConnectionOffset;
-        g->RelativeRotation = RelativeRotation;
-    }
+    CopyConnectionTo(*this, t);
     return t;
 }
 
