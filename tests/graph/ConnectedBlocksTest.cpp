@@ -474,50 +474,53 @@ TEST(ConnectedBlocks, ASelectedGroupLeavesItsConnectorsToTheOthers)
 }
 
 // A group is picked by its members' blocks, copied with them (the connection place and relative
-// rotation too) and scaled with them.
+// rotation too) and scaled with them; the copy outlives the catalog of its member's item.
 TEST(ConnectedBlocks, AGroupIsPickedCopiedAndScaledWithItsMembers)
 {
-    TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
-    auto* group = new TConnectableBlocksGroup(0, 0);
-    auto* member = new TConnectableBlockObject(20, false, 0);
-    member->SetCatItem(scene.Valve);
-    group->AddMember(member);
-    group->ConnectionOffset = {3, 4};
-    group->RelativeRotation = 0.25;
-    scene.Picture.GetDefaultLayer()->Add(group);
-    group->UpdateMemberBounds();
-    ASSERT_EQ(group->Bounds.Left, 20);
-    ASSERT_EQ(group->Bounds.Right, 30);
     {
-        TPictureWindow window(scene.Picture);
-        // The valve's right side, 30 from the group's point.
-        window.Click({30, 2});
-        EXPECT_TRUE(scene.Picture.IsSelected(group));
-        window.Click({60, 2});
-        EXPECT_FALSE(scene.Picture.IsSelected(group));
-        window.Click({30, 2});
+        TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+        auto* group = new TConnectableBlocksGroup(0, 0);
+        auto* member = new TConnectableBlockObject(20, false, 0);
+        member->SetCatItem(scene.Valve);
+        group->AddMember(member);
+        group->ConnectionOffset = {3, 4};
+        group->RelativeRotation = 0.25;
+        scene.Picture.GetDefaultLayer()->Add(group);
+        group->UpdateMemberBounds();
+        ASSERT_EQ(group->Bounds.Left, 20);
+        ASSERT_EQ(group->Bounds.Right, 30);
+        {
+            TPictureWindow window(scene.Picture);
+            // The valve's right side, 30 from the group's point.
+            window.Click({30, 2});
+            EXPECT_TRUE(scene.Picture.IsSelected(group));
+            window.Click({60, 2});
+            EXPECT_FALSE(scene.Picture.IsSelected(group));
+            window.Click({30, 2});
+        }
+        EXPECT_TRUE(group->IntersectsRect(28, 0, 40, 1, false));
+        EXPECT_FALSE(group->IntersectsRect(31, -20, 40, 20, false));
+
+        ASSERT_TRUE(scene.Picture.Copy());
+        scene.Picture.PlacePaste(100, 200);
+        ASSERT_EQ(scene.Picture.Selection().size(), 1u);
+        auto* copy = dynamic_cast<TConnectableBlocksGroup*>(scene.Picture.Selection().front());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, group);
+        ASSERT_EQ(copy->GetMemberCount(), 1);
+        EXPECT_NE(copy->GetMember(0), member);
+        EXPECT_EQ(copy->GetMember(0)->GetCatBlockItem(), scene.Valve);
+        EXPECT_EQ(copy->GetMember(0)->X - copy->X, 20);
+        EXPECT_EQ(copy->ConnectionOffset, (TPoint{3, 4}));
+        EXPECT_EQ(copy->RelativeRotation, 0.25);
+        EXPECT_EQ(copy->PartnerId, -1);
+
+        group->Scale(2, 2);
+        EXPECT_EQ(member->X, 40);
+        EXPECT_EQ(group->Bounds.Left, 40);
+        EXPECT_EQ(group->Bounds.Right, 50);
     }
-    EXPECT_TRUE(group->IntersectsRect(28, 0, 40, 1, false));
-    EXPECT_FALSE(group->IntersectsRect(31, -20, 40, 20, false));
-
-    ASSERT_TRUE(scene.Picture.Copy());
-    scene.Picture.PlacePaste(100, 200);
-    ASSERT_EQ(scene.Picture.Selection().size(), 1u);
-    auto* copy = dynamic_cast<TConnectableBlocksGroup*>(scene.Picture.Selection().front());
-    ASSERT_NE(copy, nullptr);
-    ASSERT_NE(copy, group);
-    ASSERT_EQ(copy->GetMemberCount(), 1);
-    EXPECT_NE(copy->GetMember(0), member);
-    EXPECT_EQ(copy->GetMember(0)->GetCatBlockItem(), scene.Valve);
-    EXPECT_EQ(copy->GetMember(0)->X - copy->X, 20);
-    EXPECT_EQ(copy->ConnectionOffset, (TPoint{3, 4}));
-    EXPECT_EQ(copy->RelativeRotation, 0.25);
-    EXPECT_EQ(copy->PartnerId, -1);
-    // The clipboard's copies use the valve: they go before its catalog.
+    // The catalog went while the clipboard held the copy: its member let the valve go without
+    // reading the item being freed.
     SetDrawClipboard(nullptr);
-
-    group->Scale(2, 2);
-    EXPECT_EQ(member->X, 40);
-    EXPECT_EQ(group->Bounds.Left, 40);
-    EXPECT_EQ(group->Bounds.Right, 50);
 }
