@@ -1,14 +1,18 @@
 #include "graph/BlockGroups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/PlaneGeometry.h"
+#include "graph/PointObjects.h"
 #include "graph/VectorSettings.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/RtlMath.h"
@@ -44,6 +48,36 @@ void WriteConnection(TObjectStream& S, const TPoint& Offset, int32_t PartnerId, 
     S.WriteInteger(Offset.Y);
     S.WriteInteger(PartnerId);
     S.WriteDouble(RelativeRotation);
+}
+
+// Group bounds: (0, 0, 0, 0) when no member has an item.
+bool HasArea(const TRect& R) { return R.Right > R.Left || R.Bottom > R.Top; }
+
+int32_t DistanceToRect(const TRect& R, int32_t PX, int32_t PY)
+{
+    const double dx = std::max({double(R.Left) - PX, 0.0, double(PX) - R.Right});
+    const double dy = std::max({double(R.Top) - PY, 0.0, double(PY) - R.Bottom});
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return d >= 2147483647.0 ? INT32_MAX : RoundRealToInt(d);
+}
+
+// A copy takes the place where the original meets its partner and the relative rotation, not
+// the partner.
+template <class T>
+void CopyConnectionTo(const T& From, TGraphObject* To)
+{
+    if (auto* c = dynamic_cast<T*>(To)) {
+        c->ConnectionOffset = From.ConnectionOffset;
+        c->RelativeRotation = From.RelativeRotation;
+    }
+}
+
+// An object left without a partner waits on its picture's list for a connection, while the
+// picture keeps that list.
+void WaitForPartner(TGraphObject& Object, const TGraphObject* Partner)
+{
+    TVectPicture* picture = Object.GetPicture();
+    if (picture && picture->WaitingForConnectionOn && !Partner) picture->AddWaitingForConnection(&Object);
 }
 
 }  // namespace
@@ -164,6 +198,12 @@ bool TConnectableBlockObject::Connect()
     return true;
 }
 
+void TConnectableBlockObject::Deselect()
+{
+    WaitForPartner(*this, GetPartner());
+    TCustomLinkedBlockObject::Deselect();
+}
+
 void TConnectableBlockObject::RememberPartnerPlace(TGraphObject* Partner, const TPoint& Place)
 {
     FPartnerPlace = TurnedBy({CheckedIntSub(Place.X, Partner->X), CheckedIntSub(Place.Y, Partner->Y)},
@@ -280,10 +320,7 @@ TGraphObject* TConnectableBlockObject::CopyTo(std::vector<TLayer*>* Layers, TVec
                                               TGraphObject*& Target)
 {
     TGraphObject* t = TCustomLinkedBlockObject::CopyTo(Layers, Picture, Target);
-    if (auto* b = dynamic_cast<TConnectableBlockObject*>(t)) {
-        b->ConnectionOffset = ConnectionOffset;
-        b->RelativeRotation = RelativeRotation;
-    }
+    CopyConnectionTo(*this, t);
     return t;
 }
 
@@ -307,9 +344,12 @@ TCustomBlocksGroup::TCustomBlocksGroup(TObjectStream& S) : TPointObject(S)
     UpdateSinCos();
 }
 
-TCustomBlocksGroup::~TCustomBlocksGroup()
+TCustomBlocksGroup::~TCustomBlocksGroup() { FreeMembers(); }
+
+void TCustomBlocksGroup::FreeMembers()
 {
     for (TCustomLinkedBlockObject* m : FMembers) delete m;
+    FMembers.clear();
 }
 
 void TCustomBlocksGroup::Store(TObjectStream& S)
@@ -425,7 +465,7 @@ void TCustomBlocksGroup::ExportToCanvas(TDXFDWGCanvas& Canvas)
 void TCustomBlocksGroup::AddBounds(TUpdateRegion& Region)
 {
     TPointObject::AddBounds(Region);
-    if (Bounds.Right > Bounds.Left || Bounds.Bottom > Bounds.Top)
+    if (HasArea(Bounds))
         Region.AddRect(Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom, 0);
 }
 
@@ -436,9 +476,80 @@ bool TCustomBlocksGroup::IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_
     return Bounds.Left >= l && Bounds.Right <= r && Bounds.Top >= t && Bounds.Bottom <= b;
 }
 
+int32_t TCustomBlocksGroup::DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels)
+{
+    int32_t d = TPointObject::DistanceTo(PX, PY, Option, WithLabels);
+    if (HasArea(Bounds)) d = std::min(d, DistanceToRect(Bounds, PX, PY));
+    const int32_t pick = GlobalDrawConfig ? GlobalDrawConfig->MaxSelectDist : 5;
+    if (d >= pick) return d;
+    int32_t nearest = INT32_MAX;
+    for (TCustomLinkedBlockObject* m : FMembers)
+        if (m->GetCatBlockItem())
+            InPicture(*m, [&] { nearest = std::min(nearest, m->DistanceTo(PX, PY, Option, false)); });
+    return nearest == INT32_MAX ? d : nearest;
+}
+
+bool TCustomBlocksGroup::IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels)
+{
+    if (TPointObject::IntersectsRect(X1, Y1, X2, Y2, WithLabels)) return true;
+    const int32_t l = std::min(X1, X2), r = std::max(X1, X2), t = std::min(Y1, Y2), b = std::max(Y1, Y2);
+    if (HasArea(Bounds) && Bounds.Left <= r && Bounds.Right >= l && Bounds.Top <= b && Bounds.Bottom >= t) return true;
+    bool hit = false;
+    for (TCustomLinkedBlockObject* m : FMembers)
+        if (!hit && m->GetCatBlockItem()) InPicture(*m, [&] { hit = m->IntersectsRect(l, t, r, b, false); });
+    return hit;
+}
+
+void TCustomBlocksGroup::Scale(double FX, double FY)
+{
+    TPointObject::Scale(FX, FY);
+    for (TCustomLinkedBlockObject* m : FMembers) m->Scale(FX, FY);
+    UpdateMemberBounds();
+}
+
+std::unique_ptr<TGraphObject> TCustomBlocksGroup::NewOfClass(int32_t AX, int32_t AY) const
+{
+    return std::make_unique<TCustomBlocksGroup>(AX, AY);
+}
+
+TGraphObject* TCustomBlocksGroup::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)
+{
+    TGraphObject* t = TPointObject::CopyTo(Layers, Picture, Target);
+    auto* g = dynamic_cast<TCustomBlocksGroup*>(t);
+    if (!g) return t;
+    g->MirrorH = MirrorH;
+    g->MirrorV = MirrorV;
+    g->Rotation = Rotation;
+    g->SinAngle = SinAngle;
+    g->CosAngle = CosAngle;
+    g->FreeMembers();
+    for (TCustomLinkedBlockObject* m : FMembers) {
+        TGraphObject* copy = nullptr;
+        m->CopyTo(nullptr, nullptr, copy);
+        std::unique_ptr<TGraphObject> made(copy);
+        if (auto* b = dynamic_cast<TCustomLinkedBlockObject*>(copy)) {
+            made.release();
+            g->AddMember(b);
+        }
+    }
+    g->Bounds = Bounds;
+    return t;
+}
+
 void TCustomBlocksGroup::MoveBy(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY)
 {
     TPointObject::MoveBy(NewX, NewY, DX, DY);
+    ShiftPictureMembers(DX, DY);
+}
+
+void TCustomBlocksGroup::ShiftBy(int32_t DX, int32_t DY)
+{
+    TPointObject::ShiftBy(DX, DY);
+    ShiftPictureMembers(DX, DY);
+}
+
+void TCustomBlocksGroup::ShiftPictureMembers(int32_t DX, int32_t DY)
+{
     // Members in picture coordinates go with the group.
     for (TCustomLinkedBlockObject* m : FMembers)
         if (!(m->FlagWord & gfBlockOption)) {
@@ -486,10 +597,62 @@ void TConnectableBlocksGroup::Store(TObjectStream& S)
     WriteConnection(S, ConnectionOffset, PartnerId, RelativeRotation);
 }
 
+std::unique_ptr<TGraphObject> TConnectableBlocksGroup::NewOfClass(int32_t AX, int32_t AY) const
+{
+    return std::make_unique<TConnectableBlocksGroup>(AX, AY);
+}
+
+TGraphObject* TConnectableBlocksGroup::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture,
+                                              TGraphObject*& Target)
+{
+    TGraphObject* t = TCustomBlocksGroup::CopyTo(Layers, Picture, Target);
+    CopyConnectionTo(*this, t);
+    return t;
+}
+
 void TConnectableBlocksGroup::SetRelativeRotation(double Angle)
 {
     NormalizeAngle(Angle);
     RelativeRotation = Angle;
+}
+
+void TConnectableBlocksGroup::Deselect()
+{
+    WaitForPartner(*this, GetOwner());
+    TCustomBlocksGroup::Deselect();
+}
+
+void TConnectableBlocksGroup::Select()
+{
+    TCustomBlocksGroup::Select();
+    TVectPicture* picture = GetPicture();
+    TLayer* connectors = picture ? picture->GetConnectorsLayer() : nullptr;
+    if (!connectors) return;
+    std::vector<TConnector*> holding;
+    for (int32_t i = 0; i < connectors->Count(); ++i)
+        if (auto* c = dynamic_cast<TConnector*>(connectors->Object(i)))
+            if (std::ranges::find(c->SubObjects(), this) != c->SubObjects().end()) holding.push_back(c);
+    if (holding.empty()) return;
+    // Past the configuration's limit the windows are repainted whole anyway.
+    const size_t limit = static_cast<size_t>(std::max(GlobalDrawConfig ? GlobalDrawConfig->StartInvalidateNo : 100, 0));
+    const bool collect = picture->Selection().size() < limit;
+    TUpdateRegion region(true);
+    for (TConnector* old : holding) {
+        auto fresh = std::make_unique<TConnector>(old->X, old->Y);
+        // Objects moving along with the group keep the old connector.
+        for (TGraphObject* o : std::vector<TGraphObject*>(old->SubObjects()))
+            if (o != this && o->GetDrawMode() != dmMoving) {
+                old->RemoveSubObject(o);
+                fresh->AddSubObject(o);
+            }
+        if (old->ConnectedCount() < old->MinConnectedCount()) {
+            if (collect) old->AddBounds(region);
+            old->Detach();
+            delete old;
+        }
+        if (fresh->ConnectedCount() >= fresh->MinConnectedCount()) picture->AddConnector(fresh.release());
+    }
+    if (!region.IsEmpty()) picture->RepaintWindows();
 }
 
 namespace {

@@ -40,7 +40,10 @@ public:
     // partner's direction and moved so that the meeting points coincide. A point with the
     // option 0x80 connects only on request: it gives its position but no partner. A change of
     // angle is one undo step. Always true.
-    bool Connect();
+    bool Connect() override;
+    // Left without a partner, it waits on its picture's list for a connection (while the
+    // picture keeps that list); it leaves the list when it leaves the picture.
+    void Deselect() override;
     // Called when the partner moved or turned: the block turns with the partner and keeps
     // meeting it at the same place of the partner; the move joins the partner's undo step.
     void FollowPartner(TGraphObject* Partner);
@@ -108,7 +111,17 @@ public:
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     void AddBounds(TUpdateRegion& Region) override;
     bool IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    // Near its point or its bounds (within the pick distance), the distance to the nearest
+    // member's block.
+    int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels) override;
+    bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels) override;
     void MoveBy(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY) override;
+    // Pasted or shifted with the whole picture, members in picture coordinates go along.
+    void ShiftBy(int32_t DX, int32_t DY) override;
+    void Scale(double FX, double FY) override;
+    // The copy holds copies of the members.
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
     // Grip 1 moves the group's point with only the first member; grip k moves member k - 1.
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
 
@@ -120,6 +133,8 @@ protected:
 
 private:
     void UpdateSinCos();
+    void FreeMembers();
+    void ShiftPictureMembers(int32_t DX, int32_t DY);
     std::vector<TCustomLinkedBlockObject*> FMembers;  // owned
 };
 
@@ -134,7 +149,16 @@ public:
     double RelativeRotation = 0;
     int32_t PartnerId = -1;
     void SetRelativeRotation(double Angle);
+    // Selected, the group hands the other objects on each connector that holds it over to a new
+    // connector at the same place, so that it can be dragged away while they stay joined; a
+    // connector left with fewer objects than its minimum is freed.
+    void Select() override;
+    // As a connectable block's.
+    void Deselect() override;
     // As a connectable block's, without locking the picture's updates and without turning the
     // members; the group's bounds follow.
     void PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle) override;
+    // As a connectable block's: the connection place and relative rotation, not the partner.
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
 };

@@ -323,7 +323,7 @@ void TCustomLinkedBlockObject::ReleaseItem()
 {
     TCatBlockItem* chain[2];
     ItemChain(FCounted ? FCatItem : nullptr, chain);
-    FCatItem = nullptr;
+    HoldItem(nullptr);
     FCounted = false;
     // The variant first: its release asks after its source's users.
     for (TCatBlockItem* item : chain)
@@ -339,7 +339,7 @@ void TCustomLinkedBlockObject::SetCatItem(TCatItem* Item)
     ItemChain(FCounted ? FCatItem : nullptr, oldChain);
     TCatBlockItem* newChain[2];
     ItemChain(block, newChain);
-    FCatItem = block;
+    HoldItem(block);
     FCounted = block != nullptr;
     for (TCatBlockItem* item : newChain)
         if (item) item->AddUser(this);
@@ -358,8 +358,14 @@ void TCustomLinkedBlockObject::SetCatItem(TCatItem* Item)
 void TCustomLinkedBlockObject::AssignCatItemQuiet(TCatBlockItem* Item)
 {
     ReleaseItem();
-    FCatItem = Item;
+    HoldItem(Item);
     FCounted = false;
+}
+
+void TCustomLinkedBlockObject::HoldItem(TCatBlockItem* Item)
+{
+    FCatItem = Item;
+    FCatSource = Item ? Item->SourceItem : nullptr;
 }
 
 void TCustomLinkedBlockObject::CatItemNotify(TLinesItem* Item, int32_t Code)
@@ -367,12 +373,12 @@ void TCustomLinkedBlockObject::CatItemNotify(TLinesItem* Item, int32_t Code)
     if (Code != cinGoing || !FCatItem) return;
     if (Item == FCatItem) {
         // A variant that goes (its source remakes its variants) leaves the block on the source,
-        // which still counts it.
-        TCatBlockItem* source = FCatItem->SourceItem;
-        FCatItem = source;
+        // which still counts it. The going item is not read: only its base part is left.
+        TCatBlockItem* source = FCatSource;
+        HoldItem(source);
         FCounted = FCounted && source;
-    } else if (Item == FCatItem->SourceItem) {
-        FCatItem = nullptr;
+    } else if (Item == FCatSource) {
+        HoldItem(nullptr);
         FCounted = false;
     }
 }

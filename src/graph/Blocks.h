@@ -90,7 +90,11 @@ public:
 
 private:
     void ReleaseItem();
+    // The item and its source, kept: an item that goes tells its users only once its block-item
+    // part is gone.
+    void HoldItem(TCatBlockItem* Item);
     TCatBlockItem* FCatItem = nullptr;
+    TCatBlockItem* FCatSource = nullptr;
     bool FCounted = false;
 };
 

@@ -418,6 +418,9 @@ public:
     virtual void OwnerMoved(TGraphObject*) {}
     // Places the object at (AX, AY) and the angle on the picture; nothing in the base.
     virtual void PlaceAt(TVectPicture*, int32_t, int32_t, double) {}
+    // Makes the object's connection again (a connectable block finds its partner and answers
+    // true). Nothing in the base.
+    virtual bool Connect() { return true; }
     virtual void LinkChanged(TGraphObject* Object, int32_t Code);
     virtual void SetChildNumber(int32_t) {}
     virtual int32_t GetChildNumber(TGraphObject*) const;

@@ -57,6 +57,40 @@ void TVectPicture::AddChanged(TGraphObject* Object)
 
 void TVectPicture::RemoveChanged(TGraphObject* Object) { std::erase(FChanged, Object); }
 
+// ---- objects waiting for a connection
+
+void TVectPicture::AddWaitingForConnection(TGraphObject* Object)
+{
+    if (Object && !IsWaitingForConnection(Object)) FWaitingForConnection.push_back(Object);
+}
+
+void TVectPicture::RemoveWaitingForConnection(TGraphObject* Object) { std::erase(FWaitingForConnection, Object); }
+
+bool TVectPicture::IsWaitingForConnection(const TGraphObject* Object) const
+{
+    return std::find(FWaitingForConnection.begin(), FWaitingForConnection.end(), Object) !=
+           FWaitingForConnection.end();
+}
+
+void TVectPicture::ConnectWaitingObjects()
+{
+    // Compared by address only: an object is asked to connect only while a layer holds it.
+    const auto onLayers = [this](const TGraphObject* Object) {
+        for (TLayer* l : FLayers)
+            for (int32_t i = 0; i < l->Count(); ++i)
+                if (l->Object(i) == Object) return true;
+        return false;
+    };
+    if (FWaitingForConnection.empty()) return;
+    while (!FWaitingForConnection.empty()) {
+        TGraphObject* o = FWaitingForConnection.front();
+        FWaitingForConnection.erase(FWaitingForConnection.begin());
+        if (onLayers(o)) o->Connect();
+    }
+    // A block that met its partner may have moved and turned.
+    RepaintWindows();
+}
+
 void TVectPicture::UpdateChanged(TUpdateRegion* Region)
 {
     if (FForResults) {

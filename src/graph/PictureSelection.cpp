@@ -56,6 +56,7 @@ void TVectPicture::ForgetObject(TGraphObject* Object)
     std::erase(FSelection, Object);
     std::erase(FChangeList, Object);
     std::erase(FChanged, Object);
+    std::erase(FWaitingForConnection, Object);
     if (GlobalDrawConfig) GlobalDrawConfig->ForgetObject(Object);
     if (FFoundObject == Object) FFoundObject = nullptr;
     if (FPasteAnchor == Object) FPasteAnchor = nullptr;

@@ -316,6 +316,10 @@ void TPictureUndo::Perform(bool Undoing)
                 picture->UpdateChanged(nullptr);
                 freeStep();
             }
+            // Objects that the undone edit took off their partners connect again, still under
+            // the busy mark (connecting records no step of its own) and before the grips are made
+            // (a block that meets its partner may move).
+            if (Undoing) picture->ConnectWaitingObjects();
             if (TGraphObject* single = picture->GetSingleSelected()) {
                 TLayer* layer = single->GetLayer();
                 if (!(layer && layer->GetFrozen()) && !picture->GetReadOnly() && !single->GetGroup() &&

@@ -363,6 +363,15 @@ public:
     void RemoveChanged(TGraphObject* Object);
     void UpdateChanged(TUpdateRegion* Region);
     const std::vector<TGraphObject*>& ChangedObjects() const { return FChanged; }
+    // The objects waiting for a connection: while the list is switched on, a connectable block
+    // left without a partner joins it, and undoing an edit lets each connect again. An object
+    // joins once and leaves it when it leaves the picture.
+    bool WaitingForConnectionOn = false;
+    void AddWaitingForConnection(TGraphObject* Object);
+    void RemoveWaitingForConnection(TGraphObject* Object);
+    bool IsWaitingForConnection(const TGraphObject* Object) const;
+    // Empties the list in order, each object that is still on one of the layers connecting again.
+    void ConnectWaitingObjects();
     TGraphObject* GetPasteAnchor() const { return FPasteAnchor; }
     // Set while the selection is deleted object by object.
     bool Deleting = false;
@@ -425,7 +434,7 @@ private:
     std::vector<TLayer*> FLayers;       // owned
     std::vector<TLayer*> FNumberIndex;  // layers numbered above 0, by number
     std::vector<TSelector*> FGrips;
-    std::vector<TGraphObject*> FSelection, FChangeList, FChanged;
+    std::vector<TGraphObject*> FSelection, FChangeList, FChanged, FWaitingForConnection;
     TRect FMoveLimits{0, 0, 0, 0};
     TPoint FPendingMove{0, 0};
     bool FGripsFrozen = false;

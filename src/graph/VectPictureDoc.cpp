@@ -98,6 +98,7 @@ void TVectPicture::DestroyContents()
     FGrips.clear();
     FSelection.clear();
     FChangeList.clear();
+    FWaitingForConnection.clear();
     FDrawingLayer = FDefaultLayer = FCommandLayer = nullptr;
     // Objects first leave what they belong to: connectors, then the layers, then the groups.
     for (TLayer* fixed : {FConnectors.get(), FGroups.get(), FSelectors.get()})
@@ -383,6 +384,7 @@ void TVectPicture::ClearAllObjects()
     ClearSelectors();
     FSelection.clear();
     FChangeList.clear();
+    FWaitingForConnection.clear();
     FFoundObject = nullptr;
     FPasteAnchor = nullptr;
     for (TLayer* l : FLayers) l->Clear();

@@ -2,23 +2,33 @@
 // connection point and following it when it moves or turns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "catalog/CustomCat.h"
 #include "foundation/ObjStream.h"
 #include "graph/BlockGroups.h"
 #include "graph/Blocks.h"
+#include "graph/DrawClipboard.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PictureUndo.h"
+#include "graph/PictureWindow.h"
+#include "graph/PlaneGeometry.h"
+#include "graph/PointObjects.h"
 #include "graph/VectPicture.h"
 #include "common/TestUtil.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 
 namespace {
 
@@ -94,6 +104,45 @@ struct TConnectScene {
         Picture.GetDefaultLayer()->Add(b);
         b->SetBlockSymbol("KOC");
         return b;
+    }
+};
+
+// A drawing window at scale 1 on a picture, drawing point (0, 0) at client (250, 200), with the
+// select tool; mouse gestures go through the toolkit's events.
+struct TPictureWindow {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    std::unique_ptr<TDrawWndConfig> Config = std::make_unique<TDrawWndConfig>(nullptr);
+    TDrawWnd* Wnd = nullptr;
+    uint8_t SavedMode = GlobalDrawConfig->SelMode;
+    bool SavedOrto = GlobalDrawConfig->Orto;
+
+    explicit TPictureWindow(TVectPicture& Picture)
+    {
+        GlobalDrawConfig->SelMode = 42;
+        GlobalDrawConfig->Orto = false;
+        Wnd = ShowPictureWindow(*Form, *Config, Picture);
+    }
+    ~TPictureWindow()
+    {
+        Wnd->SetPicture(nullptr);
+        GlobalDrawConfig->SelMode = SavedMode;
+        GlobalDrawConfig->Orto = SavedOrto;
+    }
+    TPoint At(TPoint d) const { return Wnd->DrawingToClient(d); }
+    void Move(TPoint d, TShiftState s = 0) { SendMouseEvent(Wnd, WM_MOUSEMOVE, At(d), s); }
+    void Click(TPoint d, TShiftState s = 0)
+    {
+        Move(d, s);
+        SendMouseEvent(Wnd, WM_LBUTTONDOWN, At(d), s | ssLeft);
+        SendMouseEvent(Wnd, WM_LBUTTONUP, At(d), s);
+    }
+    void Drag(TPoint From, TPoint To)
+    {
+        Move(From);
+        SendMouseEvent(Wnd, WM_LBUTTONDOWN, At(From), ssLeft);
+        Move({(From.X + To.X) / 2, (From.Y + To.Y) / 2}, ssLeft);
+        Move(To, ssLeft);
+        SendMouseEvent(Wnd, WM_LBUTTONUP, At(To));
     }
 };
 
@@ -278,4 +327,200 @@ TEST(ConnectedBlocks, PlacingPutsTheBlockAtThePointAndAngle)
         EXPECT_NEAR(o->GetAngle(), 0.5, 1e-9);
     }
     GlobalDrawConfig->LastPlacePoint = lastBefore;
+}
+
+// A valve dragged off its boiler waits on the picture's list; undoing the drag brings it back
+// and, with the list on, it meets the boiler again without an undo step of its own (the redo
+// stays). With the list off it comes back unconnected.
+TEST(ConnectedBlocks, UndoingADragConnectsTheWaitingBlockAgain)
+{
+    for (const bool listOn : {true, false}) {
+        SCOPED_TRACE(listOn ? "list on" : "list off");
+        TSnapSettings snap(6, 6);
+        TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+        TBlockObject* boiler = scene.PlaceBoiler(-100, -10);
+        TConnectableBlockObject* valve = scene.PlaceValve(-58, -3);
+        valve->Connect();
+        ASSERT_EQ(valve->GetPartner(), boiler);
+        ASSERT_EQ((TPoint{valve->X, valve->Y}), (TPoint{-60, -5}));
+        scene.Picture.GetUndo()->Clear();
+        scene.Picture.WaitingForConnectionOn = listOn;
+        TPictureWindow window(scene.Picture);
+
+        window.Click({-51, 0});
+        ASSERT_TRUE(scene.Picture.IsSelected(valve));
+        window.Drag({-51, 0}, {-1, 50});
+        EXPECT_EQ((TPoint{valve->X, valve->Y}), (TPoint{-10, 45}));
+        EXPECT_EQ(valve->GetPartner(), nullptr);
+        EXPECT_EQ(scene.Picture.IsWaitingForConnection(valve), listOn);
+        ASSERT_EQ(scene.Picture.GetUndo()->Count(), 1);
+
+        SendMessage(window.Wnd, WM_UNDO, 0, 0);
+        EXPECT_EQ((TPoint{valve->X, valve->Y}), (TPoint{-60, -5}));
+        EXPECT_EQ(valve->GetPartner(), listOn ? boiler : nullptr);
+        EXPECT_FALSE(scene.Picture.IsWaitingForConnection(valve));
+        EXPECT_EQ(scene.Picture.GetUndo()->Count(), 0);
+        EXPECT_EQ(scene.Picture.GetRedo()->Count(), 1);
+    }
+}
+
+// A block joins the list once, only without a partner, and leaves it when it is deleted or
+// the picture is emptied; an emptied list connects nothing.
+TEST(ConnectedBlocks, TheWaitingListHoldsUnconnectedBlocksOnTheirPicture)
+{
+    TSnapSettings snap(6, 6);
+    TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+    scene.Picture.WaitingForConnectionOn = true;
+    TBlockObject* boiler = scene.PlaceBoiler(200, 100);
+    TConnectableBlockObject* connected = scene.PlaceValve(242, 107);
+    connected->Connect();
+    ASSERT_EQ(connected->GetPartner(), boiler);
+    TConnectableBlockObject* loose = scene.PlaceValve(0, 0);
+    auto* group = new TConnectableBlocksGroup(50, 50);
+    scene.Picture.GetDefaultLayer()->Add(group);
+    for (TGraphObject* o : std::initializer_list<TGraphObject*>{connected, loose, loose, group}) o->Deselect();
+    EXPECT_FALSE(scene.Picture.IsWaitingForConnection(connected));
+    EXPECT_TRUE(scene.Picture.IsWaitingForConnection(loose));
+    EXPECT_TRUE(scene.Picture.IsWaitingForConnection(group));
+
+    scene.Picture.DeleteObject(loose);
+    EXPECT_FALSE(scene.Picture.IsWaitingForConnection(loose));
+    scene.Picture.ClearAllObjects();
+    EXPECT_FALSE(scene.Picture.IsWaitingForConnection(group));
+    scene.Picture.ConnectWaitingObjects();
+}
+
+// Moved away, a connectable group leaves the objects that hang with it on a connector joined on
+// a new connector at the same place; a connector left with fewer objects than its minimum
+// goes, and an object moving along with the group stays with it on the old one.
+TEST(ConnectedBlocks, ASelectedGroupLeavesItsConnectorsToTheOthers)
+{
+    struct Case {
+        const char* What;
+        uint16_t Type;
+        int Lines;
+        bool MoveFirstLine;
+        int ConnectorsAfter;  // on the connectors layer
+        int OnNew;            // objects on the new connector (0: none made)
+        bool OldStays;
+    } cases[] = {
+        {"two lines", 0, 2, false, 1, 2, false},
+        {"one line", 0, 1, false, 0, 0, false},
+        {"two lines on a type 1 connector", 1, 2, false, 1, 2, false},
+        {"one line moving along", 0, 2, true, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+        auto* group = new TConnectableBlocksGroup(0, 0);
+        auto* member = new TConnectableBlockObject(0, false, 0);
+        member->SetCatItem(scene.Valve);
+        group->AddMember(member);
+        scene.Picture.GetDefaultLayer()->Add(group);
+        group->UpdateMemberBounds();
+        // The junction at the valve's right side (10, 0), lines leaving it right and down.
+        auto* junction = new TConnector(10, 0);
+        junction->AssignTyp(c.Type);
+        scene.Picture.AddConnector(junction);
+        junction->AddSubObject(group);
+        std::vector<TLineObject*> lines;
+        for (int i = 0; i < c.Lines; ++i) {
+            auto* line = i == 0 ? new TLineObject(10, 0, 90, 0) : new TLineObject(10, 0, 10, 90);
+            scene.Picture.GetDefaultLayer()->Add(line);
+            junction->AddSubObject(line);
+            lines.push_back(line);
+        }
+        TPictureWindow window(scene.Picture);
+
+        window.Click({0, 0});
+        ASSERT_TRUE(scene.Picture.IsSelected(group));
+        if (c.MoveFirstLine) {
+            // Shift adds to the selection while rubber-band selecting is on.
+            const bool band = RubberBandSelecting;
+            RubberBandSelecting = true;
+            window.Click({60, 0}, ssShift);
+            RubberBandSelecting = band;
+            ASSERT_TRUE(scene.Picture.IsSelected(lines[0]));
+            ASSERT_TRUE(scene.Picture.IsSelected(group));
+        }
+        // Nudged away with the keyboard, the pointer off its grip (dragging the grip would move
+        // the group's point alone).
+        window.Move({-150, 150});
+        SendKeyEvent(window.Wnd, VK_LEFT, ssCtrl);
+        EXPECT_LT(group->X, 0);
+
+        TLayer* connectors = scene.Picture.GetConnectorsLayer();
+        ASSERT_EQ(connectors->Count(), c.ConnectorsAfter);
+        std::vector<TConnector*> left;
+        for (int32_t i = 0; i < connectors->Count(); ++i) left.push_back(dynamic_cast<TConnector*>(connectors->Object(i)));
+        const auto holds = [](TConnector* k, TGraphObject* o) {
+            return std::ranges::find(k->SubObjects(), o) != k->SubObjects().end();
+        };
+        if (c.OldStays) {
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0], junction);
+            EXPECT_TRUE(holds(junction, group));
+            EXPECT_TRUE(holds(junction, lines[0]));
+            EXPECT_FALSE(holds(junction, lines[1]));
+        } else if (c.OnNew > 0) {
+            ASSERT_EQ(left.size(), 1u);
+            TConnector* fresh = left[0];
+            EXPECT_EQ((TPoint{fresh->X, fresh->Y}), (TPoint{10, 0}));
+            EXPECT_EQ(fresh->ConnectedCount(), c.OnNew);
+            EXPECT_FALSE(holds(fresh, group));
+            for (TLineObject* l : lines) EXPECT_TRUE(holds(fresh, l));
+        }
+    }
+}
+
+// A group is picked by its members' blocks, copied with them (the connection place and relative
+// rotation too) and scaled with them; the copy outlives the catalog of its member's item.
+TEST(ConnectedBlocks, AGroupIsPickedCopiedAndScaledWithItsMembers)
+{
+    {
+        TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+        auto* group = new TConnectableBlocksGroup(0, 0);
+        auto* member = new TConnectableBlockObject(20, false, 0);
+        member->SetCatItem(scene.Valve);
+        group->AddMember(member);
+        group->ConnectionOffset = {3, 4};
+        group->RelativeRotation = 0.25;
+        scene.Picture.GetDefaultLayer()->Add(group);
+        group->UpdateMemberBounds();
+        ASSERT_EQ(group->Bounds.Left, 20);
+        ASSERT_EQ(group->Bounds.Right, 30);
+        {
+            TPictureWindow window(scene.Picture);
+            // The valve's right side, 30 from the group's point.
+            window.Click({30, 2});
+            EXPECT_TRUE(scene.Picture.IsSelected(group));
+            window.Click({60, 2});
+            EXPECT_FALSE(scene.Picture.IsSelected(group));
+            window.Click({30, 2});
+        }
+        EXPECT_TRUE(group->IntersectsRect(28, 0, 40, 1, false));
+        EXPECT_FALSE(group->IntersectsRect(31, -20, 40, 20, false));
+
+        ASSERT_TRUE(scene.Picture.Copy());
+        scene.Picture.PlacePaste(100, 200);
+        ASSERT_EQ(scene.Picture.Selection().size(), 1u);
+        auto* copy = dynamic_cast<TConnectableBlocksGroup*>(scene.Picture.Selection().front());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, group);
+        ASSERT_EQ(copy->GetMemberCount(), 1);
+        EXPECT_NE(copy->GetMember(0), member);
+        EXPECT_EQ(copy->GetMember(0)->GetCatBlockItem(), scene.Valve);
+        EXPECT_EQ(copy->GetMember(0)->X - copy->X, 20);
+        EXPECT_EQ(copy->ConnectionOffset, (TPoint{3, 4}));
+        EXPECT_EQ(copy->RelativeRotation, 0.25);
+        EXPECT_EQ(copy->PartnerId, -1);
+
+        group->Scale(2, 2);
+        EXPECT_EQ(member->X, 40);
+        EXPECT_EQ(group->Bounds.Left, 40);
+        EXPECT_EQ(group->Bounds.Right, 50);
+    }
+    // The catalog went while the clipboard held the copy: its member let the valve go without
+    // reading the item being freed.
+    SetDrawClipboard(nullptr);
 }

@@ -24,6 +24,7 @@
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
+#include "graph/PictureWindow.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBInteger.h"
@@ -68,21 +69,11 @@ struct DrawToolActionsTest : ::testing::Test {
     {
         ASSERT_NE(DM_Graph, nullptr);
         ResetToSelectMode();
-        Form->SetBounds(0, 0, 640, 520);
-        Wnd = new TDrawWnd(Form.get());
-        Wnd->SetParent(Form.get());
-        Wnd->SetBounds(0, 0, 500, 400);
-        Wnd->SetDrawConfig(Config.get());
-        Wnd->SetPicture(Picture.get());
-        Picture->EnsureDefaultLayer();
-        Picture->SetCurLayer(Picture->GetDefaultLayer());
+        Wnd = ShowPictureWindow(*Form, *Config, *Picture);
         Picture->OnGetNewGraphObject = [](TVectPicture* p, int32_t mode, int32_t x, int32_t y, TLayer*& l,
                                           TGraphObject*& o, bool& ext, int32_t typ) {
             CreateNewGraphObject(p, mode, x, y, l, o, ext, typ);
         };
-        Form->Show();
-        Application->ProcessMessages();
-        Wnd->SetView(-250, -200, 250, 200);
         Wnd->SetFocus();
         Application->ProcessMessages();
         Config->SnapOn = false;

@@ -40,6 +40,7 @@
 #include "graph/PictureUndo.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/PolyLineObjects.h"
+#include "graph/PictureWindow.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/DeviceContext.h"
@@ -64,19 +65,8 @@ struct DrawWndToolsTest : ::testing::Test {
     {
         GlobalDrawConfig->SelMode = 42;
         GlobalDrawConfig->Orto = false;
-        Form->SetBounds(0, 0, 640, 520);
-        Wnd = new TDrawWnd(Form.get());
-        Wnd->SetParent(Form.get());
-        Wnd->SetBounds(0, 0, 500, 400);
-        Wnd->SetDrawConfig(Config.get());
-        Wnd->SetPicture(Picture.get());
+        Wnd = ShowPictureWindow(*Form, *Config, *Picture);
         Picture->SetUndoEnabled(true);
-        Picture->EnsureDefaultLayer();
-        Picture->SetCurLayer(Picture->GetDefaultLayer());
-        Form->Show();
-        Application->ProcessMessages();
-        // Scale 1 with drawing point (0, 0) at client (250, 200).
-        Wnd->SetView(-250, -200, 250, 200);
     }
     void TearDown() override
     {
