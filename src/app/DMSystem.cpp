@@ -14,16 +14,19 @@
 #include "controls/ApplProgress.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBGroups.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
+#include "datafw/LookUpKinds.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
 #include "foundation/Tools.h"
 #include "printing/DMPrinting.h"
+#include "printing/PrintForms.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
@@ -42,7 +45,9 @@ TDM_System::TDM_System()
       LUp_ErrMsgLevels(std::make_unique<TCustomLookUp>()),
       SLUp_DefErrMsgLevels(std::make_unique<TSubLookUp>()),
       DefaultItemPicture(std::make_unique<TBitmap>()),
-      R_CatTreeListColumns(MakeCatTreeListColumns())
+      R_CatTreeListColumns(MakeCatTreeListColumns()),
+      R_CatLookTreeListColumns(MakeCatLookTreeListColumns()),
+      JwFieldsGroup1(std::make_unique<TJwFieldsGroup>(nullptr))
 {
     MakeUnits();
     MakeFonts();
@@ -89,6 +94,9 @@ TDM_System::TDM_System()
         LUp_Countries->Add(std::make_unique<TCustomLookUpItem>(caption, id));
 
     MakeListLookUps();
+    MakeStandardFiles();
+    JwFieldsGroup1->SetName("JwFieldsGroup1");
+    JwFieldsGroup1->SetColumnVisible(false);
 
     ReadSettings();
 }
@@ -150,6 +158,26 @@ std::unique_ptr<TCustomLookUp> MakeHiLo(const char* Name, int HighGlyph)
 
 } // namespace
 
+void TDM_System::MakeStandardFiles()
+{
+    R_StandardFiles = std::make_unique<TJwDBRecord>(nullptr);
+    R_StandardFiles->SetName("R_StandardFiles");
+    auto* name = NewRecordField<TEventStringField>(R_StandardFiles.get(), "PF_ExcellFileName", "Имя файла");
+    name->SetBtnStyle(btnsDots);
+    name->OnGetText = [](TCustomJwField*, std::string& Text, bool, bool&) { Text = ExcelFileName; };
+    name->OnSetText = [](TCustomJwField*, const std::string& Text, bool&) { ExcelFileName = Text; };
+    // The button and the help both pick the name in the save dialog.
+    auto pick = [name](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
+        std::string chosen = Text;
+        if (!ExecuteExcelFileDialog(chosen)) return;
+        name->SetAsString(chosen);
+        if (OnSetText) OnSetText(Sender, chosen, {});
+    };
+    name->OnPullDown = [pick](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int,
+                              int, int) { pick(Sender, OnSetText, Text); };
+    name->OnHelp = pick;
+}
+
 void TDM_System::MakeListLookUps()
 {
     LUp_CheckExtGreen = MakeCheckExt("LUp_CheckExtGreen", false);
@@ -210,6 +238,25 @@ void TDM_System::MakeListLookUps()
                         {16, "zachodniopomorskie"}});
     for (int i = 0; i < LUp_Regions->Count(); ++i)
         LUp_Regions->GetItem(i)->SetIdStr(LUp_Regions->GetItem(i)->Caption);
+
+    LUp_Year = std::make_unique<TNumLookUp>();
+    LUp_Year->SetName("LUp_Year");
+    LUp_Year->Caption = "Rok";
+    LUp_Year->SetMinValue(1900);
+    LUp_Year->SetMaxValue(2020);
+    LUp_Year->SetIncrement(1);
+    LUp_Year->SetDisplayLength(4);
+    LUp_Year->SetNumFp(0);
+    LUp_Year->SetHintMask("Rok %S");
+    // Ids 4 to 6 name three further programs, this one first; their captions are our own.
+    LUp_DataEnterSource = MakeListLookUp("LUp_DataEnterSource",
+                                         {{0, "Wpisane przez użytkownika", "U", 33},
+                                          {1, "Wczytane z TQV", "TQV", 34},
+                                          {2, "Wczytane z IFC", "IFC"},
+                                          {3, "Wczytane z GBXML", "GBXML"},
+                                          {4, "Wczytane z H.V.", "HV"},
+                                          {5, "Wczytane z programu zewnętrznego 1", "EXT1"},
+                                          {6, "Wczytane z programu zewnętrznego 2", "EXT2"}});
 }
 
 // ---- fonts and working options
@@ -492,21 +539,11 @@ struct TSysCatColumn {
     int Tree;
 };
 
-const TSysCatColumn kSysCatColumns[] = {
-    {"PF_Symbol", "Символ", "DisplaySymbol",
-     "В этом поле следует указать !LTerm_CatSymbol¤symbol katalogowy!l элемента каталога. Каждый элемент каталога "
-     "должен иметь уникальный символ.",
-     20, 20, 15},
-    {"PF_Description", "Описание", "Description", "", 0, 50, 20},
-};
-
-} // namespace
-
-std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns()
+std::unique_ptr<TJwDBRecord> MakeColumnsRecord(const char* Name, std::initializer_list<TSysCatColumn> Columns)
 {
     auto record = std::make_unique<TJwDBRecord>(nullptr);
-    record->SetName("R_CatTreeListColumns");
-    for (const TSysCatColumn& c : kSysCatColumns) {
+    record->SetName(Name);
+    for (const TSysCatColumn& c : Columns) {
         auto* f = new TPropertyStringField(record.get());
         f->SetName(c.Name);
         f->SetCaption(c.Caption);
@@ -518,6 +555,24 @@ std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns()
         f->SetTreeDisplayLength(c.Tree);
     }
     return record;
+}
+
+} // namespace
+
+std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns()
+{
+    return MakeColumnsRecord(
+        "R_CatTreeListColumns",
+        {{"PF_Symbol", "Символ", "DisplaySymbol",
+          "В этом поле следует указать !LTerm_CatSymbol¤symbol katalogowy!l элемента каталога. Каждый элемент "
+          "каталога должен иметь уникальный символ.",
+          20, 20, 15},
+         {"PF_Description", "Описание", "Description", "", 0, 50, 20}});
+}
+
+std::unique_ptr<TJwDBRecord> MakeCatLookTreeListColumns()
+{
+    return MakeColumnsRecord("R_CatLookTreeListColumns", {{"PF_Caption", "Символ", "Caption", "", 20, 20, 15}});
 }
 
 namespace {

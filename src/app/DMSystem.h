@@ -10,6 +10,8 @@
 class TCustomJwField;
 class TCustomLookUp;
 class TJwDBRecord;
+class TJwFieldsGroup;
+class TNumLookUp;
 class TSubLookUp;
 
 class TDM_System {
@@ -68,6 +70,10 @@ public:
     std::unique_ptr<TCustomLookUp> LUp_UseUnits;
     // Regions of the country; the short text is the caption.
     std::unique_ptr<TCustomLookUp> LUp_Regions;
+    // Years 1900 to 2020.
+    std::unique_ptr<TNumLookUp> LUp_Year;
+    // Where a piece of data came from: typed in, or read from another program or a model file.
+    std::unique_ptr<TCustomLookUp> LUp_DataEnterSource;
     // The picture of a catalog item whose catalog has none for its type (an empty one yet).
     std::unique_ptr<TBitmap> DefaultItemPicture;
     // Item forms may show their description page as a document: the catalog browser then
@@ -75,6 +81,13 @@ public:
     bool PF_FormPDFModeEnabled = false;
     // The columns of catalog tree lists whose dialog names none: symbol and description.
     std::unique_ptr<TJwDBRecord> R_CatTreeListColumns;
+    // The default column of catalog look-up tree lists: the item's caption.
+    std::unique_ptr<TJwDBRecord> R_CatLookTreeListColumns;
+    // PF_ExcellFileName: the program's spreadsheet export file name, its button and help pick it
+    // in the save dialog of such files.
+    std::unique_ptr<TJwDBRecord> R_StandardFiles;
+    // A field group whose column is hidden.
+    std::unique_ptr<TJwFieldsGroup> JwFieldsGroup1;
     // The working options (stored under "Config") and the table font (under "TabFont").
     std::unique_ptr<TJwDBRecord> R_Config;
     std::unique_ptr<TJwDBRecord> R_Fonts;
@@ -99,6 +112,7 @@ private:
     void MakeConfig();
     void MakeErrListConfig();
     void MakeListLookUps();
+    void MakeStandardFiles();
     // Working options without an own home elsewhere.
     int32_t FAutoSaveTime = 15;
 };
@@ -110,6 +124,7 @@ int32_t FontStyleLookUpId(TFontStyles Style);
 TFontStyles FontStyleOfLookUpId(int32_t Id);
 
 std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns();
+std::unique_ptr<TJwDBRecord> MakeCatLookTreeListColumns();
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.
 extern TDM_System* DM_System;
