@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/DMAction.h"
+#include "app/SystemGlyphs.h"
 #include "app/SearchReplace.h"
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
@@ -29,6 +30,7 @@
 #include "printing/PrintForms.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Messages.h"
 
 TDM_System* DM_System = nullptr;
@@ -44,11 +46,23 @@ TDM_System::TDM_System()
       LUp_CatSearchFields(std::make_unique<TCustomLookUp>()),
       LUp_ErrMsgLevels(std::make_unique<TCustomLookUp>()),
       SLUp_DefErrMsgLevels(std::make_unique<TSubLookUp>()),
-      DefaultItemPicture(std::make_unique<TBitmap>()),
+      ImageList(std::make_unique<TImageList>(nullptr, 16, 16)),
+      ProdGlyphs(std::make_unique<TImageList>(nullptr, 16, 16)),
+      ImgCountries(std::make_unique<TImageList>(nullptr, 16, 16)),
+      DefaultCatalogGlyph(std::make_unique<TBitmap>()),
       R_CatTreeListColumns(MakeCatTreeListColumns()),
       R_CatLookTreeListColumns(MakeCatLookTreeListColumns()),
       JwFieldsGroup1(std::make_unique<TJwFieldsGroup>(nullptr))
 {
+    AddSystemGlyphs(*ImageList);
+    AddProductGlyphs(*ProdGlyphs);
+    AddCountryGlyphs(*ImgCountries);
+    DefaultCatalogGlyph->SetSize(ImageList->GetWidth(), ImageList->GetHeight());
+    DefaultCatalogGlyph->GetCanvas()->Brush->SetColor(clFuchsia);
+    DefaultCatalogGlyph->GetCanvas()->FillRect(Rect(0, 0, ImageList->GetWidth(), ImageList->GetHeight()));
+    ImageList->Draw(*DefaultCatalogGlyph->GetCanvas(), 0, 0, 4);
+    DefaultCatalogGlyph->SetTransparentColor(clFuchsia);
+    DefaultCatalogGlyph->SetTransparent(true);
     MakeUnits();
     MakeFonts();
     MakeConfig();
@@ -81,12 +95,14 @@ TDM_System::TDM_System()
         int Id;
         const char* Caption;
         const char* Hint;
+        int Glyph;
     } buttons[] = {
-        {1, "OK", ""}, {2, "&Закрыть", "&Закрыть"}, {3, "П&рервать", ""}, {4, "&Повторить", ""},
-        {5, "&Игнорировать", ""}, {6, "&Да", ""}, {7, "&Нет", ""}, {8, "&Закрыть", ""},
-        {9, "Справк&а", "Справк&а"}, {10, "Пр&опустить", ""}, {11, "Пропустить все", ""},
-        {12, "Игнорировать все", ""}, {13, "Нет - для всех", ""}, {14, "Да - для всех", ""}};
-    for (const auto& b : buttons) LUp_StandartBtn->Add(std::make_unique<TCustomLookUpItem>(b.Caption, b.Id, b.Hint));
+        {1, "OK", "", 18}, {2, "&Закрыть", "&Закрыть", 19}, {3, "П&рервать", "", 23}, {4, "&Повторить", "", 24},
+        {5, "&Игнорировать", "", 22}, {6, "&Да", "", 18}, {7, "&Нет", "", 19}, {8, "&Закрыть", "", 17},
+        {9, "Справк&а", "Справк&а", 20}, {10, "Пр&опустить", "", 22}, {11, "Пропустить все", "", 22},
+        {12, "Игнорировать все", "", 22}, {13, "Нет - для всех", "", 19}, {14, "Да - для всех", "", 21}};
+    for (const auto& b : buttons)
+        LUp_StandartBtn->Add(std::make_unique<TCustomLookUpItem>(b.Caption, b.Id, b.Hint)).SetImageIndex(b.Glyph);
 
     LUp_Countries->SetName("LUp_Countries");
     for (const auto& [id, caption] : std::initializer_list<std::pair<int32_t, const char*>>{
@@ -94,6 +110,11 @@ TDM_System::TDM_System()
         LUp_Countries->Add(std::make_unique<TCustomLookUpItem>(caption, id));
 
     MakeListLookUps();
+    // The glyph numbers of the items are places in the module's image list.
+    for (TCustomLookUp* l : {LUp_StandartBtn.get(), LUp_CheckExtGreen.get(), LUp_CheckExtGreenShort.get(),
+                             LUp_Check.get(), LUp_CheckRed.get(), LUp_OKError.get(), LUp_CatEditItemState.get(),
+                             LUp_Info.get(), LUp_HiLo.get(), LUp_HiLo2.get(), LUp_DataEnterSource.get()})
+        l->SetImages(ImageList.get());
     MakeStandardFiles();
     JwFieldsGroup1->SetName("JwFieldsGroup1");
     JwFieldsGroup1->SetColumnVisible(false);

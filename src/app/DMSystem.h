@@ -8,6 +8,7 @@
 #include "platform/gui/Graphics.h"
 
 class TCustomJwField;
+class TImageList;
 class TCustomLookUp;
 class TJwDBRecord;
 class TJwFieldsGroup;
@@ -74,8 +75,13 @@ public:
     std::unique_ptr<TNumLookUp> LUp_Year;
     // Where a piece of data came from: typed in, or read from another program or a model file.
     std::unique_ptr<TCustomLookUp> LUp_DataEnterSource;
-    // The picture of a catalog item whose catalog has none for its type (an empty one yet).
-    std::unique_ptr<TBitmap> DefaultItemPicture;
+    // The 35 glyphs of 16 x 16 that the look-ups' glyph numbers refer to; five product glyphs
+    // and five country flags (fuchsia is transparent in all three).
+    std::unique_ptr<TImageList> ImageList;
+    std::unique_ptr<TImageList> ProdGlyphs;
+    std::unique_ptr<TImageList> ImgCountries;
+    // The picture of a catalog or catalog item without one of its own: glyph 4 on fuchsia.
+    std::unique_ptr<TBitmap> DefaultCatalogGlyph;
     // Item forms may show their description page as a document: the catalog browser then
     // narrows its list.
     bool PF_FormPDFModeEnabled = false;

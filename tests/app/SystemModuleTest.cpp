@@ -25,6 +25,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/rtl/IniFiles.h"
 #include "printing/PrintForms.h"
 
@@ -429,4 +430,64 @@ TEST_F(SystemModuleTest, ColumnRecordsAndTheHiddenGroup)
     }
     EXPECT_EQ(m.R_CatLookTreeListColumns->GetFieldCount(), 1);
     EXPECT_FALSE(m.JwFieldsGroup1->GetColumnVisible());
+}
+
+// The three image lists hold glyphs of their own, each one drawn (no two alike, none empty); the
+// look-ups' glyph numbers and the default catalog picture come from the first list.
+TEST_F(SystemModuleTest, ImageListsHoldDrawnGlyphs)
+{
+    TDM_System m;
+    auto image = [](const TImageList& list, int i) {
+        TBitmap b(16, 16);
+        b.GetCanvas()->Brush->SetColor(clFuchsia);
+        b.GetCanvas()->FillRect(Rect(0, 0, 16, 16));
+        list.Draw(*b.GetCanvas(), 0, 0, i);
+        std::vector<TColor> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) pixels.push_back(b.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<TColor> blank(256, clFuchsia);
+    struct {
+        const char* name;
+        TImageList* list;
+        int count;
+    } lists[] = {{"ImageList", m.ImageList.get(), 35}, {"ProdGlyphs", m.ProdGlyphs.get(), 5},
+                 {"ImgCountries", m.ImgCountries.get(), 5}};
+    TBitmap sheet(35 * 18, 3 * 18);
+    sheet.GetCanvas()->Brush->SetColor(clWhite);
+    sheet.GetCanvas()->FillRect(Rect(0, 0, 35 * 18, 3 * 18));
+    int row = 0;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        ASSERT_EQ(l.list->Count(), l.count);
+        EXPECT_EQ(l.list->GetWidth(), 16);
+        EXPECT_EQ(l.list->GetHeight(), 16);
+        std::vector<std::vector<TColor>> seen;
+        for (int i = 0; i < l.count; ++i) {
+            const std::vector<TColor> pixels = image(*l.list, i);
+            EXPECT_NE(pixels, blank) << "glyph " << i << " is drawn";
+            for (size_t j = 0; j < seen.size(); ++j) EXPECT_NE(pixels, seen[j]) << "glyphs " << j << " and " << i;
+            seen.push_back(pixels);
+            l.list->Draw(*sheet.GetCanvas(), 1 + i * 18, 1 + row * 18, i);
+        }
+        ++row;
+    }
+    sheet.SaveToFile(ScreenshotPath("system-glyphs.png"));
+
+    ASSERT_EQ(m.DefaultCatalogGlyph->GetWidth(), 16);
+    ASSERT_EQ(m.DefaultCatalogGlyph->GetHeight(), 16);
+    std::vector<TColor> catalog;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) catalog.push_back(m.DefaultCatalogGlyph->GetPixel(x, y));
+    EXPECT_EQ(catalog, image(*m.ImageList, 4)) << "glyph 4 on fuchsia";
+
+    // Items show the glyph of their number: the too-high arrows of the two hi/lo look-ups differ.
+    auto arrowColour = [](TCustomLookUp& l) {
+        const TBitmap* glyph = l.FindItemById(2)->GetGlyph();
+        return glyph ? glyph->GetPixel(8, 6) : clNone;
+    };
+    EXPECT_EQ(arrowColour(*m.LUp_HiLo), clRed);
+    EXPECT_EQ(arrowColour(*m.LUp_HiLo2), static_cast<TColor>(0x0080FF)) << "orange";
+    EXPECT_EQ(m.LUp_StandartBtn->FindItemById(9)->GetImageIndex(), 20) << "help";
 }
