@@ -140,6 +140,8 @@ void TF_SearchReplace::Activate()
         for (auto [combo, button] : {std::pair{CB_OldStringS, Btn_CatOld}, std::pair{CB_NewStrings, Btn_CatNew}}) {
             combo->SetWidth(shown ? SearchComboWidth - CatButtonWidth - CatButtonGap : SearchComboWidth);
             button->SetGlyph(glyph ? *glyph : none);
+            // A look-up has no picture of its own: the button then says it opens a list.
+            button->SetCaption(glyph ? "" : "...");
             button->SetVisible(shown);
         }
     }

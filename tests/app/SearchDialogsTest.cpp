@@ -7,6 +7,8 @@
 #include "app/FormSteps.h"
 #include "app/SearchDialogs.h"
 #include "app/SearchReplace.h"
+#include "app/DMGlyphs.h"
+#include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBString.h"
@@ -17,6 +19,7 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/RadioButton.h"
@@ -154,6 +157,8 @@ TEST_F(SearchDialogsTest, ReplaceDialogPicksValuesOfTheCellsField)
         return std::pair{start, end};
     };
     auto keyToFocused = [](uint16_t key) { SendKeyEvent(Screen->ActiveControl(), key); };
+    // A list is opened and answered within one step: the window system's late activation
+    // events, handled between steps, would close a list left open (as a click elsewhere does).
     TSearchReplaceEngin e;
     int result = -1;
     RunFormSteps<TF_SearchReplace>(
@@ -163,14 +168,11 @@ TEST_F(SearchDialogsTest, ReplaceDialogPicksValuesOfTheCellsField)
              EXPECT_EQ(f.CB_OldStringS->GetWidth(), 326) << "the combos make room for the buttons";
              EXPECT_EQ(f.CB_OldStringS->GetLeft() + f.CB_OldStringS->GetWidth() + 4, f.Btn_CatOld->GetLeft());
              EXPECT_TRUE(f.CB_OldStringS->Focused()) << "the search combo has the focus";
+             EXPECT_EQ(f.Btn_CatOld->GetCaption(), "...") << "a look-up has no picture";
          },
-         [](TF_SearchReplace& f) {
-             // The window system's late activation events would close a list opened at once.
-             Pause(300);
+         [&](TF_SearchReplace& f) {
              SendKeyEvent(f.CB_OldStringS, VK_F1);
-         },
-         [&](TF_SearchReplace&) {
-             ASSERT_NE(CurrentLookUpList(), nullptr) << "F1 opened the field's picker";
+             ASSERT_NE(CurrentLookUpList(), nullptr) << "F1 opens the field's picker";
              keyToFocused(VK_DOWN);
              keyToFocused(VK_DOWN);
              keyToFocused(VK_RETURN);
@@ -178,10 +180,12 @@ TEST_F(SearchDialogsTest, ReplaceDialogPicksValuesOfTheCellsField)
          [&](TF_SearchReplace& f) {
              EXPECT_EQ(f.CB_OldStringS->GetText(), "Copper");
              EXPECT_EQ(selection(f.CB_OldStringS), (std::pair{0, 6})) << "the picked text is selected";
-             SearchClick(f.Btn_CatNew);
          },
          [&](TF_SearchReplace& f) {
-             ASSERT_NE(CurrentLookUpList(), nullptr) << "the catalog button opened the pull-down";
+             const TPoint p{f.Btn_CatNew->GetWidth() / 2, f.Btn_CatNew->GetHeight() / 2};
+             SendMouseEvent(f.Btn_CatNew, WM_LBUTTONDOWN, p, ssLeft);
+             SendMouseEvent(f.Btn_CatNew, WM_LBUTTONUP, p);
+             ASSERT_NE(CurrentLookUpList(), nullptr) << "the catalog button opens the pull-down";
              TBitmap shot;
              f.PaintTo(shot);
              shot.SaveToFile(ScreenshotPath("replace-dialog-field.png"));
@@ -199,8 +203,25 @@ TEST_F(SearchDialogsTest, ReplaceDialogPicksValuesOfTheCellsField)
     EXPECT_EQ(e.SearchText, "Copper");
     EXPECT_EQ(e.ReplaceText, "Steel");
 
-    // Without a field, or with one that has neither catalog nor look-up, the buttons stay hidden.
+    // A field with a catalog: the buttons carry the catalog's picture.
+    TImageList pictures(nullptr, 16, 16);
+    AddPlaceholderGlyphs(pictures, 3);
+    TCustomCat catalog(nullptr);
+    catalog.Images = &pictures;
+    catalog.ImageIndex = 2;
     field->SetLookUp(nullptr);
+    field->SetCat(&catalog);
+    RunFormSteps<TF_SearchReplace>(
+        {[](TF_SearchReplace& d) {
+            EXPECT_TRUE(d.Btn_CatNew->GetVisible());
+            EXPECT_EQ(d.Btn_CatNew->GetGlyph()->GetWidth(), 16);
+            EXPECT_EQ(d.Btn_CatNew->GetCaption(), "");
+            SearchClick(d.Btn_Cancel);
+        }},
+        [](TF_SearchReplace& d) { d.Close(); }, [&] { e.Replace("Iron", field); });
+    field->SetCat(nullptr);
+
+    // Without a field, or with one that has neither catalog nor look-up, the buttons stay hidden.
     for (TCustomJwField* f : {static_cast<TCustomJwField*>(nullptr), static_cast<TCustomJwField*>(field)}) {
         RunFormSteps<TF_SearchReplace>(
             {[](TF_SearchReplace& d) {
