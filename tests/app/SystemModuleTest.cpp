@@ -10,6 +10,7 @@
 #include "calc/DiagLists.h"
 #include "calc/ErrList.h"
 #include "controls/ApplProgress.h"
+#include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBEdit.h"
