@@ -17,23 +17,25 @@ struct TGlyphPen {
     TCanvas& C;
     int X0;
 
-    TPoint P(int x, int y) const { return {X0 + x, y}; }
+    // The cell's points on the strip.
+    std::vector<TPoint> At(std::initializer_list<TPoint> Points) const
+    {
+        std::vector<TPoint> at;
+        for (const TPoint& p : Points) at.push_back({X0 + p.X, p.Y});
+        return at;
+    }
     void Lines(TColor Color, int Width, std::initializer_list<TPoint> Points)
     {
         C.Pen->SetColor(Color);
         C.Pen->SetWidth(Width);
-        std::vector<TPoint> at;
-        for (const TPoint& p : Points) at.push_back(P(p.X, p.Y));
-        C.Polyline(at);
+        C.Polyline(At(Points));
         C.Pen->SetWidth(1);
     }
     void Fill(TColor Pen, TColor Brush, std::initializer_list<TPoint> Points)
     {
         C.Pen->SetColor(Pen);
         C.Brush->SetColor(Brush);
-        std::vector<TPoint> at;
-        for (const TPoint& p : Points) at.push_back(P(p.X, p.Y));
-        C.Polygon(at);
+        C.Polygon(At(Points));
     }
     void Box(TColor Color, int x1, int y1, int x2, int y2)
     {
