@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/DMAction.h"
+#include "app/SystemGlyphs.h"
 #include "app/SearchReplace.h"
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
@@ -14,18 +15,22 @@
 #include "controls/ApplProgress.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBGroups.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
+#include "datafw/LookUpKinds.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
 #include "foundation/Tools.h"
 #include "printing/DMPrinting.h"
+#include "printing/PrintForms.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Messages.h"
 
 TDM_System* DM_System = nullptr;
@@ -41,9 +46,23 @@ TDM_System::TDM_System()
       LUp_CatSearchFields(std::make_unique<TCustomLookUp>()),
       LUp_ErrMsgLevels(std::make_unique<TCustomLookUp>()),
       SLUp_DefErrMsgLevels(std::make_unique<TSubLookUp>()),
-      DefaultItemPicture(std::make_unique<TBitmap>()),
-      R_CatTreeListColumns(MakeCatTreeListColumns())
+      ImageList(std::make_unique<TImageList>(nullptr, 16, 16)),
+      ProdGlyphs(std::make_unique<TImageList>(nullptr, 16, 16)),
+      ImgCountries(std::make_unique<TImageList>(nullptr, 16, 16)),
+      DefaultCatalogGlyph(std::make_unique<TBitmap>()),
+      R_CatTreeListColumns(MakeCatTreeListColumns()),
+      R_CatLookTreeListColumns(MakeCatLookTreeListColumns()),
+      JwFieldsGroup1(std::make_unique<TJwFieldsGroup>(nullptr))
 {
+    AddSystemGlyphs(*ImageList);
+    AddProductGlyphs(*ProdGlyphs);
+    AddCountryGlyphs(*ImgCountries);
+    DefaultCatalogGlyph->SetSize(ImageList->GetWidth(), ImageList->GetHeight());
+    DefaultCatalogGlyph->GetCanvas()->Brush->SetColor(clFuchsia);
+    DefaultCatalogGlyph->GetCanvas()->FillRect(Rect(0, 0, ImageList->GetWidth(), ImageList->GetHeight()));
+    ImageList->Draw(*DefaultCatalogGlyph->GetCanvas(), 0, 0, 4);
+    DefaultCatalogGlyph->SetTransparentColor(clFuchsia);
+    DefaultCatalogGlyph->SetTransparent(true);
     MakeUnits();
     MakeFonts();
     MakeConfig();
@@ -76,12 +95,14 @@ TDM_System::TDM_System()
         int Id;
         const char* Caption;
         const char* Hint;
+        int Glyph;
     } buttons[] = {
-        {1, "OK", ""}, {2, "&Закрыть", "&Закрыть"}, {3, "П&рервать", ""}, {4, "&Повторить", ""},
-        {5, "&Игнорировать", ""}, {6, "&Да", ""}, {7, "&Нет", ""}, {8, "&Закрыть", ""},
-        {9, "Справк&а", "Справк&а"}, {10, "Пр&опустить", ""}, {11, "Пропустить все", ""},
-        {12, "Игнорировать все", ""}, {13, "Нет - для всех", ""}, {14, "Да - для всех", ""}};
-    for (const auto& b : buttons) LUp_StandartBtn->Add(std::make_unique<TCustomLookUpItem>(b.Caption, b.Id, b.Hint));
+        {1, "OK", "", 18}, {2, "&Закрыть", "&Закрыть", 19}, {3, "П&рервать", "", 23}, {4, "&Повторить", "", 24},
+        {5, "&Игнорировать", "", 22}, {6, "&Да", "", 18}, {7, "&Нет", "", 19}, {8, "&Закрыть", "", 17},
+        {9, "Справк&а", "Справк&а", 20}, {10, "Пр&опустить", "", 22}, {11, "Пропустить все", "", 22},
+        {12, "Игнорировать все", "", 22}, {13, "Нет - для всех", "", 19}, {14, "Да - для всех", "", 21}};
+    for (const auto& b : buttons)
+        LUp_StandartBtn->Add(std::make_unique<TCustomLookUpItem>(b.Caption, b.Id, b.Hint)).SetImageIndex(b.Glyph);
 
     LUp_Countries->SetName("LUp_Countries");
     for (const auto& [id, caption] : std::initializer_list<std::pair<int32_t, const char*>>{
@@ -89,6 +110,14 @@ TDM_System::TDM_System()
         LUp_Countries->Add(std::make_unique<TCustomLookUpItem>(caption, id));
 
     MakeListLookUps();
+    // The glyph numbers of the items are places in the module's image list.
+    for (TCustomLookUp* l : {LUp_StandartBtn.get(), LUp_CheckExtGreen.get(), LUp_CheckExtGreenShort.get(),
+                             LUp_Check.get(), LUp_CheckRed.get(), LUp_OKError.get(), LUp_CatEditItemState.get(),
+                             LUp_Info.get(), LUp_HiLo.get(), LUp_HiLo2.get(), LUp_DataEnterSource.get()})
+        l->SetImages(ImageList.get());
+    MakeStandardFiles();
+    JwFieldsGroup1->SetName("JwFieldsGroup1");
+    JwFieldsGroup1->SetColumnVisible(false);
 
     ReadSettings();
 }
@@ -150,6 +179,26 @@ std::unique_ptr<TCustomLookUp> MakeHiLo(const char* Name, int HighGlyph)
 
 } // namespace
 
+void TDM_System::MakeStandardFiles()
+{
+    R_StandardFiles = std::make_unique<TJwDBRecord>(nullptr);
+    R_StandardFiles->SetName("R_StandardFiles");
+    auto* name = NewRecordField<TEventStringField>(R_StandardFiles.get(), "PF_ExcellFileName", "Имя файла");
+    name->SetBtnStyle(btnsDots);
+    name->OnGetText = [](TCustomJwField*, std::string& Text, bool, bool&) { Text = ExcelFileName; };
+    name->OnSetText = [](TCustomJwField*, const std::string& Text, bool&) { ExcelFileName = Text; };
+    // The button and the help both pick the name in the save dialog.
+    auto pick = [name](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
+        std::string chosen = Text;
+        if (!ExecuteExcelFileDialog(chosen)) return;
+        name->SetAsString(chosen);
+        if (OnSetText) OnSetText(Sender, chosen, {});
+    };
+    name->OnPullDown = [pick](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int,
+                              int, int) { pick(Sender, OnSetText, Text); };
+    name->OnHelp = pick;
+}
+
 void TDM_System::MakeListLookUps()
 {
     LUp_CheckExtGreen = MakeCheckExt("LUp_CheckExtGreen", false);
@@ -210,6 +259,25 @@ void TDM_System::MakeListLookUps()
                         {16, "zachodniopomorskie"}});
     for (int i = 0; i < LUp_Regions->Count(); ++i)
         LUp_Regions->GetItem(i)->SetIdStr(LUp_Regions->GetItem(i)->Caption);
+
+    LUp_Year = std::make_unique<TNumLookUp>();
+    LUp_Year->SetName("LUp_Year");
+    LUp_Year->Caption = "Rok";
+    LUp_Year->SetMinValue(1900);
+    LUp_Year->SetMaxValue(2020);
+    LUp_Year->SetIncrement(1);
+    LUp_Year->SetDisplayLength(4);
+    LUp_Year->SetNumFp(0);
+    LUp_Year->SetHintMask("Rok %S");
+    // Ids 4 to 6 name three further programs, this one first; their captions are our own.
+    LUp_DataEnterSource = MakeListLookUp("LUp_DataEnterSource",
+                                         {{0, "Wpisane przez użytkownika", "U", 33},
+                                          {1, "Wczytane z TQV", "TQV", 34},
+                                          {2, "Wczytane z IFC", "IFC"},
+                                          {3, "Wczytane z GBXML", "GBXML"},
+                                          {4, "Wczytane z H.V.", "HV"},
+                                          {5, "Wczytane z programu zewnętrznego 1", "EXT1"},
+                                          {6, "Wczytane z programu zewnętrznego 2", "EXT2"}});
 }
 
 // ---- fonts and working options
@@ -492,21 +560,11 @@ struct TSysCatColumn {
     int Tree;
 };
 
-const TSysCatColumn kSysCatColumns[] = {
-    {"PF_Symbol", "Символ", "DisplaySymbol",
-     "В этом поле следует указать !LTerm_CatSymbol¤symbol katalogowy!l элемента каталога. Каждый элемент каталога "
-     "должен иметь уникальный символ.",
-     20, 20, 15},
-    {"PF_Description", "Описание", "Description", "", 0, 50, 20},
-};
-
-} // namespace
-
-std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns()
+std::unique_ptr<TJwDBRecord> MakeColumnsRecord(const char* Name, std::initializer_list<TSysCatColumn> Columns)
 {
     auto record = std::make_unique<TJwDBRecord>(nullptr);
-    record->SetName("R_CatTreeListColumns");
-    for (const TSysCatColumn& c : kSysCatColumns) {
+    record->SetName(Name);
+    for (const TSysCatColumn& c : Columns) {
         auto* f = new TPropertyStringField(record.get());
         f->SetName(c.Name);
         f->SetCaption(c.Caption);
@@ -518,6 +576,24 @@ std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns()
         f->SetTreeDisplayLength(c.Tree);
     }
     return record;
+}
+
+} // namespace
+
+std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns()
+{
+    return MakeColumnsRecord(
+        "R_CatTreeListColumns",
+        {{"PF_Symbol", "Символ", "DisplaySymbol",
+          "В этом поле следует указать !LTerm_CatSymbol¤symbol katalogowy!l элемента каталога. Каждый элемент "
+          "каталога должен иметь уникальный символ.",
+          20, 20, 15},
+         {"PF_Description", "Описание", "Description", "", 0, 50, 20}});
+}
+
+std::unique_ptr<TJwDBRecord> MakeCatLookTreeListColumns()
+{
+    return MakeColumnsRecord("R_CatLookTreeListColumns", {{"PF_Caption", "Символ", "Caption", "", 20, 20, 15}});
 }
 
 namespace {

@@ -8,8 +8,11 @@
 #include "platform/gui/Graphics.h"
 
 class TCustomJwField;
+class TImageList;
 class TCustomLookUp;
 class TJwDBRecord;
+class TJwFieldsGroup;
+class TNumLookUp;
 class TSubLookUp;
 
 class TDM_System {
@@ -68,13 +71,29 @@ public:
     std::unique_ptr<TCustomLookUp> LUp_UseUnits;
     // Regions of the country; the short text is the caption.
     std::unique_ptr<TCustomLookUp> LUp_Regions;
-    // The picture of a catalog item whose catalog has none for its type (an empty one yet).
-    std::unique_ptr<TBitmap> DefaultItemPicture;
+    // Years 1900 to 2020.
+    std::unique_ptr<TNumLookUp> LUp_Year;
+    // Where a piece of data came from: typed in, or read from another program or a model file.
+    std::unique_ptr<TCustomLookUp> LUp_DataEnterSource;
+    // The 35 glyphs of 16 x 16 that the look-ups' glyph numbers refer to; five product glyphs
+    // and five country flags (fuchsia is transparent in all three).
+    std::unique_ptr<TImageList> ImageList;
+    std::unique_ptr<TImageList> ProdGlyphs;
+    std::unique_ptr<TImageList> ImgCountries;
+    // The picture of a catalog or catalog item without one of its own: glyph 4 on fuchsia.
+    std::unique_ptr<TBitmap> DefaultCatalogGlyph;
     // Item forms may show their description page as a document: the catalog browser then
     // narrows its list.
     bool PF_FormPDFModeEnabled = false;
     // The columns of catalog tree lists whose dialog names none: symbol and description.
     std::unique_ptr<TJwDBRecord> R_CatTreeListColumns;
+    // The default column of catalog look-up tree lists: the item's caption.
+    std::unique_ptr<TJwDBRecord> R_CatLookTreeListColumns;
+    // PF_ExcellFileName: the program's spreadsheet export file name, its button and help pick it
+    // in the save dialog of such files.
+    std::unique_ptr<TJwDBRecord> R_StandardFiles;
+    // A field group whose column is hidden.
+    std::unique_ptr<TJwFieldsGroup> JwFieldsGroup1;
     // The working options (stored under "Config") and the table font (under "TabFont").
     std::unique_ptr<TJwDBRecord> R_Config;
     std::unique_ptr<TJwDBRecord> R_Fonts;
@@ -99,6 +118,7 @@ private:
     void MakeConfig();
     void MakeErrListConfig();
     void MakeListLookUps();
+    void MakeStandardFiles();
     // Working options without an own home elsewhere.
     int32_t FAutoSaveTime = 15;
 };
@@ -110,6 +130,7 @@ int32_t FontStyleLookUpId(TFontStyles Style);
 TFontStyles FontStyleOfLookUpId(int32_t Id);
 
 std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns();
+std::unique_ptr<TJwDBRecord> MakeCatLookTreeListColumns();
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.
 extern TDM_System* DM_System;

@@ -3,14 +3,26 @@
 #include "app/DialogControls.h"
 #include "app/FindRepl.h"
 #include "app/SearchReplace.h"
+#include "catalog/CustomCat.h"
+#include "controls/EditTypes.h"
+#include "datafw/JwDB.h"
 #include "foundation/Settings.h"
+#include "platform/gui/BitBtn.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
+
+// The combos' width beside hidden catalog buttons; a shown button takes its width and a gap.
+constexpr int SearchComboWidth = 355;
+constexpr int CatButtonWidth = 25;
+constexpr int CatButtonGap = 4;
 
 void FillCombo(TComboBox* combo, const std::vector<std::string>& history, const std::string& text)
 {
@@ -47,6 +59,21 @@ TF_SearchReplace::TF_SearchReplace(TComponent* AOwner, bool Replace, bool Older)
     if (Replace) {
         L_Replace = PutControl<TLabel>(this, this, 8, 38, 90, 15, "Заменить на:");
         CB_NewStrings = PutControl<TComboBox>(this, this, 104, 34, 355, 21);
+    }
+    if (Replace && !Older) {
+        const int x = 104 + SearchComboWidth - CatButtonWidth;
+        Btn_CatOld = PutControl<TBitBtn>(this, this, x, 8, CatButtonWidth, 21);
+        Btn_CatNew = PutControl<TBitBtn>(this, this, x, 34, CatButtonWidth, 21);
+        for (auto [combo, button] : {std::pair{CB_OldStringS, Btn_CatOld}, std::pair{CB_NewStrings, Btn_CatNew}}) {
+            button->SetName(combo == CB_OldStringS ? "Btn_CatOld" : "Btn_CatNew");
+            button->SetVisible(false);
+            button->OnClick = [this, combo, button](TObject*) { PullDownValue(combo, button); };
+            combo->OnKeyDown = [this, combo](TObject*, uint16_t& Key, TShiftState Shift) {
+                if (Key != VK_F1 || Shift != 0 || !Field) return;
+                Key = 0;
+                PickValue(combo);
+            };
+        }
     }
 
     GB_Options = PutControl<TGroupBox>(this, this, 8, top, 220, 84, "Учитывать");
@@ -101,6 +128,49 @@ TF_SearchReplace::TF_SearchReplace(TComponent* AOwner, bool Replace, bool Older)
 }
 
 TF_SearchReplace::~TF_SearchReplace() = default;
+
+void TF_SearchReplace::Activate()
+{
+    TdxBar_Form::Activate();
+    if (Btn_CatOld) {
+        TCustomCat* cat = Field ? Field->GetCat() : nullptr;
+        const bool shown = Field && (cat || Field->GetLookUp());
+        std::unique_ptr<TBitmap> glyph = cat ? cat->GetBitmap() : nullptr;
+        const TBitmap none;
+        for (auto [combo, button] : {std::pair{CB_OldStringS, Btn_CatOld}, std::pair{CB_NewStrings, Btn_CatNew}}) {
+            combo->SetWidth(shown ? SearchComboWidth - CatButtonWidth - CatButtonGap : SearchComboWidth);
+            button->SetGlyph(glyph ? *glyph : none);
+            // A look-up has no picture of its own: the button then says it opens a list.
+            button->SetCaption(glyph ? "" : "...");
+            button->SetVisible(shown);
+        }
+    }
+    if (CB_OldStringS->CanFocus()) CB_OldStringS->SetFocus();
+}
+
+void TF_SearchReplace::TakePickedValue(TComboBox* Combo, const std::string& Value)
+{
+    if (Value == NothingChosen) return;
+    Combo->SetText(Value);
+    if (Combo->CanFocus()) Combo->SetFocus();
+    SendMessage(Combo, EM_SETSEL, 0, -1);
+}
+
+void TF_SearchReplace::PickValue(TComboBox* Combo)
+{
+    Field->PullDown(Combo, Combo->GetText(),
+                    [this, Combo](TObject*, const std::string& Value, const std::string&) { TakePickedValue(Combo, Value); });
+}
+
+void TF_SearchReplace::PullDownValue(TComboBox* Combo, TBitBtn* Button)
+{
+    if (!Field) return;
+    const TPoint at = Button->ClientOrigin();
+    Field->PullDownAt(
+        Button, Combo->GetText(),
+        [this, Combo](TObject*, const std::string& Value, const std::string&) { TakePickedValue(Combo, Value); }, at.X,
+        at.Y, Button->GetWidth(), Button->GetHeight());
+}
 
 void TF_SearchReplace::DirectionChanged(bool Up)
 {

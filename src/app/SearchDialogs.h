@@ -6,6 +6,7 @@
 
 #include "controls/dxBarForm.h"
 
+class TBitBtn;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -27,6 +28,10 @@ public:
     TComboBox* CB_OldStringS;
     TLabel* L_Replace = nullptr;
     TComboBox* CB_NewStrings = nullptr;
+    // Beside the combos of the current replace dialog: the field's pull-down picker for the
+    // combo's text; shown only when the field has a catalog or a look-up.
+    TBitBtn* Btn_CatOld = nullptr;
+    TBitBtn* Btn_CatNew = nullptr;
     TGroupBox* GB_Options;
     TCheckBox* CASESens;
     TCheckBox* WordsOnly;
@@ -55,9 +60,15 @@ public:
     void StoreTo(TSearchEngineState& Engine) const;
 
 protected:
+    void Activate() override;
     void DoClose(TCloseAction& Action) override;
 
 private:
+    // F1 in a combo of the current replace dialog: the field's value picker for its text.
+    void PickValue(TComboBox* Combo);
+    // A catalog button: the field's pull-down picker under the button.
+    void PullDownValue(TComboBox* Combo, TBitBtn* Button);
+    void TakePickedValue(TComboBox* Combo, const std::string& Value);
     void DirectionChanged(bool Up);
     void RangeChanged(TRadioButton* Range);
     bool FReplace;

@@ -11,6 +11,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsFiles.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/TabEdit.h"
 
 namespace {
 
@@ -250,8 +251,17 @@ bool EditTextInEditor(TControl* Control, bool MultiLine, bool ReadOnly, const TS
 
 bool EditControlText(TControl* Control)
 {
-    auto* edit = dynamic_cast<TCustomEdit*>(Control);
-    if (!edit) return false;
-    return EditTextInEditor(edit, dynamic_cast<TCustomMemo*>(edit) != nullptr, edit->GetReadOnly(), nullptr,
-                            edit->GetText(), edit->Font->GetCharset(), edit->GetMaxLength());
+    if (auto* edit = dynamic_cast<TCustomEdit*>(Control))
+        return EditTextInEditor(edit, dynamic_cast<TCustomMemo*>(edit) != nullptr, edit->GetReadOnly(), nullptr,
+                                edit->GetText(), edit->Font->GetCharset(), edit->GetMaxLength());
+    // A table's cell editor takes the text back as a pick: replaced whole, then selected. Its
+    // capacity is the cell's length.
+    if (auto* cell = dynamic_cast<TTabEdit*>(Control)) {
+        const TSetTextEvent store = [cell](TObject* Sender, const std::string& Text, const std::string& Prefix) {
+            cell->ReplaceText(Sender, Text, Prefix);
+        };
+        return EditTextInEditor(cell, false, cell->GetReadOnly(), store, cell->GetControlText(),
+                                cell->Font->GetCharset(), cell->GetCapacity() - 1);
+    }
+    return false;
 }

@@ -282,7 +282,7 @@ TCatItem* TCatItem::GetPlanBlockItem(const std::string& Suffix)
     return CatItemNamedBlock(FCat, GetBlockForPlanSymbol(), Suffix);
 }
 
-TObject* TCatItem::GetBitmap() { return DM_System ? DM_System->DefaultItemPicture.get() : nullptr; }
+TObject* TCatItem::GetBitmap() { return DM_System ? DM_System->DefaultCatalogGlyph.get() : nullptr; }
 
 // --- users
 

@@ -338,7 +338,7 @@ TBitmap* TCustomCat::GetItemBitmap(const std::string& Symbol)
     TCatItem* item = FindByDisplaySymbol(Symbol, true);
     if (!item) return nullptr;
     TObject* picture = item->GetBitmap();
-    if (DM_System && picture == DM_System->DefaultItemPicture.get()) return GetItemTypeGlyph(item->GetTypeIndex());
+    if (DM_System && picture == DM_System->DefaultCatalogGlyph.get()) return GetItemTypeGlyph(item->GetTypeIndex());
     return dynamic_cast<TBitmap*>(picture);
 }
 

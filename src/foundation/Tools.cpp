@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 
 int32_t HintReadSpeed = 40;
+std::string ExcelFileName;
 int32_t HintMinHidePause = 5000;
 TFileVerInfo* SystemBlockSignatures = nullptr;
 std::string LocaleDecimalSeparator = ".";

@@ -12,6 +12,8 @@ class TImageList;
 // Hints: reading speed in characters per second and the least time a hint stays.
 extern int32_t HintReadSpeed;
 extern int32_t HintMinHidePause;
+// The name of the file of exports to a spreadsheet, shared by the export dialogs (empty at start).
+extern std::string ExcelFileName;
 // Signatures of the system-block libraries, newest first.
 extern TFileVerInfo* SystemBlockSignatures;
 // The user locale's decimal separator ("." when the locale gives none).

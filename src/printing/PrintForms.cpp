@@ -410,7 +410,10 @@ TF_ExcelExport::TF_ExcelExport(TComponent* AOwner, const std::string& ASettingsN
     L_Remainig = FormControl<TLabel>(this, progress, "L_Remainig", {130, 104, 120, 18});
     Notebook->SetPageIndex(0);
 
-    ED_FileName->SetText(SettingsReadString(XlsExportSection, "FileName", ssUserVersion, ED_FileName->GetText()));
+    // The file name is the program's one: the stored name replaces it, edits change it.
+    ED_FileName->SetText(SettingsReadString(XlsExportSection, "FileName", ssUserVersion, ExcelFileName));
+    ExcelFileName = ED_FileName->GetText();
+    ED_FileName->OnChange = [this](TObject*) { ExcelFileName = ED_FileName->GetText(); };
     CB_CloseOnExportEnd->SetChecked(SettingsReadBool(XlsExportSection, "CloseOnExportEnd", ssUserVersion, false));
     CB_StartExcelOnExportEnd->SetChecked(
         SettingsReadBool(XlsExportSection, "StartExcelOnExportEnd", ssUserVersion, false));
@@ -489,13 +492,18 @@ void TF_ExcelExport::TakeFont()
     ShowFont();
 }
 
-bool TF_ExcelExport::PickFileName()
+bool ExecuteExcelFileDialog(std::string& FileName)
 {
     TSaveDialog dialog(nullptr);
     const std::string filter = LoadStr(XlsFilesMsg) + " (*.xls)|*.xls|" + LoadStr(TxtFilesMsg) +
                                " (*.txt)|*.txt|" + LoadStr(AnyFilesMsg) + " (*.*)|*.xls;*.htm;*.html;*.txt";
+    return ExecuteFileDialog(FileName, dialog, 0, dialog.Options, filter, "xls", LoadStr(XlsSaveTitleMsg));
+}
+
+bool TF_ExcelExport::PickFileName()
+{
     std::string name = ED_FileName->GetText();
-    if (!ExecuteFileDialog(name, dialog, 0, dialog.Options, filter, "xls", LoadStr(XlsSaveTitleMsg))) return false;
+    if (!ExecuteExcelFileDialog(name)) return false;
     ED_FileName->SetText(name);
     return true;
 }

@@ -157,3 +157,7 @@ private:
     TLinesPrintData* FShown;
     std::string FSettingsName;
 };
+
+// The save dialog of a spreadsheet export file (xls, txt or any), starting at FileName; the
+// confirmed name goes back in FileName. False when cancelled.
+bool ExecuteExcelFileDialog(std::string& FileName);

@@ -7,11 +7,21 @@
 #include "app/FormSteps.h"
 #include "app/SearchDialogs.h"
 #include "app/SearchReplace.h"
+#include "app/DMGlyphs.h"
+#include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpList.h"
+#include "platform/gui/BitBtn.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -126,6 +136,103 @@ TEST_F(SearchDialogsTest, CancelShowsTheNewestHistoryEntryInTheCombos)
                                    [](TF_SearchReplace& f) { f.Close(); }, [&] { d.ShowModal(); });
     EXPECT_EQ(d.CB_OldStringS->GetText(), "first");
     EXPECT_EQ(d.CB_NewStrings->GetText(), "r1");
+}
+
+// The replace dialog on a cell whose field has a look-up: F1 in a combo opens the field's value
+// picker, a catalog button its pull-down; the chosen value goes into the combo, selected.
+TEST_F(SearchDialogsTest, ReplaceDialogPicksValuesOfTheCellsField)
+{
+    TJwDBRecord record(nullptr);
+    auto* field = new TDataStringField(&record);
+    field->SetName("PF_Material");
+    field->SetRecord(&record);
+    TCustomLookUp materials(nullptr);
+    materials.Add(std::make_unique<TCustomLookUpItem>("Steel", 1));
+    materials.Add(std::make_unique<TCustomLookUpItem>("Copper", 2));
+    field->SetLookUp(&materials);
+
+    auto selection = [](TComboBox* c) {
+        int start = -1, end = -1;
+        SendMessage(c, EM_GETSEL, reinterpret_cast<intptr_t>(&start), reinterpret_cast<intptr_t>(&end));
+        return std::pair{start, end};
+    };
+    auto keyToFocused = [](uint16_t key) { SendKeyEvent(Screen->ActiveControl(), key); };
+    // A list is opened and answered within one step: the window system's late activation
+    // events, handled between steps, would close a list left open (as a click elsewhere does).
+    TSearchReplaceEngin e;
+    int result = -1;
+    RunFormSteps<TF_SearchReplace>(
+        {[](TF_SearchReplace& f) {
+             EXPECT_TRUE(f.Btn_CatOld->GetVisible());
+             EXPECT_TRUE(f.Btn_CatNew->GetVisible());
+             EXPECT_EQ(f.CB_OldStringS->GetWidth(), 326) << "the combos make room for the buttons";
+             EXPECT_EQ(f.CB_OldStringS->GetLeft() + f.CB_OldStringS->GetWidth() + 4, f.Btn_CatOld->GetLeft());
+             EXPECT_TRUE(f.CB_OldStringS->Focused()) << "the search combo has the focus";
+             EXPECT_EQ(f.Btn_CatOld->GetCaption(), "...") << "a look-up has no picture";
+         },
+         [&](TF_SearchReplace& f) {
+             SendKeyEvent(f.CB_OldStringS, VK_F1);
+             ASSERT_NE(CurrentLookUpList(), nullptr) << "F1 opens the field's picker";
+             keyToFocused(VK_DOWN);
+             keyToFocused(VK_DOWN);
+             keyToFocused(VK_RETURN);
+         },
+         [&](TF_SearchReplace& f) {
+             EXPECT_EQ(f.CB_OldStringS->GetText(), "Copper");
+             EXPECT_EQ(selection(f.CB_OldStringS), (std::pair{0, 6})) << "the picked text is selected";
+         },
+         [&](TF_SearchReplace& f) {
+             const TPoint p{f.Btn_CatNew->GetWidth() / 2, f.Btn_CatNew->GetHeight() / 2};
+             SendMouseEvent(f.Btn_CatNew, WM_LBUTTONDOWN, p, ssLeft);
+             SendMouseEvent(f.Btn_CatNew, WM_LBUTTONUP, p);
+             ASSERT_NE(CurrentLookUpList(), nullptr) << "the catalog button opens the pull-down";
+             TBitmap shot;
+             f.PaintTo(shot);
+             shot.SaveToFile(ScreenshotPath("replace-dialog-field.png"));
+             keyToFocused(VK_DOWN);
+             keyToFocused(VK_RETURN);
+         },
+         [&](TF_SearchReplace& f) {
+             EXPECT_EQ(f.CB_NewStrings->GetText(), "Steel");
+             EXPECT_TRUE(f.CB_NewStrings->Focused());
+             EXPECT_EQ(selection(f.CB_NewStrings), (std::pair{0, 5}));
+             SearchClick(f.Btn_OK);
+         }},
+        [](TF_SearchReplace& f) { f.Close(); }, [&] { result = e.Replace("Iron", field); });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(e.SearchText, "Copper");
+    EXPECT_EQ(e.ReplaceText, "Steel");
+
+    // A field with a catalog: the buttons carry the catalog's picture.
+    TImageList pictures(nullptr, 16, 16);
+    AddPlaceholderGlyphs(pictures, 3);
+    TCustomCat catalog(nullptr);
+    catalog.Images = &pictures;
+    catalog.ImageIndex = 2;
+    field->SetLookUp(nullptr);
+    field->SetCat(&catalog);
+    RunFormSteps<TF_SearchReplace>(
+        {[](TF_SearchReplace& d) {
+            EXPECT_TRUE(d.Btn_CatNew->GetVisible());
+            EXPECT_EQ(d.Btn_CatNew->GetGlyph()->GetWidth(), 16);
+            EXPECT_EQ(d.Btn_CatNew->GetCaption(), "");
+            SearchClick(d.Btn_Cancel);
+        }},
+        [](TF_SearchReplace& d) { d.Close(); }, [&] { e.Replace("Iron", field); });
+    field->SetCat(nullptr);
+
+    // Without a field, or with one that has neither catalog nor look-up, the buttons stay hidden.
+    for (TCustomJwField* f : {static_cast<TCustomJwField*>(nullptr), static_cast<TCustomJwField*>(field)}) {
+        RunFormSteps<TF_SearchReplace>(
+            {[](TF_SearchReplace& d) {
+                 EXPECT_FALSE(d.Btn_CatOld->GetVisible());
+                 EXPECT_FALSE(d.Btn_CatNew->GetVisible());
+                 EXPECT_EQ(d.CB_OldStringS->GetWidth(), 355);
+                 EXPECT_EQ(d.CB_NewStrings->GetWidth(), 355);
+                 SearchClick(d.Btn_Cancel);
+             }},
+            [](TF_SearchReplace& d) { d.Close(); }, [&] { e.Replace("Iron", f); });
+    }
 }
 
 }  // namespace

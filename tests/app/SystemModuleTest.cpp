@@ -10,15 +10,25 @@
 #include "calc/DiagLists.h"
 #include "calc/ErrList.h"
 #include "controls/ApplProgress.h"
+#include "common/TestUtil.h"
+#include "controls/EditTestUtil.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBEdit.h"
+#include "datafw/JwDBGroups.h"
+#include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
+#include "datafw/LookUpKinds.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/rtl/IniFiles.h"
+#include "printing/PrintForms.h"
 
 namespace {
 
@@ -162,6 +172,9 @@ TEST_F(SystemModuleTest, ListLookUpsAndTheirSubsets)
         {"special drawing rights", m.LUp_Currency.get(), 38, 37, "SDR (MFW)", "XDR", true},
         {"per room without thermostat", m.LUp_UseUnits.get(), 21, 18, "szt./pomieszczenie bez termostatu", "", true},
         {"region", m.LUp_Regions.get(), 16, 12, "śląskie", "śląskie", true},
+        {"typed in", m.LUp_DataEnterSource.get(), 7, 0, "Wpisane przez użytkownika", "U", true},
+        {"model file", m.LUp_DataEnterSource.get(), 7, 3, "Wczytane z GBXML", "GBXML", true},
+        {"year", m.LUp_Year.get(), 121, 2000, "2000", "2000", true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -176,6 +189,9 @@ TEST_F(SystemModuleTest, ListLookUpsAndTheirSubsets)
     EXPECT_EQ(m.LUp_CheckRed->FindItemById(1)->GetImageIndex(), 3);
     EXPECT_EQ(m.LUp_HiLo->FindItemById(2)->GetImageIndex(), 26);
     EXPECT_EQ(m.LUp_HiLo2->FindItemById(2)->GetImageIndex(), 32);
+    EXPECT_EQ(m.LUp_DataEnterSource->FindItemById(1)->GetImageIndex(), 34);
+    EXPECT_EQ(m.LUp_Year->FindItemById(1900)->GetHint(), "Rok 1900");
+    EXPECT_EQ(m.LUp_Year->FindItemById(2021), nullptr) << "the years end with 2020";
     // The additional materials' units keep their listing order, not their ids'.
     EXPECT_EQ(m.LUp_UseUnits->GetItem(10)->GetId(), 19);
     EXPECT_EQ(m.LUp_UseUnits->GetItem(11)->GetId(), 20);
@@ -331,4 +347,148 @@ TEST_F(SystemModuleTest, ErrorListSwitchesFollowTheLinkedList)
     m.R_ErrListConfig->FindField("PF_ErrListShowCheckBox")->SetAsBoolean(false);
     EXPECT_TRUE(data.ShowCheckBox) << "nothing linked, nothing written";
     window.SetErrListData(nullptr);
+}
+
+// The export file name is the program's one: the field, its "..." button and help, and the
+// export dialog all read and write it.
+TEST_F(SystemModuleTest, ExportFileNameIsPickedThroughTheFieldsButton)
+{
+    TDM_System m;
+    const std::string savedName = ExcelFileName;
+    TCustomJwField* field = m.R_StandardFiles->FindField("PF_ExcellFileName");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetCaption(), "Имя файла");
+
+    std::string answer = "/tmp/exports/rooms.xls";
+    std::vector<std::string> seen;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        seen = {d.IsSaveDialog() ? "save" : "open", d.Title, d.DefaultExt, d.FileName};
+        if (answer.empty()) return false;
+        d.FileName = answer;
+        return true;
+    });
+    TEditForm form;
+    auto* edit = form.Add<TJwDBEdit>(8, 250);
+    edit->SetJwField(field);
+    form.Show();
+    ExcelFileName = "first.xls";
+    field->UpdateControls(false, false, false);
+    EXPECT_EQ(edit->GetText(), "first.xls");
+    // The "..." button sits in the edit's frame, right of its client area.
+    const TPoint onButton{edit->ClientWidth() + 5, edit->ClientHeight() / 2};
+    MouseInput(edit, WM_LBUTTONDOWN, onButton, ssLeft);
+    MouseInput(edit, WM_LBUTTONUP, onButton, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"save", "Сохранить в файле XLS", "xls", "first.xls"}));
+    EXPECT_EQ(ExcelFileName, "/tmp/exports/rooms.xls");
+    EXPECT_EQ(edit->GetText(), "/tmp/exports/rooms.xls");
+
+    // Help asks the same dialog; a cancelled one changes nothing.
+    answer.clear();
+    seen.clear();
+    edit->SetFocus();
+    SendKeyEvent(edit, VK_F1);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1], "Сохранить в файле XLS");
+    EXPECT_EQ(ExcelFileName, "/tmp/exports/rooms.xls");
+    SetFileDialogRunner(nullptr);
+
+    // The export dialog starts from the name (nothing of its own stored) and edits it.
+    SettingsStore(ssUserVersion)->EraseSection("ExcelExport");
+    {
+        TF_ExcelExport exportForm(nullptr, "");
+        EXPECT_EQ(exportForm.ED_FileName->GetText(), "/tmp/exports/rooms.xls");
+        exportForm.ED_FileName->SetText("other.xls");
+        EXPECT_EQ(field->GetAsString(), "other.xls");
+    }
+    SettingsStore(ssUserVersion)->EraseSection("ExcelExport");
+    ExcelFileName = savedName;
+}
+
+// The column records of the catalog lists and the hidden field group.
+TEST_F(SystemModuleTest, ColumnRecordsAndTheHiddenGroup)
+{
+    TDM_System m;
+    struct {
+        TJwDBRecord* record;
+        const char* field;
+        const char* caption;
+        const char* property;
+        int maxLength, table, tree;
+    } columns[] = {
+        {m.R_CatTreeListColumns.get(), "PF_Symbol", "Символ", "DisplaySymbol", 20, 20, 15},
+        {m.R_CatTreeListColumns.get(), "PF_Description", "Описание", "Description", 0, 50, 20},
+        {m.R_CatLookTreeListColumns.get(), "PF_Caption", "Символ", "Caption", 20, 20, 15},
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.field);
+        auto* f = dynamic_cast<TPropertyStringField*>(c.record->FindField(c.field));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->GetCaption(), c.caption);
+        EXPECT_EQ(f->ValueProperty, c.property);
+        EXPECT_EQ(f->GetMaxLength(), c.maxLength);
+        EXPECT_EQ(f->GetTabDisplayLength(), c.table);
+        EXPECT_EQ(f->GetTreeDisplayLength(), c.tree);
+    }
+    EXPECT_EQ(m.R_CatLookTreeListColumns->GetFieldCount(), 1);
+    EXPECT_FALSE(m.JwFieldsGroup1->GetColumnVisible());
+}
+
+// The three image lists hold glyphs of their own, each one drawn (no two alike, none empty); the
+// look-ups' glyph numbers and the default catalog picture come from the first list.
+TEST_F(SystemModuleTest, ImageListsHoldDrawnGlyphs)
+{
+    TDM_System m;
+    auto image = [](const TImageList& list, int i) {
+        TBitmap b(16, 16);
+        b.GetCanvas()->Brush->SetColor(clFuchsia);
+        b.GetCanvas()->FillRect(Rect(0, 0, 16, 16));
+        list.Draw(*b.GetCanvas(), 0, 0, i);
+        std::vector<TColor> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) pixels.push_back(b.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<TColor> blank(256, clFuchsia);
+    struct {
+        const char* name;
+        TImageList* list;
+        int count;
+    } lists[] = {{"ImageList", m.ImageList.get(), 35}, {"ProdGlyphs", m.ProdGlyphs.get(), 5},
+                 {"ImgCountries", m.ImgCountries.get(), 5}};
+    TBitmap sheet(35 * 18, 3 * 18);
+    sheet.GetCanvas()->Brush->SetColor(clWhite);
+    sheet.GetCanvas()->FillRect(Rect(0, 0, 35 * 18, 3 * 18));
+    int row = 0;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        ASSERT_EQ(l.list->Count(), l.count);
+        EXPECT_EQ(l.list->GetWidth(), 16);
+        EXPECT_EQ(l.list->GetHeight(), 16);
+        std::vector<std::vector<TColor>> seen;
+        for (int i = 0; i < l.count; ++i) {
+            const std::vector<TColor> pixels = image(*l.list, i);
+            EXPECT_NE(pixels, blank) << "glyph " << i << " is drawn";
+            for (size_t j = 0; j < seen.size(); ++j) EXPECT_NE(pixels, seen[j]) << "glyphs " << j << " and " << i;
+            seen.push_back(pixels);
+            l.list->Draw(*sheet.GetCanvas(), 1 + i * 18, 1 + row * 18, i);
+        }
+        ++row;
+    }
+    sheet.SaveToFile(ScreenshotPath("system-glyphs.png"));
+
+    ASSERT_EQ(m.DefaultCatalogGlyph->GetWidth(), 16);
+    ASSERT_EQ(m.DefaultCatalogGlyph->GetHeight(), 16);
+    std::vector<TColor> catalog;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) catalog.push_back(m.DefaultCatalogGlyph->GetPixel(x, y));
+    EXPECT_EQ(catalog, image(*m.ImageList, 4)) << "glyph 4 on fuchsia";
+
+    // Items show the glyph of their number: the too-high arrows of the two hi/lo look-ups differ.
+    auto arrowColour = [](TCustomLookUp& l) {
+        const TBitmap* glyph = l.FindItemById(2)->GetGlyph();
+        return glyph ? glyph->GetPixel(8, 6) : clNone;
+    };
+    EXPECT_EQ(arrowColour(*m.LUp_HiLo), clRed);
+    EXPECT_EQ(arrowColour(*m.LUp_HiLo2), static_cast<TColor>(0x0080FF)) << "orange";
+    EXPECT_EQ(m.LUp_StandartBtn->FindItemById(9)->GetImageIndex(), 20) << "help";
 }

@@ -13,6 +13,8 @@
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
+#include "tables/TabEdit.h"
+#include "tables/TabWndTestUtil.h"
 
 namespace {
 
@@ -132,6 +134,54 @@ TEST(TextEditor, ReadOnlyTextRefusesInsertsAndEditsAndCancelKeepsTheCallersText)
     EXPECT_EQ(edit->GetText(), "first|second");
     TButton other(nullptr);
     EXPECT_FALSE(EditControlText(&other)) << "only edit controls have a text to edit";
+}
+
+// A table's cell editor: its text in one line, limited to the cell's length, handed back as a
+// pick (the whole text replaced and selected); a read-only cell changes nothing.
+TEST(TextEditor, ACellEditorsTextIsEditedInOneLineAndComesBackSelected)
+{
+    TabWndForm table(3, 3);
+    TTabEdit* cell = table.Tab->GetEditor();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->GetControlText(), "r0    ");
+    const int cellLength = cell->GetCapacity() - 1;
+    bool answered = false;
+    RunFormSteps<TF_TextEditor>(
+        {[&](TF_TextEditor& f) {
+             EXPECT_EQ(f.M_Text->GetText(), "r0    ");
+             EXPECT_EQ(f.M_Text->GetMaxLength(), cellLength) << "no more than the cell takes";
+             EXPECT_TRUE(f.Btn_OK->GetVisible());
+             f.M_Text->SetSelStart(0);
+             f.M_Text->SetSelLength(2);
+             EditorClick(InsertButton(f, "€"));
+         },
+         [](TF_TextEditor& f) {
+             EXPECT_EQ(f.M_Text->GetText(), "€    ");
+             EditorClick(f.Btn_OK);
+         }},
+        [](TF_TextEditor& f) { f.Close(); }, [&] { answered = EditControlText(cell); });
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(cell->GetControlText(), "€    ");
+    int start = -1, end = -1;
+    cell->GetSelection(start, end);
+    EXPECT_EQ((TPoint{start, end}), (TPoint{0, 5})) << "the new text stands selected";
+    EXPECT_TRUE(cell->IsModified());
+
+    table.Tab->SetReadOnly(true);
+    table.Tab->HideEditor();
+    table.Tab->ShowEditor();
+    cell = table.Tab->GetEditor();
+    ASSERT_NE(cell, nullptr);
+    const std::string before = cell->GetControlText();
+    RunFormSteps<TF_TextEditor>(
+        {[](TF_TextEditor& f) {
+            EXPECT_TRUE(f.Btn_Close->GetVisible());
+            for (TControl* c : f.G_NotReadOnly) EXPECT_FALSE(c->GetEnabled());
+            EditorClick(f.Btn_Close);
+        }},
+        [](TF_TextEditor& f) { f.Close(); }, [&] { answered = EditControlText(cell); });
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(cell->GetControlText(), before);
 }
 
 TEST(TextEditor, FilesOfEveryEncodingLoadUpToTheMaximumLength)

@@ -168,7 +168,7 @@ TEST_F(CatItems, FlagPairsVisibilityAndRanges)
     EXPECT_EQ(item.GetBackgroundColor(), CatalogColors[ccRemoved]);
     // Without a picture by type, the system module's default picture.
     ASSERT_NE(DM_System, nullptr);
-    EXPECT_EQ(item.GetBitmap(), static_cast<TObject*>(DM_System->DefaultItemPicture.get()));
+    EXPECT_EQ(item.GetBitmap(), static_cast<TObject*>(DM_System->DefaultCatalogGlyph.get()));
 }
 
 TEST_F(CatItems, UsersAreCountedOnceAndHearNotices)

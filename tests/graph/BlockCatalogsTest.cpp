@@ -2,6 +2,7 @@
 // type in the three views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,7 +202,10 @@ TEST(BlockCells, PictureBelowTheCaption)
     bare.SetProdSymbol("PUSTY");
     TBitmap b(101, 101);
     DrawBlockItemCell(nullptr, *b.GetCanvas(), &bare, true, 0, Rect(0, 0, 101, 100));
-    const int caption = b.GetCanvas()->TextHeight("Wy");
+    // The caption row holds the symbol and the default catalog glyph of an item without its own.
+    int caption = b.GetCanvas()->TextHeight("Wy");
+    if (const auto* glyph = dynamic_cast<const TBitmap*>(bare.GetBitmap()))
+        caption = std::max(caption, glyph->GetHeight() + 2);
     int dark = 0;
     for (int d = -2; d <= 2; ++d)
         dark += b.GetPixel(50 + d, 50 + caption / 2) != clWhite || b.GetPixel(50, 50 + caption / 2 + d) != clWhite;
