@@ -27,7 +27,7 @@ namespace {
 class TPenSizedSquare : public TGraphObject {
 public:
     TPenSizedSquare(int32_t x, int32_t y) : TGraphObject(x, y) {}
-    int32_t Half() const { return 10 * std::max(EffectivePenWidth(), 1); }
+    virtual int32_t Half() { return 10 * std::max(EffectivePenWidth(), 1); }
     void Draw(TCanvas& DC, double) override { DC.Rectangle(X - Half(), Y - Half(), X + Half(), Y + Half()); }
     void AddBounds(TUpdateRegion& Region) override
     {
@@ -42,21 +42,11 @@ public:
 
 // A square of half side 10, 30 while it is linked to another object; its class asks for a
 // repaint when its link changes.
-class TLinkSizedSquare : public TGraphObject {
+class TLinkSizedSquare : public TPenSizedSquare {
 public:
-    TLinkSizedSquare(int32_t x, int32_t y) : TGraphObject(x, y) {}
+    using TPenSizedSquare::TPenSizedSquare;
     int32_t RegistrationCode() const override { return 0x20000000 | 990; }
-    int32_t Half() { return GetLinkedObject() ? 30 : 10; }
-    void Draw(TCanvas& DC, double) override { DC.Rectangle(X - Half(), Y - Half(), X + Half(), Y + Half()); }
-    void AddBounds(TUpdateRegion& Region) override
-    {
-        TGraphObject::AddBounds(Region);
-        Region.AddRect(X - Half(), Y - Half(), X + Half(), Y + Half(), 0);
-    }
-    bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool) override
-    {
-        return X - Half() <= X2 && X + Half() >= X1 && Y - Half() <= Y2 && Y + Half() >= Y1;
-    }
+    int32_t Half() override { return GetLinkedObject() ? 30 : 10; }
 };
 
 class TQuietLabel : public TLabelOwnedByGraphObject {
