@@ -449,7 +449,7 @@ void TCustomBlocksGroup::Draw(TCanvas& DC, double Scale)
 {
     for (TCustomLinkedBlockObject* m : FMembers) {
         if (!m->GetCatBlockItem()) continue;
-        const uint8_t mode = m->GetDrawMode();
+        const uint8_t mode = m->StoredDrawMode();
         m->AssignDrawMode(GetDrawMode());
         InPicture(*m, [&] { m->Draw(DC, Scale); });
         m->AssignDrawMode(mode);

@@ -139,7 +139,7 @@ void TCatBlockItem::DrawTurned(TCanvas& DC, int32_t X, int32_t Y, bool TopLevel,
         for (int32_t i = 0; i < l->Count(); ++i) {
             TGraphObject* o = l->Object(i);
             if (o->ObjClass == 35) continue;
-            const uint8_t mode = o->GetDrawMode();
+            const uint8_t mode = o->StoredDrawMode();
             o->AssignDrawMode(Mode);
             try {
                 o->PaintTransformed(DC, X, Y, Angle, S, C, -Scale);

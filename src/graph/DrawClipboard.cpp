@@ -147,7 +147,7 @@ void TGraphClipBoard::Paste(TVectPicture* Picture, bool JoinUndo, bool NoUndo, b
         if ((Object->State & 0x2) || (ListLayer && PlaceOnly))
             copy->SetDrawMode(dmNormal);
         else {
-            copy->AssignDrawMode(Object->GetDrawMode());
+            copy->AssignDrawMode(Object->StoredDrawMode());
             Picture->SelectObject(copy, false);
         }
         if (NewObjects) NewObjects->push_back(copy);

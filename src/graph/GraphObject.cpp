@@ -1210,10 +1210,27 @@ void TGraphObject::SetLinkedObject(TObject* Object)
 {
     auto* linked = dynamic_cast<TGraphObject*>(Object);
     if (linked == FLinkedObject) return;
+    // Classes whose look follows the link have their old and new place repainted, also while
+    // the picture holds its painting back.
+    constexpr int32_t RepaintsOnLink = 0x20000000;
+    const bool repaint = (RegistrationCode() & RepaintsOnLink) != 0;
+    TUpdateRegion region(true);
+    if (repaint) AddBounds(region);
     TGraphObject* old = FLinkedObject;
     FLinkedObject = linked;
     if (old && old->FLinkedObject == this) old->SetLinkedObject(nullptr);
     if (linked) linked->SetLinkedObject(this);
+    if (!repaint) return;
+    AddBounds(region);
+    TVectPicture* picture = GetPicture();
+    if (!picture) return;
+    struct TLift {
+        bool& Flag;
+        bool Saved;
+        ~TLift() { Flag = Saved; }
+    } lift{picture->BatchPaint, picture->BatchPaint};
+    picture->BatchPaint = false;
+    region.InvalidateWindows(picture);
 }
 
 void TGraphObject::Detach()

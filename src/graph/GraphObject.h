@@ -166,13 +166,21 @@ public:
     void Changed() override;
 
     // Draw mode (1 normal, 2 erased, 4 selected, 8 found, 16 found and selected, 32 moving).
-    uint8_t GetDrawMode() const { return FDrawMode; }
+    // Every object reads as normal while a picture is drawn into a rectangle; a normal object
+    // hidden by its owner reads as erased.
+    uint8_t GetDrawMode() const;
+    // The mode as stored, for putting it back after a temporary look.
+    uint8_t StoredDrawMode() const { return FDrawMode; }
+    // Marked as not painted, or held by a container (or its container) that hides its parts.
+    bool IsHiddenByOwner() const;
     // Changes the look and repaints: shown and erased objects through the windows at once (an
     // erasure into the engine's pending region when a batch gathers one), the highlighted looks
     // through the layer, the moving one with its outline; the indexed parts follow.
     virtual void SetDrawMode(uint8_t Mode);
     // Stores the mode without repaint; owned labels take the object's look.
     void AssignDrawMode(uint8_t Mode);
+    // Back to the look its selection gives it (selected or normal), repainted.
+    void ReapplyDrawState();
     // Hooks called as SetDrawMode gives the object a look; nothing in the base.
     virtual void EnteredNormal() {}
     virtual void EnteredSelected() {}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/Layer.h"
+#include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 
@@ -22,6 +23,24 @@ struct TStateFlag {
 
 constexpr int32_t ConnectorKind = 41;
 }  // namespace
+
+uint8_t TGraphObject::GetDrawMode() const
+{
+    if (DrawAllNormal) return dmNormal;
+    if (FDrawMode == dmNormal && GetContainer() && IsHiddenByOwner()) return dmErased;
+    return FDrawMode;
+}
+
+bool TGraphObject::IsHiddenByOwner() const
+{
+    constexpr int32_t HidingKind = 102;
+    if (State & gsNotPainted) return true;
+    const TGraphObject* container = GetContainer();
+    if (!container) return false;
+    if (KindFilterCode(container->ObjClass) == HidingKind) return true;
+    const TGraphObject* outer = container->GetContainer();
+    return outer && KindFilterCode(outer->ObjClass) == HidingKind;
+}
 
 void TGraphObject::AssignDrawMode(uint8_t Mode)
 {
@@ -74,6 +93,12 @@ void TGraphObject::SetDrawMode(uint8_t Mode)
     }
     for (int32_t i = 0; i < GetSubObjectCount(); ++i)
         if (TGraphObject* part = GetSubObject(i)) part->SetDrawMode(GetDrawMode());
+}
+
+void TGraphObject::ReapplyDrawState()
+{
+    TStateFlag redrawing(State, gsRedrawing);
+    SetDrawMode((State & gsShownSelected) ? dmSelected : dmNormal);
 }
 
 void TGraphObject::RefreshInWindows()

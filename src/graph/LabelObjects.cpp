@@ -448,7 +448,7 @@ void TCustomLabelObject::AddBounds(TUpdateRegion& Region)
 
 void TCustomLabelObject::OwnerReleased(TGraphObject* Object)
 {
-    const uint8_t mode = GetDrawMode();
+    const uint8_t mode = StoredDrawMode();
     AssignDrawMode(dmErased);
     UpdateLinks();
     TLineObject::OwnerReleased(Object);

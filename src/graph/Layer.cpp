@@ -502,7 +502,7 @@ namespace {
 struct TShiftedForPaint {
     TGraphObject& Object;
     uint8_t Mode;
-    TShiftedForPaint(TGraphObject& o, uint8_t mode) : Object(o), Mode(o.GetDrawMode())
+    TShiftedForPaint(TGraphObject& o, uint8_t mode) : Object(o), Mode(o.StoredDrawMode())
     {
         Object.AssignDrawMode(mode);
         Object.X += EngineOutputOffset.X;

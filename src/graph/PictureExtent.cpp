@@ -79,13 +79,17 @@ void TVectPicture::DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) co
         int Saved;
         TRect Clip = EngineClipRect;
         int32_t TextHeight = GlobalDrawConfig ? GlobalDrawConfig->MinScreenTextHeigh : 0;
+        bool AllNormal = DrawAllNormal;
         ~TKeep()
         {
+            DrawAllNormal = AllNormal;
             EngineClipRect = Clip;
             if (GlobalDrawConfig) GlobalDrawConfig->MinScreenTextHeigh = TextHeight;
             RestoreDC(DC, Saved);
         }
     } keep{Canvas, saved};
+    // The picture is shown as it is, without the looks of selection, search or erasing.
+    DrawAllNormal = true;
     const TRect e = GetExtent(false);
     const double ew = static_cast<double>(e.Right) - e.Left, eh = static_cast<double>(e.Bottom) - e.Top;
     double s = std::max(ew / w, eh / h) * (Margin + 100) / 100.0;
@@ -135,7 +139,7 @@ void TVectPicture::PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t
         for (int32_t i = 0; i < l->Count(); ++i) {
             TGraphObject* o = l->Object(i);
             if (o->ObjClass == 35) continue;
-            const uint8_t mode = o->GetDrawMode();
+            const uint8_t mode = o->StoredDrawMode();
             o->AssignDrawMode(Mode);
             o->ShiftBy(DX, DY);
             try {

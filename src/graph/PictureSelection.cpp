@@ -254,12 +254,36 @@ int32_t TVectPicture::NearestObjectDistance(int32_t X, int32_t Y, bool InsideAre
     return best;
 }
 
+namespace {
+// Shows a change of the found look: a large object draws itself anew, a small one has its place
+// repainted.
+void RepaintFoundLook(TGraphObject& Object)
+{
+    constexpr int32_t LargeSide = 1000;
+    TUpdateRegion region(true);
+    Object.AddBounds(region);
+    if (!region.IsEmpty() && (region.MaxX - region.MinX > LargeSide || region.MaxY - region.MinY > LargeSide))
+        Object.UpdateLinks();
+    else
+        region.InvalidateWindows(Object.GetPicture());
+}
+}  // namespace
+
 void TVectPicture::SetFoundObject(TGraphObject* Object)
 {
     if (Object == FFoundObject) return;
-    if (FFoundObject) FFoundObject->AssignDrawMode(FFoundObject->GetSelected() ? dmSelected : dmNormal);
+    if (TGraphObject* previous = FFoundObject) {
+        // The pointer has moved on: a failure to repaint the object it leaves must not stop it.
+        try {
+            previous->ReapplyDrawState();
+            RepaintFoundLook(*previous);
+        } catch (...) {
+        }
+    }
     FFoundObject = Object;
-    if (Object) Object->AssignDrawMode(Object->GetSelected() ? dmFoundSelected : dmFound);
+    if (!Object) return;
+    Object->AssignDrawMode(Object->GetSelected() ? dmFoundSelected : dmFound);
+    RepaintFoundLook(*Object);
 }
 
 // --- grips ---

@@ -40,6 +40,7 @@ TRect EngineClipRect{};
 int32_t DrawModeOverride = 1;
 TColor EngineEraseColor = clWhite;
 int32_t LastDrawMode = -1;
+bool DrawAllNormal = false;
 TPoint EngineOutputOffset{0, 0};
 bool EnginePrinting = false;
 bool EngineMetafileOutput = false;

@@ -20,6 +20,8 @@ extern int32_t DrawModeOverride;
 extern TColor EngineEraseColor;
 // The draw mode whose tools were selected last (-1: none; a window clears it before painting).
 extern int32_t LastDrawMode;
+// While on, every object reads as drawn normal (a picture is being drawn into a rectangle).
+extern bool DrawAllNormal;
 // Added to each object's insertion point while a picture is painted into a metafile or onto a
 // page.
 extern TPoint EngineOutputOffset;

@@ -13,9 +13,11 @@
 #include "graph/DrawWndFixture.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
+#include "graph/GroupObject.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
+#include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 
@@ -25,7 +27,7 @@ namespace {
 class TPenSizedSquare : public TGraphObject {
 public:
     TPenSizedSquare(int32_t x, int32_t y) : TGraphObject(x, y) {}
-    int32_t Half() const { return 10 * std::max(EffectivePenWidth(), 1); }
+    virtual int32_t Half() { return 10 * std::max(EffectivePenWidth(), 1); }
     void Draw(TCanvas& DC, double) override { DC.Rectangle(X - Half(), Y - Half(), X + Half(), Y + Half()); }
     void AddBounds(TUpdateRegion& Region) override
     {
@@ -36,6 +38,15 @@ public:
     {
         return X - Half() <= X2 && X + Half() >= X1 && Y - Half() <= Y2 && Y + Half() >= Y1;
     }
+};
+
+// A square of half side 10, 30 while it is linked to another object; its class asks for a
+// repaint when its link changes.
+class TLinkSizedSquare : public TPenSizedSquare {
+public:
+    using TPenSizedSquare::TPenSizedSquare;
+    int32_t RegistrationCode() const override { return 0x20000000 | 990; }
+    int32_t Half() override { return GetLinkedObject() ? 30 : 10; }
 };
 
 class TQuietLabel : public TLabelOwnedByGraphObject {
@@ -91,6 +102,13 @@ struct ObjectRepaint : DrawWndTest {
     {
         const TPoint p = Wnd->DrawingToClient({x, y});
         return b.GetPixel(p.X, p.Y);
+    }
+    // The client rectangle an object's box is invalidated as.
+    TRect InvalidatedBox(TGraphObject& Object) const
+    {
+        TUpdateRegion r;
+        Object.AddBounds(r);
+        return Invalidated(r.MinX, r.MinY, r.MaxX, r.MaxY);
     }
 };
 
@@ -247,6 +265,138 @@ TEST_F(ObjectRepaint, ManyGripsAreWipedAsOneBox)
     auto cleared = Pixels();
     EXPECT_FALSE(SamePixels(*withGrips, *cleared));
     EXPECT_TRUE(SamePixels(*cleared, *FullPaint()));
+}
+
+TEST_F(ObjectRepaint, APictureDrawnIntoARectangleShowsEveryObjectNormal)
+{
+    auto* selected = new TRectangleObject(-100, -50, 0, 50);
+    auto* found = new TRectangleObject(20, -50, 120, 50);
+    Layer->Add(selected);
+    Layer->Add(found);
+    selected->SetDrawMode(dmSelected);
+    Picture->SetFoundObject(found);
+    ASSERT_EQ(found->GetDrawMode(), dmFound);
+    TBitmap b;
+    b.SetSize(120, 120);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect(Rect(0, 0, 120, 120));
+    Picture->DrawInRect(dc, Rect(0, 0, 120, 120), 10);
+    int lit = 0, plain = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const TColor c = b.GetPixel(x, y);
+            lit += c == GlobalDrawConfig->SelectedObjectColor || c == GlobalDrawConfig->FoundObjectColor;
+            plain += c != clWhite;
+        }
+    EXPECT_EQ(lit, 0);
+    EXPECT_GT(plain, 0);
+    // The looks are the objects' own again afterwards.
+    EXPECT_FALSE(DrawAllNormal);
+    EXPECT_EQ(selected->GetDrawMode(), dmSelected);
+    EXPECT_EQ(found->GetDrawMode(), dmFound);
+}
+
+TEST_F(ObjectRepaint, APartHiddenByItsOwnerReadsErasedAndDoesNotShow)
+{
+    struct Row {
+        const char* What;
+        bool NotPainted;
+        int32_t GroupKind, OuterKind;  // 0: no such group
+        bool Hidden;
+    };
+    const Row rows[] = {
+        {"in an ordinary group", false, 40, 0, false},
+        {"marked as not painted", true, 40, 0, true},
+        {"in a group of the hiding kind", false, 102, 0, true},
+        {"in a group inside one of the hiding kind, by its higher code", false, 40, 172, true},
+    };
+    for (const Row& r : rows) {
+        auto* rect = new TRectangleObject(-40, -40, 40, 40);
+        Layer->Add(rect);
+        if (r.NotPainted) rect->State |= gsNotPainted;
+        if (r.GroupKind) {
+            auto* group = new TGroupObject({rect});
+            group->ObjClass = r.GroupKind;
+            Picture->GetGroupsLayer()->Add(group);
+            if (r.OuterKind) {
+                auto* outer = new TGroupObject({group});
+                outer->ObjClass = r.OuterKind;
+                Picture->GetGroupsLayer()->Add(outer);
+            }
+        }
+        EXPECT_EQ(rect->IsHiddenByOwner(), r.Hidden) << r.What;
+        EXPECT_EQ(rect->GetDrawMode(), r.Hidden ? dmErased : dmNormal) << r.What;
+        EXPECT_EQ(rect->StoredDrawMode(), dmNormal) << r.What;
+        EXPECT_EQ(At(*FullPaint(), 40, 0) == clWhite, r.Hidden) << r.What;
+        Picture->GetGroupsLayer()->Clear();
+        Layer->Clear();
+    }
+}
+
+TEST_F(ObjectRepaint, TheFoundLookIsRepaintedAndGivenBack)
+{
+    auto* rect = new TRectangleObject(-40, -40, 40, 40);
+    Layer->Add(rect);
+    Settle();
+    auto shown = Pixels();
+    const TColor plain = At(*shown, 40, 0);
+
+    // A small object has its place repainted.
+    Picture->SetFoundObject(rect);
+    ASSERT_EQ(Paints.size(), 1u);
+    EXPECT_EQ(Paints[0], InvalidatedBox(*rect));
+    EXPECT_EQ(At(*Pixels(), 40, 0), GlobalDrawConfig->FoundObjectColor);
+    Paints.clear();
+    Picture->SetFoundObject(nullptr);
+    EXPECT_EQ(rect->GetDrawMode(), dmNormal);
+    EXPECT_EQ(Paints.size(), 1u);
+    EXPECT_TRUE(SamePixels(*Pixels(), *shown));
+
+    // A selected one is found and selected, and stays selected when the pointer leaves it.
+    Picture->SelectObject(rect, false);
+    Settle();
+    Picture->SetFoundObject(rect);
+    EXPECT_EQ(At(*Pixels(), 40, 0), GlobalDrawConfig->FoundSelObjectColor);
+    Picture->SetFoundObject(nullptr);
+    EXPECT_EQ(rect->GetDrawMode(), dmSelected);
+    EXPECT_TRUE(Picture->IsSelected(rect));
+    EXPECT_EQ(At(*Pixels(), 40, 0), GlobalDrawConfig->SelectedObjectColor);
+    Picture->ClearSelection(nullptr, false);
+
+    // A large one draws itself at once, without a paint of the window.
+    auto* line = new TLineObject(-2000, 100, 2000, 100);
+    Layer->Add(line);
+    Settle();
+    ASSERT_NE(At(*Pixels(), 0, 100), GlobalDrawConfig->FoundObjectColor);
+    Picture->SetFoundObject(line);
+    EXPECT_TRUE(Paints.empty());
+    EXPECT_EQ(At(*Pixels(), 0, 100), GlobalDrawConfig->FoundObjectColor);
+    EXPECT_EQ(At(*Pixels(), 40, 0), plain);
+}
+
+TEST_F(ObjectRepaint, ALinkChangeRepaintsAClassWhoseLookFollowsIt)
+{
+    auto* square = new TLinkSizedSquare(0, 0);
+    auto* partner = new TRectangleObject(150, 100, 200, 150);
+    Layer->Add(square);
+    Layer->Add(partner);
+    Settle();
+    // Also while the picture holds its painting back; the partner's class asks for nothing.
+    Picture->BatchPaint = true;
+    square->SetLinkedObject(partner);
+    EXPECT_TRUE(Picture->BatchPaint);
+    Picture->BatchPaint = false;
+    ASSERT_EQ(Paints.size(), 1u);
+    EXPECT_EQ(Paints[0], Invalidated(-30, -30, 30, 30));
+    EXPECT_NE(At(*Pixels(), -30, 0), clWhite);
+    // Unlinked: the larger old place is repainted too.
+    Paints.clear();
+    square->SetLinkedObject(nullptr);
+    ASSERT_EQ(Paints.size(), 1u);
+    EXPECT_EQ(Paints[0], Invalidated(-30, -30, 30, 30));
+    EXPECT_EQ(At(*Pixels(), -30, 0), clWhite);
+    EXPECT_TRUE(SamePixels(*Pixels(), *FullPaint()));
 }
 
 }  // namespace
