@@ -146,6 +146,23 @@ struct TPictureWindow {
     }
 };
 
+// The picture stored and read back, its links resolved; Found is its last object of class T.
+template <class T>
+std::unique_ptr<TVectPicture> ReadBack(TVectPicture& Picture, T*& Found)
+{
+    TObjectStream s;
+    Picture.Store(s);
+    s.SetPosition(0);
+    std::unique_ptr<TVectPicture> q = TVectPicture::Load(nullptr, s);
+    q->AfterLoadFirst();
+    q->AfterLoadSecond();
+    Found = nullptr;
+    for (TLayer* l : q->Layers())
+        for (int32_t i = 0; i < l->Count(); ++i)
+            if (auto* o = dynamic_cast<T*>(l->Object(i))) Found = o;
+    return q;
+}
+
 }  // namespace
 
 // Point A (0, 0) lies 5 from one line, point B (0, 30) 2 from another: which line becomes the
@@ -238,16 +255,8 @@ TEST(ConnectedBlocks, BlockMeetsAndFollowsItsPartner)
 
     // Stored with the boiler's id as its partner and linked to it again when the picture is read.
     {
-        TObjectStream s;
-        scene.Picture.Store(s);
-        s.SetPosition(0);
-        std::unique_ptr<TVectPicture> q = TVectPicture::Load(nullptr, s);
-        q->AfterLoadFirst();
-        q->AfterLoadSecond();
         TConnectableBlockObject* readValve = nullptr;
-        for (TLayer* l : q->Layers())
-            for (int32_t i = 0; i < l->Count(); ++i)
-                if (auto* v = dynamic_cast<TConnectableBlockObject*>(l->Object(i))) readValve = v;
+        std::unique_ptr<TVectPicture> q = ReadBack(scene.Picture, readValve);
         ASSERT_NE(readValve, nullptr);
         EXPECT_GE(readValve->PartnerId, 0);
         ASSERT_NE(readValve->GetPartner(), nullptr);
@@ -575,16 +584,8 @@ TEST(ConnectedBlocks, AGroupConnectsThroughItsMemberAndFollowsThePartner)
 
         // Stored with the boiler's id and linked to it again when read.
         {
-            TObjectStream s;
-            scene.Picture.Store(s);
-            s.SetPosition(0);
-            std::unique_ptr<TVectPicture> q = TVectPicture::Load(nullptr, s);
-            q->AfterLoadFirst();
-            q->AfterLoadSecond();
             TConnectableBlocksGroup* read = nullptr;
-            for (TLayer* l : q->Layers())
-                for (int32_t i = 0; i < l->Count(); ++i)
-                    if (auto* g = dynamic_cast<TConnectableBlocksGroup*>(l->Object(i))) read = g;
+            std::unique_ptr<TVectPicture> q = ReadBack(scene.Picture, read);
             ASSERT_NE(read, nullptr);
             EXPECT_EQ(read->PartnerId, boiler->Id);
             ASSERT_NE(read->GetPartner(), nullptr);
