@@ -80,6 +80,27 @@ void WaitForPartner(TGraphObject& Object, const TGraphObject* Partner)
     if (picture && picture->WaitingForConnectionOn && !Partner) picture->AddWaitingForConnection(&Object);
 }
 
+// Kind code 130 and, for kinds up to 185, the kind plus 70.
+std::vector<int32_t> ConnectableKinds(int32_t Kind)
+{
+    std::vector<int32_t> kinds{130};
+    if (Kind <= 185) kinds.push_back(Kind + 70);
+    return kinds;
+}
+
+// The radii a connection is searched with: half the snap step (from 2 on), the snap step, and
+// the automatic connection distance when that is larger.
+std::vector<int32_t> ConnectRadii(bool HalfFirst)
+{
+    const int32_t step = GlobalDrawConfig ? GlobalDrawConfig->GetSnapStep() : 1;
+    const int32_t autoDist = GlobalDrawConfig ? GlobalDrawConfig->DefaultAutoConnectDist : 0;
+    std::vector<int32_t> radii;
+    if (HalfFirst && step >= 2) radii.push_back(RoundRealToInt(step / 2.0));
+    radii.push_back(step);
+    if (step < autoDist) radii.push_back(autoDist);
+    return radii;
+}
+
 }  // namespace
 
 // --- TConnectableBlockObject ---
@@ -108,12 +129,11 @@ TGraphObject* TConnectableBlockObject::FindConnectionTarget(TPoint& Point)
 {
     TCatBlockItem* item = GetCatBlockItem();
     if (!item || !GetPicture()) return nullptr;
-    const int32_t step = GlobalDrawConfig ? GlobalDrawConfig->GetSnapStep() : 1;
-    const int32_t autoDist = GlobalDrawConfig ? GlobalDrawConfig->DefaultAutoConnectDist : 0;
     int32_t options = 0;
     TPoint found{0, 0};
-    TGraphObject* partner = item->FindInsertionPoint(this, step, CosAngle, SinAngle, found, options);
-    if (!partner && step < autoDist) partner = item->FindInsertionPoint(this, autoDist, CosAngle, SinAngle, found, options);
+    TGraphObject* partner = nullptr;
+    for (int32_t radius : ConnectRadii(false))
+        if (!partner) partner = item->FindInsertionPoint(this, radius, CosAngle, SinAngle, found, options);
     if (!partner) return nullptr;
     ConnectionOffset = found;
     Point = found;
@@ -143,17 +163,11 @@ bool TConnectableBlockObject::Connect()
     if (GetPartner() || !item || !picture) return true;
     const double oldAngle = GetAngle(), oldRelative = RelativeRotation, oldRotation = Rotation;
 
-    const int32_t step = GlobalDrawConfig ? GlobalDrawConfig->GetSnapStep() : 1;
-    const int32_t autoDist = GlobalDrawConfig ? GlobalDrawConfig->DefaultAutoConnectDist : 0;
     int32_t options = 0;
     TPoint found{0, 0};
     TGraphObject* partner = nullptr;
-    auto search = [&](int32_t Radius) {
-        if (!partner) partner = item->FindInsertionPoint(this, Radius, CosAngle, SinAngle, found, options);
-    };
-    if (step >= 2) search(RoundRealToInt(step / 2.0));
-    search(step);
-    if (step < autoDist) search(autoDist);
+    for (int32_t radius : ConnectRadii(true))
+        if (!partner) partner = item->FindInsertionPoint(this, radius, CosAngle, SinAngle, found, options);
     // Such a point connects only on request: it gives its position, not its partner.
     const bool onRequest = partner && (options & 0x80);
     if (onRequest) partner = nullptr;
@@ -204,10 +218,45 @@ void TConnectableBlockObject::Deselect()
     TCustomLinkedBlockObject::Deselect();
 }
 
+namespace {
+
+// The meeting place in the partner's own frame.
+TPoint PlaceOnPartner(const TGraphObject& Partner, const TPoint& Place)
+{
+    return TurnedBy({CheckedIntSub(Place.X, Partner.X), CheckedIntSub(Place.Y, Partner.Y)}, -Partner.GetAngle());
+}
+
+// Moves an object that followed its partner to (NX, NY), adding its turn and move to the
+// partner's undo step, and repaints it.
+void FollowMove(TGraphObject& Object, int32_t NX, int32_t NY, bool Turned, double OldRotation, double OldRelative)
+{
+    if (NX == Object.X && NY == Object.Y && !Turned) return;
+    TVectPicture* picture = Object.GetPicture();
+    if (!picture) return;
+    TUpdateRegion region(true);
+    Object.AddBounds(region);
+    jwgraph::TPictureUndo* undo = picture->GetUndo();
+    const bool undoing = picture->IsUndoBusy();
+    const bool moves = NX != Object.X || NY != Object.Y;
+    if (undo && !undoing) {
+        // Joined to the partner's step: one undo puts both back.
+        if (Turned) undo->AddToLast(new jwgraph::TUndoRotate(&Object, OldRotation, OldRelative));
+        if (moves) {
+            auto* move = new jwgraph::TUndoMove(CheckedIntSub(Object.X, NX), CheckedIntSub(Object.Y, NY));
+            move->Objects.Add(&Object);
+            undo->AddToLast(move);
+        }
+    }
+    if (!undoing && moves) Object.MoveAll(NX, NY, CheckedIntSub(NX, Object.X), CheckedIntSub(NY, Object.Y));
+    Object.AddBounds(region);
+    region.InvalidateWindows(picture);
+}
+
+}  // namespace
+
 void TConnectableBlockObject::RememberPartnerPlace(TGraphObject* Partner, const TPoint& Place)
 {
-    FPartnerPlace = TurnedBy({CheckedIntSub(Place.X, Partner->X), CheckedIntSub(Place.Y, Partner->Y)},
-                             -Partner->GetAngle());
+    FPartnerPlace = PlaceOnPartner(*Partner, Place);
     FPartnerPlaceKnown = true;
 }
 
@@ -231,25 +280,7 @@ void TConnectableBlockObject::FollowPartner(TGraphObject* Partner)
     const TPoint onPartner = TurnedBy(FPartnerPlace, Partner->GetAngle());
     const int32_t nx = CheckedIntSub(CheckedIntAdd(Partner->X, onPartner.X), ConnectionOffset.X);
     const int32_t ny = CheckedIntSub(CheckedIntAdd(Partner->Y, onPartner.Y), ConnectionOffset.Y);
-    if (nx == X && ny == Y && !turned) return;
-    TVectPicture* picture = GetPicture();
-    if (!picture) return;
-    TUpdateRegion region(true);
-    AddBounds(region);
-    jwgraph::TPictureUndo* undo = picture->GetUndo();
-    const bool undoing = picture->IsUndoBusy();
-    if (undo && !undoing) {
-        // Joined to the partner's step: one undo puts both back.
-        if (turned) undo->AddToLast(new jwgraph::TUndoRotate(this, oldRotation, oldRelative));
-        if (nx != X || ny != Y) {
-            auto* move = new jwgraph::TUndoMove(CheckedIntSub(X, nx), CheckedIntSub(Y, ny));
-            move->Objects.Add(this);
-            undo->AddToLast(move);
-        }
-    }
-    if (!undoing && (nx != X || ny != Y)) MoveAll(nx, ny, CheckedIntSub(nx, X), CheckedIntSub(ny, Y));
-    AddBounds(region);
-    region.InvalidateWindows(picture);
+    FollowMove(*this, nx, ny, turned, oldRotation, oldRelative);
 }
 
 void TConnectableBlockObject::SetRotation(double Angle)
@@ -303,12 +334,7 @@ void TConnectableBlockObject::SetRelativeRotation(double Angle)
     UpdateSinCos();
 }
 
-std::vector<int32_t> TConnectableBlockObject::GetConnectableKinds() const
-{
-    std::vector<int32_t> kinds{130};
-    if (ObjClass <= 185) kinds.push_back(ObjClass + 70);
-    return kinds;
-}
+std::vector<int32_t> TConnectableBlockObject::GetConnectableKinds() const { return ConnectableKinds(ObjClass); }
 
 bool TConnectableBlockObject::UsesPreciseDistance() const
 {
@@ -589,11 +615,14 @@ void TCustomBlocksGroup::MoveSelector(int32_t Index, int32_t NX, int32_t NY, dou
 TConnectableBlocksGroup::TConnectableBlocksGroup(TObjectStream& S) : TCustomBlocksGroup(S)
 {
     ReadConnection(S, ConnectionOffset, PartnerId, RelativeRotation);
+    // The picture links the group to its partner when it has read every object.
+    if (PartnerId >= 0) SetOwnerId(PartnerId);
 }
 
 void TConnectableBlocksGroup::Store(TObjectStream& S)
 {
     TCustomBlocksGroup::Store(S);
+    PartnerId = GetPartner() ? GetPartner()->Id : -1;
     WriteConnection(S, ConnectionOffset, PartnerId, RelativeRotation);
 }
 
@@ -618,7 +647,7 @@ void TConnectableBlocksGroup::SetRelativeRotation(double Angle)
 
 void TConnectableBlocksGroup::Deselect()
 {
-    WaitForPartner(*this, GetOwner());
+    WaitForPartner(*this, GetPartner());
     TCustomBlocksGroup::Deselect();
 }
 
@@ -669,9 +698,9 @@ bool PlacingMoves(const TGraphObject& Object, int32_t AX, int32_t AY, double Ang
 // that its picture is found meanwhile.
 class TLentLayer {
 public:
-    TLentLayer(TGraphObject& Object, TVectPicture* Picture) : FObject(Object)
+    TLentLayer(TGraphObject& Object, TLayer* Layer) : FObject(Object)
     {
-        if (!Object.GetLayer() && Picture) FLent = Picture->GetCurLayer();
+        if (!Object.GetLayer()) FLent = Layer;
         if (FLent) FObject.AssignLayer(FLent);
     }
     ~TLentLayer()
@@ -692,7 +721,7 @@ void TConnectableBlockObject::PlaceAt(TVectPicture* Picture, int32_t AX, int32_t
 {
     if (!PlacingMoves(*this, AX, AY, Angle)) return;
     TCustomLinkedBlockObject::PlaceAt(Picture, AX, AY, Angle);
-    TLentLayer lent(*this, Picture);
+    TLentLayer lent(*this, Picture ? Picture->GetCurLayer() : nullptr);
     struct TLock {
         TVectPicture* P;
         explicit TLock(TVectPicture* Picture) : P(Picture)
@@ -715,7 +744,7 @@ void TConnectableBlocksGroup::PlaceAt(TVectPicture* Picture, int32_t AX, int32_t
     if (!PlacingMoves(*this, AX, AY, Angle)) return;
     TCustomBlocksGroup::PlaceAt(Picture, AX, AY, Angle);
     {
-        TLentLayer lent(*this, Picture);
+        TLentLayer lent(*this, Picture ? Picture->GetCurLayer() : nullptr);
         if (GlobalDrawConfig) GlobalDrawConfig->LastPlacePoint = {AX, AY};
         X = AX;
         Y = AY;
@@ -724,3 +753,109 @@ void TConnectableBlocksGroup::PlaceAt(TVectPicture* Picture, int32_t AX, int32_t
     UpdateMemberBounds();
 }
 
+
+// --- the connectable group's partner ---
+
+std::vector<int32_t> TConnectableBlocksGroup::GetConnectableKinds() const { return ConnectableKinds(ObjClass); }
+
+TPoint TConnectableBlocksGroup::GetAttachPoint() const
+{
+    return {CheckedIntAdd(X, ConnectionOffset.X), CheckedIntAdd(Y, ConnectionOffset.Y)};
+}
+
+TGraphObject* TConnectableBlocksGroup::FindMemberPartner(const std::vector<int32_t>& Radii, TPoint& Place,
+                                                         int32_t& Options)
+{
+    TLayer* layer = GetLayer();
+    if (!layer || !GetPicture()) return nullptr;
+    for (int32_t i = 0; i < GetMemberCount(); ++i) {
+        TCustomLinkedBlockObject* m = GetMember(i);
+        TCatBlockItem* item = m->GetCatBlockItem();
+        if (!item) continue;
+        TGraphObject* partner = nullptr;
+        InPicture(*m, [&] {
+            TLentLayer lent(*m, layer);
+            TPoint found{0, 0};
+            for (int32_t radius : Radii)
+                if (!partner) partner = item->FindInsertionPoint(m, radius, m->CosAngle, m->SinAngle, found, Options);
+            const TPoint t = TurnedBy(found, m->GetAngle());
+            Place = {CheckedIntAdd(m->X, t.X), CheckedIntAdd(m->Y, t.Y)};
+        });
+        if (partner) return partner;
+    }
+    return nullptr;
+}
+
+TGraphObject* TConnectableBlocksGroup::FindConnectionTarget(TPoint& Point)
+{
+    TPoint place{0, 0};
+    int32_t options = 0;
+    TGraphObject* partner = FindMemberPartner(ConnectRadii(false), place, options);
+    if (!partner) return nullptr;
+    ConnectionOffset = {CheckedIntSub(place.X, X), CheckedIntSub(place.Y, Y)};
+    Point = ConnectionOffset;
+    return partner;
+}
+
+bool TConnectableBlocksGroup::Connect()
+{
+    if (GetPartner() || !GetLayer() || !GetPicture()) return true;
+    TPoint place{0, 0};
+    int32_t options = 0;
+    TGraphObject* partner = FindMemberPartner(ConnectRadii(true), place, options);
+    if (partner) ConnectionOffset = {CheckedIntSub(place.X, X), CheckedIntSub(place.Y, Y)};
+    // Such a point connects only on request: it gives its position, not its partner.
+    if (!partner || (options & 0x80)) {
+        SetRelativeRotation(0);
+        if (!partner) ConnectionOffset = {0, 0};
+        return true;
+    }
+    TPoint meeting = place;
+    double partnerAngle = 0;
+    PartnerPoint(partner, this, meeting, partnerAngle);
+    SetRelativeRotation(GetAngle() - partnerAngle);
+    const int32_t dx = CheckedIntSub(meeting.X, place.X), dy = CheckedIntSub(meeting.Y, place.Y);
+    if (dx || dy) MoveAll(CheckedIntAdd(X, dx), CheckedIntAdd(Y, dy), dx, dy);
+    SetOwnerObject(partner);
+    FPartnerPlace = PlaceOnPartner(*partner, meeting);
+    FPartnerPlaceKnown = true;
+    return true;
+}
+
+void TConnectableBlocksGroup::FollowOwnerRotation()
+{
+    if (TGraphObject* partner = GetPartner()) SetRotation(partner->GetAngle() + RelativeRotation);
+}
+
+void TConnectableBlocksGroup::FollowPartner(TGraphObject* Partner)
+{
+    if (!Partner || Partner != GetPartner()) return;
+    if (!FPartnerPlaceKnown) {
+        FPartnerPlace = PlaceOnPartner(*Partner, GetAttachPoint());
+        FPartnerPlaceKnown = true;
+    }
+    const double oldRotation = Rotation;
+    FollowOwnerRotation();
+    const bool turned = Rotation != oldRotation;
+    // The meeting place turns with the group.
+    if (turned) ConnectionOffset = TurnedBy(ConnectionOffset, Rotation - oldRotation);
+    const TPoint onPartner = TurnedBy(FPartnerPlace, Partner->GetAngle());
+    const int32_t nx = CheckedIntSub(CheckedIntAdd(Partner->X, onPartner.X), ConnectionOffset.X);
+    const int32_t ny = CheckedIntSub(CheckedIntAdd(Partner->Y, onPartner.Y), ConnectionOffset.Y);
+    FollowMove(*this, nx, ny, turned, oldRotation, RelativeRotation);
+}
+
+void TConnectableBlocksGroup::Rotate(int32_t OX, int32_t OY, double S, double C)
+{
+    // Turned with its partner: it keeps meeting the partner.
+    if (TGraphObject* partner = GetPartner())
+        FollowPartner(partner);
+    else
+        TCustomBlocksGroup::Rotate(OX, OY, S, C);
+}
+
+void TConnectableBlocksGroup::OwnerReleased(TGraphObject* Object)
+{
+    if (Object == GetPartner()) FPartnerPlaceKnown = false;
+    TCustomBlocksGroup::OwnerReleased(Object);
+}

@@ -149,6 +149,27 @@ public:
     double RelativeRotation = 0;
     int32_t PartnerId = -1;
     void SetRelativeRotation(double Angle);
+    // The undo of a turn puts the relative rotation back through this slot.
+    void AssignRotation(double Angle) override { SetRelativeRotation(Angle); }
+    std::vector<int32_t> GetConnectableKinds() const;
+    // Where the group meets its partner on the picture: the insertion point plus ConnectionOffset.
+    TPoint GetAttachPoint() const;
+    TGraphObject* GetPartner() const { return GetOwner(); }
+    // The partner found by the first member (in picture coordinates, on the group's layer) that
+    // finds one; Point and ConnectionOffset take the meeting place relative to the group's point.
+    using TGraphObject::FindConnectionTarget;
+    TGraphObject* FindConnectionTarget(TPoint& Point);
+    // The first member that finds a partner (searched as a connectable block searches) moves the
+    // whole group so that its point meets the partner's; the group keeps its angle, and the
+    // angle to the partner's becomes RelativeRotation. Always true.
+    bool Connect() override;
+    // Called when the partner moved or turned: the group turns with the partner and keeps meeting
+    // it at the same place of the partner; the move joins the partner's undo step.
+    void FollowPartner(TGraphObject* Partner);
+    // The own rotation becomes the partner's angle plus RelativeRotation.
+    void FollowOwnerRotation();
+    void Rotate(int32_t OX, int32_t OY, double S, double C) override;
+    void OwnerReleased(TGraphObject* Object) override;
     // Selected, the group hands the other objects on each connector that holds it over to a new
     // connector at the same place, so that it can be dragged away while they stay joined; a
     // connector left with fewer objects than its minimum is freed.
@@ -161,4 +182,11 @@ public:
     // As a connectable block's: the connection place and relative rotation, not the partner.
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
+
+private:
+    TPoint FPartnerPlace{0, 0};
+    bool FPartnerPlaceKnown = false;
+    // Finds the first member's partner with the radii in turn; Place takes the meeting place on
+    // the picture, Options the chosen point's options.
+    TGraphObject* FindMemberPartner(const std::vector<int32_t>& Radii, TPoint& Place, int32_t& Options);
 };

@@ -290,6 +290,9 @@ TGraphObject* TCatBlockItem::FindInsertionPoint(TGraphObject* Block, int32_t Rad
     TVectPicture* picture = Block ? Block->GetPicture() : nullptr;
     if (!picture) return nullptr;
     const int32_t blockType = Block->GetTypWord();
+    // A member of a group does not meet the group that holds it.
+    const auto* member = dynamic_cast<const TSimpleBlockObject*>(Block);
+    const TGraphObject* holder = member ? member->GetBlockContainer() : nullptr;
     for (TGraphObject* o : InsertionPoints) {
         auto* p = dynamic_cast<TRelativeInsertionPointObject*>(o);
         if (!p) continue;
@@ -301,7 +304,7 @@ TGraphObject* TCatBlockItem::FindInsertionPoint(TGraphObject* Block, int32_t Rad
         int32_t best = Radius;
         for (int32_t i = 0; i < layer->Count(); ++i) {
             TGraphObject* candidate = layer->Object(i);
-            if (candidate == Block) continue;
+            if (candidate == Block || (holder && candidate == holder)) continue;
             const int32_t d = candidate->DistanceTo(px, py, false, false);
             if (d > best) continue;
             best = d;

@@ -146,6 +146,23 @@ struct TPictureWindow {
     }
 };
 
+// The picture stored and read back, its links resolved; Found is its last object of class T.
+template <class T>
+std::unique_ptr<TVectPicture> ReadBack(TVectPicture& Picture, T*& Found)
+{
+    TObjectStream s;
+    Picture.Store(s);
+    s.SetPosition(0);
+    std::unique_ptr<TVectPicture> q = TVectPicture::Load(nullptr, s);
+    q->AfterLoadFirst();
+    q->AfterLoadSecond();
+    Found = nullptr;
+    for (TLayer* l : q->Layers())
+        for (int32_t i = 0; i < l->Count(); ++i)
+            if (auto* o = dynamic_cast<T*>(l->Object(i))) Found = o;
+    return q;
+}
+
 }  // namespace
 
 // Point A (0, 0) lies 5 from one line, point B (0, 30) 2 from another: which line becomes the
@@ -238,16 +255,8 @@ TEST(ConnectedBlocks, BlockMeetsAndFollowsItsPartner)
 
     // Stored with the boiler's id as its partner and linked to it again when the picture is read.
     {
-        TObjectStream s;
-        scene.Picture.Store(s);
-        s.SetPosition(0);
-        std::unique_ptr<TVectPicture> q = TVectPicture::Load(nullptr, s);
-        q->AfterLoadFirst();
-        q->AfterLoadSecond();
         TConnectableBlockObject* readValve = nullptr;
-        for (TLayer* l : q->Layers())
-            for (int32_t i = 0; i < l->Count(); ++i)
-                if (auto* v = dynamic_cast<TConnectableBlockObject*>(l->Object(i))) readValve = v;
+        std::unique_ptr<TVectPicture> q = ReadBack(scene.Picture, readValve);
         ASSERT_NE(readValve, nullptr);
         EXPECT_GE(readValve->PartnerId, 0);
         ASSERT_NE(readValve->GetPartner(), nullptr);
@@ -523,4 +532,79 @@ TEST(ConnectedBlocks, AGroupIsPickedCopiedAndScaledWithItsMembers)
     // The catalog went while the clipboard held the copy: its member let the valve go without
     // reading the item being freed.
     SetDrawClipboard(nullptr);
+}
+
+// A connectable group left without a partner waits on the list and, when the list is processed,
+// meets the boiler through its member: moved as a whole, stored with the boiler's id as its
+// partner, turned with the boiler in one undo step. A member in relative coordinates finds the
+// same partner; no member finds the group that holds it.
+TEST(ConnectedBlocks, AGroupConnectsThroughItsMemberAndFollowsThePartner)
+{
+    struct Case {
+        const char* What;
+        bool Relative;
+        TPoint Member;  // stored position; the valve stands at (42, 47) on the picture either way
+    };
+    for (const Case& c : {Case{"member in picture coordinates", false, {42, 47}},
+                          Case{"member relative to the group", true, {12, 0}}}) {
+        SCOPED_TRACE(c.What);
+        TSnapSettings snap(6, 6);
+        TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+        TBlockObject* boiler = scene.PlaceBoiler(-100, -10);
+        auto* group = new TConnectableBlocksGroup(30, 47);
+        auto* member = new TConnectableBlockObject(c.Member.X, c.Relative, c.Member.Y);
+        member->SetCatItem(scene.Valve);
+        group->AddMember(member);
+        scene.Picture.GetDefaultLayer()->Add(group);
+        group->UpdateMemberBounds();
+        EXPECT_EQ(group->GetConnectableKinds().front(), 130);
+        scene.Picture.WaitingForConnectionOn = true;
+        {
+            TPictureWindow window(scene.Picture);
+            // Picked by its member's block and dragged near the boiler: it waits for a partner.
+            window.Click({49, 50});
+            ASSERT_TRUE(scene.Picture.IsSelected(group));
+            window.Drag({49, 50}, {-51, 0});
+        }
+        ASSERT_EQ((TPoint{group->X, group->Y}), (TPoint{-70, -3}));
+        ASSERT_EQ(group->GetPartner(), nullptr);
+        ASSERT_TRUE(scene.Picture.IsWaitingForConnection(group));
+        TPoint found{0, 0};
+        EXPECT_EQ(group->FindConnectionTarget(found), boiler);
+        EXPECT_EQ(found, (TPoint{12, 5}));
+        scene.Picture.ConnectWaitingObjects();
+        ASSERT_EQ(group->GetPartner(), boiler);
+        // The member's point (-58, 2) meets the boiler's (-60, 0): the group moved by (-2, -2).
+        EXPECT_EQ((TPoint{group->X, group->Y}), (TPoint{-72, -5}));
+        EXPECT_EQ(group->GetAttachPoint(), (TPoint{-60, 0}));
+        const TPoint memberAt = c.Relative ? group->ToWorld({member->X, member->Y}) : TPoint{member->X, member->Y};
+        EXPECT_EQ(memberAt, (TPoint{-60, -5}));
+        group->Connect();  // connected already: nothing changes
+        EXPECT_EQ((TPoint{group->X, group->Y}), (TPoint{-72, -5}));
+
+        // Stored with the boiler's id and linked to it again when read.
+        {
+            TConnectableBlocksGroup* read = nullptr;
+            std::unique_ptr<TVectPicture> q = ReadBack(scene.Picture, read);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->PartnerId, boiler->Id);
+            ASSERT_NE(read->GetPartner(), nullptr);
+            EXPECT_EQ(read->GetPartner()->Id, boiler->Id);
+        }
+
+        // A quarter turn of the boiler: its point (40, 10) lies at (-110, 30); the group turns
+        // with it and meets it there; one undo puts both back.
+        jwgraph::TPictureUndo* undo = scene.Picture.GetUndo();
+        undo->Clear();
+        undo->Add(new jwgraph::TUndoRotate(boiler, boiler->GetRotation(), boiler->GetOwnerRotation()));
+        boiler->SetRotationAboutCentre(std::numbers::pi / 2);
+        EXPECT_NEAR(group->Rotation, std::numbers::pi / 2, 1e-12);
+        EXPECT_EQ(group->GetAttachPoint(), (TPoint{-110, 30}));
+        EXPECT_EQ(undo->Count(), 1);
+        undo->Undo();
+        EXPECT_EQ(group->Rotation, 0.0);
+        EXPECT_EQ((TPoint{group->X, group->Y}), (TPoint{-72, -5}));
+        EXPECT_EQ(group->GetAttachPoint(), (TPoint{-60, 0}));
+        EXPECT_EQ(group->GetPartner(), boiler);
+    }
 }
