@@ -448,14 +448,15 @@ void TCustomBlocksGroup::InPicture(TCustomLinkedBlockObject& Member, F&& Fn)
             M.X = X;
             M.Y = Y;
             M.FlagWord |= gfBlockOption;
-            M.AssignRotation(Rotation);
+            M.TCustomBlockObject::AssignRotation(Rotation);
         }
     } putBack{Member, x, y, rotation};
     const TPoint at = ToWorld({x, y});
     Member.X = at.X;
     Member.Y = at.Y;
     Member.FlagWord &= ~gfBlockOption;
-    Member.AssignRotation(rotation + GetAngle());
+    // The own rotation alone: a connectable member's relative rotation stays as it is.
+    Member.TCustomBlockObject::AssignRotation(rotation + GetAngle());
     Fn();
 }
 

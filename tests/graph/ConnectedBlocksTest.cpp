@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -532,6 +533,54 @@ TEST(ConnectedBlocks, AGroupIsPickedCopiedAndScaledWithItsMembers)
     // The catalog went while the clipboard held the copy: its member let the valve go without
     // reading the item being freed.
     SetDrawClipboard(nullptr);
+}
+
+// A turned group works on a turned connectable member (relative to the group) in picture
+// coordinates and hands it back as it was: its own and its relative rotation both kept.
+TEST(ConnectedBlocks, AGroupLeavesItsTurnedMembersRotationsAsTheyWere)
+{
+    TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+    auto* group = new TConnectableBlocksGroup(0, 0);
+    auto* member = new TConnectableBlockObject(20, true, 0);
+    member->SetCatItem(scene.Valve);
+    group->AddMember(member);
+    scene.Picture.GetDefaultLayer()->Add(group);
+    member->Rotation = 0.2;
+    member->SetRelativeRotation(0.3);
+    group->SetRotation(0.5);
+    const double sin = member->SinAngle, cos = member->CosAngle;
+    // The same valve standing alone where the member stands on the picture, turned by all three.
+    const TPoint at = group->ToWorld({20, 0});
+    TConnectableBlockObject* twin = scene.PlaceValve(at.X, at.Y);
+    twin->Rotation = 0.7;
+    twin->SetRelativeRotation(0.3);
+    const TPoint probes[] = {{at.X + 3, at.Y + 4}, {at.X + 9, at.Y + 4}, {at.X + 3, at.Y + 11}, {at.X - 4, at.Y + 2}, {at.X + 12, at.Y - 6}};
+    struct Case {
+        const char* What;
+        std::function<void()> Work;
+    } cases[] = {
+        {"bounds", [&] { group->UpdateMemberBounds(); }},
+        {"a probe on the block", [&] { EXPECT_TRUE(group->IntersectsRect(at.X + 2, at.Y + 3, at.X + 4, at.Y + 5, false)); }},
+        {"distance",
+         [&] {
+             for (TPoint p : probes) EXPECT_EQ(group->DistanceTo(p.X, p.Y, 0, false), twin->DistanceTo(p.X, p.Y, 0, false));
+         }},
+        {"rectangle",
+         [&] {
+             for (TPoint p : probes)
+                 EXPECT_EQ(group->IntersectsRect(p.X - 1, p.Y - 1, p.X + 1, p.Y + 1, false),
+                           twin->IntersectsRect(p.X - 1, p.Y - 1, p.X + 1, p.Y + 1, false));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Work();
+        EXPECT_EQ(member->Rotation, 0.2);
+        EXPECT_EQ(member->RelativeRotation, 0.3);
+        EXPECT_EQ(member->SinAngle, sin);
+        EXPECT_EQ(member->CosAngle, cos);
+        EXPECT_EQ((TPoint{member->X, member->Y}), (TPoint{20, 0}));
+    }
 }
 
 // A connectable group left without a partner waits on the list and, when the list is processed,
