@@ -413,6 +413,14 @@ TPoint TCustomBlocksGroup::GetPoint(int32_t I) const
     return m ? TPoint{m->X, m->Y} : TPoint{0, 0};
 }
 
+void TCustomBlocksGroup::SetPoint(int32_t I, const TPoint& P)
+{
+    TCustomLinkedBlockObject* m = GetMember(I);
+    if (!m) IndexOutOfRange();
+    m->SetX(P.X);
+    m->SetY(P.Y);
+}
+
 void TCustomBlocksGroup::UpdateSinCos()
 {
     const double a = GetAngle();

@@ -96,6 +96,8 @@ public:
     TCustomLinkedBlockObject* GetMember(int32_t I) const;
     int32_t GetPointCount() const override { return GetMemberCount(); }
     TPoint GetPoint(int32_t I) const override;
+    // Member I's stored position, through its own SetX and SetY.
+    void SetPoint(int32_t I, const TPoint& P) override;
 
     double GetRotation() const override { return Rotation; }
     double GetRotationSin() const override { return SinAngle; }

@@ -25,6 +25,7 @@
 #include "graph/PointObjects.h"
 #include "graph/VectPicture.h"
 #include "common/TestUtil.h"
+#include "drawing16/GraphCon.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"
@@ -581,6 +582,24 @@ TEST(ConnectedBlocks, AGroupLeavesItsTurnedMembersRotationsAsTheyWere)
         EXPECT_EQ(member->CosAngle, cos);
         EXPECT_EQ((TPoint{member->X, member->Y}), (TPoint{20, 0}));
     }
+}
+
+// A member's stored position is read and set by its index; an index past the members is refused.
+TEST(ConnectedBlocks, AGroupsPointsAreItsMembersPositions)
+{
+    TConnectableBlocksGroup group(5, 5);
+    auto* first = new TConnectableBlockObject(20, true, 0);
+    auto* second = new TConnectableBlockObject(40, false, 7);
+    group.AddMember(first);
+    group.AddMember(second);
+    ASSERT_EQ(group.GetPointCount(), 2);
+    group.SetPoint(0, {11, -3});
+    group.SetPoint(1, {-8, 9});
+    EXPECT_EQ((TPoint{first->X, first->Y}), (TPoint{11, -3}));
+    EXPECT_EQ((TPoint{second->X, second->Y}), (TPoint{-8, 9}));
+    EXPECT_EQ(group.GetPoint(1), (TPoint{-8, 9}));
+    for (int32_t i : {-1, 2}) EXPECT_THROW(group.SetPoint(i, {1, 1}), EGraphError) << i;
+    EXPECT_EQ((TPoint{group.X, group.Y}), (TPoint{5, 5}));
 }
 
 // A connectable group left without a partner waits on the list and, when the list is processed,
