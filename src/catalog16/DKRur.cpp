@@ -7,6 +7,7 @@
 #include "catalog16/Dzt0.h"
 #include "catalog16/Katalog.h"
 #include "foundation/CachedCast.h"
+#include "foundation/ValueScope.h"
 
 TDKRur* PipeBeingLinked = nullptr;
 
@@ -15,18 +16,6 @@ namespace {
 constexpr uint16_t RurMsgNoReducer = 59011;
 constexpr uint16_t RurMsgNoExpansion = 59012;
 constexpr uint8_t RurFittingType = 3;
-
-// Names the series as the one being read or linked while it lives.
-class TRurLinkScope {
-public:
-    explicit TRurLinkScope(TDKRur* series) : FBefore(PipeBeingLinked) { PipeBeingLinked = series; }
-    ~TRurLinkScope() { PipeBeingLinked = FBefore; }
-    TRurLinkScope(const TRurLinkScope&) = delete;
-    TRurLinkScope& operator=(const TRurLinkScope&) = delete;
-
-private:
-    TDKRur* FBefore;
-};
 
 bool RurHolds(const TKatalog& catalog, std::initializer_list<const char*> symbols)
 {
@@ -59,7 +48,7 @@ void TDKRur::Load(TObjectStream16& s)
 {
     TDKRur0::Load(s);
     {
-        TRurLinkScope scope(this);
+        TValueScope<TDKRur*> linking(PipeBeingLinked, this);
         LinkedCatalog->Load(s);
         KvDataCatalog->Load(s);
         FittingsCatalog->Load(s);
@@ -84,7 +73,7 @@ void TDKRur::Link()
     if (FLinked) return;
     FLinked = true;
     {
-        TRurLinkScope scope(this);
+        TValueScope<TDKRur*> linking(PipeBeingLinked, this);
         RurLinkItems(*KvDataCatalog, LinkedCatalog.get());
         RurLinkItems(*LinkedCatalog, LinkedCatalog.get());
         RurLinkItems(*FittingsCatalog, LinkedCatalog.get());

@@ -26,6 +26,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
+#include "foundation/ValueScope.h"
 
 TDM_DataCommon* DM_DataCommon = nullptr;
 TDM_CatUFRadiators* DM_CatUFRadiators = nullptr;
@@ -476,7 +477,7 @@ void TDM_CatUFRadiators::RecalcUFRadiator()
 {
     TCatUFRadiatorItem* item = CurrentItem();
     if (!item || !item->PipeItem() || FRecalculating) return;
-    TFlagScope recalculating(FRecalculating, true);
+    TValueScope<bool> recalculating(FRecalculating, true);
     R_CalcData->CheckControls(false);
     R_CalcData->PostControls();
     R_CalcData->RecalculateFormulas();

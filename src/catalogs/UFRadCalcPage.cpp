@@ -12,6 +12,7 @@
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
+#include "foundation/ValueScope.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void TP_UFRadCalc::CalcDataChange()
     // The calculation's own writes do not start it again.
     if (FCalculating || FModule->IsRecalculating()) return;
     {
-        TFlagScope calculating(FCalculating, true);
+        TValueScope<bool> calculating(FCalculating, true);
         // The calculation takes the controls' texts first: they show the changed value.
         FModule->R_CalcData->UpdateControls(-1, true);
         FModule->EntryMode = TypedIndex(FMain, FModule->EntryMode);
@@ -144,7 +145,7 @@ bool TP_UFRadCalc::Prepare()
     if (!item || !item->IsCalculable()) return false;
     FModule->CalcField("PF_Tibottom")->SetFontColor(item->GetLocation() != 0 ? clRed : clNone);
     {
-        TFlagScope calculating(FCalculating, true);
+        TValueScope<bool> calculating(FCalculating, true);
         FModule->PrepareRoomCalculation();
     }
     RefreshControls();

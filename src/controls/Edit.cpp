@@ -21,6 +21,7 @@
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "foundation/ValueScope.h"
 
 namespace {
 
@@ -35,19 +36,6 @@ constexpr int FirstRepeat = 200;
 constexpr int NextRepeat = 100;
 
 bool IsBlank(const std::string& s) { return Trim(s).empty(); }
-
-// Restores a control's help context when the help is done, whatever happens.
-class THelpContextGuard {
-public:
-    explicit THelpContextGuard(TControl* c) : FControl(c), FSaved(c->HelpContext) { c->HelpContext = 0; }
-    ~THelpContextGuard() { FControl->HelpContext = FSaved; }
-    THelpContextGuard(const THelpContextGuard&) = delete;
-    THelpContextGuard& operator=(const THelpContextGuard&) = delete;
-
-private:
-    TControl* FControl;
-    int FSaved;
-};
 
 TControl* TopParent(TControl* c)
 {
@@ -599,7 +587,7 @@ void TCustomJwEdit::ShowVarCatFromHint()
 void TCustomJwEdit::ShowFieldHelp()
 {
     TControl* top = TopParent(this);
-    THelpContextGuard guard(top);
+    TValueScope<int> noHelp(top->HelpContext, 0);
     if (GetReadOnly()) {
         if (!IsBlank(Hint)) ShowControlHintHelp(this);
         return;
@@ -906,7 +894,7 @@ void TJwCustomMemo::InsertPickedText(TObject* Sender, const std::string& NewText
 void TJwCustomMemo::ShowFieldHelp()
 {
     TControl* top = TopParent(this);
-    THelpContextGuard guard(top);
+    TValueScope<int> noHelp(top->HelpContext, 0);
     if (GetReadOnly()) {
         if (!IsBlank(Hint)) ShowControlHintHelp(this);
         return;

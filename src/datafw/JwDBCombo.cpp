@@ -8,6 +8,7 @@
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "foundation/ValueScope.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void TJwDBComboBox::PostValue()
     TCustomJwField* f = GetField();
     if (!f || FBinding.Posting || FBinding.IsDefault) return;
     {
-        TFlagScope posting(FBinding.Posting, true);
+        TValueScope<bool> posting(FBinding.Posting, true);
         if (JwDBComboByIndex(f)) JwDBComboWriteIndex(f, GetItemIndex(), nullptr);
         else f->SetText(GetText());
     }
@@ -258,7 +259,7 @@ void TJwDBLookUpComboBox::PostValue()
     TCustomJwField* f = GetField();
     if (!f || FBinding.Posting || FBinding.IsDefault) return;
     {
-        TFlagScope posting(FBinding.Posting, true);
+        TValueScope<bool> posting(FBinding.Posting, true);
         if (JwDBComboByIndex(f)) JwDBComboWriteIndex(f, GetItemIndex(), FLookUp);
         else f->SetText(GetText());
     }
@@ -414,7 +415,7 @@ void TJwDBListBox::PostValue()
     TCustomJwField* f = GetField();
     if (!f || FBinding.Posting) return;
     {
-        TFlagScope posting(FBinding.Posting, true);
+        TValueScope<bool> posting(FBinding.Posting, true);
         if (GetItemIndex() < 0) f->SetText(std::string());
         else if (JwDBComboByIndex(f)) f->SetAsVariant(Variant(static_cast<int32_t>(GetItemIndex())));
         else f->SetText(Items->Get(GetItemIndex()));
@@ -503,7 +504,7 @@ void TJwDBLookUpListBox::PostValue()
     TCustomJwField* f = GetField();
     if (!f || FBinding.Posting) return;
     {
-        TFlagScope posting(FBinding.Posting, true);
+        TValueScope<bool> posting(FBinding.Posting, true);
         if (GetItemIndex() < 0) f->SetText(std::string());
         else if (JwDBComboByIndex(f)) JwDBComboWriteIndex(f, GetItemIndex(), FLookUp);
         else f->SetText(Items->Get(GetItemIndex()));

@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/ValueScope.h"
 
 bool OwnHintsEnabled() { return GlobalShowHints; }
 
@@ -175,7 +176,7 @@ void TJwDBEdit::UpdateValue()
 {
     if (FSuppressChange || FBinding.Posting) return;
     // The refresh puts the field's own text in: that is no input to write back.
-    TFlagScope noPost(SetFieldDataOnChange, false);
+    TValueScope<bool> noPost(SetFieldDataOnChange, false);
     TCustomJwField* f = GetField();
     if (!f) {
         if (HasState(csDesigning)) {
@@ -242,7 +243,7 @@ void TJwDBEdit::PostText()
     if (FBinding.IsDefault || !f || FBinding.Posting) return;
     const std::string text = Focused() || !FFormulaEnabled ? GetText() : FEditText;
     {
-        TFlagScope posting(FBinding.Posting, true);
+        TValueScope<bool> posting(FBinding.Posting, true);
         const uint8_t kind = f->GetKind();
         if (kind == fkString) {
             f->SetText(text);
@@ -458,7 +459,7 @@ void TJwDBEdit::SetTextFromPicker(TObject* Sender, const std::string& NewText, c
 void TJwDBEdit::DoEnter()
 {
     {
-        TFlagScope noPost(SetFieldDataOnChange, false);
+        TValueScope<bool> noPost(SetFieldDataOnChange, false);
         TJwCustomNumEdit::DoEnter();
         FBinding.Editing = true;
         TCustomJwField* f = GetField();
@@ -480,7 +481,7 @@ void TJwDBEdit::Change()
     if (!SetFieldDataOnChange || !f) return;
     FEditText = GetCat() ? AnsiUpperCase(GetText()) : GetText();
     {
-        TFlagScope suppress(FSuppressChange, true);
+        TValueScope<bool> suppress(FSuppressChange, true);
         PostText();
     }
     if (Application) Application->ProcessMessages();
@@ -489,7 +490,7 @@ void TJwDBEdit::Change()
 void TJwDBEdit::DoExit()
 {
     if (HasState(csDestroying)) return;
-    TFlagScope exiting(FExiting, true);
+    TValueScope<bool> exiting(FExiting, true);
     TCustomJwField* f = GetField();
     std::string message;
     bool checked = false, verdict = true;
@@ -582,7 +583,7 @@ void TJwDBMemo::UpdateValue()
     if (FBinding.Posting) return;
     // The shown text is the field's own: writing it back would store a default or a display
     // text as the value.
-    TFlagScope noPost(SetFieldDataOnChange, false);
+    TValueScope<bool> noPost(SetFieldDataOnChange, false);
     TCustomJwField* f = GetField();
     if (!f) {
         if (HasState(csDesigning)) {
@@ -639,7 +640,7 @@ void TJwDBMemo::PostText()
     TCustomJwField* f = GetField();
     if (FBinding.IsDefault || !f || FBinding.Posting) return;
     {
-        TFlagScope posting(FBinding.Posting, true);
+        TValueScope<bool> posting(FBinding.Posting, true);
         f->SetText(GetText());
         FBinding.Editing = false;
     }
@@ -723,7 +724,7 @@ void TJwDBMemo::ShowFieldHelp()
 void TJwDBMemo::DoEnter()
 {
     {
-        TFlagScope noPost(SetFieldDataOnChange, false);
+        TValueScope<bool> noPost(SetFieldDataOnChange, false);
         TJwCustomMemo::DoEnter();
     }
     FBinding.Editing = true;

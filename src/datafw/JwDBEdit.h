@@ -50,18 +50,6 @@ private:
 };
 
 // Sets a flag for a scope and restores it also on exceptions.
-class TFlagScope {
-public:
-    TFlagScope(bool& Flag, bool Value) : FFlag(Flag), FSaved(Flag) { Flag = Value; }
-    ~TFlagScope() { FFlag = FSaved; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FSaved;
-};
-
 class TJwDBEdit : public TJwCustomNumEdit, public IJwFieldControl {
 public:
     explicit TJwDBEdit(TComponent* AOwner);

@@ -16,6 +16,7 @@
 #include "platform/gui/Controls.h"
 #include "foundation/MsgBox.h"
 #include "platform/rtl/StrTables.h"
+#include "foundation/ValueScope.h"
 
 // Set while the selection is being changed.
 bool SelectionChanging = false;
@@ -325,7 +326,7 @@ void TVectPicture::ClearSelectorsQuiet()
         const bool together = grips.size() >= 4;
         TUpdateRegion region(false);
         {
-            TEngineRegionScope scope(together ? &region : EngineUpdateRegion);
+            TValueScope<TUpdateRegion*> scope(EngineUpdateRegion, together ? &region : EngineUpdateRegion);
             for (TGraphObject* g : grips) g->EraseNow();
         }
         if (together) region.InvalidateWindows(this);

@@ -37,14 +37,3 @@ public:
 // The region a batch of the picture collects erasures into instead of repainting each object;
 // nil outside such a batch.
 extern TUpdateRegion* EngineUpdateRegion;
-// Makes a region the engine's pending region for its lifetime, puts the former back.
-class TEngineRegionScope {
-public:
-    explicit TEngineRegionScope(TUpdateRegion* Region) : FSaved(EngineUpdateRegion) { EngineUpdateRegion = Region; }
-    ~TEngineRegionScope() { EngineUpdateRegion = FSaved; }
-    TEngineRegionScope(const TEngineRegionScope&) = delete;
-    TEngineRegionScope& operator=(const TEngineRegionScope&) = delete;
-
-private:
-    TUpdateRegion* FSaved;
-};

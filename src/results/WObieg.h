@@ -8,6 +8,7 @@
 
 #include "calc/Obieg.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/ValueScope.h"
 
 class TDzialka;
 class TGraphObject16;
@@ -19,15 +20,9 @@ extern bool CircuitTableMode;
 
 // Switches CircuitTableMode on for its life and puts the old value back, also when an exception
 // passes.
-class TCircuitTableModeScope {
+class TCircuitTableModeScope : public TValueScope<bool> {
 public:
-    TCircuitTableModeScope() : FSaved(CircuitTableMode) { CircuitTableMode = true; }
-    ~TCircuitTableModeScope() { CircuitTableMode = FSaved; }
-    TCircuitTableModeScope(const TCircuitTableModeScope&) = delete;
-    TCircuitTableModeScope& operator=(const TCircuitTableModeScope&) = delete;
-
-private:
-    bool FSaved;
+    TCircuitTableModeScope() : TValueScope(CircuitTableMode, true) {}
 };
 
 // State bit of a section that a circuit has listed already.

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 #include <iterator>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
+#include "foundation/ValueScope.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/CodePages.h"
 #include "common/TestUtil.h"
@@ -115,4 +118,31 @@ TEST(ScratchGraphics, ExistAfterStartUp)
     // The picture holds a bitmap of its own.
     ASSERT_NE(dynamic_cast<TBitmap*>(ScratchPicture->GetGraphic()), nullptr);
     EXPECT_NE(ScratchPicture->GetGraphic(), ScratchBitmap);
+}
+
+// A mode switched on for a routine must be off again however the routine ends, and nested scopes
+// each put back what they found.
+TEST(ValueScope, PutsTheOldValueBackAlsoWhenAnExceptionPasses)
+{
+    bool flag = false;
+    int depth = 1;
+    auto owned = std::make_unique<int>(7);
+    try {
+        TValueScope<bool> on(flag, true);
+        TValueScope<int> outer(depth, 2);
+        {
+            TValueScope<int> inner(depth, 3);
+            EXPECT_EQ(depth, 3);
+        }
+        EXPECT_EQ(depth, 2);
+        TValueScope<std::unique_ptr<int>> moved(owned, std::make_unique<int>(9));
+        EXPECT_EQ(*owned, 9);
+        EXPECT_TRUE(flag);
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(depth, 1);
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(*owned, 7);
 }
