@@ -8,28 +8,13 @@
 #include "foundation/FileVerInfo.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStreamExt.h"
+#include "foundation/ValueScope.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
 bool CatReleaseEnabled = true;
 bool CatUsageDataMode = false;
-
-namespace {
-
-// Switches the release switch off for a scope and restores it on every exit.
-class TReleaseOff {
-public:
-    TReleaseOff() : FSaved(CatReleaseEnabled) { CatReleaseEnabled = false; }
-    ~TReleaseOff() { CatReleaseEnabled = FSaved; }
-    TReleaseOff(const TReleaseOff&) = delete;
-    TReleaseOff& operator=(const TReleaseOff&) = delete;
-
-private:
-    bool FSaved;
-};
-
-}  // namespace
 
 // --- the collection
 
@@ -117,7 +102,7 @@ void TCustomCat::DetachAll()
 void TCustomCat::FreeItems()
 {
     if (!FCollection) return;
-    TReleaseOff off;
+    TValueScope<bool> releaseOff(CatReleaseEnabled, false);
     try {
         // Freeing an item lowers the usage of the items it used: later passes free those.
         for (int32_t last = -1; FCollection->Count() != last;) {
@@ -140,7 +125,7 @@ void TCustomCat::FreeItems()
 void TCustomCat::KeepOnlyFlagged(uint32_t Mask)
 {
     if (!FCollection) return;
-    TReleaseOff off;
+    TValueScope<bool> releaseOff(CatReleaseEnabled, false);
     for (int32_t last = -1; FCollection->Count() != last;) {
         last = FCollection->Count();
         for (int32_t i = 0; i < FCollection->Count();) {
@@ -354,7 +339,7 @@ void TCustomCat::SetModified(bool Value)
 void TCustomCat::Close(bool FreeCollection)
 {
     {
-        TReleaseOff off;
+        TValueScope<bool> releaseOff(CatReleaseEnabled, false);
         FreeItems();
     }
     if (FreeCollection) FCollection.reset();

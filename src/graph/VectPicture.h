@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/CatItemKinds.h"
+#include "foundation/ValueScope.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Classes.h"
 
@@ -447,15 +448,9 @@ private:
 // Set while a layer box is being filled (its changes are then no user's choice). The mark sets it
 // for its lifetime and puts the former value back.
 extern bool LayerBoxFilling;
-class TLayerBoxFillingMark {
+class TLayerBoxFillingMark : public TValueScope<bool> {
 public:
-    TLayerBoxFillingMark() : FSaved(LayerBoxFilling) { LayerBoxFilling = true; }
-    ~TLayerBoxFillingMark() { LayerBoxFilling = FSaved; }
-    TLayerBoxFillingMark(const TLayerBoxFillingMark&) = delete;
-    TLayerBoxFillingMark& operator=(const TLayerBoxFillingMark&) = delete;
-
-private:
-    bool FSaved;
+    TLayerBoxFillingMark() : TValueScope(LayerBoxFilling, true) {}
 };
 
 // A catalog item drawn by a block picture: its symbol, fit, mirror variants, the views it may be
