@@ -261,8 +261,8 @@ public:
     // Layer and picture.
     TLayer* GetLayer() const { return FLayer; }
     void AssignLayer(TLayer* Value);
-    // A layer given through the layer's Add (and to objects read with it); an object that keeps
-    // state of its own about its place takes it up here.
+    // The layer's Add gives the object its layer through here (reading and the tools' lent layers
+    // assign it directly); an object with state of its own about its place takes it up here.
     virtual void SetLayer(TLayer* Value) { AssignLayer(Value); }
     TVectPicture* GetPicture() const;
     std::string GetLayerName() const;
