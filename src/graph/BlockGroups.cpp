@@ -143,13 +143,13 @@ TGraphObject* TConnectableBlockObject::FindConnectionTarget(TPoint& Point)
 namespace {
 
 // The partner's nearest connection point to Place (moved onto it) and its direction; the
-// partner's own angle as Angle. Non-blocks meet the block where it stands.
+// partner's own angle as Angle. Objects other than blocks and block groups meet the block where
+// it stands.
 TRelativeInsertionPointObject* PartnerPoint(TGraphObject* Partner, TGraphObject* Block, TPoint& Place, double& Angle)
 {
     Angle = Partner->GetAngle();
-    auto* block = dynamic_cast<TSimpleBlockObject*>(Partner);
-    if (!block) return nullptr;
-    TGraphObject* point = block->FindAttachPoint(Block, Place, Angle);
+    if (!dynamic_cast<TSimpleBlockObject*>(Partner) && !dynamic_cast<TCustomBlocksGroup*>(Partner)) return nullptr;
+    TGraphObject* point = Partner->FindAttachPoint(Block, Place, Angle);
     // Attaching at the place itself names no connection point of the partner.
     return point == ScratchConnectionPoint ? nullptr : dynamic_cast<TRelativeInsertionPointObject*>(point);
 }
@@ -466,6 +466,11 @@ void TCustomBlocksGroup::InPicture(TCustomLinkedBlockObject& Member, F&& Fn)
     // The own rotation alone: a connectable member's relative rotation stays as it is.
     Member.TCustomBlockObject::AssignRotation(rotation + GetAngle());
     Fn();
+}
+
+void TCustomBlocksGroup::InPictureCall(TCustomLinkedBlockObject& Member, const std::function<void()>& Fn)
+{
+    InPicture(Member, Fn);
 }
 
 void TCustomBlocksGroup::UpdateMemberBounds()

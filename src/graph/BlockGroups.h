@@ -2,6 +2,8 @@
 // Blocks that meet a partner object at one of their insertion points, and groups of linked
 // blocks placed as one point with one rotation and one pair of mirror flags.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "graph/Blocks.h"
@@ -126,6 +128,32 @@ public:
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
     // Grip 1 moves the group's point with only the first member; grip k moves member k - 1.
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
+
+    // --- layer, items, type and the members' connection points ---
+    // Given a layer, the group measures its members again.
+    void SetLayer(TLayer* Value) override;
+    // Members carry no symbol to look up: each keeps the item it was given, taken again as the
+    // variant its own mirror flags ask for.
+    void RefreshCatItem() override;
+    // Every member's container is the group.
+    void ResolveLinks() override;
+    // Negative or empty: none (65535). The group's items and its partner's are read again, and
+    // both are redrawn.
+    void SetTyp(int32_t Value) override;
+    // Where another object attaches: at the nearest connection point of the member nearest to
+    // Point among those whose item accepts the object (the member as it stands on the picture).
+    // The answer is the group's copy of that point moved by the member's stored position; Angle
+    // is the group's angle. Nil when no member takes the object.
+    TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
+    // The copy of the member point last found (owned); nil before the first.
+    TGraphObject* GetFoundPoint() const { return FFoundPoint.get(); }
+
+protected:
+    // InPicture for code outside this class's own source.
+    void InPictureCall(TCustomLinkedBlockObject& Member, const std::function<void()>& Fn);
+
+private:
+    std::unique_ptr<TGraphObject> FFoundPoint;
 
 protected:
     // Runs Fn with the member in picture coordinates (position, angle, option bit put back after,

@@ -54,7 +54,7 @@ public:
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
     // Reads the item again (the mirror variant the flags ask for); nothing without a link.
-    virtual void RefreshCatItem() {}
+    void RefreshCatItem() override {}
 
 protected:
     void UpdateSinCos();

@@ -261,7 +261,9 @@ public:
     // Layer and picture.
     TLayer* GetLayer() const { return FLayer; }
     void AssignLayer(TLayer* Value);
-    void SetLayer(TLayer* Value) { AssignLayer(Value); }
+    // The layer's Add gives the object its layer through here (reading and the tools' lent layers
+    // assign it directly); an object with state of its own about its place takes it up here.
+    virtual void SetLayer(TLayer* Value) { AssignLayer(Value); }
     TVectPicture* GetPicture() const;
     std::string GetLayerName() const;
     virtual bool AcceptsLayer(TLayer*) { return true; }
@@ -429,6 +431,11 @@ public:
     // Makes the object's connection again (a connectable block finds its partner and answers
     // true). Nothing in the base.
     virtual bool Connect() { return true; }
+    // The first pass after a picture is read: links by the numbers read. Nothing in the base.
+    virtual void ResolveLinks() {}
+    // Reads the object's catalog item again (after its type, mirroring or the catalog changed).
+    // Nothing in the base.
+    virtual void RefreshCatItem() {}
     virtual void LinkChanged(TGraphObject* Object, int32_t Code);
     virtual void SetChildNumber(int32_t) {}
     virtual int32_t GetChildNumber(TGraphObject*) const;

@@ -298,7 +298,20 @@ void TVectPicture::AfterLoadFirst()
 {
     if (!(StateWord & psLoading)) return;
     StateWord |= psPostLoad;
-    StateWord &= ~psPostLoad;
+    struct TClear {
+        uint16_t& Word;
+        ~TClear() { Word &= ~psPostLoad; }
+    } clear{StateWord};
+    for (TLayer* l : FLayers)
+        for (int32_t i = 0; i < l->Count(); ++i) {
+            TGraphObject* o = l->Object(i);
+            // A first failure is passed over and the object's links tried once more.
+            try {
+                o->ResolveLinks();
+            } catch (const Exception&) {
+                o->ResolveLinks();
+            }
+        }
 }
 
 void TVectPicture::AfterLoadSecond()

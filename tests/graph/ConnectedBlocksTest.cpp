@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "catalog/CustomCat.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "graph/BlockGroups.h"
 #include "graph/Blocks.h"
 #include "graph/DrawClipboard.h"
+#include "graph/DrawToolState.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
@@ -24,6 +27,7 @@
 #include "graph/PlaneGeometry.h"
 #include "graph/PointObjects.h"
 #include "graph/VectPicture.h"
+#include "graph/VectorSettings.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
 #include "platform/gui/Controls.h"
@@ -674,5 +678,259 @@ TEST(ConnectedBlocks, AGroupConnectsThroughItsMemberAndFollowsThePartner)
         EXPECT_EQ((TPoint{group->X, group->Y}), (TPoint{-72, -5}));
         EXPECT_EQ(group->GetAttachPoint(), (TPoint{-60, 0}));
         EXPECT_EQ(group->GetPartner(), boiler);
+    }
+}
+
+namespace {
+
+// Bounds as a region of the object collects them.
+TRect BoundsOf(TGraphObject& Object)
+{
+    TUpdateRegion r;
+    Object.AddBounds(r);
+    return {r.MinX, r.MinY, r.MaxX, r.MaxY};
+}
+
+// A group at (30, 40) holding a valve in picture coordinates at (100, 0) and a boiler kept
+// relative to the group at (20, 10), read from its record as a drawing is read; the group turned
+// by Turn (its stored angle: nothing turns the members meanwhile).
+std::unique_ptr<TConnectableBlocksGroup> ReadGroup(double Turn)
+{
+    TConnectableBlocksGroup made(30, 40);
+    made.Rotation = Turn;
+    made.AddMember(new TConnectableBlockObject(100, false, 0));
+    made.AddMember(new TCustomLinkedBlockObject(20, true, 10));
+    TObjectStream s;
+    made.Store(s);
+    s.SetPosition(0);
+    return std::make_unique<TConnectableBlocksGroup>(s);
+}
+
+// Twins: the members' blocks standing alone where they stand on the picture.
+struct TMemberTwins {
+    std::unique_ptr<TCustomLinkedBlockObject> Valve, Boiler;
+    TMemberTwins(TConnectScene& Scene, TCustomBlocksGroup& Group)
+    {
+        Valve = std::make_unique<TCustomLinkedBlockObject>(100, false, 0);
+        const TPoint at = Group.ToWorld({20, 10});
+        Boiler = std::make_unique<TCustomLinkedBlockObject>(at.X, false, at.Y);
+        Valve->SetCatItem(Scene.Valve);
+        Boiler->SetCatItem(Scene.Boiler);
+        Boiler->AssignRotation(Group.GetAngle());
+    }
+};
+
+}  // namespace
+
+// A group read from a drawing, its members given their items by whoever fills it, is measured
+// when it is put on a layer: its bounds are those of its members' blocks on the picture.
+TEST(ConnectedBlocks, AGroupPutOnALayerIsMeasured)
+{
+    for (const double turn : {0.0, std::numbers::pi / 2}) {
+        SCOPED_TRACE(turn);
+        TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+        std::unique_ptr<TConnectableBlocksGroup> group = ReadGroup(turn);
+        ASSERT_EQ(group->GetMemberCount(), 2);
+        group->GetMember(0)->SetCatItem(scene.Valve);
+        group->GetMember(1)->SetCatItem(scene.Boiler);
+        EXPECT_EQ(group->Bounds, (TRect{0, 0, 0, 0})) << "not measured before it lies on a layer";
+        ASSERT_TRUE(scene.Picture.GetDefaultLayer()->Add(group.get()));
+        TConnectableBlocksGroup* g = group.release();
+        TMemberTwins twins(scene, *g);
+        const TRect v = BoundsOf(*twins.Valve), b = BoundsOf(*twins.Boiler);
+        EXPECT_EQ(g->Bounds, (TRect{std::min(v.Left, b.Left), std::min(v.Top, b.Top), std::max(v.Right, b.Right),
+                                    std::max(v.Bottom, b.Bottom)}));
+        // Members stay where they are kept.
+        EXPECT_EQ(g->GetPoint(1), (TPoint{20, 10}));
+    }
+}
+
+// A read picture links every member to its group; members of a group read without items stay
+// without them and the group without bounds.
+TEST(ConnectedBlocks, AReadGroupHoldsItsMembers)
+{
+    TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+    auto* group = new TConnectableBlocksGroup(30, 40);
+    for (auto* m : {new TCustomLinkedBlockObject(100, false, 0), new TCustomLinkedBlockObject(20, true, 10)}) {
+        m->SetCatItem(scene.Valve);
+        group->AddMember(m);
+    }
+    scene.Picture.GetDefaultLayer()->Add(group);
+    TConnectableBlocksGroup* read = nullptr;
+    std::unique_ptr<TVectPicture> q = ReadBack(scene.Picture, read);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetMemberCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(read->GetMember(i)->GetBlockContainer(), read) << i;
+        EXPECT_EQ(read->GetMember(i)->GetCatBlockItem(), nullptr) << i;
+    }
+    EXPECT_EQ(read->Bounds, (TRect{0, 0, 0, 0}));
+}
+
+namespace {
+// A data object that keeps the type it is given.
+struct TTypedData : TDatMoveScaleObject {
+    int32_t Typ = -2;
+    void SetTyp(int32_t Value) override { Typ = Value; }
+};
+}  // namespace
+
+// A group's type: negative or empty is none (65535); a new type reaches the group's data object,
+// its members keep their items (a mirrored one takes its item's variant) and its partner reads
+// its own item again.
+TEST(ConnectedBlocks, AGroupsTypeKeepsItsMembersItemsAndRefreshesThePartner)
+{
+    TSnapSettings snap(6, 6);
+    TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+    scene.Valve->Flags |= TCatBlockItem::bfHasMirrorV;
+    scene.Valve->Rebuild();
+    ASSERT_NE(scene.Valve->VariantV, nullptr);
+    TBlockObject* boiler = scene.PlaceBoiler(200, 100);
+    auto* group = new TConnectableBlocksGroup(230, 100);
+    auto* plain = new TConnectableBlockObject(242, false, 107);
+    auto* mirrored = new TCustomLinkedBlockObject(300, false, 300);
+    auto* bare = new TCustomLinkedBlockObject(350, false, 300);
+    plain->SetCatItem(scene.Valve);
+    mirrored->SetCatItem(scene.Valve);
+    for (TCustomLinkedBlockObject* m : {static_cast<TCustomLinkedBlockObject*>(plain), mirrored, bare}) group->AddMember(m);
+    scene.Picture.GetDefaultLayer()->Add(group);
+    group->Connect();
+    ASSERT_EQ(group->GetPartner(), boiler);
+    auto* data = new TTypedData;
+    group->SetDataObject(data);
+    // Mirrored within the group: the member's flag alone, its item not yet the variant.
+    mirrored->ApplyMirrorH(true);
+    ASSERT_EQ(mirrored->GetCatBlockItem(), scene.Valve);
+    // The boiler's symbol changed behind its back: it reads its item again with the group's type.
+    boiler->BlockSymbol = "ZAW";
+
+    struct Case {
+        int32_t Set;
+        int32_t Stored;
+        int32_t DataTyp;  // what the data object was given last
+    } cases[] = {
+        {7, 7, 7},
+        {-1, 65535, 65535},
+        {EmptyInt, 65535, 65535},  // unchanged: nothing happens
+        {3, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Set);
+        data->Typ = -2;
+        group->SetTyp(c.Set);
+        EXPECT_EQ(group->GetTypWord(), c.Stored);
+        EXPECT_EQ(data->Typ, c.Set == EmptyInt ? -2 : c.DataTyp);
+        EXPECT_EQ(plain->GetCatBlockItem(), scene.Valve);
+        EXPECT_EQ(mirrored->GetCatBlockItem(), scene.Valve->VariantV);
+        EXPECT_EQ(bare->GetCatBlockItem(), nullptr);
+        EXPECT_EQ(boiler->GetCatBlockItem(), scene.Valve);
+        EXPECT_EQ(group->GetPartner(), boiler);
+    }
+    group->SetDataObject(nullptr);
+    delete data;
+}
+
+namespace {
+// The glue kinds of the drawing tools, put back afterwards.
+struct TGlueKinds {
+    std::bitset<256> Saved = ConnectableKinds;
+    explicit TGlueKinds(int Kind)
+    {
+        ConnectableKinds.reset();
+        ConnectableKinds.set(static_cast<size_t>(Kind));
+    }
+    ~TGlueKinds() { ConnectableKinds = Saved; }
+};
+
+// The group of ReadGroup on the scene's picture, its valve and boiler given their items.
+TConnectableBlocksGroup* PlaceReadGroup(TConnectScene& Scene, double Turn)
+{
+    std::unique_ptr<TConnectableBlocksGroup> group = ReadGroup(Turn);
+    group->GetMember(0)->SetCatItem(Scene.Valve);
+    group->GetMember(1)->SetCatItem(Scene.Boiler);
+    Scene.Picture.GetDefaultLayer()->Add(group.get());
+    return group.release();
+}
+
+// Where the boiler member meets an object: its connection point, found on its twin.
+TPoint BoilerPointFor(TMemberTwins& Twins, TGraphObject& Object)
+{
+    TPoint at{Twins.Boiler->X, Twins.Boiler->Y};
+    double angle = 0;
+    EXPECT_NE(Twins.Boiler->FindAttachPoint(&Object, at, angle), nullptr);
+    return at;
+}
+}  // namespace
+
+// A line drawn with the mouse up to a group ends on the connection point of the member that takes
+// lines (the boiler, not the valve nearer to the group's point), where the group puts that member
+// on the picture; the group keeps a copy of the point, placed by the member's stored position.
+TEST(ConnectedBlocks, ALineDrawnToAGroupEndsOnItsMembersConnectionPoint)
+{
+    for (const double turn : {0.0, std::numbers::pi / 2}) {
+        SCOPED_TRACE(turn);
+        TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+        TConnectableBlocksGroup* group = PlaceReadGroup(scene, turn);
+        TMemberTwins twins(scene, *group);
+        TLineObject line(0, 0, 10, 0);
+        const TPoint want = BoilerPointFor(twins, line);
+        scene.Picture.OnGetNewGraphObject = [](TVectPicture* p, int32_t mode, int32_t x, int32_t y, TLayer*& l,
+                                               TGraphObject*& o, bool& ext, int32_t typ) {
+            CreateNewGraphObject(p, mode, x, y, l, o, ext, typ);
+        };
+        {
+            TPictureWindow window(scene.Picture);
+            window.Config->SnapOn = false;
+            TGlueKinds kinds(group->ObjClass);
+            GlobalDrawConfig->SelMode = 2;
+            const TPoint from{-200, -150}, to{want.X + 2, want.Y + 1};
+            window.Move(from);
+            SendMouseEvent(window.Wnd, WM_LBUTTONDOWN, window.At(from), ssLeft);
+            window.Move({(from.X + to.X) / 2, (from.Y + to.Y) / 2}, ssLeft);
+            window.Move(to, ssLeft);
+            EXPECT_EQ(scene.Picture.GetFoundObject(), group);
+            SendMouseEvent(window.Wnd, WM_LBUTTONUP, window.At(to));
+            GlobalDrawConfig->FinishConstruction();
+            GlobalDrawConfig->ForgetToolObject();
+        }
+        TLayer* layer = scene.Picture.GetDefaultLayer();
+        auto* drawn = dynamic_cast<TLineObject*>(layer->Object(layer->Count() - 1));
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ((TPoint{drawn->X, drawn->Y}), (TPoint{-200, -150}));
+        EXPECT_EQ((TPoint{drawn->GetEndX(), drawn->GetEndY()}), want);
+        // The boiler's point (40, 10) moved by the member's stored (20, 10).
+        ASSERT_NE(group->GetFoundPoint(), nullptr);
+        EXPECT_EQ((TPoint{group->GetFoundPoint()->X, group->GetFoundPoint()->Y}), (TPoint{60, 20}));
+        // An object no member takes attaches nowhere on the group.
+        TRectangleObject other(0, 0, 10, 10);
+        static_cast<TRelativeInsertionPointObject*>(scene.Boiler->ConnectionPoints.front())->RelatedClass = 2;
+        TPoint at = want;
+        double angle = 0;
+        EXPECT_EQ(group->FindAttachPoint(&other, at, angle), nullptr);
+        EXPECT_NE(group->FindAttachPoint(&line, at, angle), nullptr);
+        EXPECT_NEAR(angle, turn, 1e-12);
+    }
+}
+
+// A valve dropped by a group's member meets that member's connection point, the member where the
+// group puts it, and takes the group as its partner.
+TEST(ConnectedBlocks, ABlockMeetsAGroupAtItsMembersConnectionPoint)
+{
+    for (const double turn : {0.0, std::numbers::pi / 2}) {
+        SCOPED_TRACE(turn);
+        TSnapSettings snap(6, 6);
+        TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+        TConnectableBlocksGroup* group = PlaceReadGroup(scene, turn);
+        TMemberTwins twins(scene, *group);
+        TConnectableBlockObject probe(0, false, 0);
+        const TPoint want = BoilerPointFor(twins, probe);
+        // The valve's insertion point 2 off the boiler's connection point.
+        TConnectableBlockObject* valve = scene.PlaceValve(want.X + 2, want.Y - 5);
+        TPoint found{0, 0};
+        EXPECT_EQ(valve->FindConnectionTarget(found), group);
+        valve->Connect();
+        ASSERT_EQ(valve->GetPartner(), group);
+        EXPECT_EQ(valve->GetAttachPoint(), want);
+        EXPECT_NEAR(valve->GetAngle(), turn, 1e-12);
     }
 }
