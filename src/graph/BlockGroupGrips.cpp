@@ -114,22 +114,22 @@ void TCustomBlocksGroup::SetMirroredH(bool Value)
     });
 }
 
-void TCustomBlocksGroup::MirrorX(int32_t A)
+void TCustomBlocksGroup::MirrorX(int32_t A) { MirrorAcross(true, A); }
+
+void TCustomBlocksGroup::MirrorY(int32_t A) { MirrorAcross(false, A); }
+
+void TCustomBlocksGroup::MirrorAcross(bool AboutY, int32_t A)
 {
     // Members in picture coordinates join the group while it still has its angle.
     for (TCustomLinkedBlockObject* m : FMembers) MakeMemberRelative(*m);
     SetRotation(-Rotation);
-    SetMirrored(!MirrorV);
-    TPointObject::MirrorX(A);
-    UpdateMemberBounds();
-}
-
-void TCustomBlocksGroup::MirrorY(int32_t A)
-{
-    for (TCustomLinkedBlockObject* m : FMembers) MakeMemberRelative(*m);
-    SetRotation(-Rotation);
-    SetMirroredH(!MirrorH);
-    TPointObject::MirrorY(A);
+    if (AboutY) {
+        SetMirrored(!MirrorV);
+        TPointObject::MirrorX(A);
+    } else {
+        SetMirroredH(!MirrorH);
+        TPointObject::MirrorY(A);
+    }
     UpdateMemberBounds();
 }
 

@@ -152,19 +152,21 @@ public:
     // moves the group's point with only the first member; the turning and mirroring grips act on
     // the group; any other grip k moves member k - 1.
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
+
 private:
     // Every member mirrored across the group's vertical (AboutY) or horizontal axis.
     void MirrorMembers(bool AboutY);
-
-protected:
-    // InPicture for code outside this class's own source.
-    void InPictureCall(TCustomLinkedBlockObject& Member, const std::function<void()>& Fn);
+    // MirrorX (AboutY) or MirrorY.
+    void MirrorAcross(bool AboutY, int32_t A);
+    // --- end of mirroring and grips ---
 
 protected:
     // Runs Fn with the member in picture coordinates (position, angle, option bit put back after,
     // also on failure).
     template <class F>
     void InPicture(TCustomLinkedBlockObject& Member, F&& Fn);
+    // InPicture for code outside this class's own source.
+    void InPictureCall(TCustomLinkedBlockObject& Member, const std::function<void()>& Fn);
 
 private:
     void UpdateSinCos();

@@ -11,12 +11,14 @@
 
 #include "catalog/CustomCat.h"
 #include "graph/BlockGroups.h"
+#include "graph/BlockScene.h"
 #include "graph/Blocks.h"
 #include "graph/EngineDrawing.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PictureUndo.h"
 #include "graph/PictureWindow.h"
+#include "graph/PointObjects.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
@@ -37,32 +39,15 @@ TRelativeSelectorPointObject* Corner(int32_t X, int32_t Y, int32_t Number)
 // (30, -20), a horizontal mirror point (20, -15), a vertical one (45, 10) and the corner grip -1
 // at (0, 20). A group at (0, 0) holds two members keeping coordinates relative to it: the first
 // at the group's point, the second at (60, 5).
-struct TGroupScene {
-    TCat Cat{nullptr};
-    TVectPicture Picture{nullptr};
-    TCatBlockItem* Item = nullptr;
+struct TGroupScene : TBlockScene {
     TConnectableBlocksGroup* Group = nullptr;
     std::vector<TCustomLinkedBlockObject*> Members;
 
     explicit TGroupScene(bool OwnGrips = false)
+        : TBlockScene(TCatBlockItem::bfHasMirrorV | TCatBlockItem::bfHasMirrorH | TCatBlockItem::bfSmoothRotation,
+                      {new TRectangleObject(0, 0, 40, 20), new TLineObject(0, 8, 8, 0), new TRelativeRotatePointObject(30, -20),
+                       new TRelativeMirrorHPointObject(20, -15), new TRelativeMirrorVPointObject(45, 10), Corner(0, 20, -1)})
     {
-        auto item = std::make_unique<TCatBlockItem>(uint8_t{0});
-        item->SetProdSymbol("ZAW");
-        item->Flags = TCatBlockItem::bfHasMirrorV | TCatBlockItem::bfHasMirrorH | TCatBlockItem::bfSmoothRotation;
-        TLayer* l = item->Picture->GetDefaultLayer();
-        l->Add(new TRectangleObject(0, 0, 40, 20));
-        l->Add(new TLineObject(0, 8, 8, 0));
-        l->Add(new TRelativeRotatePointObject(30, -20));
-        l->Add(new TRelativeMirrorHPointObject(20, -15));
-        l->Add(new TRelativeMirrorVPointObject(45, 10));
-        l->Add(Corner(0, 20, -1));
-        item->ExtractPoints();
-        Item = item.get();
-        Cat.SetSortMode(0);
-        Cat.AddItem(item.release(), false);
-        Cat.AttachItems();
-        Picture.Catalog = &Cat;
-        Picture.EnsureDefaultLayer();
         Picture.SetUndoEnabled(true);
         Group = AddGroup(0, 0, {{0, 0}, {60, 5}});
         if (OwnGrips) Group->FlagWord |= gfBlockGroup;
@@ -305,6 +290,11 @@ TEST(BlockGroupGrips, DraggingEachGripIsOneUndoStep)
             EXPECT_EQ(PlaceOf(*g, *scene.Members[1]).At, s.Second);
             EXPECT_EQ(scene.Members[1]->GetCatBlockItem(), scene.Item->GetMirrorVariant(s.MirrorH, s.MirrorV));
         };
+        // An object attached to the group turns with it about the group's point.
+        auto* attached = new TPointObject(40, -40);
+        scene.Picture.GetDefaultLayer()->Add(attached);
+        g->AddSubObject(attached);
+        const TPoint attachedAfter = c.After.Rotation != 0 ? TPoint{40, 40} : TPoint{40, -40};
         const TState start = state();
         const TRect bounds = g->Bounds;
         {
@@ -315,11 +305,13 @@ TEST(BlockGroupGrips, DraggingEachGripIsOneUndoStep)
             window.Drag(c.From, c.To);
         }
         expectState(c.After);
+        EXPECT_EQ((TPoint{attached->X, attached->Y}), attachedAfter);
         EXPECT_NE(g->Bounds, bounds) << "the bounds follow the members";
         jwgraph::TPictureUndo* undo = scene.Picture.GetUndo();
         ASSERT_EQ(undo->Count(), 1);
         undo->Undo();
         expectState(start);
+        EXPECT_EQ((TPoint{attached->X, attached->Y}), (TPoint{40, -40}));
         EXPECT_EQ(g->Bounds, bounds);
     }
 }
@@ -389,4 +381,27 @@ TEST(BlockGroupGrips, ABlocksTurningGripTurnsFromWhereItStands)
     EXPECT_NEAR(block->Rotation, std::numbers::pi / 2, 1e-9);
     scene.Picture.GetUndo()->Undo();
     EXPECT_NEAR(block->Rotation, 0, 1e-9);
+}
+
+// The group turns as its first member's item allows: normalised when it turns freely, never
+// when it does not, also by the turning grip.
+TEST(BlockGroupGrips, AGroupTurnsOnlyAsItsFirstMembersItemAllows)
+{
+    TGroupScene scene;
+    TConnectableBlocksGroup* g = scene.Group;
+    g->SetRotation(7.0);
+    EXPECT_NEAR(g->Rotation, 7.0 - 2 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(g->SinAngle, std::sin(7.0), 1e-12);
+    g->SetRotationAboutCentre(0);
+    scene.Item->Flags &= ~TCatBlockItem::bfSmoothRotation;
+    g->SetRotation(0.5);
+    EXPECT_EQ(g->Rotation, 0.0);
+    {
+        TPictureWindow window(scene.Picture);
+        window.Click({10, 12});
+        ASSERT_TRUE(scene.Picture.IsSelected(g));
+        window.Drag({30, -20}, {20, 30});
+    }
+    EXPECT_EQ(g->Rotation, 0.0);
+    EXPECT_EQ(PlaceOf(*g, *scene.Members[1]).At, (TPoint{60, 5}));
 }
