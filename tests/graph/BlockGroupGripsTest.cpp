@@ -405,3 +405,32 @@ TEST(BlockGroupGrips, AGroupTurnsOnlyAsItsFirstMembersItemAllows)
     EXPECT_EQ(g->Rotation, 0.0);
     EXPECT_EQ(PlaceOf(*g, *scene.Members[1]).At, (TPoint{60, 5}));
 }
+
+// With the drawing's Orto switch on, a turning grip turns in steps of 15 degrees, the group's
+// as the block's.
+TEST(BlockGroupGrips, WithOrtoTheTurningGripsTurnBy15Degrees)
+{
+    TGroupScene scene;
+    auto* block = new TCustomLinkedBlockObject(200, false, -100);
+    scene.Picture.GetDefaultLayer()->Add(block);
+    block->SetCatItem(scene.Item);
+    const double step = std::numbers::pi / 12;
+    struct Case {
+        const char* What;
+        TGraphObject* Object;
+        TPoint Pick, From, To;
+    };
+    for (const Case& c : {Case{"group", scene.Group, {10, 12}, {30, -20}, {21, 28}},
+                          Case{"block", block, {210, -88}, {230, -120}, {221, -72}}}) {
+        SCOPED_TRACE(c.What);
+        TPictureWindow window(scene.Picture);
+        window.Click(c.Pick);
+        ASSERT_TRUE(scene.Picture.IsSelected(c.Object));
+        GlobalDrawConfig->Orto = true;
+        window.Drag(c.From, c.To);
+        GlobalDrawConfig->Orto = false;
+        const double turned = c.Object->GetRotation();
+        EXPECT_GT(turned, step);
+        EXPECT_NEAR(turned / step, std::round(turned / step), 1e-9) << turned;
+    }
+}
