@@ -599,31 +599,6 @@ void TCustomBlocksGroup::ShiftPictureMembers(int32_t DX, int32_t DY)
     UpdateMemberBounds();
 }
 
-void TCustomBlocksGroup::MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY)
-{
-    if (Index == 1) {
-        TPointObject::MoveSelector(Index, NX, NY, Direction, DX, DY);
-        // Only the first member follows the group's point: relative members are moved back,
-        // members in picture coordinates stay; the first in picture coordinates moves along.
-        for (size_t i = 0; i < FMembers.size(); ++i) {
-            TCustomLinkedBlockObject* m = FMembers[i];
-            const bool relative = m->FlagWord & gfBlockOption;
-            if (i == 0 && !relative) {
-                m->X = CheckedIntAdd(m->X, DX);
-                m->Y = CheckedIntAdd(m->Y, DY);
-            } else if (i > 0 && relative) {
-                m->X = CheckedIntSub(m->X, DX);
-                m->Y = CheckedIntSub(m->Y, DY);
-            }
-        }
-    } else if (TCustomLinkedBlockObject* m = GetMember(Index - 1)) {
-        m->X = CheckedIntAdd(m->X, DX);
-        m->Y = CheckedIntAdd(m->Y, DY);
-    }
-    UpdateMemberBounds();
-    Changed();
-}
-
 // --- TConnectableBlocksGroup ---
 
 TConnectableBlocksGroup::TConnectableBlocksGroup(TObjectStream& S) : TCustomBlocksGroup(S)

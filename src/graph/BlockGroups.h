@@ -126,7 +126,32 @@ public:
     // The copy holds copies of the members.
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
-    // Grip 1 moves the group's point with only the first member; grip k moves member k - 1.
+
+    // --- Mirroring and grips (BlockGroupGrips.cpp) ---
+    bool IsMirroredV() const { return MirrorV; }
+    bool IsMirroredH() const { return MirrorH; }
+    // With redraw: SetMirrored sets MirrorV, SetMirroredH sets MirrorH.
+    void SetMirrored(bool Value);
+    void SetMirroredH(bool Value);
+    // Stored only: every member is mirrored inside the group (ApplyMirrorH: x negated, ApplyMirrorV:
+    // y negated; its own rotation negated) and takes the group's flag; members in picture
+    // coordinates are made relative first.
+    void ApplyMirrorH(bool Value) override;
+    void ApplyMirrorV(bool Value) override;
+    // The group's mirror image about x = A (y = A): rotation negated, the other flag, the point
+    // mirrored; members go along.
+    void MirrorX(int32_t A) override;
+    void MirrorY(int32_t A) override;
+    // The member keeps its position and angle relative to the group from now on.
+    void MakeMemberRelative(TCustomLinkedBlockObject& Member);
+    // Grips of its own at its members' places (the stored flag bit 0x4000).
+    bool HasOwnGrips() const { return (FlagWord & gfBlockGroup) != 0; }
+    // The members' item grips, owned by the group; then a grip per member (own grips) or the
+    // point's grip.
+    void CreateSelectors() override;
+    // Size grips move the group so that the first member's grip point follows the cursor; grip 1
+    // moves the group's point with only the first member; the turning and mirroring grips act on
+    // the group; any other grip k moves member k - 1.
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
 
     // --- layer, items, type and the members' connection points ---
@@ -148,24 +173,27 @@ public:
     // The copy of the member point last found (owned); nil before the first.
     TGraphObject* GetFoundPoint() const { return FFoundPoint.get(); }
 
-protected:
-    // InPicture for code outside this class's own source.
-    void InPictureCall(TCustomLinkedBlockObject& Member, const std::function<void()>& Fn);
-
 private:
-    std::unique_ptr<TGraphObject> FFoundPoint;
+    // Every member mirrored across the group's vertical (AboutY) or horizontal axis.
+    void MirrorMembers(bool AboutY);
+    // MirrorX (AboutY) or MirrorY.
+    void MirrorAcross(bool AboutY, int32_t A);
+    // --- end of mirroring and grips ---
 
 protected:
     // Runs Fn with the member in picture coordinates (position, angle, option bit put back after,
     // also on failure).
     template <class F>
     void InPicture(TCustomLinkedBlockObject& Member, F&& Fn);
+    // InPicture for code outside this class's own source.
+    void InPictureCall(TCustomLinkedBlockObject& Member, const std::function<void()>& Fn);
 
 private:
     void UpdateSinCos();
     void FreeMembers();
     void ShiftPictureMembers(int32_t DX, int32_t DY);
     std::vector<TCustomLinkedBlockObject*> FMembers;  // owned
+    std::unique_ptr<TGraphObject> FFoundPoint;  // the member point last found
 };
 
 class TConnectableBlocksGroup : public TCustomBlocksGroup {

@@ -11,11 +11,13 @@
 #include "foundation/TextToValue.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWndConfig.h"
+#include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
+#include "platform/gui/Controls.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFDWGCanvas.h"
@@ -31,16 +33,48 @@ const TCatBlockItem* PermissionItem(const TCatBlockItem* Item)
     return Item && Item->SourceItem ? Item->SourceItem : Item;
 }
 
-// The grips of the mirror and rotation points (the selector points keep their own numbers).
-constexpr int32_t GripRotate = INT32_MAX - 3, GripRotate90 = INT32_MAX - 7, GripMirrorH = INT32_MAX - 2,
-                  GripMirrorV = INT32_MAX - 1;
+}  // namespace
 
-TPoint TurnBack(int32_t DX, int32_t DY, double C, double S)
+double SnapGripAngle(int32_t Index, double Angle)
 {
-    return {RoundRealToInt(DX * C + DY * S), RoundRealToInt(DY * C - DX * S)};
+    if ((GetShiftState() & ssShift) || (GlobalDrawConfig && GlobalDrawConfig->Orto))
+        Angle = RoundToStep(Angle, std::numbers::pi / 12);
+    if (Index == BlockGripRotate90) Angle = RoundToStep(Angle, std::numbers::pi / 2);
+    NormalizeAngle(Angle);
+    return Angle;
 }
 
-}  // namespace
+void TurnSubObjects(TGraphObject& Owner, double Delta)
+{
+    if (Delta == 0) return;
+    const double s = std::sin(Delta), c = std::cos(Delta);
+    for (TGraphObject* sub : Owner.SubObjects()) sub->Rotate(Owner.X, Owner.Y, s, c);
+}
+
+void MirrorByGrip(TGraphObject& Object, int32_t Index, int32_t NX, int32_t NY)
+{
+    const TPoint local = Object.ToLocal({NX, NY});
+    Object.UpdateLinks();
+    if (Index == BlockGripMirrorH) {
+        if (local.Y > 0 && !Object.GetMirroredH())
+            Object.ApplyMirrorV(true);
+        else if (local.Y < 0 && Object.GetMirroredH())
+            Object.ApplyMirrorV(false);
+    } else {
+        if (local.X > 0 && Object.GetMirroredV())
+            Object.ApplyMirrorH(false);
+        else if (local.X < 0 && !Object.GetMirroredV())
+            Object.ApplyMirrorH(true);
+    }
+    Object.UpdateLinks();
+}
+
+TPoint SizeGripPoint(const TCatBlockItem& Item, int32_t Index)
+{
+    for (TGraphObject* p : Item.GripPoints)
+        if (p->ObjClass == 57 && static_cast<TRelativeSelectorPointObject*>(p)->Order == Index) return {p->X, p->Y};
+    return {0, 0};
+}
 
 // --- TCustomBlockObject ---
 
@@ -232,16 +266,12 @@ int32_t TCustomBlockObject::GetExtentHeight() const
 
 void TCustomBlockObject::TurnByGrip(int32_t Index, int32_t NX, int32_t NY, double Direction)
 {
-    double angle = static_cast<double>(LineAngle(X, Y, NX, NY)) - (Direction == EmptyReal ? 0 : Direction);
-    if (Index == GripRotate90) angle = RoundToStep(angle, std::numbers::pi / 2);
-    NormalizeAngle(angle);
+    const double angle =
+        SnapGripAngle(Index, static_cast<double>(LineAngle(X, Y, NX, NY)) - (Direction == EmptyReal ? 0 : Direction));
     if (std::fabs(angle - GetAngle()) <= MinTurn) return;
     const double old = GetAngle();
     SetAngle(angle);
-    const double delta = GetAngle() - old;
-    if (delta == 0) return;
-    const double s = std::sin(delta), c = std::cos(delta);
-    for (TGraphObject* sub : SubObjects()) sub->Rotate(X, Y, s, c);
+    TurnSubObjects(*this, GetAngle() - old);
 }
 
 void TCustomBlockObject::MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY)
@@ -251,13 +281,7 @@ void TCustomBlockObject::MoveSelector(int32_t Index, int32_t NX, int32_t NY, dou
         if (!item) return;
         // No block keeps a size: the block follows its grip so that the grip's point stays
         // under the cursor.
-        TGraphObject* anchor = nullptr;
-        for (TGraphObject* p : item->GripPoints)
-            if (p->ObjClass == 57 && static_cast<TRelativeSelectorPointObject*>(p)->Order == Index) {
-                anchor = p;
-                break;
-            }
-        TPoint at = anchor ? TPoint{anchor->X, anchor->Y} : TPoint{0, 0};
+        TPoint at = SizeGripPoint(*item, Index);
         if (IsRotated()) {
             const double c = GetRotationCos(), s = GetRotationSin();
             at = {RoundRealToInt(at.X * c - at.Y * s), RoundRealToInt(at.X * s + at.Y * c)};
@@ -265,21 +289,10 @@ void TCustomBlockObject::MoveSelector(int32_t Index, int32_t NX, int32_t NY, dou
         X = CheckedIntSub(NX, at.X);
         Y = CheckedIntSub(NY, at.Y);
         Changed();
-    } else if (Index == GripRotate || Index == GripRotate90) {
+    } else if (Index == BlockGripRotate || Index == BlockGripRotate90) {
         TurnByGrip(Index, NX, NY, Direction);
-    } else if (Index == GripMirrorH || Index == GripMirrorV) {
-        const TPoint local = TurnBack(CheckedIntSub(NX, X), CheckedIntSub(NY, Y), GetRotationCos(), GetRotationSin());
-        if (Index == GripMirrorH) {
-            if (local.Y > 0 && !MirrorH)
-                ApplyMirrorV(true);
-            else if (local.Y < 0 && MirrorH)
-                ApplyMirrorV(false);
-        } else {
-            if (local.X > 0 && MirrorV)
-                ApplyMirrorH(false);
-            else if (local.X < 0 && !MirrorV)
-                ApplyMirrorH(true);
-        }
+    } else if (Index == BlockGripMirrorH || Index == BlockGripMirrorV) {
+        MirrorByGrip(*this, Index, NX, NY);
     } else {
         TSimpleBlockObject::MoveSelector(Index, NX, NY, Direction, DX, DY);
     }

@@ -9,6 +9,20 @@
 class TCatItem;
 class TCustomCat;
 
+// The grip numbers of the turning and mirroring grips.
+constexpr int32_t BlockGripRotate = INT32_MAX - 3, BlockGripRotate90 = INT32_MAX - 7, BlockGripMirrorH = INT32_MAX - 2,
+                  BlockGripMirrorV = INT32_MAX - 1;
+// The angle a turning grip gives: to 15 degrees while Shift is held or the drawing's Orto switch
+// is on, to a quarter turn for the 90-degree grip; normalised.
+double SnapGripAngle(int32_t Index, double Angle);
+// The object's sub-objects turned with it by Delta about its insertion point.
+void TurnSubObjects(TGraphObject& Owner, double Delta);
+// A mirror grip dragged to (NX, NY): the side of the object's own axis that the cursor reaches
+// sets the flag; the axis itself changes nothing.
+void MirrorByGrip(TGraphObject& Object, int32_t Index, int32_t NX, int32_t NY);
+// Where the item's size grip Index lies in the item's frame ((0, 0) when it has no such point).
+TPoint SizeGripPoint(const TCatBlockItem& Item, int32_t Index);
+
 // Rotation and mirroring of a block, its grips and its export. Not stored by itself.
 class TCustomBlockObject : public TSimpleBlockObject {
 public:

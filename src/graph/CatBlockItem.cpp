@@ -211,6 +211,8 @@ void TCatBlockItem::CreateSelectors(TGraphObject* Owner, TGraphObject* Linked, d
 {
     TVectPicture* picture = Owner ? Owner->GetPicture() : nullptr;
     if (!picture) return;
+    // The grips stand about the block they come from (a group's member makes them for its group).
+    const TGraphObject* block = Linked ? Linked : Owner;
     const int32_t mirror = Linked && Linked->GetMirroredH() ? (Linked->GetMirroredV() ? 3 : 1)
                            : Linked && Linked->GetMirroredV() ? 2
                                                               : 0;
@@ -221,8 +223,8 @@ void TCatBlockItem::CreateSelectors(TGraphObject* Owner, TGraphObject* Linked, d
         case 37: index = INT32_MAX - 2; kind = 5; break;
         case 38: index = INT32_MAX - 1; kind = 6; break;
         case 39:
-            // Not offered while the block hangs on an owner that does not let it turn there.
-            if (Linked && Linked->GetOwner()) continue;
+            // Not offered while the grips' owner hangs on an object that does not let it turn there.
+            if (Owner->GetOwner()) continue;
             index = INT32_MAX - 3;
             kind = 4;
             break;
@@ -246,9 +248,10 @@ void TCatBlockItem::CreateSelectors(TGraphObject* Owner, TGraphObject* Linked, d
             }
             angle = std::atan2(oy, ox);
         }
-        picture->SetSelector(picture->SelectorCount() + 1,
-                             new TSelector(Owner, CheckedIntAdd(Owner->X, t.X), CheckedIntAdd(Owner->Y, t.Y), index,
-                                           kind, angle));
+        auto* grip = new TSelector(Owner, CheckedIntAdd(block->X, t.X), CheckedIntAdd(block->Y, t.Y), index, kind, angle);
+        // The drag hands the point's own direction to the block's turn.
+        if (angled) grip->Direction = angle;
+        picture->SetSelector(picture->SelectorCount() + 1, grip);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "catalog/CustomCat.h"
 #include "foundation/ObjStream.h"
 #include "graph/BlockGroups.h"
+#include "graph/BlockScene.h"
 #include "graph/Blocks.h"
 #include "graph/DMGraph.h"
 #include "graph/EngineDrawing.h"
@@ -23,37 +24,6 @@
 namespace {
 
 constexpr int32_t GripRotate = INT32_MAX - 3, GripMirrorV = INT32_MAX - 1, GripMirrorH = INT32_MAX - 2;
-
-// A catalog of one 40 x 20 block ("ZAW") with the flags given, and a picture that finds its
-// blocks there.
-struct TBlockScene {
-    TCat Cat{nullptr};
-    TVectPicture Picture{nullptr};
-    TCatBlockItem* Item = nullptr;
-
-    explicit TBlockScene(int32_t Flags)
-    {
-        auto item = std::make_unique<TCatBlockItem>(uint8_t{0});
-        item->SetProdSymbol("ZAW");
-        item->Flags = Flags;
-        item->Picture->GetDefaultLayer()->Add(new TRectangleObject(0, 0, 40, 20));
-        item->Picture->GetDefaultLayer()->Add(new TRelativeRotatePointObject(50, 0));
-        item->ExtractPoints();
-        Item = item.get();
-        Cat.SetSortMode(0);
-        Cat.AddItem(item.release(), false);
-        Cat.AttachItems();
-        Picture.Catalog = &Cat;
-        Picture.EnsureDefaultLayer();
-    }
-    TBlockObject* Place(int32_t X, int32_t Y, const std::string& Symbol = "ZAW")
-    {
-        auto* b = new TBlockObject(X, false, Y);
-        Picture.GetDefaultLayer()->Add(b);
-        b->SetBlockSymbol(Symbol);
-        return b;
-    }
-};
 
 }  // namespace
 
