@@ -43,6 +43,24 @@ const TFittingKindSet& BendBranchKinds()
     return kinds;
 }
 
+// The symbols of the pieces the walk puts on pipes, made once: a pipe is given its piece by the
+// catalog symbol without building the text again.
+enum TBendPiece { bpElbow90, bpElbow45, bpArc90, bpArc45 };
+const std::string& BendSymbol(TBendPiece piece)
+{
+    static const std::string symbols[] = {"KOLANO90", "KOLANO45", "ЈUK90", "ЈUK45"};
+    return symbols[piece];
+}
+
+// Branch pieces, each with the letter of its side: "Z" on the supply, "P" on the return.
+enum TBranchPiece { bpRozg, bpTro, bpCzwo, bpTrp, bpCzwp };
+const std::string& BranchSymbol(TBranchPiece piece, bool supply)
+{
+    static const std::string symbols[][2] = {
+        {"ROZGZ", "ROZGP"}, {"TROZ", "TROP"}, {"CZWOZ", "CZWOP"}, {"TRPZ", "TRPP"}, {"CZWPZ", "CZWPP"}};
+    return symbols[piece][supply ? 0 : 1];
+}
+
 // The elbow when the series has it and the designer asked for elbows (or there are no arcs),
 // else the arc when the series has it.
 void BendPut(TPrzewod& pipe, bool rightAngle)
@@ -53,10 +71,10 @@ void BendPut(TPrzewod& pipe, bool rightAngle)
     const bool hasElbow = rightAngle ? series->HasElbow90 : series->HasElbow45;
     const bool hasArc = rightAngle ? series->HasBend90 : series->HasBend45;
     if (hasElbow && (elbows || !hasArc)) {
-        pipe.AddFittingBySymbol(rightAngle ? "KOLANO90" : "KOLANO45");
+        pipe.AddFittingBySymbol(BendSymbol(rightAngle ? bpElbow90 : bpElbow45));
         pipe.AutoBendCode = rightAngle ? 21 : 23;
     } else if (hasArc) {
-        pipe.AddFittingBySymbol(rightAngle ? "ЈUK90" : "ЈUK45");
+        pipe.AddFittingBySymbol(BendSymbol(rightAngle ? bpArc90 : bpArc45));
         pipe.AutoBendCode = rightAngle ? 22 : 24;
     }
 }
@@ -107,20 +125,20 @@ private:
             return;
         }
         if (BendHasKinds(c, BendBranchKinds())) return;
-        const std::string side = c.ObjectKind == okSupplyPipe ? "Z" : "P";
+        const bool supply = c.ObjectKind == okSupplyPipe;
         const TDKRur* series = BendSeries(c);
         const bool crosses = series && series->HasTee;
         const int children = n.ChildCount();
         if ((Branches & BranchRozg) || (!Straight && !(Branches & (BranchTrp | BranchTro | BranchCzwp | BranchCzwo)))) {
-            c.AddFittingBySymbol("ROZG" + side);
+            c.AddFittingBySymbol(BranchSymbol(bpRozg, supply));
         } else if (angle < BendStraightFrom || (Branches & (BranchTro | BranchCzwo))) {
-            c.AddFittingBySymbol((children > 2 && crosses ? "CZWO" : "TRO") + side);
+            c.AddFittingBySymbol(BranchSymbol(children > 2 && crosses ? bpCzwo : bpTro, supply));
         } else if (children == 2) {
-            c.AddFittingBySymbol("TRP" + side);
+            c.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
         } else if (children == 3 && crosses) {
-            c.AddFittingBySymbol("CZWP" + side);
+            c.AddFittingBySymbol(BranchSymbol(bpCzwp, supply));
         } else {
-            for (int i = 1; i < children; ++i) c.AddFittingBySymbol("TRP" + side);
+            for (int i = 1; i < children; ++i) c.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
         }
     }
 
@@ -139,22 +157,22 @@ private:
 // The branch piece at one node of a connection element, as at a tree node whose outgoing pipes
 // are the element and the receivers' connection pipes: `angle` between the element and the loop
 // pipe on that side, `second` when a second receiver branches off there.
-void BendElementPiece(TPrzewod& element, double angle, bool second, const std::string& side)
+void BendElementPiece(TPrzewod& element, double angle, bool second, bool supply)
 {
     const uint16_t branches = element.BranchCode < 5 ? static_cast<uint16_t>(1u << element.BranchCode) : 0;
     const TDKRur* series = BendSeries(element);
     const bool crosses = series && series->HasTee;
     if (branches & BranchRozg) {
-        element.AddFittingBySymbol("ROZG" + side);
+        element.AddFittingBySymbol(BranchSymbol(bpRozg, supply));
     } else if (angle < BendStraightFrom || (branches & (BranchTro | BranchCzwo))) {
-        element.AddFittingBySymbol((second && crosses ? "CZWO" : "TRO") + side);
+        element.AddFittingBySymbol(BranchSymbol(second && crosses ? bpCzwo : bpTro, supply));
     } else if (!second) {
-        element.AddFittingBySymbol("TRP" + side);
+        element.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
     } else if (crosses) {
-        element.AddFittingBySymbol("CZWP" + side);
+        element.AddFittingBySymbol(BranchSymbol(bpCzwp, supply));
     } else {
-        element.AddFittingBySymbol("TRP" + side);
-        element.AddFittingBySymbol("TRP" + side);
+        element.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
+        element.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
     }
 }
 
@@ -181,8 +199,8 @@ void BendOnePipeLoop(TOnePipeOdb& loop)
         auto* in = CachedCast<TPrzewod>(bypass->Parent ? bypass->Parent : loop.GetSupplySection());
         TDzialka* after = bypass->Children.empty() ? loop.GetReturnSection() : bypass->Children.front();
         auto* out = CachedCast<TPrzewod>(after);
-        if (in) BendElementPiece(*bypass, AngleBetweenPipes(*in, *bypass), bypass->ConnectionPipes[2], "Z");
-        if (out) BendElementPiece(*bypass, AngleBetweenPipes(*bypass, *out), bypass->ConnectionPipes[3], "P");
+        if (in) BendElementPiece(*bypass, AngleBetweenPipes(*in, *bypass), bypass->ConnectionPipes[2], true);
+        if (out) BendElementPiece(*bypass, AngleBetweenPipes(*bypass, *out), bypass->ConnectionPipes[3], false);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <functional>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_set>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -14,6 +13,7 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/PointerSet.h"
 #include "model/Armakce2.h"
 #include "model/ArmAkces.h"
 #include "model/Dane.h"
@@ -115,10 +115,10 @@ private:
     }
     // Taken sections leave the work list when the leftovers are looked at: taking one is a
     // look-up, not a walk over the whole list.
-    void Take(TGraphObject16* obj) { Taken.insert(obj); }
+    void Take(TGraphObject16* obj) { Taken.Insert(obj); }
     void DropTaken()
     {
-        Work.erase(std::remove_if(Work.begin(), Work.end(), [this](TDzialka* s) { return Taken.count(s) != 0; }),
+        Work.erase(std::remove_if(Work.begin(), Work.end(), [this](TDzialka* s) { return Taken.Contains(s); }),
                    Work.end());
     }
     void MarkRing(TDzialka& s);
@@ -134,11 +134,20 @@ private:
     // A section of the traced kind met at a node: it hangs below s and is traced.
     void Follow(TDzialka& s, TDzialka& next);
 
+    // Drops a node's copy from the stack when its objects are handled.
+    struct TMetFrame {
+        std::vector<TGraphObject16*>& Stack;
+        size_t Base;
+        ~TMetFrame() { Stack.resize(Base); }
+    };
+
     TCalcObject0& Calc;
+    // The objects of the nodes being handled (see MeetObjects).
+    std::vector<TGraphObject16*> Met;
     // The manifolds met so far, whose outlet node is this run's.
     std::vector<TRozdzielaczObject*> Manifolds;
     std::vector<TDzialka*>& Work;
-    std::unordered_set<const TGraphObject16*> Taken;
+    TPointerSet Taken;
     const TConnSide& Side;
 };
 
@@ -312,8 +321,13 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
             return o->ObjectKind >= ConnFirstBypassKind && o->ObjectKind <= ConnLastBypassKind;
         }))
         return true;
-    // The list may change while the objects are handled: a copy is walked.
-    for (TGraphObject16* obj : std::vector<TGraphObject16*>(node.Attached)) {
+    // The list may change while the objects are handled: a copy is walked. The copies of the nodes
+    // being handled lie one after another on one stack, which allocates only while it grows.
+    const size_t base = Met.size(), end = base + node.Attached.size();
+    Met.insert(Met.end(), node.Attached.begin(), node.Attached.end());
+    const TMetFrame frame{Met, base};
+    for (size_t k = base; k < end; ++k) {
+        TGraphObject16* obj = Met[k];
         if (obj == &s || obj == skip || (obj->StateFlags & ConnSubstitute)) continue;
         const uint8_t kind = obj->ObjectKind;
         if (kind == ConnRemoteKind) {

@@ -3,7 +3,6 @@
 // regulating fittings may stand.
 #include <cmath>
 #include <functional>
-#include <unordered_set>
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
@@ -12,6 +11,7 @@
 #include "calc/Obieg.h"
 #include "drawing16/Layer16.h"
 #include "foundation/IntSets.h"
+#include "foundation/PointerSet.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
@@ -293,7 +293,7 @@ private:
     void Prepare(TDzialka& s)
     {
         s.PartnerMismatch = false;
-        if (!Prepared.insert(&s).second) return;
+        if (!Prepared.Insert(&s)) return;
         if (auto* pipe = CachedCast<TPrzewod>(&s)) pipe->PrepareForCalculation();
     }
 
@@ -311,10 +311,9 @@ private:
     {
         bool found = false;
         ForEachSectionOfRun(&start, [this](TDzialka& s) { Prepare(s); });
-        for (uint32_t bit : {TreeSignalPointOfKind39, TreeSignalPoint})
-            ForEachSectionOfRun(&start, [&](TDzialka& s) {
-                if (s.StateFlags & bit) found = true;
-            });
+        ForEachSectionOfRun(&start, [&found](TDzialka& s) {
+            if (s.StateFlags & (TreeSignalPointOfKind39 | TreeSignalPoint)) found = true;
+        });
         return found;
     }
 
@@ -342,7 +341,7 @@ private:
     }
 
     TPlacementCount Count;
-    std::unordered_set<TDzialka*> Prepared;
+    TPointerSet Prepared;
 };
 
 }  // namespace

@@ -237,37 +237,59 @@ bool IsConnectorApart(TConnector* connector)
 
 std::vector<bool> ConnectorsApart(TLayer16& layer)
 {
-    // Objects sorted by X, then Y: a connector's neighbours within reach are found by a search per
-    // column of the reach (many objects of a drawing share one X, as pipes running along a riser).
+    // Objects sorted by X, then Y, and taken column by column (a column holds one X; many objects
+    // of a drawing share one, as pipes running along a riser). A connector's neighbours within
+    // reach stand next to it in its own column, and in the columns within reach on either side,
+    // where a search by Y finds them.
     struct TPlace {
-        int32_t X, Y, Index;
-        bool operator<(const TPlace& o) const { return X != o.X ? X < o.X : Y < o.Y; }
+        int32_t X, Y;
+        const TGraphObject16* Object;
+        int32_t Index;
     };
     const int32_t n = layer.Count();
     std::vector<TPlace> places(n);
-    for (int32_t i = 0; i < n; ++i) places[i] = {layer.At(i)->X, layer.At(i)->Y, i};
-    std::sort(places.begin(), places.end());
-    // Where each one's column (its X) ends.
-    std::vector<int32_t> columnEnd(n);
-    for (int32_t k = n - 1; k >= 0; --k)
-        columnEnd[k] = k + 1 < n && places[k + 1].X == places[k].X ? columnEnd[k + 1] : k + 1;
-    std::vector<bool> apart(n, true);
     for (int32_t i = 0; i < n; ++i) {
-        const TGraphObject16* c = layer.At(i);
-        if (!CachedCast<const TConnector>(c)) continue;
-        const TGraphObject16* own = ConnectorValveSet(c);
-        const int32_t low = static_cast<int32_t>(std::max<int64_t>(int64_t(c->Y) - ConnectorReach, INT32_MIN));
-        const int32_t left = static_cast<int32_t>(std::max<int64_t>(int64_t(c->X) - ConnectorReach, INT32_MIN));
-        bool crowded = false;
-        auto column = std::lower_bound(places.begin(), places.end(), TPlace{left, INT32_MIN, 0});
-        while (!crowded && column != places.end() && int64_t(column->X) - c->X <= ConnectorReach) {
-            const auto end = places.begin() + columnEnd[column - places.begin()];
-            for (auto it = std::lower_bound(column, end, TPlace{column->X, low, 0});
-                 !crowded && it != end && int64_t(it->Y) - c->Y <= ConnectorReach; ++it)
-                crowded = ConnectorCrowdedBy(c, own, layer.At(it->Index));
-            column = end;
+        const TGraphObject16* o = layer.At(i);
+        places[i] = {o->X, o->Y, o, i};
+    }
+    std::sort(places.begin(), places.end(),
+              [](const TPlace& a, const TPlace& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
+    // Where each column starts, and the end of the last.
+    std::vector<int32_t> columns;
+    for (int32_t k = 0; k < n; ++k)
+        if (k == 0 || places[k].X != places[k - 1].X) columns.push_back(k);
+    columns.push_back(n);
+    const auto columnCount = static_cast<int32_t>(columns.size()) - 1;
+    const auto crowdedIn = [&](int32_t column, const TGraphObject16* c, const TGraphObject16* own) {
+        const auto end = places.begin() + columns[column + 1];
+        const int64_t low = int64_t(c->Y) - ConnectorReach;
+        for (auto it = std::lower_bound(places.begin() + columns[column], end, low,
+                                        [](const TPlace& p, int64_t y) { return p.Y < y; });
+             it != end && int64_t(it->Y) - c->Y <= ConnectorReach; ++it)
+            if (ConnectorCrowdedBy(c, own, it->Object)) return true;
+        return false;
+    };
+    std::vector<bool> apart(n, true);
+    for (int32_t column = 0; column < columnCount; ++column) {
+        const int32_t first = columns[column], end = columns[column + 1];
+        for (int32_t k = first; k < end; ++k) {
+            const TGraphObject16* c = places[k].Object;
+            if (!CachedCast<const TConnector>(c)) continue;
+            const TGraphObject16* own = ConnectorValveSet(c);
+            bool crowded = false;
+            for (int32_t j = k - 1; !crowded && j >= first && int64_t(c->Y) - places[j].Y <= ConnectorReach; --j)
+                crowded = ConnectorCrowdedBy(c, own, places[j].Object);
+            for (int32_t j = k + 1; !crowded && j < end && int64_t(places[j].Y) - c->Y <= ConnectorReach; ++j)
+                crowded = ConnectorCrowdedBy(c, own, places[j].Object);
+            for (int32_t left = column - 1;
+                 !crowded && left >= 0 && int64_t(c->X) - places[columns[left]].X <= ConnectorReach; --left)
+                crowded = crowdedIn(left, c, own);
+            for (int32_t right = column + 1;
+                 !crowded && right < columnCount && int64_t(places[columns[right]].X) - c->X <= ConnectorReach;
+                 ++right)
+                crowded = crowdedIn(right, c, own);
+            apart[places[k].Index] = !crowded;
         }
-        apart[i] = !crowded;
     }
     return apart;
 }

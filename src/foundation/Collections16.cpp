@@ -328,6 +328,10 @@ bool TSortedCollection16::Insert(TObject* item)
     if (FUnsorted) {
         if (FDuplicates || IndexOf(item) < 0)
             AtInsert(FCount, item);
+    } else if (FCount > 0 && Compare(KeyOf(FItems[FCount - 1]), KeyOf(item)) < 0) {
+        // Beyond the last item: where the search would put it. Collections filled in their order
+        // take this way each time.
+        AtInsert(FCount, item);
     } else {
         int32_t index = 0;
         if (!Search(KeyOf(item), index) || FDuplicates)

@@ -1,6 +1,8 @@
 #include "model/HvVectPicture.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -341,10 +343,18 @@ void THvVectPicture::RemoveEmptyRooms()
 TLayer16* THvVectPicture::TypedLayer(const char* name) const
 {
     // The searches ask for typed layers many times a connection: each name is converted once.
-    static std::map<std::string, std::string, std::less<>> stored;
-    auto it = stored.find(std::string_view(name));
-    if (it == stored.end()) it = stored.emplace(name, HvPicStoredName(name)).first;
-    return FindLayer(it->second);
+    using TStored = std::map<std::string, std::string, std::less<>>;
+    static TStored stored;
+    // Callers ask for a few names many times over, each name from one place: the conversion last
+    // asked for at an address is kept there, and taken while the address holds the same name.
+    static std::array<const TStored::value_type*, 64> byAddress{};
+    const TStored::value_type*& kept = byAddress[(reinterpret_cast<uintptr_t>(name) >> 3) % byAddress.size()];
+    if (!kept || std::strcmp(kept->first.c_str(), name) != 0) {
+        auto it = stored.find(std::string_view(name));
+        if (it == stored.end()) it = stored.emplace(name, HvPicStoredName(name)).first;
+        kept = &*it;
+    }
+    return FindLayer(kept->second);
 }
 
 TGraphObject16* THvVectPicture::FindInLayers(std::initializer_list<const char*> names, int32_t X, int32_t Y,

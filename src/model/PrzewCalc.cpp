@@ -1,7 +1,9 @@
 // A pipe's own work in the calculation: data preparation, the connection and room check, the
 // diameter choice, pressure loss, heat gain and water content, its result and data lines and
 // its share of the bill of materials.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
@@ -53,13 +55,22 @@ uint32_t CalcRowWindow(uint8_t series, int rowCount)
     return CalcRowsUpTo(high + 1) & ~CalcRowsUpTo(low);
 }
 
-TPom* CalcRoomAt(TLayer16* rooms, int32_t x, int32_t y)
+// The room of the first rectangle holding each point, or null: one walk over the rooms serves
+// all the points.
+template <size_t N>
+void CalcRoomsAt(TLayer16* rooms, const int32_t (&points)[N][2], TPom* (&found)[N])
 {
-    for (int32_t i = 0; rooms && i < rooms->Count(); ++i) {
+    std::fill(std::begin(found), std::end(found), nullptr);
+    size_t left = N;
+    for (int32_t i = 0; rooms && left && i < rooms->Count(); ++i) {
         auto* rect = CachedCast<TPomObject>(rooms->At(i));
-        if (rect && rect->Room && PointInRectOpen(x, y, rect->X, rect->Y, rect->DX, rect->DY)) return rect->Room;
+        if (!rect || !rect->Room) continue;
+        for (size_t k = 0; k < N; ++k)
+            if (!found[k] && PointInRectOpen(points[k][0], points[k][1], rect->X, rect->Y, rect->DX, rect->DY)) {
+                found[k] = rect->Room;
+                --left;
+            }
     }
-    return nullptr;
 }
 
 void CalcRegister(TPrzewod& pipe, TPom* room)
@@ -208,14 +219,17 @@ void TPrzewod::CheckConnections()
     TLayer16* rooms = picture->TypedLayer(hvlayer::Rooms);
     const auto midX = static_cast<int32_t>(std::nearbyint(X + DX / 2.0));
     const auto midY = static_cast<int32_t>(std::nearbyint(Y + DY / 2.0));
-    TPom* mid = CalcRoomAt(rooms, midX, midY);
+    const int32_t points[3][2] = {{midX, midY}, {X, Y}, {AddCoord16(X, DX), AddCoord16(Y, DY)}};
+    TPom* found[3];
+    CalcRoomsAt(rooms, points, found);
+    TPom* const mid = found[0];
     if (!mid) {
         errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgOutsideRooms, {});
         RoomName.clear();
         return;
     }
-    TPom* start = CalcRoomAt(rooms, X, Y);
-    TPom* end = CalcRoomAt(rooms, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TPom* const start = found[1];
+    TPom* const end = found[2];
     if (start == end || start == mid || end == mid) {
         RoomName = mid->Symbol;
         CalcRegister(*this, mid);

@@ -1,9 +1,11 @@
 // A pipe's fitting list in the calculation: collecting the fittings that act on its flow,
 // checking them, and the values derived from the list; angles between pipes and the branch and
 // bend code tables.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
@@ -124,11 +126,13 @@ void TPrzewod::FillFittingList()
 
 void TPrzewod::CollectValveSets(bool collect)
 {
+    // The kind first: most of what meets at a node is no valve set.
+    const auto setKind = [](const TGraphObject16* obj) { return obj->ObjectKind >= 55 && obj->ObjectKind <= 57; };
     for (v16::TConnector* node : {StartNode, EndNode}) {
-        if (!node) continue;
+        // A node without valve sets is left without copying its list.
+        if (!node || std::none_of(node->Attached.begin(), node->Attached.end(), setKind)) continue;
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached)) {
-            // The kind first: most of what meets at a node is no valve set.
-            if (obj->ObjectKind < 55 || obj->ObjectKind > 57) continue;
+            if (!setKind(obj)) continue;
             auto* set = dynamic_cast<TZawZespObject*>(obj);
             if (!set || set->SupplyNode != node) continue;
             // A one-pipe set's valves belong to the loop pipe before its bypass.

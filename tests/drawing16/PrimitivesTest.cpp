@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "DxfRead16.h"
@@ -421,6 +423,59 @@ TEST_F(Primitives16, ConnectorsOfALayerAreApartAsEachAloneIs)
     EXPECT_EQ(together, 12);
     EXPECT_TRUE(apart[layer.IndexOf(joints[15])]) << "one valve set";
     for (TConnector* joint : {joints[15], joints[16]}) joint->Attached.clear();
+}
+
+// Crowded layouts answer as each connector alone does: connectors and lines at random on a small
+// field (and on few columns, as along risers), some pairs on one valve set.
+TEST(ConnectorLayouts16, ConnectorsAreApartAsEachAloneIs)
+{
+    struct TCase {
+        int32_t Field, Columns, Count;
+    };
+    const TCase cases[] = {{30, 0, 40}, {40, 0, 300}, {400, 0, 600}, {300, 3, 300}, {2000, 7, 800}, {200, 2, 100}};
+    std::mt19937 random(11);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Field) + " " + std::to_string(c.Columns) + " " + std::to_string(c.Count));
+        TVectPicture16 picture(nullptr);
+        picture.AddLayer(std::make_unique<TLayer16>(nullptr));
+        TLayer16& layer = *picture.GetLayer(0);
+        std::uniform_int_distribution<int32_t> along(-c.Field, c.Field), column(0, std::max(c.Columns - 1, 0));
+        // On columns: each column's X, or one unit off it.
+        const auto x = [&] { return c.Columns ? column(random) * 6 - along(random) % 2 : along(random); };
+        std::vector<TConnector*> joints;
+        for (int i = 0; i < c.Count; ++i) {
+            if (i % 5 == 4) {
+                const int32_t x1 = x(), y1 = along(random);
+                ASSERT_TRUE(layer.AddObject(new TLineObject(x1, y1, x1 + along(random), y1 + along(random))));
+                continue;
+            }
+            joints.push_back(new TConnector(x(), along(random)));
+            ASSERT_TRUE(layer.AddObject(joints.back()));
+        }
+        std::vector<std::unique_ptr<TConnector>> valveSets;
+        for (size_t i = 0; i + 1 < joints.size(); i += 9) {
+            valveSets.push_back(std::make_unique<TConnector>(0, 0));
+            valveSets.back()->ObjectKind = 55;
+            joints[i]->AttachObject(valveSets.back().get());
+            joints[i + 1]->AttachObject(valveSets.back().get());
+        }
+        const std::vector<bool> apart = v16::ConnectorsApart(layer);
+        ASSERT_EQ(apart.size(), size_t(layer.Count()));
+        int together = 0;
+        for (int32_t i = 0; i < layer.Count(); ++i) {
+            auto* joint = dynamic_cast<TConnector*>(layer.At(i));
+            if (!joint) {
+                EXPECT_TRUE(apart[i]) << i;
+                continue;
+            }
+            EXPECT_EQ(apart[i], v16::IsConnectorApart(joint)) << i << " at " << joint->X << ", " << joint->Y;
+            together += !apart[i];
+        }
+        // Each layout has connectors of both answers.
+        EXPECT_GT(together, 0);
+        EXPECT_LT(together, static_cast<int>(joints.size()));
+        for (TConnector* joint : joints) joint->Attached.clear();
+    }
 }
 
 TEST(PrimitiveShapes16, LongLinesDrawInFourPieces)

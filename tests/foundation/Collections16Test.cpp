@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "TestItems16.h"
 #include "common/TestUtil.h"
 #include "foundation/Collections16.h"
@@ -218,6 +223,39 @@ TEST_F(Collections16Test, SortedInsertWithAndWithoutDuplicates)
     c.SetDuplicates(false);
     EXPECT_EQ(Keys(c), (std::vector<int32_t>{1, 3, 5})) << "switching duplicates off frees all but the first";
     EXPECT_EQ(static_cast<TKeyItem16*>(c.At(1))->Text, "dup");
+}
+
+// Keys in their order, against it, in runs and at random, each with and without duplicates: every
+// item stands where a search of the keys before it puts it (a new equal key before the equal
+// ones), and an equal key is refused without duplicates.
+TEST_F(Collections16Test, SortedInsertPutsEachItemWhereTheSearchDoes)
+{
+    std::vector<int32_t> random;
+    for (int32_t i = 0, v = 7; i < 300; ++i) random.push_back(v = (v * 37 + 11) % 101);
+    std::vector<int32_t> rising, falling, runs;
+    for (int32_t i = 0; i < 200; ++i) rising.push_back(i * 2);
+    falling.assign(rising.rbegin(), rising.rend());
+    for (int32_t i = 0; i < 200; ++i) runs.push_back(i % 40 + (i / 40) * 5);
+    std::vector<int32_t> lastAgain{1, 2, 3, 3, 3, 4, 4, 9, 9, 10, 0, 10};
+    for (const std::vector<int32_t>* keys : {&rising, &falling, &runs, &random, &lastAgain})
+        for (bool duplicates : {false, true}) {
+            SCOPED_TRACE(std::to_string(keys->size()) + (duplicates ? " with duplicates" : ""));
+            TKeyColl16 c(0);
+            c.SetDuplicates(duplicates);
+            std::vector<std::pair<int32_t, TObject*>> expected;
+            for (int32_t k : *keys) {
+                auto* item = new TKeyItem16(k);
+                const auto at = std::lower_bound(expected.begin(), expected.end(), k,
+                                                 [](const auto& e, int32_t key) { return e.first < key; });
+                const bool taken = duplicates || at == expected.end() || at->first != k;
+                if (taken) expected.insert(at, {k, item});
+                ASSERT_EQ(c.Insert(item), taken) << k;
+                if (!taken) delete item;
+            }
+            std::vector<std::pair<int32_t, TObject*>> held;
+            for (int32_t i = 0; i < c.GetCount(); ++i) held.emplace_back(c.KeyAt(i), c.At(i));
+            EXPECT_EQ(held, expected);
+        }
 }
 
 TEST_F(Collections16Test, UnsortedCollectionAppendsAndSearchesLinearly)

@@ -903,6 +903,36 @@ TEST_F(ConnectionCheckTest, ValveSetsAndBottomConnectedRadiatorsRaiseTheStaticHe
     }
 }
 
+// A node's objects are handled in their order even when one of them leads on through another node
+// with many objects of its own: the pipes beyond a valve set, then the pipe after the set.
+TEST_F(ConnectionCheckTest, ANodeGoesOnWithItsOwnObjectsAfterAValveSetLeadsThroughAnother)
+{
+    for (int beyond : {1, 3, 40}) {
+        SCOPED_TRACE(beyond);
+        Fresh();
+        Source();
+        TPrzewod* supply = Pipe(true, 0, 0, 100, 0);
+        Pipe(false, 100, 100, 0, 100);
+        ValveSetAt(100, 0);
+        std::vector<TPrzewod*> pipes;
+        for (int i = 0; i < beyond; ++i) pipes.push_back(Pipe(true, 100, -50, 100 + 10 * i, -500));
+        TPrzewod* after = Pipe(true, 100, 0, 200, 0);
+        Receiver(200, 0);
+        TPrzewod* back = Pipe(false, 200, 100, 100, 100);
+        TCalcObject calc(*doc, reporter);
+        Run(calc);
+        pipes.push_back(after);
+        ASSERT_EQ(calc.MainSupply, supply);
+        EXPECT_EQ(supply->Children, std::vector<TDzialka*>(pipes.begin(), pipes.end()));
+        ASSERT_EQ(after->ChildCount(), 1);
+        EXPECT_EQ(after->GetChild(0)->ChildCount(), 0);
+        EXPECT_EQ(back->Parent, calc.MainReturn);
+        // The pipes beyond the set end nowhere: each is reported.
+        const std::vector<uint16_t> ids = Ids();
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 60142), beyond);
+    }
+}
+
 namespace {
 
 // One-pipe loops fed from the heat source (numbers 1 to 3): the main supply pipe reaches the first

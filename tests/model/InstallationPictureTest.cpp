@@ -3,6 +3,7 @@
 // rooms and room labels that go with them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,40 @@ TEST_F(InstallationPicture, FindByElementNumber)
     picture->AddToConnectorsLayer(node);
     node->Id = -4;
     EXPECT_EQ(picture->FindByElementNumber(-4), node);
+}
+
+TEST_F(InstallationPicture, TypedLayersAreFoundByTheNameTheCallerHoldsNow)
+{
+    using namespace hvlayer;
+    // One buffer asked for several names in turn, as a caller's own text may be: each answer is the
+    // layer of the name the buffer holds at that moment, never one kept from an earlier name.
+    const char* const names[] = {Rooms, SupplyPipes, Rooms, "no such layer", ReturnPipes, Radiators, Rooms, ""};
+    std::vector<TLayer16*> expected;
+    for (const char* asked : names) expected.push_back(picture->TypedLayer(asked));
+    EXPECT_NE(expected[0], nullptr);
+    EXPECT_NE(expected[1], nullptr);
+    EXPECT_NE(expected[0], expected[1]);
+    EXPECT_EQ(expected[0], expected[2]);
+    EXPECT_EQ(expected[3], nullptr);
+    EXPECT_EQ(expected[7], nullptr);
+    char name[64];
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(names); ++i) {
+            SCOPED_TRACE(names[i]);
+            std::snprintf(name, sizeof name, "%s", names[i]);
+            EXPECT_EQ(picture->TypedLayer(name), expected[i]);
+            EXPECT_EQ(picture->TypedLayer(names[i]), expected[i]);
+        }
+    // A layer renamed away is no longer found by its old name; the layer given that name is.
+    TLayer16* rooms = picture->TypedLayer(Rooms);
+    const std::string roomsName = rooms->NameStr;
+    rooms->NameStr = "elsewhere";
+    EXPECT_EQ(picture->TypedLayer(Rooms), nullptr);
+    TLayer16* pipes = picture->TypedLayer(SupplyPipes);
+    pipes->NameStr = roomsName;
+    EXPECT_EQ(picture->TypedLayer(Rooms), pipes);
+    std::snprintf(name, sizeof name, "%s", Rooms);
+    EXPECT_EQ(picture->TypedLayer(name), pipes);
 }
 
 TEST(InstallationCursorCodes, TagsGiveTheToolsCodes)
