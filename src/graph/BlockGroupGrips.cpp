@@ -13,21 +13,6 @@
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"
 
-namespace {
-
-// Runs Change with the object's old and new bounds repainted (not while it is dragged).
-template <class F>
-void Redrawn(TGraphObject& Object, F&& Change)
-{
-    TUpdateRegion region(true);
-    Object.AddBounds(region);
-    Change();
-    Object.AddBounds(region);
-    if (Object.GetDrawMode() != dmMoving) region.InvalidateWindows(Object.GetPicture());
-}
-
-}  // namespace
-
 void TCustomBlocksGroup::MakeMemberRelative(TCustomLinkedBlockObject& Member)
 {
     if (Member.FlagWord & gfBlockOption) return;
@@ -83,19 +68,21 @@ void TCustomBlocksGroup::ApplyMirrorV(bool Value)
 void TCustomBlocksGroup::SetMirrored(bool Value)
 {
     if (Value == MirrorV) return;
-    Redrawn(*this, [&] {
-        ApplyMirrorH(Value);
-        Changed();
-    });
+    TPlaceRepaint place(*this);
+    ApplyMirrorH(Value);
+    Changed();
+    // Not while it is dragged: the drag repaints it.
+    if (GetDrawMode() != dmMoving) place.Finish(true, false);
 }
 
 void TCustomBlocksGroup::SetMirroredH(bool Value)
 {
     if (Value == MirrorH) return;
-    Redrawn(*this, [&] {
-        ApplyMirrorV(Value);
-        Changed();
-    });
+    TPlaceRepaint place(*this);
+    ApplyMirrorV(Value);
+    Changed();
+    // Not while it is dragged: the drag repaints it.
+    if (GetDrawMode() != dmMoving) place.Finish(true, false);
 }
 
 void TCustomBlocksGroup::MirrorX(int32_t A) { MirrorAcross(true, A); }
