@@ -14,8 +14,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/Units.h"
 #include "common/JoinedSections.h"
@@ -50,14 +53,22 @@ constexpr int BenchSurplusWarning = 60119;
 // A pipe losing more than 1.3 times the highest unit loss per metre.
 constexpr int BenchSteepWarning = 59180;
 
+// A folder of this process's own (benches run side by side must not share their files), removed
+// when the process ends.
 std::string BenchFolder()
 {
-    static const std::string folder = [] {
-        const std::string f = std::filesystem::temp_directory_path().string() + "/hv-bench-calcrun";
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
+    struct TFolder {
+        std::string Path = std::filesystem::temp_directory_path().string() + "/hv-bench-calcrun-" +
+                           std::to_string(getpid());
+        TFolder() { std::filesystem::create_directories(Path); }
+        ~TFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(Path, ignored);
+        }
+    };
+    static const TFolder folder;
+    return folder.Path;
 }
 
 // A branch piece of the series.
