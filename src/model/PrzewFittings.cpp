@@ -1,7 +1,6 @@
 // A pipe's fitting list in the calculation: collecting the fittings that act on its flow,
 // checking them, and the values derived from the list; angles between pipes and the branch and
 // bend code tables.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -131,11 +130,9 @@ void TPrzewod::CollectValveSets(bool collect)
 {
     for (v16::TConnector* node : {StartNode, EndNode}) {
         if (!node) continue;
-        // The kind first: most of what meets at a node is no valve set, and most nodes have none.
-        const auto isSetKind = [](const TGraphObject16* obj) { return obj->ObjectKind >= 55 && obj->ObjectKind <= 57; };
-        if (std::none_of(node->Attached.begin(), node->Attached.end(), isSetKind)) continue;
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached)) {
-            if (!isSetKind(obj)) continue;
+            // The kind first: most of what meets at a node is no valve set.
+            if (obj->ObjectKind < 55 || obj->ObjectKind > 57) continue;
             auto* set = dynamic_cast<TZawZespObject*>(obj);
             if (!set || set->SupplyNode != node) continue;
             // A one-pipe set's valves belong to the loop pipe before its bypass.
