@@ -175,6 +175,20 @@ public:
         calc->MainSupply = s0;
         calc->MainReturn = b0;
     }
+    // The two radiators with their circuits as the data check makes them (r1 at 1 m, r2 at 31 m),
+    // collected from the supply tree.
+    void TwoRadiatorCircuits()
+    {
+        TwoRadiators();
+        General().SupplyTemperature = 70;
+        General().TemperatureDifference = 20;
+        calc->CreateRunCollections();
+        for (auto [receiver, height] : {std::pair{r1, 1.0}, std::pair{r2, 31.0}}) {
+            receiver->Circuit = new TObieg(receiver, height);
+            calc->AllCircuits->Insert(receiver->Circuit);
+        }
+        calc->CollectMainTreeCircuits();
+    }
     std::vector<std::unique_ptr<TErrorItem16>> Posted() { return project->Errors.Items(); }
     // The sections go before the nodes that list them.
     void Clear()
@@ -441,16 +455,7 @@ TEST_F(PressureNetwork, GravityCreditOfAReceiver)
 
 TEST_F(PressureNetwork, CorrectionAndPresetsFindTheCircuitsGravityDifferenceAndSurplus)
 {
-    TwoRadiators();
-    General().SupplyTemperature = 70;
-    General().TemperatureDifference = 20;
-    calc->CreateRunCollections();
-    // The circuits as the data check makes them: r1 at 1 m, r2 at 31 m.
-    for (auto [receiver, height] : {std::pair{r1, 1.0}, std::pair{r2, 31.0}}) {
-        receiver->Circuit = new TObieg(receiver, height);
-        calc->AllCircuits->Insert(receiver->Circuit);
-    }
-    calc->CollectMainTreeCircuits();
+    TwoRadiatorCircuits();
     // (987.67 - 977.598) x 9.81 Pa per metre between the return and the supply water.
     const double difference = 30 * (HeatCarrierDensity(50) - HeatCarrierDensity(70)) * 9.81;
     ASSERT_GT(difference, 2800);
@@ -489,20 +494,12 @@ TEST_F(PressureNetwork, CorrectionAndPresetsFindTheCircuitsGravityDifferenceAndS
     EXPECT_DOUBLE_EQ(r2->GravitySurplus(), 0);
 }
 
-// Circuits as the data check makes them, r1 at 1 m and r2 at 31 m, collected from the supply tree.
+// The two radiators with their circuits, and a gravity difference to hand out.
 class CircuitNetwork : public PressureNetwork {
 public:
     void Build()
     {
-        TwoRadiators();
-        General().SupplyTemperature = 70;
-        General().TemperatureDifference = 20;
-        calc->CreateRunCollections();
-        for (auto [receiver, height] : {std::pair{r1, 1.0}, std::pair{r2, 31.0}}) {
-            receiver->Circuit = new TObieg(receiver, height);
-            calc->AllCircuits->Insert(receiver->Circuit);
-        }
-        calc->CollectMainTreeCircuits();
+        TwoRadiatorCircuits();
         calc->GravityDifference = 3000;
     }
     std::vector<TTestPipe*> Pipes() const { return {s0, s1, s2, b0, b1, b2}; }
