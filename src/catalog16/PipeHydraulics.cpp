@@ -54,7 +54,9 @@ public:
             hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
         }
         TEntry& e = Entries[hash >> (64 - Bits)];
-        if (!e.Used || e.Key != key) e = {key, compute(), true};
+        bool same = e.Used;
+        for (size_t i = 0; i < N; ++i) same &= e.Key[i] == key[i];
+        if (!same) e = {key, compute(), true};
         return e.Value;
     }
 
@@ -111,11 +113,20 @@ double TDKRur0::DynamicPressure(int row, double flow, double t, double scale) co
 double TDKRur0::UnitPressureLoss(int row, double flow, double t, double roughness, double scale) const
 {
     if (flow <= 0) return 0;
-    const double d = RowInnerDiameter(row) - 2 * scale;
+    const double inner = RowInnerDiameter(row);
+    const double d = inner - 2 * scale;
     if (d <= 0) return 0;
-    const double v = Velocity(row, flow, scale);
-    const double lambda = FrictionFactor(row, v, t, roughness);
-    return lambda * FrictionCorrection / d * HeatCarrierDensity(t) * v * v / 2;
+    // The loss depends on the series only through the row's bore and the friction correction,
+    // and on the carrier through its properties at t: with the carrier's change count these are
+    // the whole key.
+    const std::array<double, 7> key{inner, FrictionCorrection, flow, t, roughness, scale,
+                                    static_cast<double>(HeatCarrierChangeCount())};
+    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<7> memo;
+    return memo.Get(key, [&] {
+        const double v = Velocity(row, flow, scale);
+        const double lambda = FrictionFactor(row, v, t, roughness);
+        return lambda * FrictionCorrection / d * HeatCarrierDensity(t) * v * v / 2;
+    });
 }
 
 double TDKRur0::SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,

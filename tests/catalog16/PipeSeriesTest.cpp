@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "calc/HeatCarrier.h"
 #include "common/TestUtil.h"
@@ -157,6 +158,55 @@ TEST(PipeHydraulics, VelocityFrictionAndLossesMatchWorkedValues)
     EXPECT_EQ(pipe->Velocity(1, 0, 0), 0);
     EXPECT_EQ(pipe->SectionPressureLoss(1, 0, t, 10, 5, 0.0002, 0), 0);
     ExpectRelative(pipe->DynamicPressure(1, 0.0002, t, 0), v * v * HeatCarrierDensity(t) / 2, 1e-12, "dynamic");
+}
+
+// The unit loss keeps its answers; each answer must follow every input it is worked from, asked
+// again with all else the same (a key missing one of them would give the earlier answer).
+TEST(PipeHydraulics, KeptUnitLossesFollowEveryInput)
+{
+    auto pipe = MakeSteelSeries();
+    struct TArgs {
+        int Row = 1;
+        double Flow = 0.0002, T = 70, Roughness = 0.0002, Scale = 0;
+    } a;
+    const auto worked = [&] {
+        const double d = pipe->RowInnerDiameter(a.Row) - 2 * a.Scale;
+        const double v = pipe->Velocity(a.Row, a.Flow, a.Scale);
+        const double lambda = pipe->FrictionFactor(a.Row, v, a.T, a.Roughness);
+        return lambda * pipe->FrictionCorrection / d * HeatCarrierDensity(a.T) * v * v / 2;
+    };
+    struct {
+        const char* Case;
+        std::function<void()> Change;
+    } steps[] = {
+        {"first asked", [] {}},
+        {"another flow", [&] { a.Flow = 0.0003; }},
+        {"laminar flow", [&] { a.Flow = 0.000005; }},
+        {"another temperature", [&] { a.Flow = 0.0003, a.T = 55; }},
+        {"a rougher wall", [&] { a.Roughness = 0.001; }},
+        {"a scale layer", [&] { a.Scale = 0.001; }},
+        {"another row", [&] { a.Row = 2; }},
+        {"the friction correction", [&] { pipe->FrictionCorrection = 1.5; }},
+        {"the row's bore changed in place", [&] { pipe->Rows[2].InnerDiameter = 0.025; }},
+        {"a glycol carrier", [] { SetHeatCarrier(1, 30); }},
+        {"another concentration", [] { SetHeatCarrier(1, 40); }},
+        {"water again", [] { SetHeatCarrier(0, 0); }},
+    };
+    double before = 0;
+    for (const auto& step : steps) {
+        step.Change();
+        const double expected = worked();
+        for (int ask = 0; ask < 2; ++ask)
+            EXPECT_DOUBLE_EQ(pipe->UnitPressureLoss(a.Row, a.Flow, a.T, a.Roughness, a.Scale), expected)
+                << step.Case << ", asked " << ask + 1 << " times";
+        EXPECT_DOUBLE_EQ(pipe->SectionPressureLoss(a.Row, a.Flow, a.T, 10, 5, a.Roughness, a.Scale),
+                         100000 * (3600 * a.Flow / 5) * (3600 * a.Flow / 5) + expected * 10)
+            << step.Case;
+        // Each change moves the loss, so an answer kept from the step before would show.
+        if (before != 0) EXPECT_NE(expected, before) << step.Case;
+        before = expected;
+    }
+    SetHeatCarrier(0, 0);
 }
 
 TEST(PipeHydraulics, FrictionFactorAcrossTheFlowRegimes)
