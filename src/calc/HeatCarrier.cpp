@@ -236,6 +236,8 @@ void SetHeatCarrier(uint8_t kind, double concentration)
 
 uint8_t HeatCarrierKind() { return HeatCarrierState.Kind; }
 
+uint32_t HeatCarrierChangeCount() { return HeatCarrierGeneration; }
+
 double HeatCarrierFreezingPoint(double c)
 {
     if (HeatCarrierState.Kind == 0) return 0.0;

@@ -22,6 +22,9 @@ double HeatCarrierSpecificHeat(double t);
 // interpolated between the two table concentrations around it; above 60 % the 60 % row stands.
 void SetHeatCarrier(uint8_t kind, double concentration);
 uint8_t HeatCarrierKind();
+// Changes with every SetHeatCarrier: a value worked out from the carrier's properties and kept
+// with this number is the carrier's still while the number is the same.
+uint32_t HeatCarrierChangeCount();
 // The freezing point (°C) of the active carrier at the concentration; 0 for water.
 double HeatCarrierFreezingPoint(double concentration);
 

@@ -15,12 +15,17 @@ int ObiegInitCount = 0;
 
 // The pressure values of the section and of the parents above it while each is there, has at most
 // one child and starts at no equipment.
-double ObiegRunLoss(TDzialka* start)
+double ObiegRunLoss(TDzialka* start, TKeptPipeLosses* kept)
 {
+    const auto loss = [kept](TDzialka& s) {
+        const double value = s.PressureLoss();
+        if (kept && PressureIsPipe(s)) kept->Keep(&s, value);
+        return value;
+    };
     if (!start) return 0;
-    double sum = start->PressureLoss();
+    double sum = loss(*start);
     for (TDzialka* s = start->Parent; s && s->ChildCount() <= 1 && !s->IsEquipmentConnection(); s = s->Parent)
-        sum += s->PressureLoss();
+        sum += loss(*s);
     return sum;
 }
 
@@ -78,14 +83,14 @@ double TObiegi::GravityPressureDifference(const TDOgol& general) const
     return (highest - lowest) * drg;
 }
 
-void TObiegi::GravitySurplus(double difference) const
+void TObiegi::GravitySurplus(double difference, TKeptPipeLosses* kept) const
 {
     for (int32_t i = 0; i < GetCount(); ++i) {
         TOdbiornik* receiver = Circuit(i)->Receiver;
         if (!receiver) continue;
         // In the calculated tree the receiver has no children; its return section is found at its
         // return node.
-        const double sum = ObiegRunLoss(receiver) + ObiegRunLoss(PressureReturnOf(*receiver));
+        const double sum = ObiegRunLoss(receiver, kept) + ObiegRunLoss(PressureReturnOf(*receiver), kept);
         receiver->SetGravitySurplus(difference > sum ? difference - sum : 0);
     }
 }

@@ -9,6 +9,7 @@
 #include "foundation/Lines16.h"
 
 class TDOgol;
+class TKeptPipeLosses;
 class TOdbiornik;
 
 class TObieg : public TLinesItem16 {
@@ -56,8 +57,9 @@ public:
     // 0 for fewer than two circuits or with the option to count it switched off.
     double GravityPressureDifference(const TDOgol& general) const;
     // Each receiver's gravitational surplus: what the difference leaves over the losses of the
-    // receiver and of its unbranched supply and return runs, never below 0.
-    void GravitySurplus(double difference) const;
+    // receiver and of its unbranched supply and return runs, never below 0. The pipes' losses
+    // go into kept when one is given.
+    void GravitySurplus(double difference, TKeptPipeLosses* kept = nullptr) const;
 
     bool OwnsItems = true;
 

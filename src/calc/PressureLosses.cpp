@@ -84,12 +84,64 @@ double PressureExtraResistance(const TOdbiornik& receiver)
     return x == PlEmpty ? 0 : x;
 }
 
+size_t TKeptPipeLosses::Slot(const TDzialka* section) const
+{
+    const uint64_t h = (reinterpret_cast<uintptr_t>(section) >> 4) * 0x9E3779B97F4A7C15ull;
+    const size_t mask = Entries.size() - 1;
+    size_t i = static_cast<size_t>(h >> 32) & mask;
+    while (Entries[i].Section && Entries[i].Section != section) i = (i + 1) & mask;
+    return i;
+}
+
+void TKeptPipeLosses::Grow()
+{
+    std::vector<TEntry> old(std::max<size_t>(256, 2 * Entries.size()));
+    old.swap(Entries);
+    for (const TEntry& e : old)
+        if (e.Section) Entries[Slot(e.Section)] = e;
+}
+
+void TKeptPipeLosses::Clear()
+{
+    if (Count) std::fill(Entries.begin(), Entries.end(), TEntry{});
+    Count = 0;
+}
+
+void TKeptPipeLosses::Keep(const TDzialka* section, double loss)
+{
+    if (2 * (Count + 1) > Entries.size()) Grow();
+    TEntry& e = Entries[Slot(section)];
+    if (!e.Section) {
+        e.Section = section;
+        ++Count;
+    }
+    e.Loss = loss;
+}
+
+const double* TKeptPipeLosses::Find(const TDzialka* section) const
+{
+    if (!Count) return nullptr;
+    const TEntry& e = Entries[Slot(section)];
+    return e.Section ? &e.Loss : nullptr;
+}
+
 void TCalcObject::SumPressureLosses()
 {
     TDOgol& general = *Document.General;
     const double share = general.Params.GravityShare;
     const double rise = PressureSourceRise(HeatSource);
-    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference);
+    const bool controllers = (CalcSectionMarks & PressureControllerMark) != 0;
+    // The circuits' pipes are asked first; the walks below take their answers. A controller's
+    // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
+    // where the walk meets it. The table serves one summation at a time (none runs inside
+    // another) and keeps its storage between them.
+    [[gnu::tls_model("initial-exec")]] thread_local TKeptPipeLosses kept;
+    kept.Clear();
+    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, controllers ? nullptr : &kept);
+    const auto pipeLoss = [](TDzialka& s) {
+        const double* loss = kept.Find(&s);
+        return loss ? *loss : s.PressureLoss();
+    };
 
     // Return tree: the receivers end the descent.
     ForEachSectionOfTree(MainReturn, false, [&](TDzialka& s) {
@@ -101,14 +153,13 @@ void TCalcObject::SumPressureLosses()
             s.GravitySum += s.Parent->GravitySum;
         else
             s.GravitySum += PlHead(rise / 2, s.OutletTemperature());
-        s.OwnLoss = s.PressureLoss();
+        s.OwnLoss = pipeLoss(s);
         s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
     });
 
-    const bool controllers = (CalcSectionMarks & PressureControllerMark) != 0;
     const std::function<void(TDzialka&)> supply = [&](TDzialka& s) {
         s.StateFlags &= ~PressureDoneMark;
-        s.CumulativeLoss = s.OwnLoss = s.PressureLoss();
+        s.CumulativeLoss = s.OwnLoss = PressureIsPipe(s) ? pipeLoss(s) : s.PressureLoss();
         s.GravitySum = s.GravityPressure();
         if (!s.IsEquipmentConnection()) {
             if (s.Parent)
@@ -246,7 +297,11 @@ void TCalcObject::CorrectDiameters(bool singlePass)
 void TCalcObject::ReduceRunSizes(TDzialka* start, double surplus)
 {
     if (!start || !(surplus > 0) || !DaneKat) return;
-    std::vector<TDzialka*> own, partner;
+    // The lists keep their storage from call to call (the correction asks for every run in every
+    // pass); each call fills them afresh, and nothing it calls comes back here.
+    [[gnu::tls_model("initial-exec")]] thread_local std::vector<TDzialka*> own, partner;
+    own.clear();
+    partner.clear();
     ForEachSectionOfRun(start, [&](TDzialka& s) { own.push_back(&s); });
     if (start->Partner) ForEachPipeOfRun(start->Partner, [&](TDzialka& s) { partner.push_back(&s); });
     TDzialka* last = TDzialka::LastSectionOfRun(start);

@@ -1,7 +1,9 @@
 #pragma once
 // What the loss summation, the valve authorities and the presets share: the state bits of the
 // sections they read and set, and the small questions they ask of a section.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/Dzialka.h"
 #include "model/Przew.h"
@@ -32,3 +34,26 @@ TDzialka* PressureReturnOf(TDzialka& receiver);
 double PressureExtraResistance(const TOdbiornik& receiver);
 // The run's gravitational pressure difference between the main-tree circuits (0 without them).
 void PressureUpdateGravityDifference(TCalcObject& calc);
+
+// The losses one summation has worked out for its pipes, by section. The circuits' gravity step
+// asks for the pipes of every circuit first; the walks of the same summation take those answers
+// instead of asking each pipe a second time. Nothing between the two asks changes a pipe's loss:
+// asking one section changes no other section's inputs, and asking a pipe again changes nothing.
+class TKeptPipeLosses {
+public:
+    // Forgets every loss kept (a new summation).
+    void Clear();
+    void Keep(const TDzialka* section, double loss);
+    // The loss kept for the section; null when none is.
+    const double* Find(const TDzialka* section) const;
+
+private:
+    struct TEntry {
+        const TDzialka* Section = nullptr;
+        double Loss = 0;
+    };
+    size_t Slot(const TDzialka* section) const;
+    void Grow();
+    std::vector<TEntry> Entries;
+    size_t Count = 0;
+};

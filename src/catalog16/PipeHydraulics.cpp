@@ -3,8 +3,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <numbers>
-#include <vector>
 
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKRur0.h"
@@ -40,10 +43,14 @@ double PipeSettledFrictionFactor(double re, double relativeRoughness)
 
 // Values of a costly formula worked out last, by the exact values it was worked from: a run asks
 // for the same pipe at the same flow and temperatures many times over (every pass of the losses and
-// temperatures, every size tried). One table per thread; a key is compared bit for bit.
-template <size_t N>
+// temperatures, every size tried). One table per thread; a key is compared bit for bit. Only the
+// first Hashed values pick the slot: the rest change seldom (a series' constants, the carrier) and
+// are only compared.
+template <size_t N, size_t Hashed = N>
 class TPipeMemo {
 public:
+    static_assert(Hashed >= 1 && Hashed <= N);
+
     template <class F>
     double Get(const std::array<double, N>& values, F&& compute)
     {
@@ -51,10 +58,12 @@ public:
         uint64_t hash = 0;
         for (size_t i = 0; i < N; ++i) {
             key[i] = std::bit_cast<uint64_t>(values[i]);
-            hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
+            if (i < Hashed) hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
         }
-        TEntry& e = Entries[hash >> (64 - Bits)];
-        if (!e.Used || e.Key != key) e = {key, compute(), true};
+        TEntry& e = Entries.get()[hash >> (64 - Bits)];
+        bool same = e.Used;
+        for (size_t i = 0; i < N; ++i) same &= e.Key[i] == key[i];
+        if (!same) e = {key, compute(), true};
         return e.Value;
     }
 
@@ -65,9 +74,20 @@ private:
         double Value = 0;
         bool Used = false;
     };
-    std::vector<TEntry> Entries = std::vector<TEntry>(size_t{1} << Bits);
+    static_assert(std::is_trivially_copyable_v<TEntry> && std::is_trivially_destructible_v<TEntry>);
+    struct TFree {
+        void operator()(TEntry* p) const { std::free(p); }
+    };
+    // An empty entry is all zero bits: zeroed pages from the allocator are the empty table, so a
+    // table that a run touches only in part is not written through first.
+    static TEntry* EmptyTable()
+    {
+        auto* p = static_cast<TEntry*>(std::calloc(size_t{1} << Bits, sizeof(TEntry)));
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    std::unique_ptr<TEntry, TFree> Entries{EmptyTable()};
 };
-
 }  // namespace
 
 double TurbulentFrictionFactor(double re, double relativeRoughness)
@@ -111,11 +131,20 @@ double TDKRur0::DynamicPressure(int row, double flow, double t, double scale) co
 double TDKRur0::UnitPressureLoss(int row, double flow, double t, double roughness, double scale) const
 {
     if (flow <= 0) return 0;
-    const double d = RowInnerDiameter(row) - 2 * scale;
+    const double inner = RowInnerDiameter(row);
+    const double d = inner - 2 * scale;
     if (d <= 0) return 0;
-    const double v = Velocity(row, flow, scale);
-    const double lambda = FrictionFactor(row, v, t, roughness);
-    return lambda * FrictionCorrection / d * HeatCarrierDensity(t) * v * v / 2;
+    // The loss depends on the series only through the row's bore and the friction correction,
+    // and on the carrier through its properties at t: with the carrier's change count these are
+    // the whole key.
+    const std::array<double, 7> key{inner, FrictionCorrection, flow, t, roughness, scale,
+                                    static_cast<double>(HeatCarrierChangeCount())};
+    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<7> memo;
+    return memo.Get(key, [&] {
+        const double v = Velocity(row, flow, scale);
+        const double lambda = FrictionFactor(row, v, t, roughness);
+        return lambda * FrictionCorrection / d * HeatCarrierDensity(t) * v * v / 2;
+    });
 }
 
 double TDKRur0::SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
@@ -183,18 +212,32 @@ double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, d
     if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
     const double lv = std::min(std::fabs(verticalLength), length);
     const double dt = tWater - tAmbient;
-    const double cg = HeatCarrierSpecificHeat(CalcMeanTemperature) * massFlow;
     const double d = RowOuterDiameter(row);
-    const auto emitted = [&](double c1, double c2, double m) {
-        const double perKelvin = c1 * std::pow(d, c2) * length;
-        // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).
-        if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
-        return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
-    };
-    const std::array<double, 12> key{d,           dt,          cg,          length,      lv,          insulationPercent,
-                                     Emission[0], Emission[1], Emission[2], Emission[3], Emission[4], Emission[5]};
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<12> memo;
+    // The carrier's specific heat at the run's mean temperature is known by that temperature and
+    // the carrier's change count: it is worked out only when the answer is.
+    const std::array<double, 14> key{d,
+                                     dt,
+                                     massFlow,
+                                     length,
+                                     lv,
+                                     insulationPercent,
+                                     CalcMeanTemperature,
+                                     static_cast<double>(HeatCarrierChangeCount()),
+                                     Emission[0],
+                                     Emission[1],
+                                     Emission[2],
+                                     Emission[3],
+                                     Emission[4],
+                                     Emission[5]};
+    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<14, 6> memo;
     return memo.Get(key, [&] {
+        const double cg = HeatCarrierSpecificHeat(CalcMeanTemperature) * massFlow;
+        const auto emitted = [&](double c1, double c2, double m) {
+            const double perKelvin = c1 * std::pow(d, c2) * length;
+            // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).
+            if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
+            return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
+        };
         const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
         const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
         return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);

@@ -4,6 +4,8 @@
 // 10000.
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "calc/CalcCommand.h"
@@ -14,6 +16,7 @@
 #include "catalog16/Katalog.h"
 #include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
@@ -50,6 +53,21 @@ int16_t ResultsHundredths(double value)
     if (v >= 32767) return 32767;
     if (v <= -32767) return -32767;
     return static_cast<int16_t>(v);
+}
+
+// The room the results file takes: the records of the general data, constructions, materials and
+// circuits, and then the objects of the pictures, a pipe with its fittings being the longest.
+constexpr int64_t ResultsFixedRoom = 64 * 1024;
+constexpr int64_t ResultsRoomPerObject = 160;
+
+int64_t ResultsObjectCount(const std::vector<THvVectPicture*>& pictures)
+{
+    int64_t count = 0;
+    for (const THvVectPicture* p : pictures) {
+        count += p->RoomList->GetCount() + p->ConnectorsLayer->Count() + p->GroupsLayer->Count();
+        for (int32_t i = 0; i < p->LayerCount(); ++i) count += p->GetLayer(i)->Count();
+    }
+    return count;
 }
 
 } // namespace
@@ -95,7 +113,16 @@ void TDane::WriteResults(const std::string& fileName)
     // The records are many small values: they are put together in memory, at the offsets they
     // have in the file, and written at once.
     TObjectStream16 s;
+    auto& memory = static_cast<TMemoryStream&>(s.Stream());
     const int64_t start = file.GetPosition();
+    std::vector<THvVectPicture*> written;
+    for (auto& p : Pictures)
+        if (!p->IsEmpty()) written.push_back(p.get());
+    // A reader needs at least one picture: the first stands in when all are empty.
+    if (written.empty() && !Pictures.empty()) written.push_back(Pictures.front().get());
+    // Room for every record from the start: a block grown step by step is copied at each step.
+    const int64_t room = start + ResultsFixedRoom + ResultsRoomPerObject * ResultsObjectCount(written);
+    memory.AppendRoom(static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX)));
     const std::vector<uint8_t> signatureRoom(static_cast<size_t>(start));
     s.WriteBuffer(signatureRoom.data(), static_cast<int32_t>(start));
     TResultsWriting writing;
@@ -106,11 +133,6 @@ void TDane::WriteResults(const std::string& fileName)
     FloorConstructions->StoreResults(s);
     const int32_t materialsPosition = StoreUsedMaterials(s).Layered;
     StoreCircuitResults(s);
-    std::vector<THvVectPicture*> written;
-    for (auto& p : Pictures)
-        if (!p->IsEmpty()) written.push_back(p.get());
-    // A reader needs at least one picture: the first stands in when all are empty.
-    if (written.empty() && !Pictures.empty()) written.push_back(Pictures.front().get());
     const int n = static_cast<int>(written.size());
     WriteValue16<int16_t>(s, static_cast<int16_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -120,7 +142,6 @@ void TDane::WriteResults(const std::string& fileName)
     }
     s.SetPosition(positionField);
     WriteValue16<int32_t>(s, materialsPosition);
-    auto& memory = static_cast<TMemoryStream&>(s.Stream());
     file.WriteBuffer(memory.Memory() + start, static_cast<int32_t>(memory.GetSize() - start));
 }
 

@@ -1,6 +1,7 @@
 #include "model/Dzialka.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "calc/HeatCarrier.h"
@@ -26,6 +27,10 @@ constexpr uint8_t DzSupplyPipeKind = 58, DzReturnPipeKind = 59, DzFloorHeatingKi
 constexpr uint8_t DzBypassKinds[] = {75, 76};
 // No number: the stored none and its absolute value.
 constexpr int32_t DzNoNumber = EmptyInt, DzNoNumberAbs = 0x7FFFFFFF;
+// Temperatures (in magnitude) below which every carrier's density is finite and raises nothing:
+// a glycol's polynomial works the temperature's powers up to the third, which must stay within
+// the 48-bit real's range (1.7e38).
+constexpr double GravityFiniteDensityBound = 1e12;
 
 bool DzHasNumber(int32_t number) { return number != DzNoNumber && number != DzNoNumberAbs; }
 
@@ -334,8 +339,8 @@ void TDzialka::ResetState()
 void TDzialka::ResetStatePartly()
 {
     TLineObject::ResetStatePartly();
+    // The next run links the same sections again: the room for them stays.
     Children.clear();
-    Children.shrink_to_fit();
     Equipment = nullptr;
 }
 
@@ -398,5 +403,9 @@ double TDzialka::OutletTemperature()
 double TDzialka::GravityPressure()
 {
     const double t = RoundToReal48((InletTemperature() + OutletTemperature()) / 2);
-    return RoundToReal48(HeightDifference() * 9.81 * HeatCarrierDensity(t));
+    const double height = HeightDifference();
+    // A level section weighs no column of water. Below GravityFiniteDensityBound the carrier's
+    // formulas give a finite density without raising, so the product is 0 without asking them.
+    if (height == 0 && std::fabs(t) < GravityFiniteDensityBound) return 0;
+    return RoundToReal48(height * 9.81 * HeatCarrierDensity(t));
 }

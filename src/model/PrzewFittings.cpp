@@ -106,7 +106,11 @@ void TPrzewod::ResetCalculation()
     HeatGain = 0;
     FittingsKvValue = 0;
     AdditionalKv = 0;
-    FittingList = std::make_unique<TDztInfo>();
+    // The list is filled again in the room the last run's list took.
+    if (FittingList)
+        FittingList->Clear();
+    else
+        FittingList = std::make_unique<TDztInfo>();
 }
 
 void TPrzewod::FillFittingList()

@@ -1,7 +1,9 @@
 // Pipe series: the stored record, the size table and the hydraulic and thermal formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "calc/HeatCarrier.h"
 #include "common/TestUtil.h"
@@ -159,6 +161,55 @@ TEST(PipeHydraulics, VelocityFrictionAndLossesMatchWorkedValues)
     ExpectRelative(pipe->DynamicPressure(1, 0.0002, t, 0), v * v * HeatCarrierDensity(t) / 2, 1e-12, "dynamic");
 }
 
+// The unit loss keeps its answers; each answer must follow every input it is worked from, asked
+// again with all else the same (a key missing one of them would give the earlier answer).
+TEST(PipeHydraulics, KeptUnitLossesFollowEveryInput)
+{
+    auto pipe = MakeSteelSeries();
+    struct TArgs {
+        int Row = 1;
+        double Flow = 0.0002, T = 70, Roughness = 0.0002, Scale = 0;
+    } a;
+    const auto worked = [&] {
+        const double d = pipe->RowInnerDiameter(a.Row) - 2 * a.Scale;
+        const double v = pipe->Velocity(a.Row, a.Flow, a.Scale);
+        const double lambda = pipe->FrictionFactor(a.Row, v, a.T, a.Roughness);
+        return lambda * pipe->FrictionCorrection / d * HeatCarrierDensity(a.T) * v * v / 2;
+    };
+    struct {
+        const char* Case;
+        std::function<void()> Change;
+    } steps[] = {
+        {"first asked", [] {}},
+        {"another flow", [&] { a.Flow = 0.0003; }},
+        {"laminar flow", [&] { a.Flow = 0.000005; }},
+        {"another temperature", [&] { a.Flow = 0.0003, a.T = 55; }},
+        {"a rougher wall", [&] { a.Roughness = 0.001; }},
+        {"a scale layer", [&] { a.Scale = 0.001; }},
+        {"another row", [&] { a.Row = 2; }},
+        {"the friction correction", [&] { pipe->FrictionCorrection = 1.5; }},
+        {"the row's bore changed in place", [&] { pipe->Rows[2].InnerDiameter = 0.025; }},
+        {"a glycol carrier", [] { SetHeatCarrier(1, 30); }},
+        {"another concentration", [] { SetHeatCarrier(1, 40); }},
+        {"water again", [] { SetHeatCarrier(0, 0); }},
+    };
+    double before = 0;
+    for (const auto& step : steps) {
+        step.Change();
+        const double expected = worked();
+        for (int ask = 0; ask < 2; ++ask)
+            EXPECT_DOUBLE_EQ(pipe->UnitPressureLoss(a.Row, a.Flow, a.T, a.Roughness, a.Scale), expected)
+                << step.Case << ", asked " << ask + 1 << " times";
+        EXPECT_DOUBLE_EQ(pipe->SectionPressureLoss(a.Row, a.Flow, a.T, 10, 5, a.Roughness, a.Scale),
+                         100000 * (3600 * a.Flow / 5) * (3600 * a.Flow / 5) + expected * 10)
+            << step.Case;
+        // Each change moves the loss, so an answer kept from the step before would show.
+        if (before != 0) EXPECT_NE(expected, before) << step.Case;
+        before = expected;
+    }
+    SetHeatCarrier(0, 0);
+}
+
 TEST(PipeHydraulics, FrictionFactorAcrossTheFlowRegimes)
 {
     auto pipe = MakeSteelSeries();
@@ -221,6 +272,66 @@ TEST(PipeHydraulics, HeatEmissionOfPartlyVerticalAndInsulatedSections)
     const double cg = HeatCarrierSpecificHeat(0) * 0.05;
     const double expected = cg * 60 * (1 - std::exp(-8.0 * std::pow(0.0269, 0.9) * 10 / cg));
     ExpectRelative(pipe->HeatEmission(1, 0, 80, 20, 0.05, 10, 0), expected, 1e-12, "no exponent");
+}
+
+TEST(PipeHydraulics, KeptHeatEmissionsFollowEveryInput)
+{
+    TPipeMeanTemperature mean(70);
+    auto pipe = MakeSteelSeries();
+    pipe->Emission = {8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
+    struct TArgs {
+        int Row = 1;
+        double Insulation = 0, TWater = 80, TAmbient = 20, Flow = 0.05, Length = 10, Vertical = 4;
+    } a;
+    // The emission worked out from its formula, without any kept answer.
+    const auto worked = [&] {
+        const double d = pipe->RowOuterDiameter(a.Row);
+        const double dt = a.TWater - a.TAmbient;
+        const double lv = std::min(std::fabs(a.Vertical), a.Length);
+        const double cg = HeatCarrierSpecificHeat(CalcMeanTemperature) * a.Flow;
+        const auto emitted = [&](double c1, double c2, double m) {
+            const double perKelvin = c1 * std::pow(d, c2) * a.Length;
+            if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
+            return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
+        };
+        const auto& e = pipe->Emission;
+        return (emitted(e[0], e[1], e[2]) * lv / a.Length + emitted(e[3], e[4], e[5]) * (a.Length - lv) / a.Length) *
+               (1 - a.Insulation / 100);
+    };
+    struct {
+        const char* Case;
+        std::function<void()> Change;
+    } steps[] = {
+        {"first asked", [] {}},
+        {"another flow", [&] { a.Flow = 0.08; }},
+        {"a warmer water", [&] { a.TWater = 85; }},
+        {"a warmer room", [&] { a.TAmbient = 24; }},
+        {"a longer pipe", [&] { a.Length = 12; }},
+        {"more of it vertical", [&] { a.Vertical = 7; }},
+        {"insulated", [&] { a.Insulation = 40; }},
+        {"another row", [&] { a.Row = 2; }},
+        {"the row's outside changed in place", [&] { pipe->Rows[2].OuterDiameter = 0.036; }},
+        {"another vertical constant", [&] { pipe->Emission[0] = 8.5; }},
+        {"another horizontal exponent", [&] { pipe->Emission[5] = 0.3; }},
+        {"another mean temperature", [] { CalcMeanTemperature = 40; }},
+        {"a glycol carrier", [] { SetHeatCarrier(2, 30); }},
+        {"another concentration", [] { SetHeatCarrier(2, 45); }},
+        {"water again", [] { SetHeatCarrier(0, 0); }},
+    };
+    double before = 0;
+    for (const auto& step : steps) {
+        step.Change();
+        const double expected = worked();
+        ASSERT_GT(expected, 0) << step.Case;
+        for (int ask = 0; ask < 2; ++ask)
+            EXPECT_DOUBLE_EQ(
+                pipe->HeatEmission(a.Row, a.Insulation, a.TWater, a.TAmbient, a.Flow, a.Length, a.Vertical), expected)
+                << step.Case << ", asked " << ask + 1 << " times";
+        // Each change moves the emission, so an answer kept from the step before would show.
+        if (before != 0) EXPECT_NE(expected, before) << step.Case;
+        before = expected;
+    }
+    SetHeatCarrier(0, 0);
 }
 
 TEST(PipeHydraulics, SelectSizeInBothPasses)

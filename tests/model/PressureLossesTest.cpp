@@ -45,8 +45,11 @@ public:
     }
     double PressureLoss() override
     {
+        ++Asked;
         return DiameterIndex < RowLoss.size() ? RowLoss[DiameterIndex] : Loss;
     }
+    // How often the loss was asked for.
+    int Asked = 0;
     // A row already chosen stays, as a pipe continuing its child's run keeps it.
     void SelectDiameter() override
     {
@@ -69,7 +72,10 @@ public:
     {
         ++PresetCalls;
         SawOneReceiver = PresetRunEndsAtOneReceiver;
+        if (PresetLoss >= 0) Loss = PresetLoss;
     }
+    // The loss the pipe's presets leave it with (none while negative).
+    double PresetLoss = -1;
 };
 
 class TTestReceiver : public TOdbiornik {
@@ -168,6 +174,20 @@ public:
         r2 = Receiver(1500, s2, b2);
         calc->MainSupply = s0;
         calc->MainReturn = b0;
+    }
+    // The two radiators with their circuits as the data check makes them (r1 at 1 m, r2 at 31 m),
+    // collected from the supply tree.
+    void TwoRadiatorCircuits()
+    {
+        TwoRadiators();
+        General().SupplyTemperature = 70;
+        General().TemperatureDifference = 20;
+        calc->CreateRunCollections();
+        for (auto [receiver, height] : {std::pair{r1, 1.0}, std::pair{r2, 31.0}}) {
+            receiver->Circuit = new TObieg(receiver, height);
+            calc->AllCircuits->Insert(receiver->Circuit);
+        }
+        calc->CollectMainTreeCircuits();
     }
     std::vector<std::unique_ptr<TErrorItem16>> Posted() { return project->Errors.Items(); }
     // The sections go before the nodes that list them.
@@ -435,16 +455,7 @@ TEST_F(PressureNetwork, GravityCreditOfAReceiver)
 
 TEST_F(PressureNetwork, CorrectionAndPresetsFindTheCircuitsGravityDifferenceAndSurplus)
 {
-    TwoRadiators();
-    General().SupplyTemperature = 70;
-    General().TemperatureDifference = 20;
-    calc->CreateRunCollections();
-    // The circuits as the data check makes them: r1 at 1 m, r2 at 31 m.
-    for (auto [receiver, height] : {std::pair{r1, 1.0}, std::pair{r2, 31.0}}) {
-        receiver->Circuit = new TObieg(receiver, height);
-        calc->AllCircuits->Insert(receiver->Circuit);
-    }
-    calc->CollectMainTreeCircuits();
+    TwoRadiatorCircuits();
     // (987.67 - 977.598) x 9.81 Pa per metre between the return and the supply water.
     const double difference = 30 * (HeatCarrierDensity(50) - HeatCarrierDensity(70)) * 9.81;
     ASSERT_GT(difference, 2800);
@@ -481,6 +492,110 @@ TEST_F(PressureNetwork, CorrectionAndPresetsFindTheCircuitsGravityDifferenceAndS
     calc->SumPressureLosses();
     EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 100);
     EXPECT_DOUBLE_EQ(r2->GravitySurplus(), 0);
+}
+
+// The two radiators with their circuits, and a gravity difference to hand out.
+class CircuitNetwork : public PressureNetwork {
+public:
+    void Build()
+    {
+        TwoRadiatorCircuits();
+        calc->GravityDifference = 3000;
+    }
+    std::vector<TTestPipe*> Pipes() const { return {s0, s1, s2, b0, b1, b2}; }
+};
+
+// The circuits' step asks for the pipes of every circuit before the walks do; the walks take those
+// answers. Each summation must come out as the walks alone make it, whether the circuits' step, a
+// controller's loop or neither is there, and asks each pipe for its loss once per summation where
+// no controller is marked.
+TEST_F(CircuitNetwork, ASummationAsksEachPipeOnceAndSumsAsTheWalksAlone)
+{
+    Build();
+    struct Case {
+        const char* label;
+        bool circuits, controllers;
+        double surplus1, surplus2;
+        int circuitPipeAsks;
+    };
+    // r1's circuit loses 1500 + 500 + 500, r2's 1500 + 700 + 500 (s0 and b0 branch: not theirs).
+    const Case cases[] = {
+        {"walks alone", false, false, -1, -1, 1},
+        {"circuits' step first", true, false, 500, 300, 1},
+        {"controllers marked", true, true, 500, 300, 2},
+    };
+    const uint32_t savedMarks = CalcSectionMarks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.circuits) calc->MainTreeCircuits->DeleteAll();
+        if (c.circuits) calc->CollectMainTreeCircuits();
+        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        for (TTestReceiver* r : {r1, r2}) r->SetGravitySurplus(-1);
+        for (TTestPipe* p : Pipes()) p->Asked = 0;
+        calc->SumPressureLosses();
+        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 4500);
+        EXPECT_DOUBLE_EQ(r2->CumulativeLoss, 4700);
+        EXPECT_DOUBLE_EQ(calc->SourcePressureAdd, 4700);
+        EXPECT_DOUBLE_EQ(s2->CumulativeLoss, 1700);
+        EXPECT_DOUBLE_EQ(b1->CumulativeLoss, 1500);
+        for (TTestPipe* p : Pipes()) EXPECT_DOUBLE_EQ(p->OwnLoss, p->Loss);
+        EXPECT_DOUBLE_EQ(r1->GravitySurplus(), c.surplus1);
+        EXPECT_DOUBLE_EQ(r2->GravitySurplus(), c.surplus2);
+        for (TTestPipe* p : {s1, s2, b1, b2}) EXPECT_EQ(p->Asked, c.circuitPipeAsks);
+        for (TTestPipe* p : {s0, b0}) EXPECT_EQ(p->Asked, 1);
+    }
+    CalcSectionMarks = savedMarks;
+}
+
+// A pipe's loss that changes between two summations (a preset, a smaller row) is the new one in the
+// second: nothing kept by the first is taken, whether the circuits' step asks for the pipe again
+// or not.
+TEST_F(CircuitNetwork, ALossChangedBetweenSummationsIsTheNewOne)
+{
+    struct Case {
+        const char* label;
+        bool circuitsAgain, controllers;
+    };
+    const Case cases[] = {
+        {"circuits again", true, false},
+        {"no circuits the second time", false, false},
+        {"a controller marked the second time", true, true},
+    };
+    const uint32_t savedMarks = CalcSectionMarks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        Build();
+        CalcSectionMarks = savedMarks & ~0x10u;
+        calc->SumPressureLosses();
+        ASSERT_DOUBLE_EQ(b1->OwnLoss, 500);
+        ASSERT_DOUBLE_EQ(s1->OwnLoss, 500);
+        b1->Loss = 700;
+        s1->Loss = 600;
+        if (!c.circuitsAgain) calc->MainTreeCircuits->DeleteAll();
+        if (c.controllers) CalcSectionMarks |= 0x10;
+        calc->SumPressureLosses();
+        EXPECT_DOUBLE_EQ(b1->OwnLoss, 700);
+        EXPECT_DOUBLE_EQ(s1->OwnLoss, 600);
+        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 1000 + 600 + 1500 + 700 + 1000);
+        if (c.circuitsAgain) EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 3000 - (1500 + 600 + 700));
+    }
+    CalcSectionMarks = savedMarks;
+}
+
+// The presets between the valve step's two summations throttle a return run: the second summation
+// works with the throttled loss.
+TEST_F(CircuitNetwork, TheValveStepsSecondSummationTakesTheReturnPresets)
+{
+    Build();
+    b1->PresetLoss = 800;
+    calc->SelectValvesAndPresets();
+    EXPECT_EQ(b1->PresetCalls, 1);
+    EXPECT_DOUBLE_EQ(b1->OwnLoss, 800);
+    EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 1000 + 500 + 1500 + 800 + 1000);
+    // The circuits' step of the second summation counted the throttled return too.
+    ASSERT_GT(calc->GravityDifference, 2800);
+    EXPECT_DOUBLE_EQ(r1->GravitySurplus(), calc->GravityDifference - (1500 + 500 + 800));
 }
 
 // The run reduction on a single supply run down to a receiver, with the return run as partner.

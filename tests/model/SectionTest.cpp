@@ -2,7 +2,10 @@
 // run walks, the diameter rules of runs and the values every section answers the calculation.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -310,6 +313,59 @@ TEST(Section, OutletTemperatureAndGravityPressure)
     EXPECT_EQ(riser.GravityPressure(), 0) << "no height, no pressure";
     riser.FHeightDifference = 3;
     EXPECT_NEAR(riser.GravityPressure(), 3 * 9.81 * HeatCarrierDensity(70), 1e-6);
+    CalcSpecificHeat = savedC;
+}
+
+// A level section skips the carrier's density: over heights, temperatures (the empty value and far
+// beyond any real one) and carriers, the answer is the weighed column's, and what raises raises.
+TEST(Section, GravityPressureAsTheWeighedColumn)
+{
+    const double savedC = CalcSpecificHeat;
+    CalcSpecificHeat = 4200;
+    TDane doc;
+    // The column weighed as written out: the rounded mean temperature, then height, g and density.
+    const auto weighed = [](TDzialka& s) -> std::optional<uint64_t> {
+        try {
+            const double t = RoundToReal48((s.InletTemperature() + s.OutletTemperature()) / 2);
+            return std::bit_cast<uint64_t>(RoundToReal48(s.HeightDifference() * 9.81 * HeatCarrierDensity(t)));
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    const auto answered = [](TDzialka& s) -> std::optional<uint64_t> {
+        try {
+            return std::bit_cast<uint64_t>(s.GravityPressure());
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    struct TCarrier {
+        uint8_t Kind;
+        double Concentration;
+    };
+    int raised = 0, level = 0;
+    for (const TCarrier carrier : {TCarrier{0, 0}, TCarrier{1, 30}, TCarrier{2, 45}}) {
+        SetHeatCarrier(carrier.Kind, carrier.Concentration);
+        for (double height : {0.0, -0.0, 3.0, -2.5, 1e-9})
+            for (double inlet : {80.0, 20.0, -15.0, EmptyReal, 9e11, -9e11, 2e12, 1e13, 1e17, 1e20, 1e30, 1e40,
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+                SCOPED_TRACE(testing::Message() << "carrier " << int(carrier.Kind) << ", height " << height
+                                                << ", inlet " << inlet);
+                SecHeatSection section(0, 0, 0, 300);
+                section.SetInletTemperature(inlet);
+                section.Flow = 0.1;
+                section.Actual = 8400;
+                section.FHeightDifference = height;
+                const std::optional<uint64_t> expected = weighed(section);
+                EXPECT_EQ(answered(section), expected);
+                raised += !expected;
+                level += height == 0 && expected.has_value();
+            }
+    }
+    // The table reaches both a carrier that raises and level sections that answer.
+    EXPECT_GT(raised, 0);
+    EXPECT_GT(level, 0);
+    SetHeatCarrier(0, 0);
     CalcSpecificHeat = savedC;
 }
 
