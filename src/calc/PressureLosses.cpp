@@ -297,6 +297,21 @@ void TCalcObject::CorrectDiameters(bool singlePass)
 void TCalcObject::ReduceRunSizes(TDzialka* start, double surplus)
 {
     if (!start || !(surplus > 0) || !DaneKat) return;
+    TDzialka* last = TDzialka::LastSectionOfRun(start);
+    TDzialka* partnerLast = start->Partner ? TDzialka::LastSectionOfRun(start->Partner) : nullptr;
+    int k0 = DaneKat->SlotLowestRow(start->SeriesIndex);
+    for (TDzialka* end : {last, partnerLast})
+        if (end && PressureIsPipe(*end))
+            for (const TDzialka* c : end->Children)
+                if (c->DiameterIndex < PipeNoRow) k0 = std::max<int>(k0, c->DiameterIndex);
+    const int top = start->DiameterIndex;
+    // The rows tried: from k0 up to below the run's own, those every section of both runs allows.
+    // Most runs in a pass have none (already at their lowest row), and then neither the sections,
+    // their sizes nor the run's present loss need asking.
+    uint32_t allowed = 0;
+    for (int k = k0; k < top && k < 32; ++k) allowed |= 1u << k;
+    if (!allowed) return;
+
     // The lists keep their storage from call to call (the correction asks for every run in every
     // pass); each call fills them afresh, and nothing it calls comes back here.
     [[gnu::tls_model("initial-exec")]] thread_local std::vector<TDzialka*> own, partner;
@@ -304,22 +319,16 @@ void TCalcObject::ReduceRunSizes(TDzialka* start, double surplus)
     partner.clear();
     ForEachSectionOfRun(start, [&](TDzialka& s) { own.push_back(&s); });
     if (start->Partner) ForEachPipeOfRun(start->Partner, [&](TDzialka& s) { partner.push_back(&s); });
-    TDzialka* last = TDzialka::LastSectionOfRun(start);
-    TDzialka* partnerLast = start->Partner ? TDzialka::LastSectionOfRun(start->Partner) : nullptr;
     uint32_t flags = 0;
-    uint32_t allowed = 0xFFFFFFFF;
+    for (const auto* list : {&own, &partner})
+        for (const TDzialka* s : *list) flags |= s->StateFlags;
+    if (flags & (PressureControllerMark | sfFixedDiameter)) return;
     for (const auto* list : {&own, &partner})
         for (TDzialka* s : *list) {
-            flags |= s->StateFlags;
+            if (!allowed) return;
             allowed &= s->AllowedDiameters();
         }
-    if (flags & (PressureControllerMark | sfFixedDiameter)) return;
-
-    int k0 = DaneKat->SlotLowestRow(start->SeriesIndex);
-    for (TDzialka* end : {last, partnerLast})
-        if (end && PressureIsPipe(*end))
-            for (const TDzialka* c : end->Children)
-                if (c->DiameterIndex < PipeNoRow) k0 = std::max<int>(k0, c->DiameterIndex);
+    if (!allowed) return;
 
     double oldLoss = 0;
     for (const auto* list : {&own, &partner})
@@ -332,7 +341,6 @@ void TCalcObject::ReduceRunSizes(TDzialka* start, double surplus)
         TDKRur* series = DaneKat->SlotSeries(s.SeriesIndex);
         return series ? series->ClampSizeIndex(k) : static_cast<uint8_t>(k);
     };
-    const int top = start->DiameterIndex;
     for (int k = k0; k < top && k < 32; ++k) {
         if (!(allowed & (1u << k))) continue;
         double newLoss = 0;

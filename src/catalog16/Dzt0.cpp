@@ -1,5 +1,6 @@
 #include "catalog16/Dzt0.h"
 
+#include <array>
 #include <cmath>
 
 #include "app/FGlyphs.h"
@@ -13,7 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
-const int16_t v16::StandardDns[v16::StandardDnCount] = {10, 15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300, 350, 400, 450, 500};
+constexpr int16_t v16::StandardDns[v16::StandardDnCount] = {10, 15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300, 350, 400, 450, 500};
 
 TDztHolderLinks DztHolder;
 
@@ -131,6 +132,19 @@ int DztLowestStandardSize(uint32_t mask)
 }  // namespace
 
 int16_t v16::StandardDn(int index) { return index >= 0 && index < StandardDnCount ? StandardDns[index] : int16_t(-32768); }
+
+int v16::StandardDnIndex(int dn)
+{
+    constexpr int largest = 500;
+    static_assert(StandardDns[StandardDnCount - 1] == largest);
+    static constexpr auto indexes = [] {
+        std::array<uint8_t, largest + 1> table{};
+        table.fill(NoSize);
+        for (int i = 0; i < StandardDnCount; ++i) table[static_cast<size_t>(StandardDns[i])] = static_cast<uint8_t>(i);
+        return table;
+    }();
+    return dn >= 0 && dn <= largest ? indexes[static_cast<size_t>(dn)] : NoSize;
+}
 
 std::string FittingKindName(int32_t kind)
 {
@@ -317,12 +331,8 @@ int16_t TDKDzt0::DnAt(int end, int size) const
 int TDKDzt0::DnIndexOf(double dn) const
 {
     const auto d = static_cast<int>(std::nearbyint(dn));
+    if (UsesStandardDnsAt(0)) return StandardSizeFor(d);
     const uint32_t mask = GetSizeMask();
-    if (UsesStandardDnsAt(0)) {
-        for (int i = 0; i < v16::StandardDnCount; ++i)
-            if (v16::StandardDns[i] == d && (mask & (1u << i))) return i;
-        return NoSize;
-    }
     const int row = DztHolder.SeriesRowForDn ? DztHolder.SeriesRowForDn(PipeSeries, d) : NoSize;
     return row >= 0 && row < 32 && (mask & (1u << row)) ? row : NoSize;
 }
@@ -335,6 +345,12 @@ bool TDKDzt0::FindDnIndex(int& index, double dn) const
     }
     index = DnIndexOf(dn);
     return index != NoSize;
+}
+
+int TDKDzt0::StandardSizeFor(int dn) const
+{
+    const int index = v16::StandardDnIndex(dn);
+    return index != NoSize && (GetSizeMask() & (1u << index)) ? index : NoSize;
 }
 
 bool TDKDzt0::OffersDn(double dn) const { return DnIndexOf(dn) != NoSize; }

@@ -21,6 +21,8 @@ constexpr int StandardDnCount = 19;
 extern const int16_t StandardDns[StandardDnCount];
 // The DN of a standard size index; -32768 for an index beyond the list.
 int16_t StandardDn(int index);
+// The standard size index of a DN; 255 for a DN not in the list.
+int StandardDnIndex(int dn);
 }  // namespace v16
 
 // What the fittings ask of the holder of the older catalogs. Until a holder fills them in, every
@@ -197,6 +199,8 @@ public:
     bool UsesStandardDnsAt(int end) const;
     // dn 0 asks for no size (255, true); otherwise the size index offered for that DN.
     bool FindDnIndex(int& index, double dn) const;
+    // The size index offered for a DN of the standard list; 255 when not offered (dn 0 too).
+    int StandardSizeFor(int dn) const;
     std::string SymbolOrWasher() const;
     std::string LinkListText() const;
     bool InLinkList(const std::string& text) const;

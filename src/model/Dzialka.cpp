@@ -381,9 +381,7 @@ int TDzialka::FittingSizeFor(const TDKDzt0& item) const
     const TDKRur* series = DzSeries(*this);
     if (!series || !series->IsRowIndex(DiameterIndex)) return NoSize;
     if (!item.UsesStandardDns()) return PipeSizeCode();
-    int index = NoSize;
-    item.FindDnIndex(index, series->GetRowDn(DiameterIndex));
-    return index;
+    return item.StandardSizeFor(series->Row(DiameterIndex)->Dn);
 }
 
 double TDzialka::ActualEmittedHeat() { return RoundToReal48(EmittedHeat()); }

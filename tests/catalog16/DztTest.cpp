@@ -2,6 +2,7 @@
 // stored record and links.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "app/FGlyphs.h"
@@ -88,6 +89,28 @@ TEST(DztSizes, FindDnIndexOnStandardSizesAndPipeSeries)
     EXPECT_FALSE(item->FindDnIndex(index, 20));
     EXPECT_EQ(index, 255);
     EXPECT_ANY_THROW(item->ConnectionKind(3));
+}
+
+// The index lookup answers as a search through the standard list would, for every DN around it
+// and masks that offer all, some, the ends only or none of the sizes.
+TEST(DztSizes, StandardSizeForAnswersAsASearchOfTheList)
+{
+    const auto searched = [](int dn, uint32_t mask) {
+        for (int i = 0; i < v16::StandardDnCount; ++i)
+            if (v16::StandardDns[i] == dn && (mask & (1u << i))) return i;
+        return int(NoSize);
+    };
+    for (const uint32_t mask : {0x7FFFFu, 0x2AAAAu, (1u << 0) | (1u << 18), 0xFFFFFFFFu, 0u}) {
+        auto item = DztMake(1, mask);
+        for (int dn = -40; dn <= 640; ++dn) {
+            SCOPED_TRACE(std::to_string(mask) + " DN " + std::to_string(dn));
+            EXPECT_EQ(item->StandardSizeFor(dn), searched(dn, mask));
+            if (dn != 0) EXPECT_EQ(item->OffersDn(dn), searched(dn, mask) != NoSize);
+            EXPECT_EQ(v16::StandardDnIndex(dn), searched(dn, 0xFFFFFFFFu));
+        }
+        for (const int dn : {-32768, 32767, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+            EXPECT_EQ(item->StandardSizeFor(dn), NoSize) << dn;
+    }
 }
 
 TEST(DztSizes, ConnectableNearestAndEffectiveSizes)

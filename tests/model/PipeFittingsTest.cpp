@@ -424,6 +424,17 @@ TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
     EXPECT_EQ(section.PipeSizeCode(), 255);
     EXPECT_EQ(section.FittingSizeFor(*zaw), 255);
     pipe->DiameterIndex = 1;
+    // The row's DN against the fitting's sizes (0xF: DN 10 to 25): the size offered for that DN.
+    struct TRowDnCase {
+        int16_t Dn;
+        int Size;
+    };
+    const int16_t rowDn = project.Series->Rows[1].Dn;
+    for (const TRowDnCase c : {TRowDnCase{10, 0}, {25, 3}, {32, 255}, {21, 255}, {0, 255}, {-32768, 255}, {500, 255}}) {
+        project.Series->Rows[1].Dn = c.Dn;
+        EXPECT_EQ(section.FittingSizeFor(*zaw), c.Size) << c.Dn;
+    }
+    project.Series->Rows[1].Dn = rowDn;
 
     // Where a fitting on the pipe sits: role, riser and number, " dn " and the row's size.
     std::string text;

@@ -57,6 +57,8 @@ public:
         if (DiameterIndex == PipeNoRow) DiameterIndex = Choice;
     }
     double AddedPressure() override { return Controlled; }
+    uint32_t AllowedDiameters() override { return Allowed; }
+    uint32_t Allowed = 0x0FFFFFFF;
     TDKDzt0* FindFittingByFlags(uint32_t flags, double&) override { return flags == FlaggedMask ? Flagged : nullptr; }
     TDKDzt0* Flagged = nullptr;
     uint32_t FlaggedMask = 0;
@@ -632,6 +634,46 @@ TEST_F(RunReduction, LargerRowsAreTriedAgainstTheReducedSurplus)
         EXPECT_EQ(s0->DiameterIndex, c.row);
         EXPECT_EQ(b0->DiameterIndex, c.row);
         EXPECT_EQ(calc->DiametersChanged, c.row != 4);
+    }
+}
+
+// Only rows from the largest row at the run's end up to below the run's own, allowed by every
+// section of both runs, are tried; where none is left the run stays and its losses are not asked.
+TEST_F(RunReduction, OnlyRowsEverySectionAllowsAboveTheEndsRowAreTried)
+{
+    struct Case {
+        const char* label;
+        uint32_t supplyAllowed, returnAllowed;
+        uint8_t endRow;
+        int row;
+    };
+    // Rows 0..4 lose 1600, 800, 400, 200, 100 Pa on each side, the surplus 6000 Pa takes any.
+    const Case cases[] = {
+        {"all allowed", 0x1F, 0x1F, PipeNoRow, 3},
+        {"only row 2 on the supply", 0x14, 0x1F, PipeNoRow, 2},
+        {"only row 1 on the return", 0x1F, 0x12, PipeNoRow, 1},
+        {"the sides allow different rows", 0x13, 0x1C, PipeNoRow, 4},
+        {"only the run's own row", 0x10, 0x1F, PipeNoRow, 4},
+        {"none", 0, 0x1F, PipeNoRow, 4},
+        {"the end's row 3 is the lowest", 0x1F, 0x1F, 3, 3},
+        {"the end's row 2 and row 2 not allowed", 0x1B, 0x1F, 2, 3},
+        {"the end's row is the run's own", 0x1F, 0x1F, 4, 4},
+        {"the end's row is larger", 0x1F, 0x1F, 6, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        Build(0.01);
+        s0->Allowed = c.supplyAllowed;
+        b0->Allowed = c.returnAllowed;
+        r1->DiameterIndex = c.endRow;
+        calc->DiametersChanged = false;
+        calc->ReduceRunSizes(s0, 6000);
+        EXPECT_EQ(s0->DiameterIndex, c.row);
+        EXPECT_EQ(b0->DiameterIndex, c.row);
+        EXPECT_EQ(calc->DiametersChanged, c.row != 4);
+        // The rows tried ask every loss; a row unchanged because none was left asks none.
+        if (c.row == 4) EXPECT_EQ(s0->Asked + b0->Asked, 0);
     }
 }
 
