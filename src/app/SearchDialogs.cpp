@@ -64,7 +64,9 @@ TF_SearchReplace::TF_SearchReplace(TComponent* AOwner, bool Replace, bool Older)
         const int x = 104 + SearchComboWidth - CatButtonWidth;
         Btn_CatOld = PutControl<TBitBtn>(this, this, x, 8, CatButtonWidth, 21);
         Btn_CatNew = PutControl<TBitBtn>(this, this, x, 34, CatButtonWidth, 21);
-        for (auto [combo, button] : {std::pair{CB_OldStringS, Btn_CatOld}, std::pair{CB_NewStrings, Btn_CatNew}}) {
+        for (const auto& pair : {std::pair{CB_OldStringS, Btn_CatOld}, std::pair{CB_NewStrings, Btn_CatNew}}) {
+            TComboBox* combo = pair.first;
+            TBitBtn* button = pair.second;
             button->SetName(combo == CB_OldStringS ? "Btn_CatOld" : "Btn_CatNew");
             button->SetVisible(false);
             button->OnClick = [this, combo, button](TObject*) { PullDownValue(combo, button); };
