@@ -199,8 +199,8 @@ public:
         Sections = joined.Joined;
         Joined = nullptr;
     }
-    // Saves the project and runs the calculation command on it: outcome 0 expected.
-    int Run(bool correct)
+    // Saves the project with the correction asked for (outside the timed span).
+    void Prepare(bool correct)
     {
         Doc->General->Params.CorrectDiameters = correct;
         // A new project fills the slots from its pipe types: the series goes in after it.
@@ -208,6 +208,10 @@ public:
         DaneKat->SetSlotSeries(17, &BenchSeries());
         ProjectFileName = BenchFolder() + "/installation.grd";
         Doc->SaveProject();
+    }
+    // Runs the calculation command on the saved project: the run's outcome.
+    int Run()
+    {
         const TLentSeries lent;
         CalculateProject(*Doc, nullptr);
         return Doc->RunOutcome;
@@ -244,7 +248,17 @@ void BM_CalcRun(benchmark::State& state)
     TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
     const bool correct = state.range(1) != 0;
     for (auto _ : state) {
-        const int outcome = project.Run(correct);
+        // Only the run is timed: saving the project before it and checking its messages after it
+        // are the bench's own work.
+        state.PauseTiming();
+        project.Prepare(correct);
+        state.ResumeTiming();
+        const int outcome = project.Run();
+        state.PauseTiming();
+        const struct TResume {
+            benchmark::State& S;
+            ~TResume() { S.ResumeTiming(); }
+        } resume{state};
         if (outcome != roFinished) {
             const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
             // Every message once, in the order posted.
@@ -342,7 +356,8 @@ BENCHMARK(BM_PlainWalk)->Arg(4)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)
 void BM_ResultsRead(benchmark::State& state)
 {
     TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
-    if (project.Run(false) == roStopped) {
+    project.Prepare(false);
+    if (project.Run() == roStopped) {
         state.SkipWithError("the run wrote no results");
         return;
     }
@@ -364,7 +379,9 @@ BENCHMARK(BM_ResultsRead)->Arg(40)->Unit(benchmark::kMillisecond);
 // The yardstick: the same file's bytes read into memory.
 void BM_ResultsPlainRead(benchmark::State& state)
 {
-    BenchInstallation(static_cast<int>(state.range(0))).Run(false);
+    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
+    project.Prepare(false);
+    project.Run();
     const std::string file = ResultsFileNameOf(ProjectFileName);
     for (auto _ : state) {
         std::ifstream in(file, std::ios::binary);
