@@ -3,6 +3,7 @@
 #include "foundation/ErrorItem16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Exceptions.h"
@@ -12,6 +13,8 @@ constexpr int Errors16MsgCaption = 50001;
 constexpr int Errors16MsgWriting = 50573;
 constexpr int Errors16MsgCannotWrite = 50661;
 constexpr int64_t Errors16HeaderSize = 12;
+// Records gathered in memory before they go to the file in one write.
+constexpr int64_t Errors16PendingBlock = 1 << 20;
 }  // namespace
 
 int ErrorsMode() { return CurrentActivity16; }
@@ -297,6 +300,7 @@ void TErrors::AddFieldError(uint8_t place, int32_t row, uint8_t column, uint16_t
 void TErrors::OpenFile(const std::string& fileName)
 {
     FFile.reset();
+    FPending.reset();
     Stream = nullptr;
     Item.reset();
     Enabled = 1;
@@ -305,15 +309,39 @@ void TErrors::OpenFile(const std::string& fileName)
     SetFileVersionIndex16(ErrorsFileTable16, 0);
     TempFileNameFor(fileName, TempName);
     FFile = std::make_unique<THvFileStream>(Errors16MsgWriting, fmCreate, ErrorsFileTable16, TempName);
-    Stream = FFile.get();
+    FPending = std::make_unique<TObjectStream16>();
+    Stream = FPending.get();
+}
+
+void TErrors::WritePending()
+{
+    auto& memory = static_cast<TMemoryStream&>(FPending->Stream());
+    const auto size = static_cast<int32_t>(memory.GetSize());
+    if (size == 0) return;
+    FFile->WriteBuffer(memory.Memory(), size);
+    memory.Clear();
 }
 
 bool TErrors::CloseFile()
 {
     const bool open = FFile != nullptr;
+    bool written = true;
+    if (open && FPending) {
+        try {
+            WritePending();
+        } catch (const Exception&) {
+            written = false;
+        }
+    }
     FFile.reset();
+    FPending.reset();
     Stream = nullptr;
     if (!open) return true;
+    // A temporary file short of records does not replace the old one.
+    if (!written) {
+        ShowErrorFmtById(Errors16MsgCannotWrite, {FileName});
+        return false;
+    }
     // One rename replaces the old file: an old file that cannot go keeps the new records in the
     // temporary file instead of passing as this run's.
     return MoveFileOver(TempName, FileName, Errors16MsgCannotWrite);
@@ -332,7 +360,10 @@ void TErrors::Post()
         return;
     }
     if (!Enabled) return;
-    if (Stream) item->Store(*Stream);
+    if (Stream) {
+        item->Store(*Stream);
+        if (Stream == FPending.get() && FPending->GetSize() >= Errors16PendingBlock) WritePending();
+    }
     HasErrors = 1;
 }
 

@@ -100,10 +100,12 @@ public:
                        double value1 = -1e17, double value2 = -1e17);
 
     // Starts a new errors file for the project's errors file name: the records go to a temporary
-    // file until CloseFile puts it in place. Stream errors reach the caller.
+    // file until CloseFile puts it in place. They are gathered in memory and written in blocks (a
+    // run posts thousands). Stream errors reach the caller.
     void OpenFile(const std::string& fileName);
-    // Closes the temporary file and renames it over the errors file in one step. False when that
-    // failed: the temporary file then stays, and message 50661 names the errors file.
+    // Writes the records still in memory, closes the temporary file and renames it over the errors
+    // file in one step. False when that failed: the temporary file then stays, and message 50661
+    // names the errors file. Raises nothing (a run's scope calls it when it ends).
     bool CloseFile();
 
     // Writes the record being built to the errors file while a calculation runs (when enabled),
@@ -115,12 +117,16 @@ public:
     uint8_t HasErrors = 0;
     std::string FileName;
     std::string TempName;
-    // The stream records are written to: the open errors file between OpenFile and CloseFile.
+    // The stream records are written to: the errors file's memory block between OpenFile and
+    // CloseFile.
     TObjectStream16* Stream = nullptr;
 
 private:
     TErrorItem16& NewItem(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId);
+    // Moves the records gathered in memory to the temporary file.
+    void WritePending();
     std::unique_ptr<THvFileStream> FFile;
+    std::unique_ptr<TObjectStream16> FPending;
 };
 
 TErrors& Errors16();

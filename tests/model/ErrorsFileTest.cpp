@@ -15,6 +15,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -251,6 +254,48 @@ TEST_F(ErrorsFileTest, AnOldFileThatCannotGoKeepsTheNewRecordsAside)
     EXPECT_EQ(ReadAll(name), "old");
     EXPECT_EQ(ErrorsFileRecordCount(Errors16().TempName), 1) << "the run's records are kept";
     fs::permissions(name, fs::perms::owner_all);
+}
+
+TEST_F(ErrorsFileTest, ManyRecordsReachTheFileInTheOrderPosted)
+{
+    // More than one block of records gathered in memory.
+    const std::string name = ErrName("errors-many");
+    Errors16().OpenFile(name);
+    constexpr int n = 9000;
+    for (int i = 0; i < n; ++i) Errors16().AddErrorObjectValueInt(0, i, 0, 0, 60128, {1, 36}, 3.0, i);
+    EXPECT_TRUE(Errors16().CloseFile());
+    ASSERT_EQ(ErrorsFileRecordCount(name), n);
+    for (int i : {0, 4279, 4280, 4281, n - 1}) {
+        SCOPED_TRACE(i);
+        const auto item = ReadErrorsFileRecord(name, i);
+        EXPECT_EQ(item->ObjectNo, i);
+        EXPECT_EQ(item->IntValue, i);
+    }
+}
+
+TEST_F(ErrorsFileTest, RecordsThatCannotBeWrittenLeaveTheOldFile)
+{
+    // The disk fills up: the open temporary file is made to write to a full device.
+    const std::string name = ErrName("errors-full");
+    WriteFileAtomic(name, "old");
+    Errors16().OpenFile(name);
+    const std::string temp = fs::canonical(Errors16().TempName).string();
+    int fd = -1;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(entry.path(), ec).string() == temp) fd = std::stoi(entry.path().filename().string());
+    }
+    ASSERT_GE(fd, 0);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    ASSERT_EQ(::dup2(full, fd), fd);
+    ::close(full);
+    Errors16().AddMessage(60117);
+    Errors16().AddMessage(60118);
+    const size_t before = SilentLogText().size();
+    EXPECT_FALSE(Errors16().CloseFile()) << "a failed write is no finished errors file";
+    EXPECT_NE(SilentLogText().substr(before).find(name), std::string::npos) << "50661 names the errors file";
+    EXPECT_EQ(ReadAll(name), "old");
 }
 
 TEST_F(ErrorsFileTest, ReadingCountsWholeRecordsAndRefusesForeignFiles)
