@@ -43,8 +43,11 @@ void TCalcObject::PresetRun(TDzialka* start, double surplus)
     if (!start) return;
     TDzialka* last = TDzialka::LastSectionOfRun(start);
     PresetRunEndsAtOneReceiver = last->ChildCount() == 1 && VpSingleReceiverKind(*last->GetChild(0));
-    TNastDztItems items;
-    const auto addAll = [&items](TDzialka& s) { s.AddPresetItems(items); };
+    // The lists and their items keep their storage from run to run (every run of the network is
+    // preset); each call empties them first, and nothing it calls comes back here.
+    [[gnu::tls_model("initial-exec")]] thread_local TNastDztItems items;
+    items.Clear();
+    const auto addAll = [](TDzialka& s) { s.AddPresetItems(items); };
     if (start->StateFlags & PressureInTreeMark) {
         ForEachSectionOfRun(start, addAll);
         if (start->Partner) ForEachPipeOfRun(start->Partner, addAll);

@@ -137,9 +137,11 @@ double TDKRur0::UnitPressureLoss(int row, double flow, double t, double roughnes
     // The loss depends on the series only through the row's bore and the friction correction,
     // and on the carrier through its properties at t: with the carrier's change count these are
     // the whole key.
-    const std::array<double, 7> key{inner, FrictionCorrection, flow, t, roughness, scale,
+    // The flow, the temperature and the bore pick the slot; the rest are the same for a whole
+    // series and run, and are only compared.
+    const std::array<double, 7> key{flow, t, inner, FrictionCorrection, roughness, scale,
                                     static_cast<double>(HeatCarrierChangeCount())};
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<7> memo;
+    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<7, 3> memo;
     return memo.Get(key, [&] {
         const double v = Velocity(row, flow, scale);
         const double lambda = FrictionFactor(row, v, t, roughness);

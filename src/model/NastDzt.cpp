@@ -70,9 +70,30 @@ void TDztCollItem::Replace(TDKDzt0* chosen)
     if (owned) delete old;
 }
 
+std::unique_ptr<TDztCollItem> TNastDztItems::NewItem()
+{
+    if (Spare.empty()) return std::make_unique<TDztCollItem>();
+    std::unique_ptr<TDztCollItem> item = std::move(Spare.back());
+    Spare.pop_back();
+    *item = TDztCollItem();
+    return item;
+}
+
+void TNastDztItems::Clear()
+{
+    for (TItemList* list : {&SupplyItems, &ReturnItems}) {
+        for (auto& item : *list) Spare.push_back(std::move(item));
+        list->clear();
+    }
+    SupplyFlags = ReturnFlags = 0;
+    Regulator = nullptr;
+    Total = 0;
+    Mode = 1;
+}
+
 void TNastDztItems::AddItem(TDztInfoItem& entry, TDzialka* section)
 {
-    auto item = std::make_unique<TDztCollItem>();
+    auto item = NewItem();
     item->Entry = &entry;
     item->Data = entry.Item;
     item->Tag = entry.Count;
@@ -86,7 +107,7 @@ void TNastDztItems::AddItem(TDztInfoItem& entry, TDzialka* section)
 void TNastDztItems::AddItem(TDKDzt0* data, int32_t tag, TDzialka* section, double r1, double r2, int sizeIndex,
                             TDKDzt0** slot, bool* owned)
 {
-    auto item = std::make_unique<TDztCollItem>();
+    auto item = NewItem();
     item->Data = data;
     item->Slot = slot ? slot : &item->Data;
     item->SlotOwned = slot ? owned : nullptr;
@@ -100,7 +121,10 @@ void TNastDztItems::AddItem(TDKDzt0* data, int32_t tag, TDzialka* section, doubl
 
 void TNastDztItems::Add(std::unique_ptr<TDztCollItem> item)
 {
-    if (!item->Data) return;
+    if (!item->Data) {
+        Spare.push_back(std::move(item));
+        return;
+    }
     if (DztOwnDataKind(item->Data->GetTypeCode())) Regulator = item.get();
     if (NastOnSupply(*item)) {
         SupplyFlags |= item->Data->GetFlags();
@@ -212,6 +236,7 @@ void TNastDztItems::UpdateItems(double& pressure)
             if (Regulator)
                 for (size_t i = 0; i < handled; ++i)
                     if ((*list)[i].get() == Regulator) Regulator = nullptr;
+            for (size_t i = 0; i < handled; ++i) Spare.push_back(std::move((*list)[i]));
             list->erase(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(handled));
         }
         pressure = fixed + (pressure - rest);

@@ -61,6 +61,9 @@ public:
     double ComputeTotal(double pressure);
     // Shares the pressure among the fittings and presets them; the pressure ends as what is left.
     void UpdateItems(double& pressure);
+    // Empties the lists for the next run, as a new object with the same wanted flags would be;
+    // the items are kept for that run to fill again instead of being made anew.
+    void Clear();
 
     int32_t WantedFlags;
     uint32_t SupplyFlags = 0;
@@ -72,6 +75,8 @@ public:
 
 private:
     using TItemList = std::vector<std::unique_ptr<TDztCollItem>>;
+    // An empty item: one left by an earlier run, or a new one.
+    std::unique_ptr<TDztCollItem> NewItem();
     void Add(std::unique_ptr<TDztCollItem> item);
     // What the item can take up beyond its least loss, at the mode.
     double Range(const TDztCollItem& item, int mode) const;
@@ -85,4 +90,6 @@ private:
     // The first phase leaves this fitting unpreset.
     bool SkippedInFirstPhase(const TDztCollItem& item) const;
     int Mode = 1;
+    // Items done with, for NewItem to hand out again.
+    TItemList Spare;
 };

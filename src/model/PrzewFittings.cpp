@@ -78,6 +78,18 @@ const TDKRur* FitSeries(uint8_t series) { return DaneKat && series < 37 ? DaneKa
 constexpr int FitMsgFirstBend = 56086, FitMsgFirstBranch = 56088;
 constexpr size_t FitCodeChars = 4;
 
+// The Kv of one fitting entry of the pipe at the flow; size learns the size it was asked at.
+inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double flow)
+{
+    if (entry.EntrySize == 255) {
+        size = pipe.FittingSizeFor(*entry.Item);
+    } else {
+        size = entry.EntrySize;
+        if (entry.Item->IsPlacementData()) entry.Item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
+    }
+    return entry.Item->Kv(size, flow);
+}
+
 } // namespace
 
 TCheckContext PipeCheckContext(const TPrzewod& pipe, uint8_t level, int32_t objectNo, uint8_t code)
@@ -369,10 +381,11 @@ double TPrzewod::FittingsKv(double volumeFlow)
     const int count = FittingList ? FittingList->Count() : 0;
     for (int i = 0; i < count; ++i) {
         TDztInfoItem& entry = (*FittingList)[i];
-        if (entry.Item->GetFlags() & FitFlagListOnly) continue;
-        flags |= entry.Item->GetFlags();
+        const uint32_t itemFlags = entry.Item->GetFlags();
+        if (itemFlags & FitFlagListOnly) continue;
+        flags |= itemFlags;
         int size = NoSize;
-        const double kv = SectionFittingValue(*this, i, size, volumeFlow);
+        const double kv = FitEntryKv(*this, entry, size, volumeFlow);
         // A Kv not above 0 was reported when the fitting was collected; it resists nothing here.
         if (kv > 0) sum += entry.Count / (kv * kv);
     }
@@ -396,14 +409,7 @@ double TPrzewod::FittingsKv(double volumeFlow)
 
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow)
 {
-    TDztInfoItem& entry = (*pipe.FittingList)[index];
-    if (entry.EntrySize == 255) {
-        size = pipe.FittingSizeFor(*entry.Item);
-    } else {
-        size = entry.EntrySize;
-        if (entry.Item->IsPlacementData()) entry.Item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
-    }
-    return entry.Item->Kv(size, flow);
+    return FitEntryKv(pipe, (*pipe.FittingList)[index], size, flow);
 }
 
 uint32_t TPrzewod::AdmissibleSizes()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -38,6 +39,12 @@ public:
     double Update(double pressure)
     {
         TNastDztItems items(-1);
+        return Update(pressure, items);
+    }
+    // The same with lists another run used before, emptied as the calculation empties them.
+    double Update(double pressure, TNastDztItems& items)
+    {
+        items.Clear();
         for (auto& e : supplyEntries) items.AddItem(*e, &supply);
         for (auto& e : returnEntries) items.AddItem(*e, &back);
         items.UpdateItems(pressure);
@@ -152,4 +159,72 @@ TEST(Presets, RegulatorSurplusReachesTheValvesBelow)
         run.supply.RemoveChild(&below);
         RegulatorPressureShift = 0;
     }
+}
+
+// The calculation presets run after run with one set of lists: a run after any other gets what
+// new lists give it (no flag, regulator, mode or total of the run before is left over).
+TEST(Presets, ListsUsedAgainPresetAsNewOnes)
+{
+    struct TCase {
+        const char* Name;
+        // Per fitting: supply side, kind, flags, mode-1 and mode-2 range, fixed loss.
+        std::vector<std::tuple<bool, uint16_t, uint32_t, double, double, double>> Fittings;
+        double Pressure;
+    };
+    const uint32_t selfActing = TNastDztItems::SelfActingRegulator;
+    const TCase cases[] = {
+        {"a self-acting regulator on the supply",
+         {{true, PresetPlainKind, selfActing, 20000, 20000, 500},
+          {true, PresetPlainKind, 0, 3000, 3000, 0},
+          {false, PresetPlainKind, 0, 4000, 4000, 100}},
+         10000},
+        {"two plain valves, one not preset on the supply in a first phase",
+         {{true, PresetPlainKind, TNastDztItems::NotOnSupply, 4000, 4000, 0}, {false, PresetPlainKind, 0, 1000, 4000, 0}},
+         9000},
+        {"a regulating valve on the return",
+         {{false, PresetRegulatingKind, 0, 10000, 10000, 0}, {true, PresetPlainKind, 0, 2000, 2000, 0}}, 6000},
+        {"a self-acting regulator on the return",
+         {{false, PresetPlainKind, TNastDztItems::NotOnReturn, 8000, 8000, 0},
+          {false, PresetPlainKind, selfActing, 20000, 20000, 300},
+          {true, PresetPlainKind, 0, 5000, 5000, 0}},
+         12000},
+        {"mode 2", {{true, PresetPlainKind, 0, 1000, 3000, 0}, {false, PresetPlainKind, 0, 1000, 9000, 0}}, 6000},
+        {"no fittings", {}, 700},
+        {"one plain valve", {{false, PresetPlainKind, 0, 3000, 3000, 0}}, 2000},
+    };
+    const auto make = [](PresetRun& run, const TCase& c) {
+        for (const auto& [onSupply, kind, flags, r1, r2, fixed] : c.Fittings) run.Add(onSupply, kind, flags, r1, r2, fixed);
+    };
+    // The fittings left in the lists after the presets, by their place in the run.
+    const auto left = [](const TNastDztItems& items) {
+        std::vector<std::vector<const TDKDzt0*>> lists;
+        for (const auto* list : {&items.SupplyItems, &items.ReturnItems}) {
+            lists.emplace_back();
+            for (const auto& item : *list) lists.back().push_back(item->Data);
+        }
+        return lists;
+    };
+    TNastDztItems used(-1);
+    // Every case after every other one (and after itself).
+    for (const TCase& before : cases)
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(before.Name) + ", then " + c.Name);
+            PresetRun first, again, fresh;
+            make(first, before);
+            make(again, c);
+            make(fresh, c);
+            first.Update(before.Pressure, used);
+            TNastDztItems made(-1);
+            const double taken = again.Update(c.Pressure, used);
+            EXPECT_DOUBLE_EQ(taken, fresh.Update(c.Pressure, made));
+            for (size_t i = 0; i < c.Fittings.size(); ++i)
+                EXPECT_DOUBLE_EQ(again.fittings[i]->Wanted, fresh.fittings[i]->Wanted) << i;
+            // The same fittings in the same order on the same side.
+            auto usedLeft = left(used), madeLeft = left(made);
+            for (auto& list : usedLeft)
+                for (const TDKDzt0*& data : list)
+                    for (size_t i = 0; i < again.fittings.size(); ++i)
+                        if (data == again.fittings[i].get()) data = fresh.fittings[i].get();
+            EXPECT_EQ(usedLeft, madeLeft);
+        }
 }
