@@ -2,7 +2,6 @@
 // the general data checked (which chooses the heat carrier), the bypass pieces of an earlier run
 // removed, loop pipes that continue ordinary pipes turned into them, and every object's
 // calculation state reset.
-#include <functional>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -26,8 +25,8 @@
 
 namespace {
 
-void CalcSetupForLayers(THvVectPicture& picture, std::initializer_list<const char*> names,
-                        const std::function<void(TGraphObject16&)>& visit)
+template <class Visit>
+void CalcSetupForLayers(THvVectPicture& picture, std::initializer_list<const char*> names, Visit&& visit)
 {
     for (const char* name : names)
         if (TLayer16* layer = picture.TypedLayer(name))
@@ -152,6 +151,7 @@ void TCalcObject::CreateRunCollections()
     general.CheckAndPrepare();
     general.ResetResults();
 
+    std::vector<TGraphObject16*> objects;
     for (int p = 0; p < Document.PictureCount(); ++p) {
         THvVectPicture& picture = *Document.Picture(p);
         if (TLayer16* pipes = picture.TypedLayer(hvlayer::OnePipePipes))
@@ -163,14 +163,26 @@ void TCalcObject::CreateRunCollections()
         // The objects' own resets make what lives only for the run (valve sets and by-passes of
         // radiators, internal pipes of mixing systems and flat stations) on these same layers: the
         // objects are listed first, so that what is made now is not reset a second time.
-        std::vector<TGraphObject16*> objects;
-        for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) objects.push_back(picture.ConnectorsLayer->At(i));
-        CalcSetupForLayers(picture,
-                           {hvlayer::Rooms, hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::HeatSources,
-                            hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes, hvlayer::MixingSystems,
-                            hvlayer::Fittings, hvlayer::OtherReceivers, hvlayer::RemoteConnections},
-                           [&objects](TGraphObject16& o) { objects.push_back(&o); });
-        for (int32_t i = 0; i < picture.GroupsLayer->Count(); ++i) objects.push_back(picture.GroupsLayer->At(i));
+        TLayer16* layers[] = {picture.ConnectorsLayer.get(),
+                              picture.TypedLayer(hvlayer::Rooms),
+                              picture.TypedLayer(hvlayer::Radiators),
+                              picture.TypedLayer(hvlayer::FloorHeating),
+                              picture.TypedLayer(hvlayer::HeatSources),
+                              picture.TypedLayer(hvlayer::SupplyPipes),
+                              picture.TypedLayer(hvlayer::ReturnPipes),
+                              picture.TypedLayer(hvlayer::OnePipePipes),
+                              picture.TypedLayer(hvlayer::MixingSystems),
+                              picture.TypedLayer(hvlayer::Fittings),
+                              picture.TypedLayer(hvlayer::OtherReceivers),
+                              picture.TypedLayer(hvlayer::RemoteConnections),
+                              picture.GroupsLayer.get()};
+        size_t count = 0;
+        for (TLayer16* layer : layers)
+            if (layer) count += static_cast<size_t>(layer->Count());
+        objects.clear();
+        objects.reserve(count);
+        for (TLayer16* layer : layers)
+            for (int32_t i = 0; layer && i < layer->Count(); ++i) objects.push_back(layer->At(i));
         for (TGraphObject16* obj : objects) {
             CalcSetupReset(*obj);
             obj->ResetState();

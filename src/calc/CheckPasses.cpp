@@ -2,7 +2,6 @@
 // left open from their neighbours, low-loss headers and heat buffers must hang on the heat source,
 // and every section learns how many flat stations lie behind it.
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -102,7 +101,8 @@ void CheckPassesAlongLoop(TOnePipeOdb& loop, TDzialka* first, TDzialka* last)
 }
 
 // Every one-pipe installation of the document.
-void CheckPassesForEachLoop(TDane& document, const std::function<void(TOnePipeOdb&)>& routine)
+template <class Routine>
+void CheckPassesForEachLoop(TDane& document, Routine&& routine)
 {
     for (int p = 0; p < document.PictureCount(); ++p) {
         TLayer16* layer = document.Picture(p)->TypedLayer(hvlayer::OnePipeInstallations);

@@ -90,6 +90,8 @@ public:
     TConnectionTrace(TCalcObject0& calc, std::vector<TDzialka*>& work, const TConnSide& side)
         : Calc(calc), Work(work), Side(side)
     {
+        // Nearly every section of the work list is taken on the way.
+        Taken.Reserve(work.size());
     }
 
     void Trace(TDzialka& s);
@@ -452,7 +454,8 @@ void ConnFillWork(THvVectPicture& picture, const char* layerName, std::vector<TD
 }
 
 // The routine on every radiator, other receiver and floor heater of the project.
-void ConnForEachReceiver(TDane& document, const std::function<void(TZCGrzObject&)>& routine)
+template <class Routine>
+void ConnForEachReceiver(TDane& document, Routine&& routine)
 {
     for (int p = 0; p < document.PictureCount(); ++p) {
         THvVectPicture& picture = *document.Picture(p);

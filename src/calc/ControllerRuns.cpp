@@ -94,8 +94,9 @@ void CtrlForEachRunStart(TDzialka& start, const std::function<void(TDzialka&)>& 
     routine(start);
     TDzialka* last = ForEachPipeOfRun(&start, [](TDzialka&) {});
     if (!last || (last->ObjectKind != okSupplyPipe && last->ObjectKind != okReturnPipe)) return;
-    for (TDzialka* child : std::vector<TDzialka*>(last->Children))
-        if (child && (child->ObjectKind == okSupplyPipe || child->ObjectKind == okReturnPipe))
+    // The routines order fittings and never relink sections; the list is read afresh each step.
+    for (size_t i = 0; i < last->Children.size(); ++i)
+        if (TDzialka* child = last->Children[i]; child && (child->ObjectKind == okSupplyPipe || child->ObjectKind == okReturnPipe))
             CtrlForEachRunStart(*child, routine);
 }
 

@@ -1,7 +1,6 @@
 // The run's first stage: every object of the pictures checks its own drawing, in a fixed order
 // with the running numbers the checks report.
 #include <exception>
-#include <functional>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -26,8 +25,8 @@ namespace {
 
 constexpr uint16_t DrawingCheckMsgConnectorTooClose = 59133;
 
-template <class T>
-void DrawingCheckEach(THvVectPicture& picture, const char* layerName, const std::function<void(T&)>& check)
+template <class T, class Check>
+void DrawingCheckEach(THvVectPicture& picture, const char* layerName, Check&& check)
 {
     TLayer16* layer = picture.TypedLayer(layerName);
     if (!layer) return;

@@ -2,13 +2,13 @@
 // first temperatures, elevations with their agreement, mixing zones and circuits, and where the
 // regulating fittings may stand.
 #include <cmath>
-#include <functional>
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
 #include "calc/OnePipeCheck.h"
 #include "calc/Obieg.h"
+#include "catalog16/DztInfo.h"
 #include "drawing16/Layer16.h"
 #include "foundation/IntSets.h"
 #include "foundation/PointerSet.h"
@@ -61,12 +61,23 @@ uint8_t TreePlace(TDzialka& s)
 }
 
 // Each object of the named layer of every picture.
-void TreeForEachOnLayer(TDane& document, const char* name, const std::function<void(TGraphObject16&)>& fn)
+template <class Fn>
+void TreeForEachOnLayer(TDane& document, const char* name, Fn&& fn)
 {
     for (int p = 0; p < document.PictureCount(); ++p) {
         TLayer16* layer = document.Picture(p)->TypedLayer(name);
         for (int32_t i = 0; layer && i < layer->Count(); ++i) fn(*layer->At(i));
     }
+}
+
+// The circuits of the receivers below the section, down its pipes, in tree order.
+void TreeCollectCircuits(TDzialka& s, TObiegi& circuits)
+{
+    if (TreeIsPipe(s)) {
+        for (TDzialka* child : s.Children) TreeCollectCircuits(*child, circuits);
+        return;
+    }
+    if (auto* receiver = CachedCast<TOdbiornik>(&s); receiver && receiver->Circuit) circuits.Insert(receiver->Circuit);
 }
 
 const TFittingKindSet& TreeFlowRegulators()
@@ -222,6 +233,9 @@ TDzialka* PlacementPartner(const TDzialka& s) { return s.PartnerMismatch ? nullp
 
 void PlacementCountSection(TDzialka& s, TPlacementCount& c)
 {
+    // A pipe answers from its fitting list alone: with the list empty none of the questions below
+    // finds, counts or reports anything.
+    if (auto* pipe = CachedCast<TPrzewod>(&s); pipe && (!pipe->FittingList || pipe->FittingList->Count() == 0)) return;
     int32_t id = 0;
     s.FindFittingOfKinds(TreeFlowRegulators(), c.FlowRegulators, id, TreeMsgExtraFlowRegulator, 1);
     if (TDKDzt0* f = s.FindFittingOfKinds(TreePressureRegulators(), c.PressureRegulators, id, c.PressureMessage,
@@ -393,15 +407,7 @@ void TCalcObject::CollectMainTreeCircuits()
 {
     if (!MainTreeCircuits) return;
     MainTreeCircuits->DeleteAll();
-    const std::function<void(TDzialka&)> descend = [&](TDzialka& s) {
-        if (TreeIsPipe(s)) {
-            for (TDzialka* child : s.Children) descend(*child);
-            return;
-        }
-        if (auto* receiver = CachedCast<TOdbiornik>(&s); receiver && receiver->Circuit)
-            MainTreeCircuits->Insert(receiver->Circuit);
-    };
-    if (MainSupply) descend(*MainSupply);
+    if (MainSupply) TreeCollectCircuits(*MainSupply, *MainTreeCircuits);
 }
 
 bool TCalcObject::PairCheck()

@@ -242,30 +242,35 @@ std::vector<bool> ConnectorsApart(TLayer16& layer)
     // reach stand next to it in its own column, and in the columns within reach on either side,
     // where a search by Y finds them.
     struct TPlace {
-        int32_t X, Y;
+        // X and Y with their sign bits flipped, X in the high half: one comparison orders by X,
+        // then Y.
+        uint64_t Key;
         const TGraphObject16* Object;
         int32_t Index;
+        int32_t X() const { return static_cast<int32_t>(static_cast<uint32_t>(Key >> 32) ^ 0x80000000u); }
+        int32_t Y() const { return static_cast<int32_t>(static_cast<uint32_t>(Key) ^ 0x80000000u); }
     };
     const int32_t n = layer.Count();
     std::vector<TPlace> places(n);
     for (int32_t i = 0; i < n; ++i) {
         const TGraphObject16* o = layer.At(i);
-        places[i] = {o->X, o->Y, o, i};
+        const uint64_t key = uint64_t(static_cast<uint32_t>(o->X) ^ 0x80000000u) << 32 |
+                             (static_cast<uint32_t>(o->Y) ^ 0x80000000u);
+        places[i] = {key, o, i};
     }
-    std::sort(places.begin(), places.end(),
-              [](const TPlace& a, const TPlace& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
+    std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) { return a.Key < b.Key; });
     // Where each column starts, and the end of the last.
     std::vector<int32_t> columns;
     for (int32_t k = 0; k < n; ++k)
-        if (k == 0 || places[k].X != places[k - 1].X) columns.push_back(k);
+        if (k == 0 || places[k].X() != places[k - 1].X()) columns.push_back(k);
     columns.push_back(n);
     const auto columnCount = static_cast<int32_t>(columns.size()) - 1;
     const auto crowdedIn = [&](int32_t column, const TGraphObject16* c, const TGraphObject16* own) {
         const auto end = places.begin() + columns[column + 1];
         const int64_t low = int64_t(c->Y) - ConnectorReach;
         for (auto it = std::lower_bound(places.begin() + columns[column], end, low,
-                                        [](const TPlace& p, int64_t y) { return p.Y < y; });
-             it != end && int64_t(it->Y) - c->Y <= ConnectorReach; ++it)
+                                        [](const TPlace& p, int64_t y) { return p.Y() < y; });
+             it != end && int64_t(it->Y()) - c->Y <= ConnectorReach; ++it)
             if (ConnectorCrowdedBy(c, own, it->Object)) return true;
         return false;
     };
@@ -277,15 +282,15 @@ std::vector<bool> ConnectorsApart(TLayer16& layer)
             if (!CachedCast<const TConnector>(c)) continue;
             const TGraphObject16* own = ConnectorValveSet(c);
             bool crowded = false;
-            for (int32_t j = k - 1; !crowded && j >= first && int64_t(c->Y) - places[j].Y <= ConnectorReach; --j)
+            for (int32_t j = k - 1; !crowded && j >= first && int64_t(c->Y) - places[j].Y() <= ConnectorReach; --j)
                 crowded = ConnectorCrowdedBy(c, own, places[j].Object);
-            for (int32_t j = k + 1; !crowded && j < end && int64_t(places[j].Y) - c->Y <= ConnectorReach; ++j)
+            for (int32_t j = k + 1; !crowded && j < end && int64_t(places[j].Y()) - c->Y <= ConnectorReach; ++j)
                 crowded = ConnectorCrowdedBy(c, own, places[j].Object);
             for (int32_t left = column - 1;
-                 !crowded && left >= 0 && int64_t(c->X) - places[columns[left]].X <= ConnectorReach; --left)
+                 !crowded && left >= 0 && int64_t(c->X) - places[columns[left]].X() <= ConnectorReach; --left)
                 crowded = crowdedIn(left, c, own);
             for (int32_t right = column + 1;
-                 !crowded && right < columnCount && int64_t(places[columns[right]].X) - c->X <= ConnectorReach;
+                 !crowded && right < columnCount && int64_t(places[columns[right]].X()) - c->X <= ConnectorReach;
                  ++right)
                 crowded = crowdedIn(right, c, own);
             apart[places[k].Index] = !crowded;

@@ -1,6 +1,7 @@
 #pragma once
 // A set of object addresses in one open-addressed table. Adding a member allocates only when the
 // table grows, so a walk that marks every object it meets costs no allocation per object.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,14 @@ public:
 
     size_t Size() const { return Count + (HasNull ? 1 : 0); }
 
+    // Room for n members in all, so that adding them does not grow the table step by step.
+    void Reserve(size_t n)
+    {
+        size_t size = Slots.empty() ? 64 : Slots.size();
+        while ((n + 1) * 2 > size) size *= 2;
+        if (size != Slots.size()) Rehash(size);
+    }
+
 private:
     // The member's slot, or the empty slot where it would go.
     size_t Place(const void* p) const
@@ -42,12 +51,14 @@ private:
         return i;
     }
 
-    void Grow()
+    void Grow() { Rehash(Slots.empty() ? 64 : Slots.size() * 2); }
+
+    // The members into a table of the given size, a power of two.
+    void Rehash(size_t size)
     {
-        std::vector<const void*> old(Slots.empty() ? 64 : Slots.size() * 2, nullptr);
+        std::vector<const void*> old(size, nullptr);
         old.swap(Slots);
-        --Shift;
-        if (old.empty()) Shift = 64 - 6;
+        Shift = 64 - std::countr_zero(size);
         for (const void* p : old)
             if (p) Slots[Place(p)] = p;
     }

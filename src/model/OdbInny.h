@@ -147,11 +147,20 @@ public:
 private:
     struct TLayerGrid {
         const TLayer16* Layer = nullptr;
-        std::unordered_map<int64_t, std::vector<int32_t>> Cells;
+        // The cells that hold a box, ascending, with where each cell's places start in Places
+        // (one start more than cells); the places of a cell are ascending.
+        std::vector<int64_t> Keys;
+        std::vector<int32_t> Starts;
+        std::vector<int32_t> Places;
         // Boxes too large for the cells are looked at every time.
         std::vector<int32_t> Large;
     };
+    // Places from `from` on of the objects whose boxes may reach the box, ascending, into found.
+    void Gather(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                std::vector<int32_t>& found) const;
     std::vector<TLayerGrid> FLayers;
+    // The room AnyFrom gathers in, kept between questions.
+    mutable std::vector<int32_t> FFound;
     const TReceiverOverlapGrid* FPrevious = nullptr;
 };
 

@@ -88,10 +88,12 @@ int64_t OdbGridCellOf(int64_t v) { return v >= 0 ? v / OdbGridCell : -((-v + Odb
 
 TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers) : FPrevious(OdbCurrentGrid)
 {
+    std::vector<std::pair<int64_t, int32_t>> cells;
     for (TLayer16* layer : layers) {
         if (!layer) continue;
         TLayerGrid& grid = FLayers.emplace_back();
         grid.Layer = layer;
+        cells.clear();
         for (int32_t i = 0; i < layer->Count(); ++i) {
             auto* line = CachedCast<v16::TLineObject>(layer->At(i));
             if (!line) continue;
@@ -104,8 +106,19 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
                 continue;
             }
             for (int64_t cx = x1; cx <= x2; ++cx)
-                for (int64_t cy = y1; cy <= y2; ++cy) grid.Cells[OdbGridKey(cx, cy)].push_back(i);
+                for (int64_t cy = y1; cy <= y2; ++cy) cells.emplace_back(OdbGridKey(cx, cy), i);
         }
+        // By cell, and within a cell by place.
+        std::sort(cells.begin(), cells.end());
+        grid.Places.reserve(cells.size());
+        for (const auto& [key, place] : cells) {
+            if (grid.Keys.empty() || grid.Keys.back() != key) {
+                grid.Keys.push_back(key);
+                grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
+            }
+            grid.Places.push_back(place);
+        }
+        grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
     }
     OdbCurrentGrid = this;
 }
@@ -119,32 +132,61 @@ bool TReceiverOverlapGrid::Holds(const TLayer16* layer) const
     return std::any_of(FLayers.begin(), FLayers.end(), [layer](const TLayerGrid& g) { return g.Layer == layer; });
 }
 
+void TReceiverOverlapGrid::Gather(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                                  std::vector<int32_t>& found) const
+{
+    // Each list taken is ascending without repeats: only where two lists gave places are they sorted.
+    int lists = 0;
+    const auto take = [&found, &lists, from](const int32_t* first, const int32_t* last) {
+        first = std::lower_bound(first, last, from);
+        if (first == last) return;
+        found.insert(found.end(), first, last);
+        ++lists;
+    };
+    take(grid.Large.data(), grid.Large.data() + grid.Large.size());
+    for (int64_t cx = OdbGridCellOf(x1); cx <= OdbGridCellOf(x2); ++cx)
+        for (int64_t cy = OdbGridCellOf(y1); cy <= OdbGridCellOf(y2); ++cy) {
+            const auto it = std::lower_bound(grid.Keys.begin(), grid.Keys.end(), OdbGridKey(cx, cy));
+            if (it == grid.Keys.end() || *it != OdbGridKey(cx, cy)) continue;
+            const size_t cell = static_cast<size_t>(it - grid.Keys.begin());
+            take(grid.Places.data() + grid.Starts[cell], grid.Places.data() + grid.Starts[cell + 1]);
+        }
+    if (lists < 2) return;
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
 std::vector<int32_t> TReceiverOverlapGrid::Near(const TLayer16* layer, int64_t x1, int64_t y1, int64_t x2,
                                                 int64_t y2) const
 {
     std::vector<int32_t> found;
-    for (const TLayerGrid& grid : FLayers) {
-        if (grid.Layer != layer) continue;
-        found = grid.Large;
-        for (int64_t cx = OdbGridCellOf(x1); cx <= OdbGridCellOf(x2); ++cx)
-            for (int64_t cy = OdbGridCellOf(y1); cy <= OdbGridCellOf(y2); ++cy)
-                if (auto it = grid.Cells.find(OdbGridKey(cx, cy)); it != grid.Cells.end())
-                    found.insert(found.end(), it->second.begin(), it->second.end());
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (const TLayerGrid& grid : FLayers)
+        if (grid.Layer == layer) {
+            Gather(grid, INT32_MIN, x1, y1, x2, y2, found);
+            break;
+        }
     return found;
 }
 
 bool TReceiverOverlapGrid::AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                    const std::function<bool(TGraphObject16&)>& test)
 {
-    const TReceiverOverlapGrid* grid = Current();
-    if (grid && grid->Holds(&layer)) {
-        for (int32_t i : grid->Near(&layer, x1, y1, x2, y2))
-            if (i >= from && i < layer.Count() && layer.At(i) && test(*layer.At(i))) return true;
-        return false;
-    }
+    if (const TReceiverOverlapGrid* grid = Current())
+        for (const TLayerGrid& cells : grid->FLayers) {
+            if (cells.Layer != &layer) continue;
+            // The room is taken while the test runs: a question the test itself asks gets its own.
+            std::vector<int32_t> found = std::move(grid->FFound);
+            found.clear();
+            grid->Gather(cells, from, x1, y1, x2, y2, found);
+            bool any = false;
+            for (int32_t i : found)
+                if (i < layer.Count() && layer.At(i) && test(*layer.At(i))) {
+                    any = true;
+                    break;
+                }
+            grid->FFound = std::move(found);
+            return any;
+        }
     for (int32_t i = std::max(from, 0); i < layer.Count(); ++i)
         if (layer.At(i) && test(*layer.At(i))) return true;
     return false;

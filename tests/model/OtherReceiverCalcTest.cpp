@@ -1,7 +1,12 @@
 // The other heat receiver in a calculation run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "ReceiverCalcFixtures.h"
@@ -329,4 +334,68 @@ TEST_F(OtherReceiverCalc, OverlapsFoundThroughTheGridAreThoseOfTheWholeWalk)
                                           false, false, true}));
     const TReceiverOverlapGrid grid{layer, picture->TypedLayer(hvlayer::FloorHeating)};
     EXPECT_EQ(overlaps(), walked);
+}
+
+// A question through the grid tries the places from the one asked for on whose boxes may meet it,
+// each once and in ascending order, and answers as the walk over the whole layer: receivers at
+// random on fields from a few cells to many, some too large for the cells, some drawn upwards or
+// leftwards, below the origin, each asked from the place after its own.
+TEST_F(OtherReceiverCalc, GridQuestionsTryPlacesAscendingOnceAndAnswerAsTheWalk)
+{
+    struct TCase {
+        int32_t Field, Size, Count;
+    };
+    const TCase cases[] = {{600, 120, 40}, {3000, 300, 120}, {20000, 900, 200}, {2000, 40000, 30}};
+    std::mt19937 random(7);
+    TLayer16* layer = picture->TypedLayer(hvlayer::OtherReceivers);
+    using TBox = std::array<int64_t, 4>;
+    const auto box = [](const TGraphObject16& o) {
+        const auto& l = dynamic_cast<const v16::TLineObject&>(o);
+        return TBox{std::min<int64_t>(l.X, int64_t(l.X) + l.DX), std::min<int64_t>(l.Y, int64_t(l.Y) + l.DY),
+                    std::max<int64_t>(l.X, int64_t(l.X) + l.DX), std::max<int64_t>(l.Y, int64_t(l.Y) + l.DY)};
+    };
+    const auto meet = [](const TBox& a, const TBox& b) { return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3]; };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Field) + " " + std::to_string(c.Size));
+        layer->FreeAll();
+        std::uniform_int_distribution<int32_t> at(-c.Field, c.Field), size(-c.Size, c.Size);
+        for (int i = 0; i < c.Count; ++i) {
+            auto* r = new TOdbInny(0, 0);
+            r->SetGeometry(at(random), at(random), size(random) | 1, size(random) | 1);
+            ASSERT_TRUE(layer->AddObject(r));
+        }
+        // The places a question tries (the test refusing each) and its answer with the boxes met.
+        const auto tried = [&](int32_t from, const TBox& q) {
+            std::vector<int32_t> places;
+            TReceiverOverlapGrid::AnyFrom(*layer, from, q[0], q[1], q[2], q[3], [&](TGraphObject16& o) {
+                places.push_back(layer->IndexOf(&o));
+                return false;
+            });
+            return places;
+        };
+        const auto answer = [&](int32_t from, const TBox& q) {
+            return TReceiverOverlapGrid::AnyFrom(*layer, from, q[0], q[1], q[2], q[3],
+                                                 [&](TGraphObject16& o) { return meet(box(o), q); });
+        };
+        std::vector<bool> walked;
+        for (int32_t i = 0; i < layer->Count(); ++i) walked.push_back(answer(i + 1, box(*layer->At(i))));
+        const TReceiverOverlapGrid grid{layer};
+        int met = 0;
+        for (int32_t i = 0; i < layer->Count(); ++i) {
+            const TBox q = box(*layer->At(i));
+            const std::vector<int32_t> places = tried(i + 1, q);
+            EXPECT_TRUE(std::adjacent_find(places.begin(), places.end(), std::greater_equal<>()) == places.end())
+                << i << ": not ascending once each";
+            EXPECT_TRUE(places.empty() || places.front() > i) << i;
+            for (int32_t j = i + 1; j < layer->Count(); ++j)
+                if (meet(box(*layer->At(j)), q))
+                    EXPECT_NE(std::find(places.begin(), places.end(), j), places.end()) << i << " misses " << j;
+            EXPECT_EQ(answer(i + 1, q), walked[static_cast<size_t>(i)]) << i;
+            met += walked[static_cast<size_t>(i)];
+        }
+        // Each field has receivers of both answers.
+        EXPECT_GT(met, 0);
+        EXPECT_LT(met, layer->Count() - 1);
+    }
+    layer->FreeAll();
 }
