@@ -52,6 +52,31 @@ double PlRecursiveMaxChild(const TDzialka& s)
     return m;
 }
 
+// The surplus of each section below root: a receiver's is the pressure available at the source
+// less its circuit's loss, a pipe's the least of its children's, which keep the rest (all 0 when
+// off).
+void PlDistributeSurplus(TDzialka* root, double available, double authorityPressure, bool off)
+{
+    if (!root) return;
+    if (auto* receiver = CachedCast<TOdbiornik>(root)) {
+        receiver->Surplus = available - receiver->CumulativeLoss;
+        if (auto* zone = CachedCast<TStrefaZmiesz>(receiver)) {
+            zone->SetPressure(zone->Surplus);
+            if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
+        }
+        receiver->ComputeValveAuthority(authorityPressure);
+        return;
+    }
+    if (!PressureIsPipe(*root)) return;
+    root->Surplus = 1e38;
+    for (TDzialka* child : root->Children) {
+        PlDistributeSurplus(child, available, authorityPressure, off);
+        root->Surplus = off ? 0 : std::min(root->Surplus, child->Surplus);
+    }
+    if (off) return;
+    for (TDzialka* child : root->Children) child->Surplus -= root->Surplus;
+}
+
 // The rows a run may try: from the largest row below its ends (at least the series' lowest) up to
 // below the run's own. k0 receives the first of them.
 uint32_t PlRowsToTry(const TDzialka& start, const TDzialka* last, const TDzialka* partnerLast, int& k0)
@@ -360,27 +385,11 @@ void TCalcObject::SetAdditionalSourcePressure(double value)
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {
     if (!root) return;
-    TDOgol& general = *Document.General;
-    if (auto* receiver = CachedCast<TOdbiornik>(root)) {
-        const double sourcePressure = general.GetSourcePressure();
-        receiver->Surplus = (sourcePressure - PressureSourceLoss(general)) - receiver->CumulativeLoss;
-        if (auto* zone = CachedCast<TStrefaZmiesz>(receiver)) {
-            zone->SetPressure(zone->Surplus);
-            if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
-        }
-        receiver->ComputeValveAuthority(general.Params.SourceInAuthorities
-                                            ? sourcePressure
-                                            : sourcePressure - PressureSourceLoss(general));
-        return;
-    }
-    if (!PressureIsPipe(*root)) return;
-    root->Surplus = 1e38;
-    for (TDzialka* child : root->Children) {
-        DistributeSurplus(child);
-        root->Surplus = SurplusOff ? 0 : std::min(root->Surplus, child->Surplus);
-    }
-    if (SurplusOff) return;
-    for (TDzialka* child : root->Children) child->Surplus -= root->Surplus;
+    // The source's pressures are the general data's, which the walk does not change.
+    const TDOgol& general = *Document.General;
+    const double sourcePressure = general.GetSourcePressure();
+    const double available = sourcePressure - PressureSourceLoss(general);
+    PlDistributeSurplus(root, available, general.Params.SourceInAuthorities ? sourcePressure : available, SurplusOff);
 }
 
 void TCalcObject::SetSourceSurplus()

@@ -21,6 +21,7 @@
 #include "model/Dane.h"
 #include "model/NastDzt.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/PointerSet.h"
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"
 
@@ -406,8 +407,36 @@ double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow)
     return entry.Item->Kv(size, flow);
 }
 
+namespace {
+
+// The sizes kept while a TAdmissibleSizesKept lives (the table is made by the first of them and
+// let go by the last), and how many live.
+[[gnu::tls_model("initial-exec")]] thread_local TPointerMap<uint32_t>* KeptSizes = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local int SizesKeepers = 0;
+
+}  // namespace
+
+TAdmissibleSizesKept::TAdmissibleSizesKept()
+{
+    if (SizesKeepers++ == 0) KeptSizes = new TPointerMap<uint32_t>;
+}
+
+TAdmissibleSizesKept::~TAdmissibleSizesKept()
+{
+    if (--SizesKeepers > 0) return;
+    delete KeptSizes;
+    KeptSizes = nullptr;
+}
+
 uint32_t TPrzewod::AdmissibleSizes()
 {
+    // Nothing below asks sizes again, so the kept slot stays where it is until it is filled.
+    uint32_t* kept = nullptr;
+    if (KeptSizes) {
+        const auto [slot, added] = KeptSizes->Emplace(this);
+        if (!added) return *slot;
+        kept = slot;
+    }
     const TDKRur* series = FitSeries(SeriesIndex);
     uint32_t set = series ? (series->RowCount() >= 32 ? 0xFFFFFFFFu : (1u << series->RowCount()) - 1) : 0;
     set &= AdmissibleMask;
@@ -417,6 +446,7 @@ uint32_t TPrzewod::AdmissibleSizes()
         if (entry.EntrySize == 255 && !(entry.EntryFlags & 0x40))
             series->MaskAvailableSizes(set, entry.Item->ConnectableSizes(), entry.Item->UsesStandardDns());
     }
+    if (kept) *kept = set;
     return set;
 }
 
