@@ -252,29 +252,33 @@ void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int en
 {
     TErrors& errors = Errors16();
     const uint32_t flags = item.GetFlags();
-    const std::string symbol = item.GetSymbol();
+    // The symbol only for a message.
+    const auto symbol = [&item] { return item.GetSymbol(); };
     const int kind = item.GetTypeCode();
     if (pipe.ObjectKind == okSupplyPipe && !(flags & (FitFlagOnSupply | FitFlagOnBoth)))
-        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnSupply, symbol);
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnSupply, symbol());
     if (pipe.ObjectKind == okReturnPipe && !(flags & (FitFlagOnReturn | FitFlagOnBoth)))
-        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnReturn, symbol);
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnReturn, symbol());
     if ((pipe.ObjectKind == PipeKindOnePipe || pipe.ObjectKind == PipeKindBypassV ||
          pipe.ObjectKind == PipeKindBypassH) &&
         ((kind >= 7 && kind <= 11) || kind == 14 || kind == 39 || (kind >= 56 && kind <= 62)))
-        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnOnePipe, symbol);
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnOnePipe, symbol());
     const TDKRur* series = FitSeries(pipe.SeriesIndex);
     if (!series || pipe.DiameterIndex == 255 || pipe.DiameterIndex == 254) return;
     const int size = item.UsesStandardDns() ? series->GetSizeCode(pipe.DiameterIndex) : pipe.DiameterIndex;
     // Only entries that follow the pipe's size are checked.
     if (entrySize != 255) return;
     if (size < 0 || size > 31 || !(item.ConnectableSizes() & (1u << size)))
-        errors.AddErrorObjectIntName(PipeCheckContext(pipe, FitLevel, number, 1), FitMsgSize, symbol,
+        errors.AddErrorObjectIntName(PipeCheckContext(pipe, FitLevel, number, 1), FitMsgSize, symbol(),
                                      series->GetRowDn(pipe.DiameterIndex));
 }
 
 void TPrzewod::AddFittingBySymbol(const std::string& text)
 {
-    const std::string symbol = FitTrim(text);
+    // A text without blanks at its ends (the run's own pieces) is the symbol as it stands.
+    const bool padded = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    const std::string trimmed = padded ? FitTrim(text) : std::string();
+    const std::string& symbol = padded ? trimmed : text;
     if (symbol.empty()) return;
     if (!FittingList) FittingList = std::make_unique<TDztInfo>();
     TDKDzt0* item = DaneKat ? DaneKat->FindPipeFitting(SeriesIndex, symbol) : nullptr;
