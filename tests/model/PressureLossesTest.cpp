@@ -235,6 +235,23 @@ TEST_F(PressureNetwork, WithoutAvailablePressureTheSpareLandsOnTheShorterCircuit
     EXPECT_DOUBLE_EQ(calc->SourcePressureNeeded, 5700);
 }
 
+// Each surplus walk shares out the source's pressure of its own time: the available pressure
+// where it exceeds the need (source loss 1000 + network 4700), else the need.
+TEST_F(PressureNetwork, EachSurplusWalkTakesTheSourcePressureOfItsTime)
+{
+    TwoRadiators();
+    calc->SumPressureLosses();
+    for (const double available : {-1e17, 8000.0, 5000.0, 20000.0}) {
+        SCOPED_TRACE(available);
+        General().AvailablePressure = available;
+        calc->DistributeSurplus(s0);
+        const double atSource = std::max(available, 5700.0) - 1000;
+        EXPECT_DOUBLE_EQ(s0->Surplus, atSource - 4700);
+        EXPECT_DOUBLE_EQ(s1->Surplus, 200);
+        EXPECT_DOUBLE_EQ(r1->ValvePressure, atSource + r1->CalcValues[2]);
+    }
+}
+
 TEST_F(PressureNetwork, SourceSurplusAndItsWarning)
 {
     struct Case {
