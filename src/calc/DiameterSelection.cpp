@@ -16,6 +16,7 @@
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"
+#include "model/PrzewCalc.h"
 #include "foundation/CachedCast.h"
 
 namespace {
@@ -83,12 +84,17 @@ bool TCalcObject::SelectDiameters()
 {
     CalcDensity = HeatCarrierDensity(CalcMeanTemperature);
     SelForEachReceiver(Document, MainSupply, [](TOdbiornik& r) { r.MarkNoDiameter(); });
-    ForEachSectionOfTree(MainSupply, true, [](TDzialka& s) {
-        if (PressureIsPipe(s)) s.SelectDiameter();
-    });
-    ForEachSectionOfTree(MainReturn, true, [](TDzialka& s) {
-        if (PressureIsPipe(s) && s.DiameterIndex == PipeNoRow) s.SelectDiameter();
-    });
+    {
+        // A pipe's choice changes its row and flow, never a pipe's fittings or size mask: each
+        // pipe's sizes, asked for itself and again for its counterpart, are worked out once.
+        const TAdmissibleSizesKept sizesKept;
+        ForEachSectionOfTree(MainSupply, true, [](TDzialka& s) {
+            if (PressureIsPipe(s)) s.SelectDiameter();
+        });
+        ForEachSectionOfTree(MainReturn, true, [](TDzialka& s) {
+            if (PressureIsPipe(s) && s.DiameterIndex == PipeNoRow) s.SelectDiameter();
+        });
+    }
     SelForEachReceiver(Document, MainSupply, [](TOdbiornik& r) { r.SelectDiameter(); });
     return !Errors16().HasErrors;
 }

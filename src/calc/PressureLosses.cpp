@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -50,6 +51,172 @@ double PlRecursiveMaxChild(const TDzialka& s)
     for (const TDzialka* c : s.Children) m = std::max(m, c->CumulativeLoss);
     return m;
 }
+
+// The surplus of each section below root: a receiver's is the pressure available at the source
+// less its circuit's loss, a pipe's the least of its children's, which keep the rest (all 0 when
+// off).
+void PlDistributeSurplus(TDzialka* root, double available, double authorityPressure, bool off)
+{
+    if (!root) return;
+    if (auto* receiver = CachedCast<TOdbiornik>(root)) {
+        receiver->Surplus = available - receiver->CumulativeLoss;
+        if (auto* zone = CachedCast<TStrefaZmiesz>(receiver)) {
+            zone->SetPressure(zone->Surplus);
+            if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
+        }
+        receiver->ComputeValveAuthority(authorityPressure);
+        return;
+    }
+    if (!PressureIsPipe(*root)) return;
+    root->Surplus = 1e38;
+    for (TDzialka* child : root->Children) {
+        PlDistributeSurplus(child, available, authorityPressure, off);
+        root->Surplus = off ? 0 : std::min(root->Surplus, child->Surplus);
+    }
+    if (off) return;
+    for (TDzialka* child : root->Children) child->Surplus -= root->Surplus;
+}
+
+// The rows a run may try: from the largest row below its ends (at least the series' lowest) up to
+// below the run's own. k0 receives the first of them.
+uint32_t PlRowsToTry(const TDzialka& start, const TDzialka* last, const TDzialka* partnerLast, int& k0)
+{
+    k0 = DaneKat->SlotLowestRow(start.SeriesIndex);
+    for (const TDzialka* end : {last, partnerLast})
+        if (end && PressureIsPipe(*end))
+            for (const TDzialka* c : end->Children)
+                if (c->DiameterIndex < PipeNoRow) k0 = std::max<int>(k0, c->DiameterIndex);
+    const int top = std::min<int>(start.DiameterIndex, 32);
+    if (k0 >= top) return 0;
+    // Bits k0 .. top - 1.
+    const uint32_t belowTop = top == 32 ? ~0u : (1u << top) - 1;
+    return belowTop & ~((1u << k0) - 1);
+}
+
+// Tries the rows of allowed on the run (own: its sections; partner: its partner run's pipes) and
+// takes each one whose extra loss the surplus still covers.
+void PlTryRows(TCalcObject& calc, const TDzialka& start, std::span<TDzialka* const> own,
+               std::span<TDzialka* const> partner, int k0, uint32_t allowed, double surplus)
+{
+    const int top = start.DiameterIndex;
+    uint32_t flags = 0;
+    for (const auto list : {own, partner})
+        for (const TDzialka* s : list) flags |= s->StateFlags;
+    if (flags & (PressureControllerMark | sfFixedDiameter)) return;
+    for (const auto list : {own, partner})
+        for (TDzialka* s : list) {
+            if (!allowed) return;
+            allowed &= s->AllowedDiameters();
+        }
+    if (!allowed) return;
+
+    double oldLoss = 0;
+    for (const auto list : {own, partner})
+        for (TDzialka* s : list) oldLoss += s->PressureLoss();
+
+    const auto rowAllowedFor = [](const TDzialka& s, int k) {
+        return k >= DaneKat->SlotLowestRow(s.SeriesIndex) && k <= DaneKat->SlotHighestRow(s.SeriesIndex);
+    };
+    const auto clamp = [](const TDzialka& s, int k) {
+        TDKRur* series = DaneKat->SlotSeries(s.SeriesIndex);
+        return series ? series->ClampSizeIndex(k) : static_cast<uint8_t>(k);
+    };
+    for (int k = k0; k < top && k < 32; ++k) {
+        if (!(allowed & (1u << k))) continue;
+        double newLoss = 0;
+        for (const auto list : {own, partner})
+            for (TDzialka* s : list) {
+                const uint8_t saved = s->DiameterIndex;
+                bool tooFast = false;
+                if (rowAllowedFor(*s, k)) {
+                    s->DiameterIndex = clamp(*s, k);
+                    const double flow = s->VolumeFlow == PlEmpty ? 0 : s->VolumeFlow / 3600;
+                    tooFast = DaneKat->PipeVelocity(s->SeriesIndex, s->DiameterIndex, flow) >
+                              DaneKat->PipeRowValueScaled(s->SeriesIndex, s->DiameterIndex);
+                }
+                if (tooFast) newLoss = 1e20;
+                newLoss += s->PressureLoss();
+                s->DiameterIndex = saved;
+            }
+        const double d = newLoss - oldLoss;
+        // A loss that is no number (a damaged row) never passes this test.
+        if (!(d > 0 && d <= surplus)) continue;
+        calc.DiametersChanged = true;
+        surplus -= d;
+        for (TDzialka* s : own) {
+            if (PressureIsPipe(*s) && rowAllowedFor(*s, k))
+                s->DiameterIndex = clamp(*s, k);
+            else
+                s->SelectDiameter();
+        }
+        for (TDzialka* s : partner)
+            if (rowAllowedFor(*s, k)) s->DiameterIndex = clamp(*s, k);
+    }
+}
+
+// The runs of a supply tree in the two orders the correction walks them, each with its ends and
+// its lists found once. Only rows change while the correction runs; the tree's links, its
+// sections' kinds and the runs' partners stay, and with them everything kept here.
+class PlSupplyRuns {
+public:
+    struct TRun {
+        TDzialka* Start;
+        TDzialka* Last;
+        TDzialka* PartnerLast;
+        // The run's sections, then its partner run's pipes, in Sections.
+        size_t OwnBegin, PartnerBegin, PartnerEnd;
+    };
+    // Every section below the root, parents first; Run is the run it starts (-1 for none).
+    struct TVisit {
+        TDzialka* Section;
+        int Run;
+    };
+
+    explicit PlSupplyRuns(TDzialka* root)
+    {
+        if (root) Collect(*root);
+    }
+
+    std::vector<TRun> Runs;
+    std::vector<TVisit> ParentsFirst;
+    // Runs' indexes, the runs below a section before it (children first).
+    std::vector<int> ChildrenFirst;
+
+    // The correction's reduction of one run at the surplus, as ReduceRunSizes does it.
+    void Reduce(TCalcObject& calc, const TRun& run, double surplus) const
+    {
+        if (!(surplus > 0) || !DaneKat) return;
+        int k0 = 0;
+        const uint32_t allowed = PlRowsToTry(*run.Start, run.Last, run.PartnerLast, k0);
+        if (!allowed) return;
+        const std::span<TDzialka* const> all(Sections);
+        PlTryRows(calc, *run.Start, all.subspan(run.OwnBegin, run.PartnerBegin - run.OwnBegin),
+                  all.subspan(run.PartnerBegin, run.PartnerEnd - run.PartnerBegin), k0, allowed, surplus);
+    }
+
+private:
+    // As ForEachSectionOfTree walks: down through pipes only.
+    void Collect(TDzialka& s)
+    {
+        int run = -1;
+        if (PressureStartsRun(s)) {
+            run = static_cast<int>(Runs.size());
+            TRun r{&s, TDzialka::LastSectionOfRun(&s), s.Partner ? TDzialka::LastSectionOfRun(s.Partner) : nullptr,
+                   Sections.size(), 0, 0};
+            ForEachSectionOfRun(&s, [&](TDzialka& x) { Sections.push_back(&x); });
+            r.PartnerBegin = Sections.size();
+            if (s.Partner) ForEachPipeOfRun(s.Partner, [&](TDzialka& x) { Sections.push_back(&x); });
+            r.PartnerEnd = Sections.size();
+            Runs.push_back(r);
+        }
+        ParentsFirst.push_back({&s, run});
+        if (calcwalks::IsPipe(s))
+            for (TDzialka* child : s.Children) Collect(*child);
+        if (run >= 0) ChildrenFirst.push_back(run);
+    }
+
+    std::vector<TDzialka*> Sections;
+};
 
 } // namespace
 
@@ -218,27 +385,11 @@ void TCalcObject::SetAdditionalSourcePressure(double value)
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {
     if (!root) return;
-    TDOgol& general = *Document.General;
-    if (auto* receiver = CachedCast<TOdbiornik>(root)) {
-        const double sourcePressure = general.GetSourcePressure();
-        receiver->Surplus = (sourcePressure - PressureSourceLoss(general)) - receiver->CumulativeLoss;
-        if (auto* zone = CachedCast<TStrefaZmiesz>(receiver)) {
-            zone->SetPressure(zone->Surplus);
-            if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
-        }
-        receiver->ComputeValveAuthority(general.Params.SourceInAuthorities
-                                            ? sourcePressure
-                                            : sourcePressure - PressureSourceLoss(general));
-        return;
-    }
-    if (!PressureIsPipe(*root)) return;
-    root->Surplus = 1e38;
-    for (TDzialka* child : root->Children) {
-        DistributeSurplus(child);
-        root->Surplus = SurplusOff ? 0 : std::min(root->Surplus, child->Surplus);
-    }
-    if (SurplusOff) return;
-    for (TDzialka* child : root->Children) child->Surplus -= root->Surplus;
+    // The source's pressures are the general data's, which the walk does not change.
+    const TDOgol& general = *Document.General;
+    const double sourcePressure = general.GetSourcePressure();
+    const double available = sourcePressure - PressureSourceLoss(general);
+    PlDistributeSurplus(root, available, general.Params.SourceInAuthorities ? sourcePressure : available, SurplusOff);
 }
 
 void TCalcObject::SetSourceSurplus()
@@ -277,18 +428,22 @@ void TCalcObject::CorrectDiameters(bool singlePass)
     if (singlePass) {
         sumAndShare(MainReturn);
     } else {
+        // The passes change rows only: the tree, its runs and their partners stay as they are,
+        // so the runs are found once and every pass walks the same lists.
+        const PlSupplyRuns runs(MainSupply);
         // Rows only ever fall, so the passes end.
         do {
             DiametersChanged = false;
             sumAndShare(MainReturn);
-            ForEachSectionOfTree(MainSupply, true, [this](TDzialka& s) {
-                if (PressureStartsRun(s)) ReduceRunSizes(&s, s.Surplus);
-            });
+            for (const int i : runs.ChildrenFirst) {
+                const PlSupplyRuns::TRun& run = runs.Runs[static_cast<size_t>(i)];
+                runs.Reduce(*this, run, run.Start->Surplus);
+            }
             sumAndShare(MainSupply);
-            ForEachSectionOfTree(MainSupply, false, [this](TDzialka& s) {
-                if (s.Parent) s.Surplus += s.Parent->Surplus;
-                if (PressureStartsRun(s)) ReduceRunSizes(&s, s.Surplus);
-            });
+            for (const PlSupplyRuns::TVisit& v : runs.ParentsFirst) {
+                if (v.Section->Parent) v.Section->Surplus += v.Section->Parent->Surplus;
+                if (v.Run >= 0) runs.Reduce(*this, runs.Runs[static_cast<size_t>(v.Run)], v.Section->Surplus);
+            }
         } while (DiametersChanged);
     }
     if (SourcePressureAdd < 0) SetAdditionalSourcePressure(0);
@@ -297,21 +452,10 @@ void TCalcObject::CorrectDiameters(bool singlePass)
 void TCalcObject::ReduceRunSizes(TDzialka* start, double surplus)
 {
     if (!start || !(surplus > 0) || !DaneKat) return;
-    TDzialka* last = TDzialka::LastSectionOfRun(start);
-    TDzialka* partnerLast = start->Partner ? TDzialka::LastSectionOfRun(start->Partner) : nullptr;
-    int k0 = DaneKat->SlotLowestRow(start->SeriesIndex);
-    for (TDzialka* end : {last, partnerLast})
-        if (end && PressureIsPipe(*end))
-            for (const TDzialka* c : end->Children)
-                if (c->DiameterIndex < PipeNoRow) k0 = std::max<int>(k0, c->DiameterIndex);
-    const int top = start->DiameterIndex;
-    // The rows tried: from k0 up to below the run's own, those every section of both runs allows.
-    // Most runs in a pass have none (already at their lowest row), and then neither the sections,
-    // their sizes nor the run's present loss need asking.
-    uint32_t allowed = 0;
-    for (int k = k0; k < top && k < 32; ++k) allowed |= 1u << k;
+    int k0 = 0;
+    const uint32_t allowed = PlRowsToTry(*start, TDzialka::LastSectionOfRun(start),
+                                         start->Partner ? TDzialka::LastSectionOfRun(start->Partner) : nullptr, k0);
     if (!allowed) return;
-
     // The lists keep their storage from call to call (the correction asks for every run in every
     // pass); each call fills them afresh, and nothing it calls comes back here.
     [[gnu::tls_model("initial-exec")]] thread_local std::vector<TDzialka*> own, partner;
@@ -319,57 +463,5 @@ void TCalcObject::ReduceRunSizes(TDzialka* start, double surplus)
     partner.clear();
     ForEachSectionOfRun(start, [&](TDzialka& s) { own.push_back(&s); });
     if (start->Partner) ForEachPipeOfRun(start->Partner, [&](TDzialka& s) { partner.push_back(&s); });
-    uint32_t flags = 0;
-    for (const auto* list : {&own, &partner})
-        for (const TDzialka* s : *list) flags |= s->StateFlags;
-    if (flags & (PressureControllerMark | sfFixedDiameter)) return;
-    for (const auto* list : {&own, &partner})
-        for (TDzialka* s : *list) {
-            if (!allowed) return;
-            allowed &= s->AllowedDiameters();
-        }
-    if (!allowed) return;
-
-    double oldLoss = 0;
-    for (const auto* list : {&own, &partner})
-        for (TDzialka* s : *list) oldLoss += s->PressureLoss();
-
-    const auto rowAllowedFor = [](const TDzialka& s, int k) {
-        return k >= DaneKat->SlotLowestRow(s.SeriesIndex) && k <= DaneKat->SlotHighestRow(s.SeriesIndex);
-    };
-    const auto clamp = [](const TDzialka& s, int k) {
-        TDKRur* series = DaneKat->SlotSeries(s.SeriesIndex);
-        return series ? series->ClampSizeIndex(k) : static_cast<uint8_t>(k);
-    };
-    for (int k = k0; k < top && k < 32; ++k) {
-        if (!(allowed & (1u << k))) continue;
-        double newLoss = 0;
-        for (const auto* list : {&own, &partner})
-            for (TDzialka* s : *list) {
-                const uint8_t saved = s->DiameterIndex;
-                bool tooFast = false;
-                if (rowAllowedFor(*s, k)) {
-                    s->DiameterIndex = clamp(*s, k);
-                    const double flow = s->VolumeFlow == PlEmpty ? 0 : s->VolumeFlow / 3600;
-                    tooFast = DaneKat->PipeVelocity(s->SeriesIndex, s->DiameterIndex, flow) >
-                              DaneKat->PipeRowValueScaled(s->SeriesIndex, s->DiameterIndex);
-                }
-                if (tooFast) newLoss = 1e20;
-                newLoss += s->PressureLoss();
-                s->DiameterIndex = saved;
-            }
-        const double d = newLoss - oldLoss;
-        // A loss that is no number (a damaged row) never passes this test.
-        if (!(d > 0 && d <= surplus)) continue;
-        DiametersChanged = true;
-        surplus -= d;
-        for (TDzialka* s : own) {
-            if (PressureIsPipe(*s) && rowAllowedFor(*s, k))
-                s->DiameterIndex = clamp(*s, k);
-            else
-                s->SelectDiameter();
-        }
-        for (TDzialka* s : partner)
-            if (rowAllowedFor(*s, k)) s->DiameterIndex = clamp(*s, k);
-    }
+    PlTryRows(*this, *start, own, partner, k0, allowed, surplus);
 }

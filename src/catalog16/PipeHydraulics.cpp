@@ -165,10 +165,11 @@ uint8_t TDKRur0::SelectSize(uint32_t allowedRows, int lowestRow, double flow, do
     const int rows = std::min(RowCount(), int(PipeNoRow));
     if (rows == 0) return PipeNoRow;
     const double t = CalcMeanTemperature;
+    // The three conditions ask nothing but the row: the costly unit loss is asked last.
     const auto passes = [&](int i) {
+        if (i < lowestRow) return false;
         const double vMax = std::min(RowMaxVelocity(i) * maxVelocityFactor, PipeVelocityCap);
-        return UnitPressureLoss(i, flow, t, roughness, scale) <= rMax && i >= lowestRow &&
-               Velocity(i, flow, scale) <= vMax;
+        return Velocity(i, flow, scale) <= vMax && UnitPressureLoss(i, flow, t, roughness, scale) <= rMax;
     };
     int remembered = -1;
     for (int i = 0; i < rows && i < 32; ++i) {

@@ -253,8 +253,9 @@ void TPrzewod::SelectDiameter()
     } else {
         m = RunDiameterMask(own, Parent, stop);
         // Supply and return of one run keep to sizes both of them allow.
-        TDzialka* counterpart = FirstSectionOfRun()->Partner;
-        if (!stop && counterpart && !FirstSectionOfRun()->PartnerMismatch && CalcSameSeries(*counterpart, *this))
+        const TDzialka* first = FirstSectionOfRun();
+        TDzialka* counterpart = first->Partner;
+        if (!stop && counterpart && !first->PartnerMismatch && CalcSameSeries(*counterpart, *this))
             m &= counterpart->RunDiameterMaskDown(counterpart->AllowedDiameters(),
                                                   counterpart->ChildCount() > 0 ? counterpart->GetChild(0) : nullptr, stop);
         if (ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH) {

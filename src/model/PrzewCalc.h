@@ -23,6 +23,16 @@ void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int en
 // The series of the pipe's type letter into SeriesIndex (255 without one); false, with the error
 // posted, for a blank or unknown letter or a type without a catalog series.
 bool CheckPipeSeries(TPrzewod& pipe);
+// While one lives (on this thread), each pipe's admissible sizes are worked out at the first
+// question and kept for the later ones: for a walk that changes no pipe's series, size mask or
+// fittings, such as the selection of the rows. The last one to end forgets them.
+class TAdmissibleSizesKept {
+public:
+    TAdmissibleSizesKept();
+    ~TAdmissibleSizesKept();
+    TAdmissibleSizesKept(const TAdmissibleSizesKept&) = delete;
+    TAdmissibleSizesKept& operator=(const TAdmissibleSizesKept&) = delete;
+};
 // Entry i's Kv at the flow; size receives the size it was taken at.
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
 

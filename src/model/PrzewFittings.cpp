@@ -21,6 +21,7 @@
 #include "model/Dane.h"
 #include "model/NastDzt.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/PointerSet.h"
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"
 
@@ -263,29 +264,33 @@ void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int en
 {
     TErrors& errors = Errors16();
     const uint32_t flags = item.GetFlags();
-    const std::string symbol = item.GetSymbol();
+    // The symbol only for a message.
+    const auto symbol = [&item] { return item.GetSymbol(); };
     const int kind = item.GetTypeCode();
     if (pipe.ObjectKind == okSupplyPipe && !(flags & (FitFlagOnSupply | FitFlagOnBoth)))
-        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnSupply, symbol);
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnSupply, symbol());
     if (pipe.ObjectKind == okReturnPipe && !(flags & (FitFlagOnReturn | FitFlagOnBoth)))
-        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnReturn, symbol);
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnReturn, symbol());
     if ((pipe.ObjectKind == PipeKindOnePipe || pipe.ObjectKind == PipeKindBypassV ||
          pipe.ObjectKind == PipeKindBypassH) &&
         ((kind >= 7 && kind <= 11) || kind == 14 || kind == 39 || (kind >= 56 && kind <= 62)))
-        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnOnePipe, symbol);
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnOnePipe, symbol());
     const TDKRur* series = FitSeries(pipe.SeriesIndex);
     if (!series || pipe.DiameterIndex == 255 || pipe.DiameterIndex == 254) return;
     const int size = item.UsesStandardDns() ? series->GetSizeCode(pipe.DiameterIndex) : pipe.DiameterIndex;
     // Only entries that follow the pipe's size are checked.
     if (entrySize != 255) return;
     if (size < 0 || size > 31 || !(item.ConnectableSizes() & (1u << size)))
-        errors.AddErrorObjectIntName(PipeCheckContext(pipe, FitLevel, number, 1), FitMsgSize, symbol,
+        errors.AddErrorObjectIntName(PipeCheckContext(pipe, FitLevel, number, 1), FitMsgSize, symbol(),
                                      series->GetRowDn(pipe.DiameterIndex));
 }
 
 void TPrzewod::AddFittingBySymbol(const std::string& text)
 {
-    const std::string symbol = FitTrim(text);
+    // A text without blanks at its ends (the run's own pieces) is the symbol as it stands.
+    const bool padded = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    const std::string trimmed = padded ? FitTrim(text) : std::string();
+    const std::string& symbol = padded ? trimmed : text;
     if (symbol.empty()) return;
     if (!FittingList) FittingList = std::make_unique<TDztInfo>();
     TDKDzt0* item = DaneKat ? DaneKat->FindPipeFitting(SeriesIndex, symbol) : nullptr;
@@ -412,8 +417,36 @@ double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow)
     return FitEntryKv(pipe, (*pipe.FittingList)[index], size, flow);
 }
 
+namespace {
+
+// The sizes kept while a TAdmissibleSizesKept lives (the table is made by the first of them and
+// let go by the last), and how many live.
+[[gnu::tls_model("initial-exec")]] thread_local TPointerMap<uint32_t>* KeptSizes = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local int SizesKeepers = 0;
+
+}  // namespace
+
+TAdmissibleSizesKept::TAdmissibleSizesKept()
+{
+    if (SizesKeepers++ == 0) KeptSizes = new TPointerMap<uint32_t>;
+}
+
+TAdmissibleSizesKept::~TAdmissibleSizesKept()
+{
+    if (--SizesKeepers > 0) return;
+    delete KeptSizes;
+    KeptSizes = nullptr;
+}
+
 uint32_t TPrzewod::AdmissibleSizes()
 {
+    // Nothing below asks sizes again, so the kept slot stays where it is until it is filled.
+    uint32_t* kept = nullptr;
+    if (KeptSizes) {
+        const auto [slot, added] = KeptSizes->Emplace(this);
+        if (!added) return *slot;
+        kept = slot;
+    }
     const TDKRur* series = FitSeries(SeriesIndex);
     uint32_t set = series ? (series->RowCount() >= 32 ? 0xFFFFFFFFu : (1u << series->RowCount()) - 1) : 0;
     set &= AdmissibleMask;
@@ -423,6 +456,7 @@ uint32_t TPrzewod::AdmissibleSizes()
         if (entry.EntrySize == 255 && !(entry.EntryFlags & 0x40))
             series->MaskAvailableSizes(set, entry.Item->ConnectableSizes(), entry.Item->UsesStandardDns());
     }
+    if (kept) *kept = set;
     return set;
 }
 

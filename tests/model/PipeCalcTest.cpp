@@ -217,6 +217,79 @@ TEST_F(PipeCalc, DiameterKeepsToTheRunAboveAndTheCounterpartRun)
     EXPECT_TRUE(project.Messages().empty());
 }
 
+// While the sizes are kept, a supply pipe and its counterpart choose the rows they choose with
+// every pipe's sizes worked out afresh, over size masks and fittings of either side; kept sizes
+// end with their keeper, and a pipe changed after it is asked anew.
+TEST_F(PipeCalc, KeptSizesChooseTheRowsOfSizesWorkedOutAfresh)
+{
+    // Sizes the fittings can be joined to, by size code (0 for no fitting).
+    project.AddCatalogFitting("SMALL", 5)->SizeMask = 0x3;
+    project.AddCatalogFitting("LARGE", 5)->SizeMask = 0x1C;
+    project.AddCatalogFitting("ANY", 5)->SizeMask = 0xFFFF;
+    struct TCase {
+        const char* label;
+        uint32_t supplyMask, returnMask;
+        const char *supplyFitting, *returnFitting;
+        double flow;
+    };
+    const TCase cases[] = {
+        {"free", 0x0FFFFFFF, 0x0FFFFFFF, nullptr, nullptr, 1.0},
+        {"return masked", 0x0FFFFFFF, 0x3, nullptr, nullptr, 1.0},
+        {"supply masked", 0x6, 0x0FFFFFFF, nullptr, nullptr, 0.05},
+        {"small fitting on the return", 0x0FFFFFFF, 0x0FFFFFFF, nullptr, "SMALL", 1.0},
+        {"large fitting on the supply", 0x0FFFFFFF, 0x0FFFFFFF, "LARGE", nullptr, 0.01},
+        {"fittings that share no size", 0x0FFFFFFF, 0x0FFFFFFF, "LARGE", "SMALL", 0.3},
+        {"any size", 0x0FFFFFFF, 0x18, "ANY", "ANY", 0.3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto supply = MakeCalcPipe();
+        auto back = MakeCalcPipe(300, 400, false);
+        supply->Partner = back.get();
+        back->Partner = supply.get();
+        supply->AdmissibleMask = c.supplyMask;
+        back->AdmissibleMask = c.returnMask;
+        if (c.supplyFitting) supply->AddFittingBySymbol(c.supplyFitting);
+        if (c.returnFitting) back->AddFittingBySymbol(c.returnFitting);
+        supply->Flow = back->Flow = c.flow;
+        const auto choose = [&] {
+            supply->DiameterIndex = back->DiameterIndex = PipeNoRow;
+            supply->SelectDiameter();
+            back->SelectDiameter();
+            return std::pair{supply->DiameterIndex, back->DiameterIndex};
+        };
+        const uint32_t supplySizes = supply->AdmissibleSizes(), backSizes = back->AdmissibleSizes();
+        const auto afresh = choose();
+        const std::vector<int> afreshMessages = project.Messages();
+        {
+            const TAdmissibleSizesKept kept;
+            EXPECT_EQ(choose(), afresh);
+            EXPECT_EQ(project.Messages(), afreshMessages);
+            EXPECT_EQ(supply->AdmissibleSizes(), supplySizes);
+            EXPECT_EQ(back->AdmissibleSizes(), backSizes);
+        }
+        // After the keeper a changed mask counts.
+        back->AdmissibleMask = 0x1;
+        const uint32_t changed = back->AdmissibleSizes();
+        ASSERT_NE(changed, backSizes);
+        {
+            const TAdmissibleSizesKept kept;
+            EXPECT_EQ(back->AdmissibleSizes(), changed);
+        }
+    }
+    // An inner keeper's end forgets nothing the outer one still keeps; the outer's end forgets.
+    auto pipe = MakeCalcPipe();
+    pipe->AdmissibleMask = 0x7;
+    {
+        const TAdmissibleSizesKept outer;
+        EXPECT_EQ(pipe->AdmissibleSizes(), 0x7u);
+        { const TAdmissibleSizesKept inner; }
+        pipe->AdmissibleMask = 0x3;
+        EXPECT_EQ(pipe->AdmissibleSizes(), 0x7u) << "kept while the outer keeper lives";
+    }
+    EXPECT_EQ(pipe->AdmissibleSizes(), 0x3u);
+}
+
 TEST_F(PipeCalc, ResultAndDataLines)
 {
     auto pipe = MakeCalcPipe();

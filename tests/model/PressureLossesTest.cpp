@@ -19,6 +19,7 @@
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "calc/Obieg.h"
+#include "calc/PressureWalks.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -232,6 +233,23 @@ TEST_F(PressureNetwork, WithoutAvailablePressureTheSpareLandsOnTheShorterCircuit
     EXPECT_DOUBLE_EQ(b2->Surplus, 0);
     EXPECT_DOUBLE_EQ(r1->Surplus, 0);
     EXPECT_DOUBLE_EQ(calc->SourcePressureNeeded, 5700);
+}
+
+// Each surplus walk shares out the source's pressure of its own time: the available pressure
+// where it exceeds the need (source loss 1000 + network 4700), else the need.
+TEST_F(PressureNetwork, EachSurplusWalkTakesTheSourcePressureOfItsTime)
+{
+    TwoRadiators();
+    calc->SumPressureLosses();
+    for (const double available : {-1e17, 8000.0, 5000.0, 20000.0}) {
+        SCOPED_TRACE(available);
+        General().AvailablePressure = available;
+        calc->DistributeSurplus(s0);
+        const double atSource = std::max(available, 5700.0) - 1000;
+        EXPECT_DOUBLE_EQ(s0->Surplus, atSource - 4700);
+        EXPECT_DOUBLE_EQ(s1->Surplus, 200);
+        EXPECT_DOUBLE_EQ(r1->ValvePressure, atSource + r1->CalcValues[2]);
+    }
 }
 
 TEST_F(PressureNetwork, SourceSurplusAndItsWarning)
@@ -732,6 +750,122 @@ TEST_F(RunReduction, CorrectionEndsWithSmallerRowsAndSinglePassChangesNone)
     EXPECT_LT(s0->DiameterIndex, 4);
     EXPECT_EQ(s0->DiameterIndex, b0->DiameterIndex);
     EXPECT_EQ(reporter.Texts.back(), "Коррекция диаметров трубопроводов.");
+}
+
+// The correction's passes over branching runs (one of two sections) reduce as the same passes
+// do when each run is asked by itself, walking the tree anew: over several pressures and losses,
+// and again after the tree has changed between two corrections.
+TEST_F(PressureNetwork, CorrectionPassesReduceAsEachRunAskedAlone)
+{
+    struct Case {
+        const char* label;
+        double available, branchScale, sideScale;
+    };
+    const Case cases[] = {{"little pressure", 3500, 1, 1},     {"some pressure", 5000, 1, 1},
+                          {"much pressure", 12000, 1, 1},      {"costly long branch", 8000, 3, 0.5},
+                          {"costly short branch", 8000, 0.5, 3}, {"no pressure given", -1e17, 1, 2}};
+    struct TNet {
+        std::vector<TDzialka*> all;
+        TTestPipe *s1 = nullptr, *b1 = nullptr;
+    };
+    const auto build = [this](const Case& c) {
+        TNet net;
+        const auto rows = [](double f) {
+            std::vector<double> r;
+            for (const double x : {1600.0, 800.0, 400.0, 200.0, 100.0}) r.push_back(x * f);
+            return r;
+        };
+        const auto pair = [&](TTestPipe* parentS, TTestPipe* parentB, double f) {
+            TTestPipe* s = Pipe(true, 0, parentS);
+            TTestPipe* b = Pipe(false, 0, parentB);
+            for (TTestPipe* p : {s, b}) {
+                p->RowLoss = rows(f);
+                p->VolumeFlow = 0.01;
+                net.all.push_back(p);
+            }
+            s->Partner = b;
+            b->Partner = s;
+            return std::pair{s, b};
+        };
+        const auto [s0, b0] = pair(nullptr, nullptr, 1);
+        const auto [s1, b1] = pair(s0, b0, c.branchScale);
+        // The second section of the run below s1 and b1.
+        TTestPipe* s1b = Pipe(true, 0, s1);
+        TTestPipe* b1b = Pipe(false, 0, b1);
+        for (TTestPipe* p : {s1b, b1b}) {
+            p->RowLoss = rows(c.branchScale);
+            p->VolumeFlow = 0.01;
+            net.all.push_back(p);
+        }
+        const auto [s2, b2] = pair(s0, b0, c.sideScale);
+        net.all.push_back(Receiver(1000, s1b, b1b));
+        net.all.push_back(Receiver(1500, s2, b2));
+        net.s1 = s1;
+        net.b1 = b1;
+        calc->MainSupply = s0;
+        calc->MainReturn = b0;
+        General().AvailablePressure = c.available;
+        return net;
+    };
+    // A third branch under s1 and b1: the run below them now starts at their second sections.
+    const auto branch = [this](TNet& net) {
+        TTestPipe* s = Pipe(true, 0, net.s1);
+        TTestPipe* b = Pipe(false, 0, net.b1);
+        for (TTestPipe* p : {s, b}) {
+            p->RowLoss = {900, 450, 300, 150, 120};
+            p->VolumeFlow = 0.01;
+            net.all.push_back(p);
+        }
+        net.all.push_back(Receiver(700, s, b));
+        for (TDzialka* x : net.all)
+            if (x->DiameterIndex < 4) x->DiameterIndex = 4;
+    };
+    const auto eachRunAlone = [this] {
+        const auto share = [this](TDzialka* root) {
+            calc->SumPressureLosses();
+            calc->DistributeSurplus(root);
+            calc->SetSourceSurplus();
+        };
+        do {
+            calc->DiametersChanged = false;
+            share(calc->MainReturn);
+            ForEachSectionOfTree(calc->MainSupply, true, [this](TDzialka& s) {
+                if (PressureStartsRun(s)) calc->ReduceRunSizes(&s, s.Surplus);
+            });
+            share(calc->MainSupply);
+            ForEachSectionOfTree(calc->MainSupply, false, [this](TDzialka& s) {
+                if (s.Parent) s.Surplus += s.Parent->Surplus;
+                if (PressureStartsRun(s)) calc->ReduceRunSizes(&s, s.Surplus);
+            });
+        } while (calc->DiametersChanged);
+        if (calc->SourcePressureAdd < 0) calc->SetAdditionalSourcePressure(0);
+    };
+    const auto state = [](const TNet& net) {
+        std::vector<std::pair<int, double>> values;
+        for (const TDzialka* x : net.all) values.emplace_back(x->DiameterIndex, x->Surplus);
+        return values;
+    };
+    int reduced = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        TNet plain = build(c);
+        eachRunAlone();
+        const auto expected = state(plain);
+        branch(plain);
+        eachRunAlone();
+        const auto expectedBranched = state(plain);
+
+        Clear();
+        TNet net = build(c);
+        calc->CorrectDiameters();
+        EXPECT_EQ(state(net), expected);
+        branch(net);
+        calc->CorrectDiameters();
+        EXPECT_EQ(state(net), expectedBranched);
+        for (const auto& [row, surplus] : expectedBranched) reduced += row < 4;
+    }
+    EXPECT_GT(reduced, 10) << "the cases reduce rows";
 }
 
 TEST_F(PressureNetwork, SelectionAsksSupplyPipesAnewAndKeepsChosenReturnRows)
