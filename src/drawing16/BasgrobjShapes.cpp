@@ -13,6 +13,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/StreamValues16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
@@ -318,8 +319,10 @@ void TLineObject::Load(TObjectStream16& s)
 void TLineObject::Store(TObjectStream16& s)
 {
     TGraphObject16::Store(s);
-    s.WriteBuffer(&DX, 4);
-    s.WriteBuffer(&DY, 4);
+    TRecordWriter16<8> w(s);
+    w.Value<int32_t>(DX);
+    w.Value<int32_t>(DY);
+    w.Done();
 }
 
 void TLineObject::SetGeometry(int32_t AX, int32_t AY, int32_t ADX, int32_t ADY)

@@ -12,6 +12,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/StreamValues16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -59,12 +60,14 @@ void TGraphObject16::Load(TObjectStream16& s)
 void TGraphObject16::Store(TObjectStream16& s)
 {
     GroupId = Group ? static_cast<int16_t>(Group->Id) : int16_t(-1);
-    s.WriteBuffer(&Id, 4);
-    s.WriteBuffer(&GroupId, 2);
-    s.WriteBuffer(&ObjectSubtype, 1);
-    s.WriteBuffer(&X, 4);
-    s.WriteBuffer(&Y, 4);
-    s.WriteBuffer(&Flags, 2);
+    TRecordWriter16<17> w(s);
+    w.Value<int32_t>(Id);
+    w.Value<int16_t>(GroupId);
+    w.Value<uint8_t>(ObjectSubtype);
+    w.Value<int32_t>(X);
+    w.Value<int32_t>(Y);
+    w.Value<uint16_t>(Flags);
+    w.Done();
 }
 
 void TGraphObject16::GetText(int32_t, int32_t, std::string& text) { GetText(text); }

@@ -80,11 +80,13 @@ void TDzialka::Store(TObjectStream16& s)
     StartNodeIndex = StartNode ? StartNode->Id : -1;
     EndNodeIndex = EndNode ? EndNode->Id : -1;
     TLineObject::Store(s);
-    WriteValue16<int32_t>(s, ObjectNumber);
-    WriteValue16<int32_t>(s, StartNodeIndex);
-    WriteValue16<int32_t>(s, EndNodeIndex);
-    WriteValue16<int16_t>(s, Designation.Prefix);
-    WriteValue16<int32_t>(s, Designation.Number);
+    TRecordWriter16<18> w(s);
+    w.Value<int32_t>(ObjectNumber);
+    w.Value<int32_t>(StartNodeIndex);
+    w.Value<int32_t>(EndNodeIndex);
+    w.Value<int16_t>(Designation.Prefix);
+    w.Value<int32_t>(Designation.Number);
+    w.Done();
 }
 
 v16::TConnector* ResolveNodeOf(TGraphObject16& obj, int32_t id)

@@ -43,13 +43,15 @@ void TPrzewod::Load(TObjectStream16& s)
 void TPrzewod::StoreData(TObjectStream16& s, int16_t insulation)
 {
     TDzialka::Store(s);
-    s.WriteShortStr(std::string(1, TypeLetter));
-    WriteReal48Value16(s, EnteredLength);
-    WriteValue16<int16_t>(s, insulation);
-    WriteValue16<int16_t>(s, Dn);
-    s.WriteShortStr(RoomSymbol);
-    WriteValue16<uint8_t>(s, BranchCode);
-    WriteValue16<uint8_t>(s, BendCode);
+    TRecordWriter16<12> w(s);
+    w.ShortStr(std::string(1, TypeLetter));
+    w.Real48(EnteredLength);
+    w.Value<int16_t>(insulation);
+    w.Value<int16_t>(Dn);
+    w.ShortStr(RoomSymbol);
+    w.Value<uint8_t>(BranchCode);
+    w.Value<uint8_t>(BendCode);
+    w.Done();
 }
 
 void TPrzewod::Store(TObjectStream16& s) { StoreData(s, InsulationSoundness); }
@@ -57,17 +59,19 @@ void TPrzewod::Store(TObjectStream16& s) { StoreData(s, InsulationSoundness); }
 void TPrzewod::StoreResults(TObjectStream16& s)
 {
     StoreData(s, InsulationSoundness);
+    TRecordWriter16<71> w(s);
     for (double v : {CalculatedLength, Flow, ShownValue, FittingsKvValue, LocalLoss, UnitLoss, Velocity, FInletTemperature,
                      DesignHeat, VolumeFlow})
-        WriteReal48Value16(s, v);
-    s.WriteShortStr(RoomName);
-    WriteReal48Value16(s, HeatGain);
+        w.Real48(v);
+    w.ShortStr(RoomName);
+    w.Real48(HeatGain);
     // A pipe read from the results writes its series as the file held it.
     const uint8_t series = IsResult ? static_cast<uint8_t>(SeriesIndex - ResultsSeriesShift) : SeriesIndex;
-    WriteValue16<uint8_t>(s, series);
-    WriteValue16<uint8_t>(s, DiameterIndex);
-    WriteValue16<int16_t>(s, ResultDn);
-    WriteValue16<uint8_t>(s, PreparationMark);
+    w.Value<uint8_t>(series);
+    w.Value<uint8_t>(DiameterIndex);
+    w.Value<int16_t>(ResultDn);
+    w.Value<uint8_t>(PreparationMark);
+    w.Done();
     if (FittingList)
         FittingList->Store(s, series);
     else
