@@ -8,12 +8,12 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
+#include "drawing16/LineRecord16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/CachedCast.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
-#include "foundation/StreamValues16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
@@ -318,10 +318,8 @@ void TLineObject::Load(TObjectStream16& s)
 
 void TLineObject::Store(TObjectStream16& s)
 {
-    TGraphObject16::Store(s);
-    TRecordWriter16<8> w(s);
-    w.Value<int32_t>(DX);
-    w.Value<int32_t>(DY);
+    TRecordWriter16<LineObjectRoom16> w(s);
+    PutLineObjectFields16(w, *this);
     w.Done();
 }
 

@@ -9,10 +9,10 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
+#include "drawing16/LineRecord16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
-#include "foundation/StreamValues16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -59,14 +59,8 @@ void TGraphObject16::Load(TObjectStream16& s)
 
 void TGraphObject16::Store(TObjectStream16& s)
 {
-    GroupId = Group ? static_cast<int16_t>(Group->Id) : int16_t(-1);
-    TRecordWriter16<17> w(s);
-    w.Value<int32_t>(Id);
-    w.Value<int16_t>(GroupId);
-    w.Value<uint8_t>(ObjectSubtype);
-    w.Value<int32_t>(X);
-    w.Value<int32_t>(Y);
-    w.Value<uint16_t>(Flags);
+    TRecordWriter16<GraphObjectRoom16> w(s);
+    PutGraphObjectFields16(w, *this);
     w.Done();
 }
 

@@ -81,7 +81,8 @@ inline uint8_t* PutAsciiText16(uint8_t* at, std::string_view s, int32_t countByt
 // One record's values written one after the other. Into a memory stream they go straight into its
 // block, reached once for the record instead of once a value, and the stream moves past them at
 // Done; any other stream takes each value as it comes. Room is the most the record's values (not
-// its texts) take; a text takes its own room.
+// its texts) take; a text takes its own room. Everything is inlined, so that the writer lives in
+// registers (its address taken by any call, the compiler reloads it after every byte written).
 template <int32_t Room>
 class TRecordWriter16 {
 public:
@@ -96,7 +97,7 @@ public:
     TRecordWriter16& operator=(const TRecordWriter16&) = delete;
 
     template <class T>
-    void Value(T v)
+    [[gnu::always_inline]] void Value(T v)
     {
         if (!FMemory) {
             FStream.WriteBuffer(&v, sizeof v);
@@ -106,7 +107,7 @@ public:
         std::memcpy(FAt, &v, sizeof v);
         FAt += sizeof v;
     }
-    void Real48(double v)
+    [[gnu::always_inline]] void Real48(double v)
     {
         const uint64_t real48 = Real48Bits16(v);
         if (!FMemory) {
@@ -118,22 +119,29 @@ public:
         FAt += 6;
     }
     // As WriteShortStr and WriteStr.
-    void ShortStr(const std::string& s)
+    [[gnu::always_inline]] void ShortStr(const std::string& s)
     {
-        if (FMemory && s.size() <= 255 && IsAsciiText16(s))
+        if (FMemory && s.size() <= 255 && IsAsciiText16(s)) {
             Text(s, 1);
-        else
-            Through([&] { FStream.WriteShortStr(s); });
+        } else {
+            // What the stream writes itself goes after what was written so far.
+            Commit();
+            FStream.WriteShortStr(s);
+            Resume();
+        }
     }
-    void Str(const std::string& s)
+    [[gnu::always_inline]] void Str(const std::string& s)
     {
-        if (FMemory && s.size() <= 0xFFFF && IsAsciiText16(s))
+        if (FMemory && s.size() <= 0xFFFF && IsAsciiText16(s)) {
             Text(s, 2);
-        else
-            Through([&] { FStream.WriteStr(s); });
+        } else {
+            Commit();
+            FStream.WriteStr(s);
+            Resume();
+        }
     }
     // Moves a memory stream past what was written; the writer is done with.
-    void Done() { Commit(); }
+    [[gnu::always_inline]] void Done() { Commit(); }
 
 private:
     TObjectStream16& FStream;
@@ -142,17 +150,17 @@ private:
     uint8_t* FAt = nullptr;
     uint8_t* FEnd = nullptr;
 
-    void Take(int32_t room)
+    [[gnu::always_inline]] void Take(int32_t room)
     {
         FStart = FAt = FMemory->WriteRoom(room);
         FEnd = FAt + room;
     }
-    void Commit()
+    [[gnu::always_inline]] void Commit()
     {
         if (FMemory) FMemory->WriteCommit(static_cast<int32_t>(FAt - FStart));
     }
     // A text of plain ASCII after its count, with the record's room kept behind it.
-    void Text(const std::string& s, int32_t countBytes)
+    [[gnu::always_inline]] void Text(const std::string& s, int32_t countBytes)
     {
         const auto need = countBytes + static_cast<int32_t>(s.size()) + Room;
         if (FEnd - FAt < need) {
@@ -161,12 +169,8 @@ private:
         }
         FAt = PutAsciiText16(FAt, s, countBytes);
     }
-    // What the stream writes itself goes after what was written so far.
-    template <class F>
-    void Through(F&& write)
+    [[gnu::always_inline]] void Resume()
     {
-        Commit();
-        write();
         if (FMemory) Take(Room);
     }
 };

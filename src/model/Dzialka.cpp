@@ -15,6 +15,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/StreamValues16.h"
+#include "model/SectionRecord.h"
 #include "foundation/Symbols.h"
 #include "model/Dane.h"
 #include "foundation/CachedCast.h"
@@ -77,15 +78,8 @@ void TDzialka::Load(TObjectStream16& s)
 
 void TDzialka::Store(TObjectStream16& s)
 {
-    StartNodeIndex = StartNode ? StartNode->Id : -1;
-    EndNodeIndex = EndNode ? EndNode->Id : -1;
-    TLineObject::Store(s);
-    TRecordWriter16<18> w(s);
-    w.Value<int32_t>(ObjectNumber);
-    w.Value<int32_t>(StartNodeIndex);
-    w.Value<int32_t>(EndNodeIndex);
-    w.Value<int16_t>(Designation.Prefix);
-    w.Value<int32_t>(Designation.Number);
+    TRecordWriter16<SectionRoom> w(s);
+    PutSectionFields(w, *this);
     w.Done();
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
+#include "model/SectionRecord.h"
 
 namespace {
 // Files older than 3.60 (version index above this) hold the room symbol as an int32.
@@ -40,17 +41,29 @@ void TPrzewod::Load(TObjectStream16& s)
     BendCode = ReadValue16<uint8_t>(s);
 }
 
+namespace {
+
+// The section's fields, then the pipe's data; a results record goes on from there.
+constexpr int32_t PipeDataRoom = SectionRoom + 12;
+template <int32_t Room>
+[[gnu::always_inline]] inline void PutPipeData(TRecordWriter16<Room>& w, TPrzewod& pipe, int16_t insulation)
+{
+    PutSectionFields(w, pipe);
+    w.ShortStr(std::string(1, pipe.TypeLetter));
+    w.Real48(pipe.EnteredLength);
+    w.template Value<int16_t>(insulation);
+    w.template Value<int16_t>(pipe.Dn);
+    w.ShortStr(pipe.RoomSymbol);
+    w.template Value<uint8_t>(pipe.BranchCode);
+    w.template Value<uint8_t>(pipe.BendCode);
+}
+
+} // namespace
+
 void TPrzewod::StoreData(TObjectStream16& s, int16_t insulation)
 {
-    TDzialka::Store(s);
-    TRecordWriter16<12> w(s);
-    w.ShortStr(std::string(1, TypeLetter));
-    w.Real48(EnteredLength);
-    w.Value<int16_t>(insulation);
-    w.Value<int16_t>(Dn);
-    w.ShortStr(RoomSymbol);
-    w.Value<uint8_t>(BranchCode);
-    w.Value<uint8_t>(BendCode);
+    TRecordWriter16<PipeDataRoom> w(s);
+    PutPipeData(w, *this, insulation);
     w.Done();
 }
 
@@ -58,8 +71,8 @@ void TPrzewod::Store(TObjectStream16& s) { StoreData(s, InsulationSoundness); }
 
 void TPrzewod::StoreResults(TObjectStream16& s)
 {
-    StoreData(s, InsulationSoundness);
-    TRecordWriter16<71> w(s);
+    TRecordWriter16<PipeDataRoom + 71> w(s);
+    PutPipeData(w, *this, InsulationSoundness);
     for (double v : {CalculatedLength, Flow, ShownValue, FittingsKvValue, LocalLoss, UnitLoss, Velocity, FInletTemperature,
                      DesignHeat, VolumeFlow})
         w.Real48(v);
