@@ -119,27 +119,8 @@ public:
         FAt += 6;
     }
     // As WriteShortStr and WriteStr.
-    [[gnu::always_inline]] void ShortStr(const std::string& s)
-    {
-        if (FMemory && s.size() <= 255 && IsAsciiText16(s)) {
-            Text(s, 1);
-        } else {
-            // What the stream writes itself goes after what was written so far.
-            Commit();
-            FStream.WriteShortStr(s);
-            Resume();
-        }
-    }
-    [[gnu::always_inline]] void Str(const std::string& s)
-    {
-        if (FMemory && s.size() <= 0xFFFF && IsAsciiText16(s)) {
-            Text(s, 2);
-        } else {
-            Commit();
-            FStream.WriteStr(s);
-            Resume();
-        }
-    }
+    [[gnu::always_inline]] void ShortStr(const std::string& s) { Text(s, 1, 255, &TObjectStream16::WriteShortStr); }
+    [[gnu::always_inline]] void Str(const std::string& s) { Text(s, 2, 0xFFFF, &TObjectStream16::WriteStr); }
     // Moves a memory stream past what was written; the writer is done with.
     [[gnu::always_inline]] void Done() { Commit(); }
 
@@ -159,9 +140,17 @@ private:
     {
         if (FMemory) FMemory->WriteCommit(static_cast<int32_t>(FAt - FStart));
     }
-    // A text of plain ASCII after its count, with the record's room kept behind it.
-    [[gnu::always_inline]] void Text(const std::string& s, int32_t countBytes)
+    // A text of plain ASCII goes in place after its count, with the record's room kept behind it; any
+    // other text the stream writes itself, after what was written so far.
+    [[gnu::always_inline]] void Text(const std::string& s, int32_t countBytes, size_t longest,
+                                     void (TObjectStream16::*write)(const std::string&))
     {
+        if (!FMemory || s.size() > longest || !IsAsciiText16(s)) {
+            Commit();
+            (FStream.*write)(s);
+            Resume();
+            return;
+        }
         const auto need = countBytes + static_cast<int32_t>(s.size()) + Room;
         if (FEnd - FAt < need) {
             Commit();
