@@ -61,14 +61,18 @@ void TDztInfo::Clear()
 
 void TDztInfo::Store(TObjectStream16& s, uint8_t catalogCode)
 {
-    WriteValue16<uint8_t>(s, static_cast<uint8_t>(Count()));
-    WriteValue16<uint8_t>(s, catalogCode);
+    TRecordWriter16<2> head(s);
+    head.Value<uint8_t>(static_cast<uint8_t>(Count()));
+    head.Value<uint8_t>(catalogCode);
+    head.Done();
     for (TDztInfoItem& entry : FEntries) {
-        s.WriteStr(entry.Item ? entry.Item->GetSymbol() : std::string());
-        WriteValue16<int32_t>(s, entry.ObjectNumber);
-        WriteValue16<int16_t>(s, entry.Count);
+        TRecordWriter16<7> w(s);
+        w.Str(entry.Item ? entry.Item->GetSymbol() : std::string());
+        w.Value<int32_t>(entry.ObjectNumber);
+        w.Value<int16_t>(entry.Count);
         const bool isSet = entry.Item && entry.Item->IsSet();
-        WriteValue16<uint8_t>(s, static_cast<uint8_t>((entry.Always & 1) | (isSet ? 2 : 0)));
+        w.Value<uint8_t>(static_cast<uint8_t>((entry.Always & 1) | (isSet ? 2 : 0)));
+        w.Done();
         if (entry.Item) entry.Item->StorePlacementState(s);
     }
 }

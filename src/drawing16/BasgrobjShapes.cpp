@@ -8,6 +8,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
+#include "drawing16/LineRecord16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/CachedCast.h"
 #include "foundation/EmptyValues.h"
@@ -322,9 +323,9 @@ void TLineObject::Load(TObjectStream16& s)
 
 void TLineObject::Store(TObjectStream16& s)
 {
-    TGraphObject16::Store(s);
-    s.WriteBuffer(&DX, 4);
-    s.WriteBuffer(&DY, 4);
+    TRecordWriter16<LineObjectRoom16> w(s);
+    PutLineObjectFields16(w, *this);
+    w.Done();
 }
 
 void TLineObject::SetGeometry(int32_t AX, int32_t AY, int32_t ADX, int32_t ADY)

@@ -9,6 +9,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
+#include "drawing16/LineRecord16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
@@ -58,13 +59,9 @@ void TGraphObject16::Load(TObjectStream16& s)
 
 void TGraphObject16::Store(TObjectStream16& s)
 {
-    GroupId = Group ? static_cast<int16_t>(Group->Id) : int16_t(-1);
-    s.WriteBuffer(&Id, 4);
-    s.WriteBuffer(&GroupId, 2);
-    s.WriteBuffer(&ObjectSubtype, 1);
-    s.WriteBuffer(&X, 4);
-    s.WriteBuffer(&Y, 4);
-    s.WriteBuffer(&Flags, 2);
+    TRecordWriter16<GraphObjectRoom16> w(s);
+    PutGraphObjectFields16(w, *this);
+    w.Done();
 }
 
 void TGraphObject16::GetText(int32_t, int32_t, std::string& text) { GetText(text); }

@@ -6,6 +6,7 @@
 
 #include "foundation/Collections16.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/StreamValues16.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Utf8.h"
 
@@ -106,7 +107,7 @@ std::string TObjectStream16::ReadStr()
 
 bool TObjectStream16::WriteAscii(std::string_view s, int32_t countBytes)
 {
-    if (!std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) return false;
+    if (!IsAsciiText16(s)) return false;
     const auto n = static_cast<uint16_t>(s.size());
     if (!FMemory) {
         WriteBuffer(&n, countBytes);
@@ -115,10 +116,7 @@ bool TObjectStream16::WriteAscii(std::string_view s, int32_t countBytes)
     }
     // Into a memory stream the count and the characters go in place.
     uint8_t* at = FMemory->WriteRoom(countBytes + n);
-    at[0] = static_cast<uint8_t>(n);
-    if (countBytes == 2) at[1] = static_cast<uint8_t>(n >> 8);
-    if (n) std::memcpy(at + countBytes, s.data(), n);
-    FMemory->WriteCommit(countBytes + n);
+    FMemory->WriteCommit(static_cast<int32_t>(PutAsciiText16(at, s, countBytes) - at));
     return true;
 }
 

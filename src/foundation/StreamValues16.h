@@ -2,7 +2,14 @@
 // Plain values in the older object stream: little-endian integers and doubles as the host holds
 // them, and the 6-byte reals of the older records.
 #include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "foundation/ObjStream.h"
 #include "foundation/ObjStream16.h"
@@ -29,15 +36,130 @@ inline double ReadReal48Value16(TObjectStream16& s)
     return Real48ToDouble(r);
 }
 
-// Values beyond the 6-byte real's range are kept at its limits.
+// v's 6-byte real in the low six bytes; values beyond the range are kept at its limits.
+inline uint64_t Real48Bits16(double v)
+{
+    uint64_t real48 = 0;
+    if (Real48BitsInRange(v, real48)) return real48;
+    uint8_t r[8] = {};
+    DoubleToReal48(std::clamp(v, -1.7e38, 1.7e38), r);
+    std::memcpy(&real48, r, sizeof real48);
+    return real48;
+}
+
 inline void WriteReal48Value16(TObjectStream16& s, double v)
 {
-    uint64_t real48;
-    if (Real48BitsInRange(v, real48)) {
-        s.WriteBuffer(&real48, 6);
-        return;
-    }
-    uint8_t r[6];
-    DoubleToReal48(std::clamp(v, -1.7e38, 1.7e38), r);
-    s.WriteBuffer(r, 6);
+    const uint64_t real48 = Real48Bits16(v);
+    s.WriteBuffer(&real48, 6);
 }
+
+// True when every character of the text is plain ASCII (its code-page bytes are its own).
+inline bool IsAsciiText16(std::string_view s)
+{
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; n; ++p, --n) high |= static_cast<uint8_t>(*p);
+    return (high & 0x8080'8080'8080'8080) == 0;
+}
+
+// A text of plain ASCII after its count in countBytes (1 or 2) bytes; answers the byte after it.
+inline uint8_t* PutAsciiText16(uint8_t* at, std::string_view s, int32_t countBytes)
+{
+    const auto n = static_cast<uint16_t>(s.size());
+    at[0] = static_cast<uint8_t>(n);
+    if (countBytes == 2) at[1] = static_cast<uint8_t>(n >> 8);
+    if (n) std::memcpy(at + countBytes, s.data(), n);
+    return at + countBytes + n;
+}
+
+// One record's values written one after the other. Into a memory stream they go straight into its
+// block, reached once for the record instead of once a value, and the stream moves past them at
+// Done; any other stream takes each value as it comes. Room is the most the record's values (not
+// its texts) take; a text takes its own room. Everything is inlined, so that the writer lives in
+// registers (its address taken by any call, the compiler reloads it after every byte written).
+template <int32_t Room>
+class TRecordWriter16 {
+public:
+    explicit TRecordWriter16(TObjectStream16& s) : FStream(s)
+    {
+        TStream& stream = s.Stream();
+        if (typeid(stream) != typeid(TMemoryStream)) return;
+        FMemory = static_cast<TMemoryStream*>(&stream);
+        Take(Room);
+    }
+    TRecordWriter16(const TRecordWriter16&) = delete;
+    TRecordWriter16& operator=(const TRecordWriter16&) = delete;
+
+    template <class T>
+    [[gnu::always_inline]] void Value(T v)
+    {
+        if (!FMemory) {
+            FStream.WriteBuffer(&v, sizeof v);
+            return;
+        }
+        assert(FEnd - FAt >= static_cast<std::ptrdiff_t>(sizeof v));
+        std::memcpy(FAt, &v, sizeof v);
+        FAt += sizeof v;
+    }
+    [[gnu::always_inline]] void Real48(double v)
+    {
+        const uint64_t real48 = Real48Bits16(v);
+        if (!FMemory) {
+            FStream.WriteBuffer(&real48, 6);
+            return;
+        }
+        assert(FEnd - FAt >= 6);
+        std::memcpy(FAt, &real48, 6);
+        FAt += 6;
+    }
+    // As WriteShortStr and WriteStr.
+    [[gnu::always_inline]] void ShortStr(const std::string& s) { Text(s, 1, 255, &TObjectStream16::WriteShortStr); }
+    [[gnu::always_inline]] void Str(const std::string& s) { Text(s, 2, 0xFFFF, &TObjectStream16::WriteStr); }
+    // Moves a memory stream past what was written; the writer is done with.
+    [[gnu::always_inline]] void Done() { Commit(); }
+
+private:
+    TObjectStream16& FStream;
+    TMemoryStream* FMemory = nullptr;
+    uint8_t* FStart = nullptr;
+    uint8_t* FAt = nullptr;
+    uint8_t* FEnd = nullptr;
+
+    [[gnu::always_inline]] void Take(int32_t room)
+    {
+        FStart = FAt = FMemory->WriteRoom(room);
+        FEnd = FAt + room;
+    }
+    [[gnu::always_inline]] void Commit()
+    {
+        if (FMemory) FMemory->WriteCommit(static_cast<int32_t>(FAt - FStart));
+    }
+    // A text of plain ASCII goes in place after its count, with the record's room kept behind it; any
+    // other text the stream writes itself, after what was written so far.
+    [[gnu::always_inline]] void Text(const std::string& s, int32_t countBytes, size_t longest,
+                                     void (TObjectStream16::*write)(const std::string&))
+    {
+        if (!FMemory || s.size() > longest || !IsAsciiText16(s)) {
+            Commit();
+            (FStream.*write)(s);
+            Resume();
+            return;
+        }
+        const auto need = countBytes + static_cast<int32_t>(s.size()) + Room;
+        if (FEnd - FAt < need) {
+            Commit();
+            Take(need);
+        }
+        FAt = PutAsciiText16(FAt, s, countBytes);
+    }
+    [[gnu::always_inline]] void Resume()
+    {
+        if (FMemory) Take(Room);
+    }
+};

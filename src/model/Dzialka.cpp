@@ -15,6 +15,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/StreamValues16.h"
+#include "model/SectionRecord.h"
 #include "foundation/Symbols.h"
 #include "model/Dane.h"
 #include "foundation/CachedCast.h"
@@ -77,14 +78,9 @@ void TDzialka::Load(TObjectStream16& s)
 
 void TDzialka::Store(TObjectStream16& s)
 {
-    StartNodeIndex = StartNode ? StartNode->Id : -1;
-    EndNodeIndex = EndNode ? EndNode->Id : -1;
-    TLineObject::Store(s);
-    WriteValue16<int32_t>(s, ObjectNumber);
-    WriteValue16<int32_t>(s, StartNodeIndex);
-    WriteValue16<int32_t>(s, EndNodeIndex);
-    WriteValue16<int16_t>(s, Designation.Prefix);
-    WriteValue16<int32_t>(s, Designation.Number);
+    TRecordWriter16<SectionRoom> w(s);
+    PutSectionFields(w, *this);
+    w.Done();
 }
 
 v16::TConnector* ResolveNodeOf(TGraphObject16& obj, int32_t id)

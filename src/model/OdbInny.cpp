@@ -88,21 +88,20 @@ void TOdbInny::Load(TObjectStream16& s)
 void TOdbInny::Store(TObjectStream16& s)
 {
     TOdbiornik::Store(s);
-    s.WriteStr(Description);
-    WriteValue16<int32_t>(s, HeatOutput);
-    WriteValue16<uint8_t>(s, DesignCooling);
-    WriteReal48Value16(s, DesignFlow);
-    WriteValue16<int32_t>(s, Resistance);
-    WriteValue16<int16_t>(s, Capacity);
-    WriteValue16<uint8_t>(s, Mirrored);
-    WriteValue16<uint8_t>(s, SupplyPosition);
-    WriteValue16<uint8_t>(s, ReturnPosition);
-    WriteValue16<int32_t>(s, TextX);
-    WriteValue16<int32_t>(s, TextY);
-    s.WriteStr(DisplaySymbol);
-    s.WriteStr(Size);
-    s.WriteStr(DisplayProducer);
-    s.WriteStr(CatSymbol);
+    TRecordWriter16<28> w(s);
+    w.Str(Description);
+    w.Value<int32_t>(HeatOutput);
+    w.Value<uint8_t>(DesignCooling);
+    w.Real48(DesignFlow);
+    w.Value<int32_t>(Resistance);
+    w.Value<int16_t>(Capacity);
+    w.Value<uint8_t>(Mirrored);
+    w.Value<uint8_t>(SupplyPosition);
+    w.Value<uint8_t>(ReturnPosition);
+    w.Value<int32_t>(TextX);
+    w.Value<int32_t>(TextY);
+    for (const std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) w.Str(*text);
+    w.Done();
 }
 
 void TOdbInny::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

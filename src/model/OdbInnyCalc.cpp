@@ -334,9 +334,10 @@ void TOdbInny::StoreResults(TObjectStream16& s)
 
 void TOdbInny::StoreResultValues(TObjectStream16& s)
 {
-    for (double v : {PressureLossValue, PressureExcess(), RingPressure, InletTemperature(), Flow, ResultValue})
-        WriteReal48Value16(s, v);
-    for (const std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) s.WriteStr(*text);
+    TRecordWriter16<36> w(s);
+    for (double v : {PressureLossValue, PressureExcess(), RingPressure, InletTemperature(), Flow, ResultValue}) w.Real48(v);
+    for (const std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) w.Str(*text);
+    w.Done();
 }
 
 void TOdbInny::LoadResults(TObjectStream16& s)

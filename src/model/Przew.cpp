@@ -7,6 +7,7 @@
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
+#include "model/SectionRecord.h"
 
 namespace {
 // Files older than 3.60 (version index above this) hold the room symbol as an int32.
@@ -40,34 +41,50 @@ void TPrzewod::Load(TObjectStream16& s)
     BendCode = ReadValue16<uint8_t>(s);
 }
 
+namespace {
+
+// The section's fields, then the pipe's data; a results record goes on from there.
+constexpr int32_t PipeDataRoom = SectionRoom + 12;
+template <int32_t Room>
+[[gnu::always_inline]] inline void PutPipeData(TRecordWriter16<Room>& w, TPrzewod& pipe, int16_t insulation)
+{
+    PutSectionFields(w, pipe);
+    w.ShortStr(std::string(1, pipe.TypeLetter));
+    w.Real48(pipe.EnteredLength);
+    w.template Value<int16_t>(insulation);
+    w.template Value<int16_t>(pipe.Dn);
+    w.ShortStr(pipe.RoomSymbol);
+    w.template Value<uint8_t>(pipe.BranchCode);
+    w.template Value<uint8_t>(pipe.BendCode);
+}
+
+} // namespace
+
 void TPrzewod::StoreData(TObjectStream16& s, int16_t insulation)
 {
-    TDzialka::Store(s);
-    s.WriteShortStr(std::string(1, TypeLetter));
-    WriteReal48Value16(s, EnteredLength);
-    WriteValue16<int16_t>(s, insulation);
-    WriteValue16<int16_t>(s, Dn);
-    s.WriteShortStr(RoomSymbol);
-    WriteValue16<uint8_t>(s, BranchCode);
-    WriteValue16<uint8_t>(s, BendCode);
+    TRecordWriter16<PipeDataRoom> w(s);
+    PutPipeData(w, *this, insulation);
+    w.Done();
 }
 
 void TPrzewod::Store(TObjectStream16& s) { StoreData(s, InsulationSoundness); }
 
 void TPrzewod::StoreResults(TObjectStream16& s)
 {
-    StoreData(s, InsulationSoundness);
+    TRecordWriter16<PipeDataRoom + 71> w(s);
+    PutPipeData(w, *this, InsulationSoundness);
     for (double v : {CalculatedLength, Flow, ShownValue, FittingsKvValue, LocalLoss, UnitLoss, Velocity, FInletTemperature,
                      DesignHeat, VolumeFlow})
-        WriteReal48Value16(s, v);
-    s.WriteShortStr(RoomName);
-    WriteReal48Value16(s, HeatGain);
+        w.Real48(v);
+    w.ShortStr(RoomName);
+    w.Real48(HeatGain);
     // A pipe read from the results writes its series as the file held it.
     const uint8_t series = IsResult ? static_cast<uint8_t>(SeriesIndex - ResultsSeriesShift) : SeriesIndex;
-    WriteValue16<uint8_t>(s, series);
-    WriteValue16<uint8_t>(s, DiameterIndex);
-    WriteValue16<int16_t>(s, ResultDn);
-    WriteValue16<uint8_t>(s, PreparationMark);
+    w.Value<uint8_t>(series);
+    w.Value<uint8_t>(DiameterIndex);
+    w.Value<int16_t>(ResultDn);
+    w.Value<uint8_t>(PreparationMark);
+    w.Done();
     if (FittingList)
         FittingList->Store(s, series);
     else

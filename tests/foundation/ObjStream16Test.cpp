@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -7,6 +9,7 @@
 #include "TestItems16.h"
 #include "common/TestUtil.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/StreamValues16.h"
 #include "platform/rtl/Files.h"
 
 namespace {
@@ -168,6 +171,91 @@ TEST_F(ObjStream16Test, TextsInAMemoryStreamAsInAFile)
         }
     }
     DeleteFile(file);
+}
+
+// A record written through TRecordWriter16 holds the bytes the plain routines write one value at a
+// time, into a memory stream at the end of its data, over it and beyond it, and into a file.
+TEST_F(ObjStream16Test, RecordWriterWritesWhatThePlainRoutinesWrite)
+{
+    const std::string texts[] = {"", "A", "DN15 x", std::string(40, 'q') + "\x7f", "Ab\xC3\xA9", "Дом",
+                                 std::string(255, 'x'), std::string(256, 'y'), std::string(300, 'z') + "ж",
+                                 std::string(1000, 'w')};
+    const double reals[] = {0.0, -0.0, 1.5, -1e17, 123456.789, 1e-300, 1e40, -1e40};
+    const std::string file = TempPath("record16.bin");
+    for (const std::string& text : texts)
+        for (const double real : reals) {
+            SCOPED_TRACE(text.substr(0, 12) + " (" + std::to_string(text.size()) + " bytes), " + std::to_string(real));
+            const auto plain = [&](TObjectStream16& s) {
+                WriteValue16<int32_t>(s, -7);
+                WriteValue16<int16_t>(s, 300);
+                WriteValue16<uint8_t>(s, 0xAB);
+                WriteReal48Value16(s, real);
+                s.WriteShortStr(text);
+                WriteReal48Value16(s, -real);
+                s.WriteStr(text);
+                WriteValue16<uint16_t>(s, 0xBEEF);
+            };
+            const auto record = [&](TObjectStream16& s) {
+                TRecordWriter16<21> w(s);
+                w.Value<int32_t>(-7);
+                w.Value<int16_t>(300);
+                w.Value<uint8_t>(0xAB);
+                w.Real48(real);
+                w.ShortStr(text);
+                w.Real48(-real);
+                w.Str(text);
+                w.Value<uint16_t>(0xBEEF);
+                w.Done();
+            };
+            TObjectStream16 expected;
+            plain(expected);
+            const std::string bytes = Bytes(expected);
+            const auto size = expected.GetSize();
+
+            TObjectStream16 atEnd;
+            record(atEnd);
+            EXPECT_EQ(Bytes(atEnd), bytes) << "at the end";
+            EXPECT_EQ(atEnd.GetPosition(), size);
+            TObjectStream16 over;
+            const std::vector<uint8_t> earlier(static_cast<size_t>(size) + 3, 0xEE);
+            over.Write(earlier.data(), static_cast<int32_t>(earlier.size()));
+            over.SetPosition(0);
+            record(over);
+            EXPECT_EQ(over.GetPosition(), size);
+            EXPECT_EQ(Bytes(over), bytes + " EE EE EE") << "over earlier data";
+            TObjectStream16 beyond;
+            beyond.SetPosition(2);
+            record(beyond);
+            EXPECT_EQ(Bytes(beyond), "00 00 " + bytes) << "beyond the end";
+            {
+                TObjectStream16 f(file, fmCreate);
+                record(f);
+            }
+            std::ifstream in(file, std::ios::binary);
+            const std::vector<uint8_t> fileBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(HexBytes(fileBytes), bytes) << "into a file";
+        }
+    DeleteFile(file);
+
+    // A value the 6-byte real cannot hold raises as it does alone.
+    TObjectStream16 s;
+    EXPECT_ANY_THROW(WriteReal48Value16(s, std::nan("")));
+    TRecordWriter16<6> w(s);
+    EXPECT_ANY_THROW(w.Real48(std::nan("")));
+}
+
+// The word-at-a-time test agrees with a byte-by-byte one wherever a byte with the high bit lies.
+TEST_F(ObjStream16Test, AsciiTextTestFindsEveryHighByte)
+{
+    for (size_t n = 0; n <= 19; ++n)
+        for (size_t at = 0; at <= n; ++at)
+            for (const char high : {'\x80', '\xC3', '\xFF'}) {
+                std::string text(n, 'a');
+                if (at < n) text[at] = high;
+                const bool plain =
+                    std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+                EXPECT_EQ(IsAsciiText16(text), plain) << n << " bytes, high byte at " << at;
+            }
 }
 
 TEST_F(ObjStream16Test, WideStringReadsCodeUnits)
