@@ -27,6 +27,9 @@ uint8_t PresetMark = 0;
 bool FlowAnalysisRunning = false;
 double PresetSurplusFactor = 1.0;
 
+// Counts the carrier's changes; an answer kept from before a change is not given again.
+uint32_t HeatCarrierGeneration = 1;
+
 namespace {
 // The property tables of both glycols, coefficients highest power first.
 constexpr int HeatCarrierRows = 6;
@@ -93,9 +96,6 @@ struct THeatCarrierState {
 THeatCarrierState HeatCarrierState;
 
 double HeatCarrierReal(double x) { return RoundToReal48(x); }
-
-// Counts the carrier's changes; an answer kept from before a change is not given again.
-uint32_t HeatCarrierGeneration = 1;
 
 // A run asks for the carrier's properties at the same temperatures many times over (every pipe in
 // every pass): each property keeps its answers by the exact temperature, per thread.
@@ -235,8 +235,6 @@ void SetHeatCarrier(uint8_t kind, double concentration)
 }
 
 uint8_t HeatCarrierKind() { return HeatCarrierState.Kind; }
-
-uint32_t HeatCarrierChangeCount() { return HeatCarrierGeneration; }
 
 double HeatCarrierFreezingPoint(double c)
 {

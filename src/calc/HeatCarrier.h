@@ -24,7 +24,8 @@ void SetHeatCarrier(uint8_t kind, double concentration);
 uint8_t HeatCarrierKind();
 // Changes with every SetHeatCarrier: a value worked out from the carrier's properties and kept
 // with this number is the carrier's still while the number is the same.
-uint32_t HeatCarrierChangeCount();
+extern uint32_t HeatCarrierGeneration;
+inline uint32_t HeatCarrierChangeCount() { return HeatCarrierGeneration; }
 // The freezing point (°C) of the active carrier at the concentration; 0 for water.
 double HeatCarrierFreezingPoint(double concentration);
 

@@ -12,6 +12,7 @@
 #include "drawing16/Layer16.h"
 #include "foundation/IntSets.h"
 #include "foundation/PointerSet.h"
+#include "model/CircuitTrace.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
@@ -368,12 +369,17 @@ bool TCalcObject::LinkSupplyReturn()
     const auto trace = [](TGraphObject16& obj) {
         if (auto* receiver = CachedCast<TOdbiornik>(&obj)) receiver->TraceCircuit();
     };
-    TreeForEachOnLayer(Document, hvlayer::Radiators, [&](TGraphObject16& obj) {
-        if (!(obj.StateFlags & TreeByPassRadiator)) trace(obj);
-    });
-    TreeForEachOnLayer(Document, hvlayer::FloorHeating, trace);
-    TreeForEachOnLayer(Document, hvlayer::OtherReceivers, trace);
-    TreeForEachOnLayer(Document, hvlayer::OnePipeInstallations, trace);
+    {
+        // The receivers' walks share their way towards the source: a walk stops where the rest
+        // would change nothing.
+        TCircuitTraceScope shared;
+        TreeForEachOnLayer(Document, hvlayer::Radiators, [&](TGraphObject16& obj) {
+            if (!(obj.StateFlags & TreeByPassRadiator)) trace(obj);
+        });
+        TreeForEachOnLayer(Document, hvlayer::FloorHeating, trace);
+        TreeForEachOnLayer(Document, hvlayer::OtherReceivers, trace);
+        TreeForEachOnLayer(Document, hvlayer::OnePipeInstallations, trace);
+    }
     if (MainSupply && MainReturn) {
         MainSupply->Partner = MainReturn;
         MainReturn->Partner = MainSupply;

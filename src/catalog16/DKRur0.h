@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog16/Kat0.h"
+#include "catalog16/KeptHeatEmission.h"
 #include "foundation/Utils16.h"
 
 // Row indexes of a size table: no size (size 0) and not found.
@@ -107,6 +108,10 @@ public:
     // W given off by a section with the mass flow in kg/s.
     double HeatEmission(int row, double insulationPercent, double tWater, double tAmbient, double massFlow,
                         double length, double verticalLength) const;
+    // The same for a section that keeps its last answer: unchanged inputs give the kept answer
+    // without a look-up.
+    double HeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double tWater, double tAmbient,
+                        double massFlow, double length, double verticalLength) const;
 
     // The roughness of the series in m.
     double Roughness = 0;
@@ -124,6 +129,11 @@ public:
     std::array<TPipeConnection, ConnectionCount> Connections;
 
 private:
+    using THeatEmissionKey = std::array<double, 14>;
+    THeatEmissionKey HeatEmissionKey(int row, double insulationPercent, double dt, double massFlow, double length,
+                                     double verticalLength) const;
+    double HeatEmissionOf(const THeatEmissionKey& key) const;
+
     // The rows as stored, so that a longer element keeps its further bytes.
     TDynArray FSizeTable;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -209,31 +210,33 @@ void TDKRur0::Quantities(int row, double length, double& volume, double& amount,
         if (*v < 0) *v = EmptyReal;
 }
 
-double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, double tAmbient, double massFlow,
-                             double length, double verticalLength) const
+TDKRur0::THeatEmissionKey TDKRur0::HeatEmissionKey(int row, double insulationPercent, double dt, double massFlow,
+                                                    double length, double verticalLength) const
 {
-    if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
-    const double lv = std::min(std::fabs(verticalLength), length);
-    const double dt = tWater - tAmbient;
-    const double d = RowOuterDiameter(row);
     // The carrier's specific heat at the run's mean temperature is known by that temperature and
     // the carrier's change count: it is worked out only when the answer is.
-    const std::array<double, 14> key{d,
-                                     dt,
-                                     massFlow,
-                                     length,
-                                     lv,
-                                     insulationPercent,
-                                     CalcMeanTemperature,
-                                     static_cast<double>(HeatCarrierChangeCount()),
-                                     Emission[0],
-                                     Emission[1],
-                                     Emission[2],
-                                     Emission[3],
-                                     Emission[4],
-                                     Emission[5]};
+    return {RowOuterDiameter(row),
+            dt,
+            massFlow,
+            length,
+            std::min(std::fabs(verticalLength), length),
+            insulationPercent,
+            CalcMeanTemperature,
+            static_cast<double>(HeatCarrierChangeCount()),
+            Emission[0],
+            Emission[1],
+            Emission[2],
+            Emission[3],
+            Emission[4],
+            Emission[5]};
+}
+
+double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
+{
     [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<14, 6> memo;
     return memo.Get(key, [&] {
+        const double d = key[0], dt = key[1], massFlow = key[2], length = key[3], lv = key[4];
+        const double insulationPercent = key[5];
         const double cg = HeatCarrierSpecificHeat(CalcMeanTemperature) * massFlow;
         const auto emitted = [&](double c1, double c2, double m) {
             const double perKelvin = c1 * std::pow(d, c2) * length;
@@ -245,4 +248,32 @@ double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, d
         const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
         return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
     });
+}
+
+double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, double tAmbient, double massFlow,
+                             double length, double verticalLength) const
+{
+    if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
+    return HeatEmissionOf(
+        HeatEmissionKey(row, insulationPercent, tWater - tAmbient, massFlow, length, verticalLength));
+}
+
+double TDKRur0::HeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double tWater,
+                             double tAmbient, double massFlow, double length, double verticalLength) const
+{
+    if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
+    const double dt = tWater - tAmbient;
+    // The kept key is compared in place, bit for bit as the table compares, in the key's order;
+    // it is built only when it differs.
+    const auto same = [&kept](size_t i, double v) { return std::bit_cast<uint64_t>(kept.Key[i]) == std::bit_cast<uint64_t>(v); };
+    if (kept.Used && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) && same(3, length) &&
+        same(4, std::min(std::fabs(verticalLength), length)) && same(5, insulationPercent) &&
+        same(6, CalcMeanTemperature) && same(7, static_cast<double>(HeatCarrierChangeCount())) &&
+        same(8, Emission[0]) && same(9, Emission[1]) && same(10, Emission[2]) && same(11, Emission[3]) &&
+        same(12, Emission[4]) && same(13, Emission[5]))
+        return kept.Value;
+    kept.Key = HeatEmissionKey(row, insulationPercent, dt, massFlow, length, verticalLength);
+    kept.Value = HeatEmissionOf(kept.Key);
+    kept.Used = true;
+    return kept.Value;
 }

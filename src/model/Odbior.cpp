@@ -1,5 +1,9 @@
 #include "model/Odbior.h"
 
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DztPreset.h"
@@ -11,6 +15,7 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
+#include "model/CircuitTrace.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -137,19 +142,128 @@ void TOdbiornik::GetCircuitHeaderText(std::string& text)
     text = "%H" + LoadStr(56142) + WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 6) + LoadStr(56143);
 }
 
+// What the walks of one scope have learnt, by section: whether some remembered rest of a walk reads
+// it, and the walk position (with the return section it was at) from which the rest of the walk is
+// known to change nothing while the epoch stands. Any change to a read section starts a new epoch.
+struct TCircuitTraceScope::TState {
+    struct TSlot {
+        const TDzialka* Key = nullptr;
+        const TDzialka* MarkReturn = nullptr;
+        uint64_t MarkEpoch = 0;
+        bool Read = false;
+    };
+    // A step of the current walk since its last change: where it started, and the two sections
+    // whose values it read.
+    struct TStep {
+        const TDzialka* S;
+        const TDzialka* R;
+        const TDzialka* ReadS;
+        const TDzialka* ReadR;
+    };
+
+    std::vector<TSlot> Slots = std::vector<TSlot>(1024);
+    size_t Used = 0;
+    uint64_t Epoch = 1;
+    std::vector<TStep> Pending;
+
+    size_t Home(const TDzialka* key) const
+    {
+        const uint64_t h = (reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 32) & (Slots.size() - 1);
+    }
+    TSlot* Find(const TDzialka* key)
+    {
+        for (size_t i = Home(key);; i = (i + 1) & (Slots.size() - 1)) {
+            if (Slots[i].Key == key) return &Slots[i];
+            if (!Slots[i].Key) return nullptr;
+        }
+    }
+    TSlot& Slot(const TDzialka* key)
+    {
+        if (TSlot* slot = Find(key)) return *slot;
+        if (2 * (Used + 1) > Slots.size()) {
+            std::vector<TSlot> old(Slots.size() * 2);
+            old.swap(Slots);
+            for (const TSlot& slot : old)
+                if (slot.Key) Place(slot);
+        }
+        ++Used;
+        return Place({key});
+    }
+    TSlot& Place(const TSlot& slot)
+    {
+        size_t i = Home(slot.Key);
+        while (Slots[i].Key) i = (i + 1) & (Slots.size() - 1);
+        return Slots[i] = slot;
+    }
+
+    bool RestUnchanged(const TDzialka* s, const TDzialka* r)
+    {
+        const TSlot* slot = Find(s);
+        return slot && slot->MarkEpoch == Epoch && slot->MarkReturn == r;
+    }
+    // Before a step writes new values into these sections.
+    void Changing(std::initializer_list<const TDzialka*> sections)
+    {
+        Pending.clear();
+        for (const TDzialka* section : sections)
+            if (const TSlot* slot = section ? Find(section) : nullptr; slot && slot->Read) {
+                ++Epoch;
+                return;
+            }
+    }
+    // The end of a walk: each step since its last change begins a rest that changes nothing.
+    void Settle()
+    {
+        for (const TStep& step : Pending) {
+            TSlot& at = Slot(step.S);
+            at.MarkReturn = step.R;
+            at.MarkEpoch = Epoch;
+            Slot(step.ReadS).Read = true;
+            if (step.ReadR) Slot(step.ReadR).Read = true;
+        }
+        Pending.clear();
+    }
+};
+
+namespace {
+TCircuitTraceScope::TState* OdbTraceState = nullptr;
+}  // namespace
+
+TCircuitTraceScope::TCircuitTraceScope() : FState(std::make_unique<TState>()), FOuter(OdbTraceState)
+{
+    OdbTraceState = FState.get();
+}
+
+TCircuitTraceScope::~TCircuitTraceScope() { OdbTraceState = FOuter; }
+
+TCircuitTraceScope::TState* TCircuitTraceScope::Current() { return OdbTraceState; }
+
 void TOdbiornik::TraceCircuit()
 {
     if (!Parent) return;
+    TCircuitTraceScope::TState* known = TCircuitTraceScope::Current();
     TDzialka* s = GetSupplySection();
     TDzialka* r = GetReturnSection();
+    if (known) known->Pending.clear();
     while (s) {
+        // Where the step starts fixes where it and every later step go: the tree does not change
+        // while the receivers are traced.
+        if (known && known->RestUnchanged(s, r)) break;
+        const TDzialka* const startS = s;
+        const TDzialka* const startR = r;
+        bool changed;
         s = s->FirstSectionOfRun();
         while (r && s->LevelValue > r->LevelValue) r = r->FirstSectionOfRun()->Parent;
         if (r && r->LevelValue == s->LevelValue && !s->PartnerMismatch) {
             r = r->FirstSectionOfRun();
+            changed = r->Partner != s || s->Partner != r;
+            if (changed && known) known->Changing({r, s});
             r->Partner = s;
             s->Partner = r;
         } else {
+            changed = s->Partner || !s->PartnerMismatch || (r && (r->Partner || !r->PartnerMismatch));
+            if (changed && known) known->Changing({s->Partner, s, r});
             if (s->Partner) {
                 s->Partner->Partner = nullptr;
                 s->Partner->PartnerMismatch = true;
@@ -161,9 +275,11 @@ void TOdbiornik::TraceCircuit()
                 r->PartnerMismatch = true;
             }
         }
+        if (known && !changed) known->Pending.push_back({startS, startR, s, r});
         s = s->Parent;
         if (r && (r->StateFlags & sfEquipmentConnection)) r = r->Parent;
     }
+    if (known) known->Settle();
 }
 
 void TOdbiornik::AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missing)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "catalog16/KeptHeatEmission.h"
 #include "model/Przewod0.h"
 
 class TArmObject;
@@ -122,6 +123,9 @@ public:
     uint8_t PreparationMark = 0;
     // Results of the calculation.
     double HeatGain = -1e17;
+    // The emission the last heat-loss pass worked out, with its inputs: a pass over an unchanged
+    // pipe takes it as it stands.
+    TKeptHeatEmission KeptEmission;
     double FittingsKvValue = -1e17;
     double Velocity = -1e17;
     double LocalLoss = -1e17;

@@ -326,7 +326,7 @@ void TPrzewod::CalculateHeatLoss()
     if (CalcCooling() || !series || !series->IsRowIndex(DiameterIndex) || !Room ||
         Room->DesignTemperature == TDOgol::EmptyInt16)
         return;
-    const double gain = series->HeatEmission(DiameterIndex, GetInsulationSoundness(), InletTemperature(),
+    const double gain = series->HeatEmission(KeptEmission, DiameterIndex, GetInsulationSoundness(), InletTemperature(),
                                              Room->DesignTemperature, Flow == -1e17 ? 0 : Flow, CalculatedLength,
                                              HeightDifference());
     HeatGain = gain > 0 ? gain : 0;

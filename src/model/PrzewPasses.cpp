@@ -1,6 +1,7 @@
 #include "model/PrzewPasses.h"
 
 #include <algorithm>
+#include <array>
 
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
@@ -50,21 +51,24 @@ bool PassEquipmentFlow(const TDzialka& child, double& flow)
     return true;
 }
 
-// A flat station's own values: its heating circuit's flow sum for the first two, its G for the
-// other two.
-double PassFlatValue(TDzialka& section, int i)
+// A section's four values for its parent's sums, in the order circuit flow max, circuit flow sum,
+// station flow max, station flow sum. A flat station's own: its heating circuit's flow sum for the
+// first two, its G for the other two.
+std::array<double, 4> PassFlatValues(TDzialka& section)
 {
-    if (section.ObjectKind != PassFlatStationKind) {
-        const double values[] = {section.CircuitFlowMax(), section.CircuitFlowSum(), section.StationFlowMax(),
-                                 section.StationFlowSum()};
-        return values[i];
-    }
-    if (i >= 2) return PassValue(section.Flow);
+    if (section.ObjectKind != PassFlatStationKind)
+        return {section.CircuitFlowMax(), section.CircuitFlowSum(), section.StationFlowMax(),
+                section.StationFlowSum()};
+    const double g = PassValue(section.Flow);
+    double circuit = 0;
     auto* station = CachedCast<TFlatStation>(&section);
-    if (!station || !station->HasSecondConnectorPair() || !station->SecondSupplyNode) return 0;
-    for (TGraphObject16* obj : station->SecondSupplyNode->Attached)
-        if (auto* pipe = CachedCast<TPrzewod>(obj); pipe && pipe->IsSupply()) return PassValue(pipe->BaseFlow);
-    return 0;
+    if (station && station->HasSecondConnectorPair() && station->SecondSupplyNode)
+        for (TGraphObject16* obj : station->SecondSupplyNode->Attached)
+            if (auto* pipe = CachedCast<TPrzewod>(obj); pipe && pipe->IsSupply()) {
+                circuit = PassValue(pipe->BaseFlow);
+                break;
+            }
+    return {circuit, circuit, g, g};
 }
 
 void PassFlatStations(TDzialka& section, bool supply)
@@ -77,10 +81,11 @@ void PassFlatStations(TDzialka& section, bool supply)
         if (child->IsEquipmentConnection() && child->Equipment &&
             child->Equipment->ObjectKind == TLowLossHeaderObject::Kind)
             header = CachedCast<TLowLossHeaderObject>(child->Equipment);
-        section.FCircuitFlowSum += PassFlatValue(*child, 1);
-        section.FStationFlowSum += PassFlatValue(*child, 3);
-        section.FCircuitFlowMax = std::max(section.FCircuitFlowMax, PassFlatValue(*child, 0));
-        section.FStationFlowMax = std::max(section.FStationFlowMax, PassFlatValue(*child, 2));
+        const std::array<double, 4> values = PassFlatValues(*child);
+        section.FCircuitFlowSum += values[1];
+        section.FStationFlowSum += values[3];
+        section.FCircuitFlowMax = std::max(section.FCircuitFlowMax, values[0]);
+        section.FStationFlowMax = std::max(section.FStationFlowMax, values[2]);
     }
     const double flowSum = PassValue(section.BaseFlow);
     const int32_t n = section.FlatStationCount();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "PipeCalcFixtures.h"
+#include "calc/HeatCarrier.h"
 #include "catalog16/DztInfo.h"
 #include "catalogs/EquipmentData.h"
 #include "drawing16/Layer16.h"
@@ -472,6 +474,64 @@ TEST_F(PipeCalc, WaterVolumeOfTheChosenRow)
     EXPECT_EQ(pipe->WaterVolume(), 0) << "no row chosen yet";
     pipe->DiameterIndex = 0;
     EXPECT_NEAR(pipe->WaterVolume(), 3.14159265 / 4 * 0.016 * 0.016 * 10 * 1000, 1e-6);
+}
+
+TEST_F(PipeCalc, HeatLossFollowsEveryInputOfThePipe)
+{
+    const double meanBefore = CalcMeanTemperature;
+    CalcMeanTemperature = 70;
+    project.Series->Emission = {8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
+    TPom room;
+    room.DesignTemperature = 20;
+    auto pipe = MakeCalcPipe();
+    pipe->Room = &room;
+    pipe->DiameterIndex = 1;
+    pipe->CalculatedLength = 10;
+    pipe->FHeightDifference = 4;
+    pipe->Flow = 0.05;
+    pipe->SetInletTemperature(80);
+    // Each step changes one thing the pipe's emission is worked out from, in the pipe, its room,
+    // its series or the run, as the calculation's passes and the designer do.
+    struct {
+        const char* Case;
+        std::function<void()> Change;
+    } steps[] = {
+        {"first pass", [] {}},
+        {"another flow", [&] { pipe->Flow = 0.08; }},
+        {"a warmer water", [&] { pipe->SetInletTemperature(85); }},
+        {"a warmer room", [&] { room.DesignTemperature = 24; }},
+        {"a longer pipe", [&] { pipe->CalculatedLength = 12; }},
+        {"more of it vertical", [&] { pipe->FHeightDifference = -7; }},
+        {"insulated", [&] { pipe->InsulationSoundness = 40; }},
+        {"another row", [&] { pipe->DiameterIndex = 2; }},
+        {"the row's outside changed in place", [&] { project.Series->Rows[2].OuterDiameter = 0.036; }},
+        {"another vertical constant", [&] { project.Series->Emission[0] = 8.5; }},
+        {"another horizontal exponent", [&] { project.Series->Emission[5] = 0.3; }},
+        {"another mean temperature", [] { CalcMeanTemperature = 40; }},
+        {"a glycol carrier", [] { SetHeatCarrier(2, 30); }},
+        {"water again", [] { SetHeatCarrier(0, 0); }},
+    };
+    double before = 0;
+    for (const auto& step : steps) {
+        step.Change();
+        // The series' own answer, which keeps nothing per pipe.
+        const double expected =
+            project.Series->HeatEmission(pipe->DiameterIndex, pipe->GetInsulationSoundness(), pipe->InletTemperature(),
+                                         room.DesignTemperature, pipe->Flow, pipe->CalculatedLength,
+                                         pipe->HeightDifference());
+        ASSERT_GT(expected, 0) << step.Case;
+        for (int pass = 0; pass < 2; ++pass) {
+            pipe->CalculateHeatLoss();
+            EXPECT_EQ(pipe->HeatGain, expected) << step.Case << ", pass " << pass + 1;
+        }
+        // Each change moves the emission, so an answer kept from the step before would show.
+        EXPECT_NE(expected, before) << step.Case;
+        before = expected;
+    }
+    pipe->SetInletTemperature(15);
+    pipe->CalculateHeatLoss();
+    EXPECT_EQ(pipe->HeatGain, 0) << "water colder than the room";
+    CalcMeanTemperature = meanBefore;
 }
 
 }  // namespace

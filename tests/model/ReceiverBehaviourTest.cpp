@@ -3,7 +3,9 @@
 // the valve authority check, the catalog symbol and the automatic connection of pipe ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/Armakce2.h"
+#include "model/CircuitTrace.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -461,6 +464,150 @@ TEST(ReceiverBehaviour, SupplyAndReturnChainsPair)
         supplyNode.Attached.clear();
         returnNode.Attached.clear();
         r.StartNode = r.EndNode = nullptr;
+    }
+}
+
+// Supply and return trees of one shape with a receiver on each supply leaf, spoilt here and there
+// as drawings are: return levels that do not meet, return runs hung elsewhere, equipment joins and
+// marks left from before. Tracing every receiver inside a shared scope, whose walks stop early,
+// must leave the same pairs and marks as full walks.
+namespace {
+
+class TTraceNetwork {
+public:
+    TTraceNetwork(unsigned seed, int spoilPercent) : Random(seed)
+    {
+        Supply.push_back(RcvPipe(58));
+        Return.push_back(RcvPipe(59));
+        Grow(0, 0);
+        for (size_t i = 0; i < Supply.size(); ++i) {
+            Supply[i]->LevelValue = Return[i]->LevelValue = Height(*Supply[i]);
+            if (Supply[i]->ChildCount() == 0) AddReceiver(i);
+        }
+        const auto spoilt = [&] { return int(Random() % 100) < spoilPercent; };
+        for (size_t i = 1; i < Return.size(); ++i) {
+            if (spoilt()) Return[i]->LevelValue += Random() % 2 ? 1 : -1;
+            if (spoilt()) Return[i]->StateFlags |= sfEquipmentConnection;
+            if (spoilt()) Supply[i]->PartnerMismatch = true;
+            if (spoilt()) Rehang(i);
+        }
+        Marks = Snapshot();
+        std::shuffle(Receivers.begin(), Receivers.end(), Random);
+    }
+    ~TTraceNetwork()
+    {
+        for (auto& node : Nodes) node->Attached.clear();
+        for (auto& r : Receivers) {
+            r->StartNode = r->EndNode = nullptr;
+            r->Parent = nullptr;
+        }
+    }
+
+    // The partner indices (supply sections first, -1 none) and marks after tracing every receiver.
+    std::vector<int> Trace(bool shared)
+    {
+        Restore();
+        std::unique_ptr<TCircuitTraceScope> scope;
+        if (shared) scope = std::make_unique<TCircuitTraceScope>();
+        for (auto& r : Receivers) r->TraceCircuit();
+        return Snapshot();
+    }
+    size_t ReceiverCount() const { return Receivers.size(); }
+
+private:
+    void Grow(size_t at, int depth)
+    {
+        const int children = depth >= 7 ? 0 : depth < 2 ? 2 + int(Random() % 2) : int(Random() % 3);
+        for (int c = 0; c < children; ++c) {
+            Supply.push_back(RcvPipe(58));
+            Return.push_back(RcvPipe(59));
+            const size_t child = Supply.size() - 1;
+            Hang(*Supply[child], *Supply[at]);
+            Hang(*Return[child], *Return[at]);
+            Grow(child, depth + 1);
+        }
+    }
+    static void Hang(TDzialka& child, TDzialka& parent)
+    {
+        parent.AddChild(&child);
+        child.Parent = &parent;
+    }
+    // A return section moves under another return section that is not its own descendant.
+    void Rehang(size_t i)
+    {
+        TDzialka& moved = *Return[i];
+        TDzialka* target = Return[Random() % Return.size()].get();
+        for (TDzialka* up = target; up; up = up->Parent)
+            if (up == &moved) return;
+        auto& siblings = moved.Parent->Children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &moved));
+        Hang(moved, *target);
+    }
+    static int32_t Height(TDzialka& s)
+    {
+        int32_t h = 1;
+        for (TDzialka* child : s.Children) h = std::max(h, 1 + Height(*child));
+        return h;
+    }
+    void AddReceiver(size_t leaf)
+    {
+        auto r = std::make_unique<TRcvSmall>(0, 0, 50, 0);
+        Nodes.push_back(std::make_unique<v16::TConnector>(0, 0));
+        Nodes.back()->Attached = {r.get(), Supply[leaf].get()};
+        r->StartNode = Nodes.back().get();
+        Nodes.push_back(std::make_unique<v16::TConnector>(50, 0));
+        Nodes.back()->Attached = {Return[leaf].get(), r.get()};
+        r->EndNode = Nodes.back().get();
+        r->Parent = Supply[leaf].get();
+        Receivers.push_back(std::move(r));
+    }
+    std::vector<TDzialka*> Sections() const
+    {
+        std::vector<TDzialka*> all;
+        for (auto* side : {&Supply, &Return})
+            for (auto& s : *side) all.push_back(s.get());
+        return all;
+    }
+    std::vector<int> Snapshot() const
+    {
+        const std::vector<TDzialka*> all = Sections();
+        std::vector<int> state;
+        for (TDzialka* s : all) {
+            const auto at = std::find(all.begin(), all.end(), s->Partner);
+            state.push_back(at == all.end() ? -1 : int(at - all.begin()));
+            state.push_back(s->PartnerMismatch);
+        }
+        return state;
+    }
+    void Restore()
+    {
+        const std::vector<TDzialka*> all = Sections();
+        for (size_t i = 0; i < all.size(); ++i) {
+            all[i]->Partner = nullptr;
+            all[i]->PartnerMismatch = Marks[2 * i + 1] != 0;
+        }
+    }
+
+    std::mt19937 Random;
+    std::vector<std::unique_ptr<TDzialka>> Supply, Return;
+    std::vector<std::unique_ptr<TRcvSmall>> Receivers;
+    std::vector<std::unique_ptr<v16::TConnector>> Nodes;
+    std::vector<int> Marks;
+};
+
+}  // namespace
+
+TEST(ReceiverBehaviour, SharedCircuitTracingLeavesWhatFullWalksLeave)
+{
+    for (int spoil : {0, 3, 10, 30}) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE("spoilt " + std::to_string(spoil) + " %, seed " + std::to_string(seed));
+            TTraceNetwork network(seed, spoil);
+            ASSERT_GT(network.ReceiverCount(), 3u);
+            const std::vector<int> full = network.Trace(false);
+            EXPECT_EQ(network.Trace(true), full);
+            EXPECT_EQ(network.Trace(false), full) << "a full walk after the scope ended";
+        }
     }
 }
 
