@@ -110,23 +110,16 @@ double TPom::ReceiversOutput() const
     return std::nearbyint(sum);
 }
 
-namespace {
-
-// The counted share of the pipes' heat `pipes` of the room (see CountedPipeGains).
-double PomBalanceCountedGains(const TPom& room, double pipes, bool capped)
+double TPom::CountedPipeGains(bool capped) const
 {
     const TDOgol* general = PomBalanceGeneral();
     const int use = general ? general->Params.MaxGainsShare : 90;
     const int most = general ? general->GainsShare : 30;
-    double g = pipes * use / 100;
-    const double loss = PomBalanceLoss(room);
-    if (capped && loss > 0.0001 && g / loss > most / 100.0) g = static_cast<double>(room.HeatLoss) * most / 100;
+    double g = PipeHeat() * use / 100;
+    const double loss = PomBalanceLoss(*this);
+    if (capped && loss > 0.0001 && g / loss > most / 100.0) g = static_cast<double>(HeatLoss) * most / 100;
     return g;
 }
-
-} // namespace
-
-double TPom::CountedPipeGains(bool capped) const { return PomBalanceCountedGains(*this, PipeHeat(), capped); }
 
 void TPom::CheckData()
 {
@@ -185,9 +178,7 @@ void TPom::CheckBalance()
     const int most = general ? general->GainsShare : 30;
     const double loss = PomBalanceLoss(*this);
     const double gains = PomBalanceGains(*this);
-    // The receivers' own results below write no pipe's gain: the pipes' heat is read once.
-    const double pipes = PipeHeat();
-    const double g = PomBalanceCountedGains(*this, pipes, false);
+    const double g = CountedPipeGains(false);
     const bool hasReceivers = !Receivers.empty();
     if (hasReceivers && loss > 0.0001 && g / loss > most / 100.0) PomBalancePost(*this, 57020, 0, g, most);
 
@@ -230,14 +221,14 @@ void TPom::CheckBalance()
     if (net > 0) {
         PomBalanceAdd(PomDesignOutput, net);
         PomBalanceAdd(PomHeatedOutput, DeliveredHeat);
-        PomBalanceAdd(PomHeatedPipes, pipes);
+        PomBalanceAdd(PomHeatedPipes, PipeHeat());
         if (DeliveredHeat - need > 0)
             PomBalanceAdd(PomRoomSurplus, DeliveredHeat - need);
         else
             PomBalanceAdd(PomRoomDeficit, need - DeliveredHeat);
     } else {
         PomBalanceAdd(PomUnheatedOutput, DeliveredHeat);
-        PomBalanceAdd(PomUnheatedPipes, pipes);
+        PomBalanceAdd(PomUnheatedPipes, PipeHeat());
     }
 
     if (need <= 0) {
