@@ -84,7 +84,8 @@ double PressureExtraResistance(const TOdbiornik& receiver)
     return x == PlEmpty ? 0 : x;
 }
 
-size_t TKeptPipeLosses::Slot(const TDzialka* section) const
+template <class T>
+size_t TKeptBySection<T>::Slot(const TDzialka* section) const
 {
     const uint64_t h = (reinterpret_cast<uintptr_t>(section) >> 4) * 0x9E3779B97F4A7C15ull;
     const size_t mask = Entries.size() - 1;
@@ -93,7 +94,8 @@ size_t TKeptPipeLosses::Slot(const TDzialka* section) const
     return i;
 }
 
-void TKeptPipeLosses::Grow()
+template <class T>
+void TKeptBySection<T>::Grow()
 {
     std::vector<TEntry> old(std::max<size_t>(256, 2 * Entries.size()));
     old.swap(Entries);
@@ -101,13 +103,15 @@ void TKeptPipeLosses::Grow()
         if (e.Section) Entries[Slot(e.Section)] = e;
 }
 
-void TKeptPipeLosses::Clear()
+template <class T>
+void TKeptBySection<T>::Clear()
 {
     if (Count) std::fill(Entries.begin(), Entries.end(), TEntry{});
     Count = 0;
 }
 
-void TKeptPipeLosses::Keep(const TDzialka* section, double loss)
+template <class T>
+void TKeptBySection<T>::Keep(const TDzialka* section, T value)
 {
     if (2 * (Count + 1) > Entries.size()) Grow();
     TEntry& e = Entries[Slot(section)];
@@ -115,14 +119,35 @@ void TKeptPipeLosses::Keep(const TDzialka* section, double loss)
         e.Section = section;
         ++Count;
     }
-    e.Loss = loss;
+    e.Value = value;
 }
 
-const double* TKeptPipeLosses::Find(const TDzialka* section) const
+template <class T>
+const T* TKeptBySection<T>::Find(const TDzialka* section) const
 {
     if (!Count) return nullptr;
     const TEntry& e = Entries[Slot(section)];
-    return e.Section ? &e.Loss : nullptr;
+    return e.Section ? &e.Value : nullptr;
+}
+
+void TSummationKept::Clear(bool losses)
+{
+    KeepsLosses = losses;
+    Losses.Clear();
+    Returns.Clear();
+}
+
+void TSummationKept::KeepLoss(const TDzialka* section, double loss)
+{
+    if (KeepsLosses) Losses.Keep(section, loss);
+}
+
+TDzialka* TSummationKept::ReturnOf(TDzialka& receiver)
+{
+    if (TDzialka* const* kept = Returns.Find(&receiver)) return *kept;
+    TDzialka* back = PressureReturnOf(receiver);
+    Returns.Keep(&receiver, back);
+    return back;
 }
 
 void TCalcObject::SumPressureLosses()
@@ -135,11 +160,11 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it. The table serves one summation at a time (none runs inside
     // another) and keeps its storage between them.
-    [[gnu::tls_model("initial-exec")]] thread_local TKeptPipeLosses kept;
-    kept.Clear();
-    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, controllers ? nullptr : &kept);
+    [[gnu::tls_model("initial-exec")]] thread_local TSummationKept kept;
+    kept.Clear(!controllers);
+    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     const auto pipeLoss = [](TDzialka& s) {
-        const double* loss = kept.Find(&s);
+        const double* loss = kept.FindLoss(&s);
         return loss ? *loss : s.PressureLoss();
     };
 
@@ -168,7 +193,7 @@ void TCalcObject::SumPressureLosses()
                 s.GravitySum += PlHead(rise / 2, s.InletTemperature());
         }
         if (auto* receiver = CachedCast<TOdbiornik>(&s)) {
-            TDzialka* back = PressureReturnOf(*receiver);
+            TDzialka* back = kept.ReturnOf(*receiver);
             double credit = 0;
             if (CachedCast<TStrefaZmiesz>(receiver))
                 receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
@@ -201,7 +226,7 @@ void TCalcObject::SumPressureLosses()
         }
         // A receiver met from its return section: the whole circuit through it.
         const double supplySide = s.Parent ? s.Parent->CumulativeLoss : 0;
-        TDzialka* back = PressureReturnOf(s);
+        TDzialka* back = kept.ReturnOf(s);
         s.CumulativeLoss = supplySide + s.OwnLoss + (back ? back->CumulativeLoss : 0);
         additional = std::max(additional, s.CumulativeLoss);
     });

@@ -35,25 +35,47 @@ double PressureExtraResistance(const TOdbiornik& receiver);
 // The run's gravitational pressure difference between the main-tree circuits (0 without them).
 void PressureUpdateGravityDifference(TCalcObject& calc);
 
-// The losses one summation has worked out for its pipes, by section. The circuits' gravity step
-// asks for the pipes of every circuit first; the walks of the same summation take those answers
-// instead of asking each pipe a second time. Nothing between the two asks changes a pipe's loss:
-// asking one section changes no other section's inputs, and asking a pipe again changes nothing.
-class TKeptPipeLosses {
+// A small open-addressed table of values by section; it keeps its storage when cleared.
+template <class T>
+class TKeptBySection {
 public:
-    // Forgets every loss kept (a new summation).
     void Clear();
-    void Keep(const TDzialka* section, double loss);
-    // The loss kept for the section; null when none is.
-    const double* Find(const TDzialka* section) const;
+    void Keep(const TDzialka* section, T value);
+    // The value kept for the section; null when none is.
+    const T* Find(const TDzialka* section) const;
 
 private:
     struct TEntry {
         const TDzialka* Section = nullptr;
-        double Loss = 0;
+        T Value{};
     };
     size_t Slot(const TDzialka* section) const;
     void Grow();
     std::vector<TEntry> Entries;
     size_t Count = 0;
+};
+
+// What one summation works out once and takes again.
+// - The pipes' losses: the circuits' gravity step asks for the pipes of every circuit first; the
+//   walks of the same summation take those answers instead of asking each pipe a second time.
+//   Nothing between the two asks changes a pipe's loss: asking one section changes no other
+//   section's inputs, and asking a pipe again changes nothing.
+// - The receivers' return sections, searched at the return node by the gravity step, the supply
+//   walk and the return walk. None of them, nor a section's loss, gravity or valve in between,
+//   connects, moves or reparents a section, so each search would find the same section.
+class TSummationKept {
+public:
+    // Forgets everything kept (a new summation); pipes' losses are kept from now on only when
+    // losses is set.
+    void Clear(bool losses);
+    void KeepLoss(const TDzialka* section, double loss);
+    // The loss kept for the pipe; null when none is.
+    const double* FindLoss(const TDzialka* section) const { return Losses.Find(section); }
+    // The receiver's return section (PressureReturnOf), searched once per summation.
+    TDzialka* ReturnOf(TDzialka& receiver);
+
+private:
+    bool KeepsLosses = false;
+    TKeptBySection<double> Losses;
+    TKeptBySection<TDzialka*> Returns;
 };
