@@ -90,7 +90,8 @@ void TObiegi::GravitySurplus(double difference, TSummationKept* kept) const
         if (!receiver) continue;
         // In the calculated tree the receiver has no children; its return section is found at its
         // return node.
-        const double sum = ObiegRunLoss(receiver, kept) + ObiegRunLoss(kept ? kept->ReturnOf(*receiver) : PressureReturnOf(*receiver), kept);
+        TDzialka* back = kept ? kept->ReturnOf(*receiver) : PressureReturnOf(*receiver);
+        const double sum = ObiegRunLoss(receiver, kept) + ObiegRunLoss(back, kept);
         receiver->SetGravitySurplus(difference > sum ? difference - sum : 0);
     }
 }

@@ -2,6 +2,8 @@
 // source has to give, the surplus each section has beyond its need, and the diameter correction
 // that spends surplus on smaller pipes run by run.
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -84,70 +86,38 @@ double PressureExtraResistance(const TOdbiornik& receiver)
     return x == PlEmpty ? 0 : x;
 }
 
-template <class T>
-size_t TKeptBySection<T>::Slot(const TDzialka* section) const
-{
-    const uint64_t h = (reinterpret_cast<uintptr_t>(section) >> 4) * 0x9E3779B97F4A7C15ull;
-    const size_t mask = Entries.size() - 1;
-    size_t i = static_cast<size_t>(h >> 32) & mask;
-    while (Entries[i].Section && Entries[i].Section != section) i = (i + 1) & mask;
-    return i;
-}
-
-template <class T>
-void TKeptBySection<T>::Grow()
+void TKeptPipeLosses::Grow()
 {
     std::vector<TEntry> old(std::max<size_t>(256, 2 * Entries.size()));
     old.swap(Entries);
+    Mask = Entries.size() - 1;
+    Shift = 64 - static_cast<unsigned>(std::countr_zero(Entries.size()));
     for (const TEntry& e : old)
         if (e.Section) Entries[Slot(e.Section)] = e;
 }
 
-template <class T>
-void TKeptBySection<T>::Clear()
+void TKeptPipeLosses::Clear()
 {
     if (Count) std::fill(Entries.begin(), Entries.end(), TEntry{});
     Count = 0;
 }
 
-template <class T>
-void TKeptBySection<T>::Keep(const TDzialka* section, T value)
-{
-    if (2 * (Count + 1) > Entries.size()) Grow();
-    TEntry& e = Entries[Slot(section)];
-    if (!e.Section) {
-        e.Section = section;
-        ++Count;
-    }
-    e.Value = value;
-}
-
-template <class T>
-const T* TKeptBySection<T>::Find(const TDzialka* section) const
-{
-    if (!Count) return nullptr;
-    const TEntry& e = Entries[Slot(section)];
-    return e.Section ? &e.Value : nullptr;
-}
-
 void TSummationKept::Clear(bool losses)
 {
+    // Shared by every thread's summations, so no two summations anywhere take the same number.
+    static std::atomic<uint64_t> summations{0};
+    Summation = ++summations;
     KeepsLosses = losses;
     Losses.Clear();
-    Returns.Clear();
 }
 
-void TSummationKept::KeepLoss(const TDzialka* section, double loss)
+TDzialka* TSummationKept::ReturnOf(TOdbiornik& receiver)
 {
-    if (KeepsLosses) Losses.Keep(section, loss);
-}
-
-TDzialka* TSummationKept::ReturnOf(TDzialka& receiver)
-{
-    if (TDzialka* const* kept = Returns.Find(&receiver)) return *kept;
-    TDzialka* back = PressureReturnOf(receiver);
-    Returns.Keep(&receiver, back);
-    return back;
+    if (receiver.KeptReturnIn != Summation) {
+        receiver.KeptReturnSection = PressureReturnOf(receiver);
+        receiver.KeptReturnIn = Summation;
+    }
+    return receiver.KeptReturnSection;
 }
 
 void TCalcObject::SumPressureLosses()
@@ -226,7 +196,8 @@ void TCalcObject::SumPressureLosses()
         }
         // A receiver met from its return section: the whole circuit through it.
         const double supplySide = s.Parent ? s.Parent->CumulativeLoss : 0;
-        TDzialka* back = kept.ReturnOf(s);
+        auto* receiver = CachedCast<TOdbiornik>(&s);
+        TDzialka* back = receiver ? kept.ReturnOf(*receiver) : PressureReturnOf(s);
         s.CumulativeLoss = supplySide + s.OwnLoss + (back ? back->CumulativeLoss : 0);
         additional = std::max(additional, s.CumulativeLoss);
     });
