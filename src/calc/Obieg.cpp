@@ -15,11 +15,11 @@ int ObiegInitCount = 0;
 
 // The pressure values of the section and of the parents above it while each is there, has at most
 // one child and starts at no equipment.
-double ObiegRunLoss(TDzialka* start, TKeptPipeLosses* kept)
+double ObiegRunLoss(TDzialka* start, TSummationKept* kept)
 {
     const auto loss = [kept](TDzialka& s) {
         const double value = s.PressureLoss();
-        if (kept && PressureIsPipe(s)) kept->Keep(&s, value);
+        if (kept && PressureIsPipe(s)) kept->KeepLoss(&s, value);
         return value;
     };
     if (!start) return 0;
@@ -83,14 +83,15 @@ double TObiegi::GravityPressureDifference(const TDOgol& general) const
     return (highest - lowest) * drg;
 }
 
-void TObiegi::GravitySurplus(double difference, TKeptPipeLosses* kept) const
+void TObiegi::GravitySurplus(double difference, TSummationKept* kept) const
 {
     for (int32_t i = 0; i < GetCount(); ++i) {
         TOdbiornik* receiver = Circuit(i)->Receiver;
         if (!receiver) continue;
         // In the calculated tree the receiver has no children; its return section is found at its
         // return node.
-        const double sum = ObiegRunLoss(receiver, kept) + ObiegRunLoss(PressureReturnOf(*receiver), kept);
+        TDzialka* back = kept ? kept->ReturnOf(*receiver) : PressureReturnOf(*receiver);
+        const double sum = ObiegRunLoss(receiver, kept) + ObiegRunLoss(back, kept);
         receiver->SetGravitySurplus(difference > sum ? difference - sum : 0);
     }
 }

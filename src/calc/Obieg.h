@@ -9,7 +9,7 @@
 #include "foundation/Lines16.h"
 
 class TDOgol;
-class TKeptPipeLosses;
+class TSummationKept;
 class TOdbiornik;
 
 class TObieg : public TLinesItem16 {
@@ -58,8 +58,8 @@ public:
     double GravityPressureDifference(const TDOgol& general) const;
     // Each receiver's gravitational surplus: what the difference leaves over the losses of the
     // receiver and of its unbranched supply and return runs, never below 0. The pipes' losses
-    // go into kept when one is given.
-    void GravitySurplus(double difference, TKeptPipeLosses* kept = nullptr) const;
+    // and the receivers' return sections go into kept when one is given.
+    void GravitySurplus(double difference, TSummationKept* kept = nullptr) const;
 
     bool OwnsItems = true;
 

@@ -2,6 +2,8 @@
 // source has to give, the surplus each section has beyond its need, and the diameter correction
 // that spends surplus on smaller pipes run by run.
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -251,19 +253,12 @@ double PressureExtraResistance(const TOdbiornik& receiver)
     return x == PlEmpty ? 0 : x;
 }
 
-size_t TKeptPipeLosses::Slot(const TDzialka* section) const
-{
-    const uint64_t h = (reinterpret_cast<uintptr_t>(section) >> 4) * 0x9E3779B97F4A7C15ull;
-    const size_t mask = Entries.size() - 1;
-    size_t i = static_cast<size_t>(h >> 32) & mask;
-    while (Entries[i].Section && Entries[i].Section != section) i = (i + 1) & mask;
-    return i;
-}
-
 void TKeptPipeLosses::Grow()
 {
     std::vector<TEntry> old(std::max<size_t>(256, 2 * Entries.size()));
     old.swap(Entries);
+    Mask = Entries.size() - 1;
+    Shift = 64 - static_cast<unsigned>(std::countr_zero(Entries.size()));
     for (const TEntry& e : old)
         if (e.Section) Entries[Slot(e.Section)] = e;
 }
@@ -274,22 +269,22 @@ void TKeptPipeLosses::Clear()
     Count = 0;
 }
 
-void TKeptPipeLosses::Keep(const TDzialka* section, double loss)
+void TSummationKept::Clear(bool losses)
 {
-    if (2 * (Count + 1) > Entries.size()) Grow();
-    TEntry& e = Entries[Slot(section)];
-    if (!e.Section) {
-        e.Section = section;
-        ++Count;
-    }
-    e.Loss = loss;
+    // Shared by every thread's summations, so no two summations anywhere take the same number.
+    static std::atomic<uint64_t> summations{0};
+    Summation = ++summations;
+    KeepsLosses = losses;
+    Losses.Clear();
 }
 
-const double* TKeptPipeLosses::Find(const TDzialka* section) const
+TDzialka* TSummationKept::ReturnOf(TOdbiornik& receiver)
 {
-    if (!Count) return nullptr;
-    const TEntry& e = Entries[Slot(section)];
-    return e.Section ? &e.Loss : nullptr;
+    if (receiver.KeptReturnIn != Summation) {
+        receiver.KeptReturnSection = PressureReturnOf(receiver);
+        receiver.KeptReturnIn = Summation;
+    }
+    return receiver.KeptReturnSection;
 }
 
 void TCalcObject::SumPressureLosses()
@@ -302,11 +297,11 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it. The table serves one summation at a time (none runs inside
     // another) and keeps its storage between them.
-    [[gnu::tls_model("initial-exec")]] thread_local TKeptPipeLosses kept;
-    kept.Clear();
-    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, controllers ? nullptr : &kept);
+    [[gnu::tls_model("initial-exec")]] thread_local TSummationKept kept;
+    kept.Clear(!controllers);
+    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     const auto pipeLoss = [](TDzialka& s) {
-        const double* loss = kept.Find(&s);
+        const double* loss = kept.FindLoss(&s);
         return loss ? *loss : s.PressureLoss();
     };
 
@@ -335,7 +330,7 @@ void TCalcObject::SumPressureLosses()
                 s.GravitySum += PlHead(rise / 2, s.InletTemperature());
         }
         if (auto* receiver = CachedCast<TOdbiornik>(&s)) {
-            TDzialka* back = PressureReturnOf(*receiver);
+            TDzialka* back = kept.ReturnOf(*receiver);
             double credit = 0;
             if (CachedCast<TStrefaZmiesz>(receiver))
                 receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
@@ -368,7 +363,8 @@ void TCalcObject::SumPressureLosses()
         }
         // A receiver met from its return section: the whole circuit through it.
         const double supplySide = s.Parent ? s.Parent->CumulativeLoss : 0;
-        TDzialka* back = PressureReturnOf(s);
+        auto* receiver = CachedCast<TOdbiornik>(&s);
+        TDzialka* back = receiver ? kept.ReturnOf(*receiver) : PressureReturnOf(s);
         s.CumulativeLoss = supplySide + s.OwnLoss + (back ? back->CumulativeLoss : 0);
         additional = std::max(additional, s.CumulativeLoss);
     });

@@ -120,6 +120,10 @@ public:
     TDKDzt0* Stabiliser = nullptr;
     int32_t ReportedNumber = -1;
     double ValvePressure = EmptyReal;
+    // The return section as a summation of the losses found it, and that summation's number
+    // (0: none yet).
+    TDzialka* KeptReturnSection = nullptr;
+    uint64_t KeptReturnIn = 0;
 };
 
 class TReciver4Connectors : public TOdbiornik {

@@ -89,6 +89,13 @@ public:
         PressureLossValue = loss;
         FInletTemperature = 70;
     }
+    TDzialka* GetReturnSection() override
+    {
+        ++ReturnSearches;
+        return TOdbiornik::GetReturnSection();
+    }
+    // How often the return section was searched at the return node.
+    int ReturnSearches = 0;
 };
 
 // A thermostatic valve that reaches any drop at or above its open loss.
@@ -528,7 +535,7 @@ public:
 // The circuits' step asks for the pipes of every circuit before the walks do; the walks take those
 // answers. Each summation must come out as the walks alone make it, whether the circuits' step, a
 // controller's loop or neither is there, and asks each pipe for its loss once per summation where
-// no controller is marked.
+// no controller is marked. Each receiver's return section is searched once per summation.
 TEST_F(CircuitNetwork, ASummationAsksEachPipeOnceAndSumsAsTheWalksAlone)
 {
     Build();
@@ -550,7 +557,10 @@ TEST_F(CircuitNetwork, ASummationAsksEachPipeOnceAndSumsAsTheWalksAlone)
         if (!c.circuits) calc->MainTreeCircuits->DeleteAll();
         if (c.circuits) calc->CollectMainTreeCircuits();
         CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
-        for (TTestReceiver* r : {r1, r2}) r->SetGravitySurplus(-1);
+        for (TTestReceiver* r : {r1, r2}) {
+            r->SetGravitySurplus(-1);
+            r->ReturnSearches = 0;
+        }
         for (TTestPipe* p : Pipes()) p->Asked = 0;
         calc->SumPressureLosses();
         EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 4500);
@@ -563,23 +573,27 @@ TEST_F(CircuitNetwork, ASummationAsksEachPipeOnceAndSumsAsTheWalksAlone)
         EXPECT_DOUBLE_EQ(r2->GravitySurplus(), c.surplus2);
         for (TTestPipe* p : {s1, s2, b1, b2}) EXPECT_EQ(p->Asked, c.circuitPipeAsks);
         for (TTestPipe* p : {s0, b0}) EXPECT_EQ(p->Asked, 1);
+        for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->ReturnSearches, 1);
     }
     CalcSectionMarks = savedMarks;
 }
 
 // A pipe's loss that changes between two summations (a preset, a smaller row) is the new one in the
-// second: nothing kept by the first is taken, whether the circuits' step asks for the pipe again
-// or not.
-TEST_F(CircuitNetwork, ALossChangedBetweenSummationsIsTheNewOne)
+// second, and so is a receiver's return connection moved to another pipe: nothing kept by the
+// first is taken, whether the circuits' step asks for the pipe again or not.
+TEST_F(CircuitNetwork, ALossOrReturnChangedBetweenSummationsIsTheNewOne)
 {
     struct Case {
         const char* label;
-        bool circuitsAgain, controllers;
+        bool circuitsAgain, controllers, moveReturn;
     };
     const Case cases[] = {
-        {"circuits again", true, false},
-        {"no circuits the second time", false, false},
-        {"a controller marked the second time", true, true},
+        {"circuits again", true, false, false},
+        {"no circuits the second time", false, false, false},
+        {"a controller marked the second time", true, true, false},
+        {"return moved, circuits again", true, false, true},
+        {"return moved, no circuits the second time", false, false, true},
+        {"return moved, a controller marked the second time", true, true, true},
     };
     const uint32_t savedMarks = CalcSectionMarks;
     for (const Case& c : cases) {
@@ -592,13 +606,20 @@ TEST_F(CircuitNetwork, ALossChangedBetweenSummationsIsTheNewOne)
         ASSERT_DOUBLE_EQ(s1->OwnLoss, 500);
         b1->Loss = 700;
         s1->Loss = 600;
+        if (c.moveReturn) {
+            // r1's return node now joins b2 (500 Pa, 1500 Pa back to the source) instead of b1.
+            r1->EndNode->DetachObject(b1);
+            r1->EndNode->AttachObject(b2);
+            b2->EndNode = r1->EndNode;
+        }
         if (!c.circuitsAgain) calc->MainTreeCircuits->DeleteAll();
         if (c.controllers) CalcSectionMarks |= 0x10;
         calc->SumPressureLosses();
         EXPECT_DOUBLE_EQ(b1->OwnLoss, 700);
         EXPECT_DOUBLE_EQ(s1->OwnLoss, 600);
-        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 1000 + 600 + 1500 + 700 + 1000);
-        if (c.circuitsAgain) EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 3000 - (1500 + 600 + 700));
+        const double back = c.moveReturn ? 500 : 700;
+        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 1000 + 600 + 1500 + back + 1000);
+        if (c.circuitsAgain) EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 3000 - (1500 + 600 + back));
     }
     CalcSectionMarks = savedMarks;
 }
