@@ -1,5 +1,7 @@
 #include "calc/CalcRun.h"
 
+#include "calc/CalcLayerWalk.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,7 +62,8 @@ int64_t CalcRunLayerCount(const THvVectPicture& picture, const char* name)
 }
 
 // A clean-up step whose failure must not keep the others from running.
-void CalcRunGuarded(const std::function<void()>& step)
+template <class Step>
+void CalcRunGuarded(Step&& step)
 {
     try {
         step();
@@ -348,15 +351,6 @@ void TCalcObject::ForEachRoom(const std::function<void(TPom&)>& routine)
     for (int p = 0; p < Document.PictureCount(); ++p) {
         THvVectPicture& picture = *Document.Picture(p);
         for (int32_t i = 0; i < picture.RoomList->GetCount(); ++i) routine(*static_cast<TPom*>(picture.RoomList->At(i)));
-    }
-}
-
-void TCalcObject::ForEachOnLayer(const char* layer, const std::function<void(TGraphObject16&)>& routine)
-{
-    for (int p = 0; p < Document.PictureCount(); ++p) {
-        TLayer16* objects = Document.Picture(p)->TypedLayer(layer);
-        if (!objects) continue;
-        for (int32_t i = 0; i < objects->Count(); ++i) routine(*objects->At(i));
     }
 }
 

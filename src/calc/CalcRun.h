@@ -227,8 +227,10 @@ public:
     void FlatStationLoads();
     // The routine on every room of every picture's room list.
     void ForEachRoom(const std::function<void(TPom&)>& routine);
-    // The routine on each object of the named layer of every picture, in order.
-    void ForEachOnLayer(const char* layer, const std::function<void(TGraphObject16&)>& routine);
+    // The routine on each object of the named layer of every picture, in order. Defined in
+    // calc/CalcLayerWalk.h, which the files that use it include.
+    template <class Fn>
+    void ForEachOnLayer(const char* layer, Fn&& routine);
     // The routine on each flat station the run collected.
     void ForEachFlatStation(const std::function<void(TFlatStation&)>& routine);
     // The routine on each section of the buffer's supply and return connection runs, from its

@@ -74,7 +74,7 @@ double CtrlDistance(const TDztInfoItem& entry, const v16::TConnector* node)
 // entries without a symbol keep their places among them.
 void CtrlOrderFittings(TPrzewod& pipe, const TGraphObject16* source)
 {
-    TDztInfo* list = pipe.FittingList.get();
+    TDztInfo* list = pipe.FittingList ? &*pipe.FittingList : nullptr;
     if (!list) return;
     const v16::TConnector* upstream = CtrlUpstreamNode(pipe, source);
     const auto drawn = [list](int i) { return (*list)[i].Item && (*list)[i].PlacedObject; };

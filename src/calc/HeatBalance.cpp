@@ -3,6 +3,7 @@
 // passes that leave the results.
 #include <algorithm>
 
+#include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "catalogs/EquipmentData.h"

@@ -3,6 +3,7 @@
 // equipment's own checks of what the calculation chose for it.
 #include <cmath>
 
+#include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "foundation/EmptyValues.h"

@@ -3,6 +3,7 @@
 // regulating fittings may stand.
 #include <cmath>
 
+#include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
@@ -59,16 +60,6 @@ uint8_t TreePlace(TDzialka& s)
 {
     if (TreeIsPipe(s) || CachedCast<TOnePipeOdb>(&s)) return TreePipePlace;
     return static_cast<uint8_t>(s.ErrorElementKind());
-}
-
-// Each object of the named layer of every picture.
-template <class Fn>
-void TreeForEachOnLayer(TDane& document, const char* name, Fn&& fn)
-{
-    for (int p = 0; p < document.PictureCount(); ++p) {
-        TLayer16* layer = document.Picture(p)->TypedLayer(name);
-        for (int32_t i = 0; layer && i < layer->Count(); ++i) fn(*layer->At(i));
-    }
 }
 
 // The circuits of the receivers below the section, down its pipes, in tree order.
@@ -373,19 +364,19 @@ bool TCalcObject::LinkSupplyReturn()
         // The receivers' walks share their way towards the source: a walk stops where the rest
         // would change nothing.
         TCircuitTraceScope shared;
-        TreeForEachOnLayer(Document, hvlayer::Radiators, [&](TGraphObject16& obj) {
+        ForEachOnLayer(hvlayer::Radiators, [&](TGraphObject16& obj) {
             if (!(obj.StateFlags & TreeByPassRadiator)) trace(obj);
         });
-        TreeForEachOnLayer(Document, hvlayer::FloorHeating, trace);
-        TreeForEachOnLayer(Document, hvlayer::OtherReceivers, trace);
-        TreeForEachOnLayer(Document, hvlayer::OnePipeInstallations, trace);
+        ForEachOnLayer(hvlayer::FloorHeating, trace);
+        ForEachOnLayer(hvlayer::OtherReceivers, trace);
+        ForEachOnLayer(hvlayer::OnePipeInstallations, trace);
     }
     if (MainSupply && MainReturn) {
         MainSupply->Partner = MainReturn;
         MainReturn->Partner = MainSupply;
         MainSupply->PartnerMismatch = MainReturn->PartnerMismatch = false;
     }
-    TreeForEachOnLayer(Document, hvlayer::MixingSystems, [](TGraphObject16& obj) {
+    ForEachOnLayer(hvlayer::MixingSystems, [](TGraphObject16& obj) {
         if (auto* system = CachedCast<TZmieszObject>(&obj)) system->CheckSymmetry();
     });
     return !Errors16().HasErrors;
@@ -424,7 +415,7 @@ bool TCalcObject::PairCheck()
         for (auto& zone : *zones) CheckFittingPlacement(zone->SupplySection, zone->ReturnSection);
     // Each loop's own pipes are prepared as the trees' pipes are by the checks below; each receiver
     // branch of a one-pipe loop's bypass is a pair of its own.
-    TreeForEachOnLayer(Document, hvlayer::OnePipeInstallations, [this](TGraphObject16& obj) {
+    ForEachOnLayer(hvlayer::OnePipeInstallations, [this](TGraphObject16& obj) {
         auto* loop = CachedCast<TOnePipeOdb>(&obj);
         if (!loop) return;
         PrepareOnePipeLoop(*loop);

@@ -1,5 +1,9 @@
 #include "catalog16/DztInfo.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <type_traits>
+
 #include "calc/Errors16.h"
 #include "catalog16/DztData.h"
 #include "foundation/ObjStream16.h"
@@ -14,16 +18,44 @@ constexpr int DztInfoSlotShift = 18;
 
 bool TDztInfoItem::OwnsItem() const { return Item && Item->IsPlacementData() && !(EntryFlags & 16); }
 
+// The entries are moved by plain copies.
+static_assert(std::is_trivially_copyable_v<TDztInfoItem>);
+
 TDztInfo::~TDztInfo() { Clear(); }
 
+void TDztInfo::IndexError() { throw std::out_of_range("fitting list index out of range"); }
+
 void TDztInfo::FitCapacity() { FCapacity = (Count() + DztInfoStep - 1) / DztInfoStep * DztInfoStep; }
+
+void TDztInfo::Place(int position, const TDztInfoItem& entry)
+{
+    // The entry may lie in the room about to be replaced or moved.
+    const TDztInfoItem placed = entry;
+    if (FCount == FRoom) {
+        const int room = FRoom * 2;
+        auto heap = std::make_unique<TDztInfoItem[]>(static_cast<size_t>(room));
+        std::copy(FData, FData + FCount, heap.get());
+        FHeap = std::move(heap);
+        FData = FHeap.get();
+        FRoom = room;
+    }
+    std::copy_backward(FData + position, FData + FCount, FData + FCount + 1);
+    FData[position] = placed;
+    ++FCount;
+}
+
+void TDztInfo::Remove(int index)
+{
+    std::copy(FData + index + 1, FData + FCount, FData + index);
+    --FCount;
+}
 
 bool TDztInfo::Add(const TDztInfoItem& entry) { return Insert(Count(), entry); }
 
 bool TDztInfo::Insert(int position, const TDztInfoItem& entry)
 {
     if (Count() >= MaxEntries || position < 0 || position > Count()) return false;
-    FEntries.insert(FEntries.begin() + position, entry);
+    Place(position, entry);
     FitCapacity();
     return true;
 }
@@ -31,14 +63,14 @@ bool TDztInfo::Insert(int position, const TDztInfoItem& entry)
 void TDztInfo::Delete(int index)
 {
     if (index < 0 || index >= Count()) return;
-    FEntries.erase(FEntries.begin() + index);
+    Remove(index);
     FitCapacity();
 }
 
 void TDztInfo::FreeEntry(int index)
 {
     if (index < 0 || index >= Count()) return;
-    TDztInfoItem& entry = FEntries[static_cast<size_t>(index)];
+    TDztInfoItem& entry = FData[index];
     if (entry.OwnsItem()) delete entry.Item;
     Delete(index);
 }
@@ -46,16 +78,16 @@ void TDztInfo::FreeEntry(int index)
 void TDztInfo::Move(int from, int to)
 {
     if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to) return;
-    const TDztInfoItem entry = FEntries[static_cast<size_t>(from)];
-    FEntries.erase(FEntries.begin() + from);
-    FEntries.insert(FEntries.begin() + to, entry);
+    const TDztInfoItem entry = FData[from];
+    Remove(from);
+    Place(to, entry);
 }
 
 void TDztInfo::Clear()
 {
-    for (TDztInfoItem& entry : FEntries)
-        if (entry.OwnsItem()) delete entry.Item;
-    FEntries.clear();
+    for (int i = 0; i < FCount; ++i)
+        if (FData[i].OwnsItem()) delete FData[i].Item;
+    FCount = 0;
     FitCapacity();
 }
 
@@ -65,7 +97,8 @@ void TDztInfo::Store(TObjectStream16& s, uint8_t catalogCode)
     head.Value<uint8_t>(static_cast<uint8_t>(Count()));
     head.Value<uint8_t>(catalogCode);
     head.Done();
-    for (TDztInfoItem& entry : FEntries) {
+    for (int i = 0; i < FCount; ++i) {
+        TDztInfoItem& entry = FData[i];
         TRecordWriter16<7> w(s);
         w.Str(entry.Item ? entry.Item->GetSymbol() : std::string());
         w.Value<int32_t>(entry.ObjectNumber);
@@ -101,7 +134,7 @@ void TDztInfo::Load(TObjectStream16& s)
             Errors16().AddMessageName(DztInfoMsgUnknownSymbol, symbol);
             s.RaiseCorrupt();
         }
-        FEntries.push_back(entry);
+        Place(FCount, entry);
         FitCapacity();
         entry.Item->LoadPlacementState(s);
     }

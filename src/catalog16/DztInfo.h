@@ -2,7 +2,7 @@
 // The fitting-info list of a pipe: one entry per fitting placed on it, holding the fitting's
 // data object and what the network model and the calculation keep with it.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "catalog16/Dzt0.h"
 
@@ -49,13 +49,33 @@ public:
     void Load(TObjectStream16& s);
     void Store(TObjectStream16& s, uint8_t catalogCode);
 
-    int Count() const { return static_cast<int>(FEntries.size()); }
+    int Count() const { return FCount; }
     // The storage: the count rounded up to a multiple of 10.
     int Capacity() const { return FCapacity; }
-    TDztInfoItem& operator[](int index) { return FEntries.at(static_cast<size_t>(index)); }
+    // An index out of range raises std::out_of_range.
+    TDztInfoItem& operator[](int index)
+    {
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(FCount)) [[unlikely]]
+            IndexError();
+        return FData[index];
+    }
 
 private:
+    // Most pipes carry one or two fittings, and a run fills the lists of thousands of pipes: that
+    // many entries are kept in the list itself, more in room taken from the heap.
+    static constexpr int InlineEntries = 2;
+
+    [[noreturn, gnu::cold]] static void IndexError();
     void FitCapacity();
-    std::vector<TDztInfoItem> FEntries;
+    // The entry goes in at the position, the later ones move up; the room grows when full.
+    void Place(int position, const TDztInfoItem& entry);
+    // The entry at the index goes, the later ones move down; the room stays.
+    void Remove(int index);
+
+    TDztInfoItem* FData = FInline;
+    int FCount = 0;
+    int FRoom = InlineEntries;
     int FCapacity = 0;
+    std::unique_ptr<TDztInfoItem[]> FHeap;
+    TDztInfoItem FInline[InlineEntries];
 };

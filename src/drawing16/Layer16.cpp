@@ -239,8 +239,6 @@ void TLayer16::RefreshWindows()
 
 // ---------------------------------------------------------------- objects
 
-int32_t TLayer16::Count() const { return FObjects->GetCount(); }
-TGraphObject16* TLayer16::At(int32_t index) const { return static_cast<TGraphObject16*>(FObjects->At(index)); }
 int32_t TLayer16::IndexOf(TGraphObject16* obj) const { return FObjects->IndexOf(obj); }
 
 bool TLayer16::AddObject(TGraphObject16* obj)

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "drawing16/GraphObject16.h"
+#include "foundation/Lines16.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Classes.h"
 
-class TLinesColl16;
 class TObjectStream16;
 
 // Which settings the layer dialog may change (bit 0 first).
@@ -69,8 +69,9 @@ public:
     bool HasSystemBlockItems() const;
 
     // ---- objects
-    int32_t Count() const;
-    TGraphObject16* At(int32_t index) const;
+    int32_t Count() const { return FObjects->GetCount(); }
+    // An index out of range raises EListError.
+    TGraphObject16* At(int32_t index) const { return static_cast<TGraphObject16*>(FObjects->At(index)); }
     int32_t IndexOf(TGraphObject16* obj) const;
     // False when the object refuses the layer; EGraphError (52030) when it has a layer.
     bool AddObject(TGraphObject16* obj);

@@ -24,11 +24,24 @@ inline unsigned SlotOf(const void* table)
     return static_cast<unsigned>((bits * 0x9E3779B97F4A7C15ull) >> 59) & (kSlots - 1);
 }
 
+// The first question of a class: asked of dynamic_cast and kept in the slot. Out of line, so that
+// the read-back stays small enough to be inlined where it is asked.
+template <class To, class From>
+[[gnu::noinline]] To* AskAndKeep(From* p, const void* table, TEntry& slot)
+{
+    To* answer = dynamic_cast<To*>(p);
+    slot.Delta = answer ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(answer) -
+                                                      reinterpret_cast<std::uintptr_t>(p))
+                        : kNone;
+    slot.Table = table;
+    return answer;
+}
+
 }  // namespace cached_cast_detail
 
 // Same answer as dynamic_cast<To*>(p) for a pointer to a polymorphic class.
 template <class To, class From>
-To* CachedCast(From* p)
+[[gnu::always_inline]] inline To* CachedCast(From* p)
 {
     static_assert(std::is_polymorphic_v<From>, "CachedCast asks a polymorphic class");
     if constexpr (std::is_base_of_v<std::remove_cv_t<To>, std::remove_cv_t<From>>) {
@@ -43,14 +56,8 @@ To* CachedCast(From* p)
         // Per thread: the slots are written without locks.
         [[gnu::tls_model("initial-exec")]] thread_local TEntry slots[kSlots];
         TEntry& slot = slots[SlotOf(table)];
-        if (slot.Table != table) {
-            To* answer = dynamic_cast<To*>(p);
-            slot.Delta = answer ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(answer) -
-                                                              reinterpret_cast<std::uintptr_t>(p))
-                                : kNone;
-            slot.Table = table;
-            return answer;
-        }
+        if (slot.Table != table) [[unlikely]]
+            return AskAndKeep<To>(p, table, slot);
         if (slot.Delta == kNone) return nullptr;
         return reinterpret_cast<To*>(reinterpret_cast<std::uintptr_t>(p) + static_cast<std::uintptr_t>(slot.Delta));
 #else

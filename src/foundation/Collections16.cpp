@@ -49,11 +49,7 @@ void TCollection16::Grow()
     SetCapacity(cap + delta);
 }
 
-TObject* TCollection16::At(int32_t index) const
-{
-    if (index < 0 || index >= FCount) Error(SListIndexError, index);
-    return FItems[index];
-}
+void TCollection16::IndexError(int32_t index) { Error(SListIndexError, index); }
 
 void TCollection16::AtInsert(int32_t index, TObject* item)
 {

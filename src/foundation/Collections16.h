@@ -27,7 +27,13 @@ public:
     void StoreResults(TObjectStream16& s) override;
 
     // The item; an index out of range raises EListError.
-    TObject* At(int32_t index) const;
+    TObject* At(int32_t index) const
+    {
+        // The count is never negative: one unsigned comparison also turns away a negative index.
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(FCount)) [[unlikely]]
+            IndexError(index);
+        return FItems[static_cast<size_t>(index)];
+    }
     // Takes ownership of the item; nil raises ECollectionError16 -1.
     void AtInsert(int32_t index, TObject* item);
     // Appends. Answers whether the collection holds the item afterwards; an item it
@@ -56,6 +62,8 @@ public:
 
     // Raises EListError with the message formatted with one integer.
     [[noreturn]] static void Error(const char* msg, int32_t value);
+    // Raises EListError for an index out of range.
+    [[noreturn, gnu::cold]] static void IndexError(int32_t index);
 
 protected:
     virtual void Grow();

@@ -105,7 +105,7 @@ void TPrzewod::LoadResults(TObjectStream16& s)
     PreparationMark = ReadValue16<uint8_t>(s);
     // Reading the fittings may switch the version index to a catalog's.
     const uint8_t version = ProjectFileTable16.VersionIndex;
-    FittingList = std::make_unique<TDztInfo>();
+    FittingList.emplace();
     FittingList->Load(s);
     SetFileVersionIndex16(ProjectFileTable16, version);
     SeriesIndex = static_cast<uint8_t>(SeriesIndex + ResultsSeriesShift);

@@ -4,15 +4,16 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "catalog16/DztInfo.h"
 #include "catalog16/KeptHeatEmission.h"
 #include "model/Przewod0.h"
 
 class TArmObject;
 class TDKDzt0;
 class TDKSetKVDztDat;
-class TDztInfo;
 class TMaterialy;
 class TNastDztItems;
 class TRozdzielaczObject;
@@ -132,7 +133,8 @@ public:
     double UnitLoss = -1e17;
     // DN of the chosen size row; 0x8000 without results.
     int16_t ResultDn = static_cast<int16_t>(0x8000);
-    std::unique_ptr<TDztInfo> FittingList;
+    // Held in the pipe: a run fills the lists of thousands of pipes, each its own allocation before.
+    std::optional<TDztInfo> FittingList;
 
     // --- in the calculation: the fitting list (PrzewFittings.cpp)
     // Marks of the fittings taken, read by the calculation (in StateFlags).

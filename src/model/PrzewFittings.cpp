@@ -123,12 +123,12 @@ void TPrzewod::ResetCalculation()
     if (FittingList)
         FittingList->Clear();
     else
-        FittingList = std::make_unique<TDztInfo>();
+        FittingList.emplace();
 }
 
 void TPrzewod::FillFittingList()
 {
-    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    if (!FittingList) FittingList.emplace();
     const bool collect = FitSeries(SeriesIndex) != nullptr;
     for (TGraphObject16* obj : std::vector<TGraphObject16*>(Attached))
         if (obj->ObjectKind == okFitting)
@@ -170,7 +170,7 @@ void TPrzewod::CollectValveSet(TZawZespObject& set, bool collect)
 
 void TPrzewod::TakeValveSet(TZawZespObject& set)
 {
-    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    if (!FittingList) FittingList.emplace();
     for (int i = 0; i < FittingList->Count(); ++i)
         if ((*FittingList)[i].PlacedObject == &set) return;
     CollectValveSet(set, FitSeries(SeriesIndex) != nullptr);
@@ -243,7 +243,7 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
 
 void TPrzewod::MatchFittingDn(TArmObject& fitting, int32_t dn)
 {
-    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    if (!FittingList) FittingList.emplace();
     const TDKRur* series = FitSeries(SeriesIndex);
     if (dn > 0 && dn <= INT16_MAX) {
         fitting.Dn = static_cast<int16_t>(dn);
@@ -292,7 +292,7 @@ void TPrzewod::AddFittingBySymbol(const std::string& text)
     const std::string trimmed = padded ? FitTrim(text) : std::string();
     const std::string& symbol = padded ? trimmed : text;
     if (symbol.empty()) return;
-    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    if (!FittingList) FittingList.emplace();
     TDKDzt0* item = DaneKat ? DaneKat->FindPipeFitting(SeriesIndex, symbol) : nullptr;
     if (!item) {
         Errors16().AddErrorNameObject(PipeCheckContext(*this, FitLevel, -1), FitMsgUnknown, symbol);
@@ -310,7 +310,7 @@ void TPrzewod::AddFittingBySymbol(const std::string& text)
 
 void TPrzewod::AddKvFitting(double kv, bool first)
 {
-    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    if (!FittingList) FittingList.emplace();
     TDztInfoItem entry;
     entry.Count = 1;
     entry.ObjectNumber = -1;
@@ -321,7 +321,7 @@ void TPrzewod::AddKvFitting(double kv, bool first)
 
 TDKSetKVDztDat* TPrzewod::AddSetKvItem(bool front, double kv)
 {
-    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    if (!FittingList) FittingList.emplace();
     TDztInfoItem entry;
     entry.Count = 1;
     entry.ObjectNumber = -1;
@@ -564,7 +564,7 @@ bool TPrzewod::MoveFittingToCounterpart(int index)
     if (!top->Partner || top->PartnerMismatch) return false;
     auto* target = dynamic_cast<TPrzewod*>(TDzialka::LastSectionOfRun(top->Partner));
     if (!target || target == this) return false;
-    if (!target->FittingList) target->FittingList = std::make_unique<TDztInfo>();
+    if (!target->FittingList) target->FittingList.emplace();
     const TDztInfoItem entry = (*FittingList)[index];
     if (!target->FittingList->Add(entry)) return false;
     FittingList->Delete(index);

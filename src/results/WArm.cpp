@@ -60,7 +60,7 @@ bool LinkFittingInfo(TArmObject& fitting, TWFittingResult& result, TDzialka& pip
 {
     fitting.Section = &pipe;
     auto* pipeWithList = dynamic_cast<TPrzewod*>(&pipe);
-    TDztInfo* list = pipeWithList ? pipeWithList->FittingList.get() : nullptr;
+    TDztInfo* list = pipeWithList && pipeWithList->FittingList ? &*pipeWithList->FittingList : nullptr;
     TDztInfoItem* entry = nullptr;
     for (int i = 0; list && i < list->Count(); ++i)
         if ((*list)[i].ObjectNumber == fitting.ObjectNumber) {

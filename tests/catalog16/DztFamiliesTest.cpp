@@ -2,6 +2,7 @@
 // list of a pipe.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "calc/HeatCarrier.h"
@@ -257,6 +258,89 @@ TEST(DztInfoList, StorageStepsLimitAndOwnership)
         EXPECT_EQ(freed, 1);
     }
     EXPECT_EQ(freed, 11);
+}
+
+// Inserts, removals and moves at the front, middle and end, across the room the list holds in
+// itself and beyond it, answer as a plain vector of the same entries does; an entry taken from the
+// list itself goes in whole also when the room grows under it.
+TEST(DztInfoList, EditsAnswerAsAVectorOfTheEntries)
+{
+    enum TOp { opAdd, opInsertFront, opInsertMiddle, opAddOwnFirst, opDelete, opMove, opClear };
+    struct Case {
+        const char* Name;
+        std::vector<TOp> Ops;
+    } cases[] = {
+        {"appends past the room", {opAdd, opAdd, opAdd, opAdd, opAdd}},
+        {"inserts at the front", {opInsertFront, opInsertFront, opInsertFront, opInsertFront}},
+        {"inserts in the middle", {opAdd, opAdd, opInsertMiddle, opInsertMiddle, opInsertMiddle}},
+        {"own entry while full", {opAdd, opAdd, opAddOwnFirst, opAdd, opAddOwnFirst, opAddOwnFirst}},
+        {"removes and refills", {opAdd, opAdd, opAdd, opDelete, opDelete, opAdd, opInsertFront, opMove}},
+        {"cleared and filled again", {opAdd, opAdd, opAdd, opAdd, opClear, opAdd, opInsertFront, opAdd}},
+        {"moves", {opAdd, opAdd, opAdd, opMove, opInsertMiddle, opMove, opDelete, opMove}},
+    };
+    for (const Case& c : cases) {
+        TDztInfo list;
+        std::vector<TDztInfoItem> model;
+        int next = 0;
+        const auto entry = [&next] {
+            TDztInfoItem e;
+            e.ObjectNumber = next;
+            e.Count = static_cast<int16_t>(next % 7);
+            e.Preset1 = next * 0.5;
+            ++next;
+            return e;
+        };
+        for (TOp op : c.Ops) {
+            const int n = list.Count();
+            switch (op) {
+            case opAdd: {
+                const TDztInfoItem e = entry();
+                ASSERT_TRUE(list.Add(e));
+                model.push_back(e);
+                break;
+            }
+            case opInsertFront: {
+                const TDztInfoItem e = entry();
+                ASSERT_TRUE(list.Insert(0, e));
+                model.insert(model.begin(), e);
+                break;
+            }
+            case opInsertMiddle: {
+                const TDztInfoItem e = entry();
+                ASSERT_TRUE(list.Insert(n / 2, e));
+                model.insert(model.begin() + n / 2, e);
+                break;
+            }
+            case opAddOwnFirst:
+                ASSERT_TRUE(list.Add(list[0]));
+                model.push_back(model.front());
+                break;
+            case opDelete:
+                list.Delete(n / 2);
+                model.erase(model.begin() + n / 2);
+                break;
+            case opMove: {
+                list.Move(0, n - 1);
+                const TDztInfoItem e = model.front();
+                model.erase(model.begin());
+                model.push_back(e);
+                break;
+            }
+            case opClear:
+                list.Clear();
+                model.clear();
+                break;
+            }
+            ASSERT_EQ(list.Count(), static_cast<int>(model.size())) << c.Name;
+            for (int i = 0; i < list.Count(); ++i) {
+                EXPECT_EQ(list[i].ObjectNumber, model[static_cast<size_t>(i)].ObjectNumber) << c.Name << " at " << i;
+                EXPECT_EQ(list[i].Count, model[static_cast<size_t>(i)].Count) << c.Name << " at " << i;
+                EXPECT_EQ(list[i].Preset1, model[static_cast<size_t>(i)].Preset1) << c.Name << " at " << i;
+            }
+        }
+        EXPECT_THROW(list[list.Count()], std::out_of_range) << c.Name;
+        EXPECT_THROW(list[-1], std::out_of_range) << c.Name;
+    }
 }
 
 TEST(DztInfoList, MoveTakesTheEntryOutAndPutsItAtTheTarget)

@@ -245,7 +245,7 @@ TEST_F(FlatStationEquipment, ZoneValvesAndResistances)
         // The lists as the run filled them: a tee, the zone's valve, a branch and another fitting.
         auto fill = [&](TDzialka* section, TArmObject* valve) {
             auto* pipe = dynamic_cast<TPrzewod*>(section);
-            pipe->FittingList = std::make_unique<TDztInfo>();
+            pipe->FittingList.emplace();
             for (TDKDzt0* it : {static_cast<TDKDzt0*>(tee.get()), static_cast<TDKDzt0*>(other.get()),
                                 static_cast<TDKDzt0*>(branch.get()), static_cast<TDKDzt0*>(other.get())}) {
                 TDztInfoItem e;

@@ -186,7 +186,7 @@ protected:
         pipe.DiameterIndex = 1;
         bypass.SeriesIndex = 255;
         bypass.OnePipeValve = &valve;
-        bypass.FittingList = std::make_unique<TDztInfo>();
+        bypass.FittingList.emplace();
         loop.Elements = {&pipe, &bypass};
         loop.Bypasses = {&bypass};
         loop.Flow = 0.1;

@@ -32,7 +32,7 @@ namespace {
 // A pipe carrying one fitting-list entry for the object number.
 void AddEntry(TPrzewod& pipe, TDKDzt0& item, int32_t objectNumber, int16_t count = 1)
 {
-    if (!pipe.FittingList) pipe.FittingList = std::make_unique<TDztInfo>();
+    if (!pipe.FittingList) pipe.FittingList.emplace();
     TDztInfoItem entry;
     entry.Item = &item;
     entry.ObjectNumber = objectNumber;
