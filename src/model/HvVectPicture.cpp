@@ -354,7 +354,11 @@ TLayer16* THvVectPicture::TypedLayer(const char* name) const
         if (it == stored.end()) it = stored.emplace(name, HvPicStoredName(name)).first;
         kept = &*it;
     }
-    return FindLayer(kept->second);
+    // FindLayer's search without its alternative names, which a typed layer never has.
+    const std::string& wanted = kept->second;
+    for (const auto& layer : Layers)
+        if (layer->NameStr == wanted) return layer.get();
+    return nullptr;
 }
 
 TGraphObject16* THvVectPicture::FindInLayers(std::initializer_list<const char*> names, int32_t X, int32_t Y,
