@@ -1031,14 +1031,14 @@ TEST_F(WholeRunTest, AOnePipeValveSetJoinsTheLoopPipeBeforeIt)
         calc.LinkSupplyReturn();
         calc.OnePipeConnections();
         calc.PairCheck();
-        const auto holds = [set](const TPrzewod& pipe) {
+        const auto holds = [set](TPrzewod& pipe) {
             int n = 0;
             for (int i = 0; pipe.FittingList && i < pipe.FittingList->Count(); ++i)
                 if ((*pipe.FittingList)[i].PlacedObject == set) ++n;
             return n;
         };
         EXPECT_EQ(holds(*loopPipe), 1);
-        for (const TPrzewod* other : {static_cast<TPrzewod*>(first), back}) EXPECT_EQ(holds(*other), 0);
+        for (TPrzewod* other : {static_cast<TPrzewod*>(first), back}) EXPECT_EQ(holds(*other), 0);
         EXPECT_NEAR(loopPipe->CalculatedLength, std::hypot(200.0, 50.0) / 100, 1e-9);
         EXPECT_NEAR(first->CalculatedLength, 0.5, 1e-9);
         calc.CleanUp();
