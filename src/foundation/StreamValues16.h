@@ -53,19 +53,54 @@ inline void WriteReal48Value16(TObjectStream16& s, double v)
     s.WriteBuffer(&real48, 6);
 }
 
-// True when every character of the text is plain ASCII (its code-page bytes are its own).
+// True when every character of the text is plain ASCII (its code-page bytes are its own). A short
+// text is looked at in two overlapping pieces instead of byte by byte.
 inline bool IsAsciiText16(std::string_view s)
 {
     const char* p = s.data();
-    size_t n = s.size();
+    const size_t n = s.size();
     uint64_t high = 0;
-    for (; n >= 8; p += 8, n -= 8) {
+    if (n >= 8) {
         uint64_t word;
-        std::memcpy(&word, p, 8);
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            high |= word;
+        }
+        std::memcpy(&word, p + n - 8, 8);
         high |= word;
+    } else if (n >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        high = first | last;
+    } else if (n) {
+        high = static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[n / 2]) | static_cast<uint8_t>(p[n - 1]);
     }
-    for (; n; ++p, --n) high |= static_cast<uint8_t>(*p);
     return (high & 0x8080'8080'8080'8080) == 0;
+}
+
+// n bytes copied; up to 16 of them in two overlapping pieces without a call.
+inline void CopyBytes16(uint8_t* to, const char* from, size_t n)
+{
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        uint64_t first, last;
+        std::memcpy(&first, from, 8);
+        std::memcpy(&last, from + n - 8, 8);
+        std::memcpy(to, &first, 8);
+        std::memcpy(to + n - 8, &last, 8);
+    } else if (n >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, from, 4);
+        std::memcpy(&last, from + n - 4, 4);
+        std::memcpy(to, &first, 4);
+        std::memcpy(to + n - 4, &last, 4);
+    } else if (n) {
+        to[0] = static_cast<uint8_t>(from[0]);
+        to[n / 2] = static_cast<uint8_t>(from[n / 2]);
+        to[n - 1] = static_cast<uint8_t>(from[n - 1]);
+    }
 }
 
 // A text of plain ASCII after its count in countBytes (1 or 2) bytes; answers the byte after it.
@@ -74,7 +109,7 @@ inline uint8_t* PutAsciiText16(uint8_t* at, std::string_view s, int32_t countByt
     const auto n = static_cast<uint16_t>(s.size());
     at[0] = static_cast<uint8_t>(n);
     if (countBytes == 2) at[1] = static_cast<uint8_t>(n >> 8);
-    if (n) std::memcpy(at + countBytes, s.data(), n);
+    CopyBytes16(at + countBytes, s.data(), n);
     return at + countBytes + n;
 }
 
@@ -115,12 +150,16 @@ public:
             return;
         }
         assert(FEnd - FAt >= 6);
-        std::memcpy(FAt, &real48, 6);
+        // Four bytes and two, straight from the register.
+        const auto low = static_cast<uint32_t>(real48);
+        const auto high = static_cast<uint16_t>(real48 >> 32);
+        std::memcpy(FAt, &low, 4);
+        std::memcpy(FAt + 4, &high, 2);
         FAt += 6;
     }
     // As WriteShortStr and WriteStr.
-    [[gnu::always_inline]] void ShortStr(const std::string& s) { Text(s, 1, 255, &TObjectStream16::WriteShortStr); }
-    [[gnu::always_inline]] void Str(const std::string& s) { Text(s, 2, 0xFFFF, &TObjectStream16::WriteStr); }
+    [[gnu::always_inline]] void ShortStr(std::string_view s) { Text(s, 1, 255, &TObjectStream16::WriteShortStr); }
+    [[gnu::always_inline]] void Str(std::string_view s) { Text(s, 2, 0xFFFF, &TObjectStream16::WriteStr); }
     // Moves a memory stream past what was written; the writer is done with.
     [[gnu::always_inline]] void Done() { Commit(); }
 
@@ -142,13 +181,13 @@ private:
     }
     // A text of plain ASCII goes in place after its count, with the record's room kept behind it; any
     // other text the stream writes itself, after what was written so far.
-    [[gnu::always_inline]] void Text(const std::string& s, int32_t countBytes, size_t longest,
+    [[gnu::always_inline]] void Text(std::string_view s, int32_t countBytes, size_t longest,
                                      void (TObjectStream16::*write)(const std::string&))
     {
         if (!FMemory || s.size() > longest || !IsAsciiText16(s)) {
             Commit();
-            (FStream.*write)(s);
-            Resume();
+            (FStream.*write)(std::string(s));
+            if (FMemory) Take(Room);
             return;
         }
         const auto need = countBytes + static_cast<int32_t>(s.size()) + Room;
@@ -157,9 +196,5 @@ private:
             Take(need);
         }
         FAt = PutAsciiText16(FAt, s, countBytes);
-    }
-    [[gnu::always_inline]] void Resume()
-    {
-        if (FMemory) Take(Room);
     }
 };

@@ -49,7 +49,7 @@ template <int32_t Room>
 [[gnu::always_inline]] inline void PutPipeData(TRecordWriter16<Room>& w, TPrzewod& pipe, int16_t insulation)
 {
     PutSectionFields(w, pipe);
-    w.ShortStr(std::string(1, pipe.TypeLetter));
+    w.ShortStr(std::string_view(&pipe.TypeLetter, 1));
     w.Real48(pipe.EnteredLength);
     w.template Value<int16_t>(insulation);
     w.template Value<int16_t>(pipe.Dn);
