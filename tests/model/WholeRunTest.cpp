@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -63,9 +64,63 @@ namespace {
 // The flat-station catalog a test made; freed when the test ends.
 std::unique_ptr<TTestFlatStations> WholeRunStations;
 
+// What a run saw where its volume step may come a second time: how often it looked, and the
+// sections whose water values a fresh step moved (by object number).
+struct TWrunVolumeProbe {
+    int Looks = 0;
+    std::vector<int32_t> Moved;
+};
+TWrunVolumeProbe* WrunVolumeProbe = nullptr;
+
+// A run that, just after its last volume step, takes one more and notes every section it moves.
+class TWrunProbeCalc : public TCalcObject {
+public:
+    using TCalcObject::TCalcObject;
+    void ReceiverResults() override
+    {
+        const auto before = WaterValues();
+        TCalcObject::SourceTemperatureStep();
+        const auto after = WaterValues();
+        ++WrunVolumeProbe->Looks;
+        for (const auto& [section, values] : after)
+            if (before.at(section) != values) WrunVolumeProbe->Moved.push_back(section->ObjectNumber);
+        TCalcObject::ReceiverResults();
+    }
+
+private:
+    // Each network section's temperatures, volume flow, flow and (for a pipe) heat gain, bit for bit.
+    std::map<TDzialka*, std::vector<uint64_t>> WaterValues()
+    {
+        std::map<TDzialka*, std::vector<uint64_t>> values;
+        for (int p = 0; p < Document.PictureCount(); ++p)
+            for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes,
+                                     hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::OtherReceivers}) {
+                TLayer16* layer = Document.Picture(p)->TypedLayer(name);
+                for (int32_t i = 0; layer && i < layer->Count(); ++i) {
+                    auto* s = dynamic_cast<TDzialka*>(layer->At(i));
+                    if (!s) continue;
+                    auto* pipe = dynamic_cast<TPrzewod*>(s);
+                    for (double v : {s->InletTemperature(), s->OutletTemperature(), s->VolumeFlow, s->Flow,
+                                     pipe ? pipe->HeatGain : 0.0})
+                        values[s].push_back(std::bit_cast<uint64_t>(v));
+                }
+            }
+        return values;
+    }
+};
+
 class TWrunForms : public TDocumentForms {
 public:
-    void RunCalculation(TComponent*, TDane& document) override { RunCalculationSilently(document, false); }
+    void RunCalculation(TComponent*, TDane& document) override
+    {
+        if (!WrunVolumeProbe) return RunCalculationSilently(document, false);
+        TSilentCalcReporter reporter;
+        TWrunProbeCalc calc(document, reporter);
+        calc.SaveFirst = false;
+        CurrentCalcObject = &calc;
+        calc.Tick();
+        CurrentCalcObject = nullptr;
+    }
 };
 
 class WholeRunTest : public ::testing::Test {
@@ -1257,4 +1312,79 @@ TEST_F(WholeRunTest, AFloorHeaterAgainstHandWorkedValues)
     EXPECT_NEAR(h->PressureLossValue, dp, 2e-3 * dp);
     EXPECT_NEAR(h->PressureLoss(), dp, 2e-3 * dp);
     EXPECT_GT(back->InletTemperature(), 20) << "the water came back warmer than the room";
+}
+
+// The run takes its volume step a second time only where something it reads moved since the first:
+// after the diameter correction, and with one-pipe loops. Whichever way the run went, a fresh step
+// where the second one stands moves no section's temperatures, volume flow or heat gain.
+TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
+{
+    const auto radiators = [this] {
+        ASSERT_NE(RadiatorItem(), nullptr);
+        const int32_t losses[] = {800, 1000, 1200};
+        size_t n = 0;
+        Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) -> TDzialka* {
+            ++n;
+            return Radiator(x, y, losses[n - 1], n, points);
+        }, 200);
+    };
+    const auto receivers = [this] {
+        Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
+    };
+    const auto mixing = [this] {
+        RoomAndSource();
+        PumpOn(Pipe(true, 0, 0, 200, 0), 100, 0);
+        Pipe(true, 200, 0, 200, 100);
+        auto* system = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
+        JoinAt200(*system);
+        system->SetupFittings(true, EmptyInt);
+        for (TGraphObject16* v : {system->Valve, system->SecondValve})
+            if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
+        system->SetTZmieszDane(55);
+        Pipe(true, 220, 100, 220, 300);
+        TOdbInny* r = Receiver(220, 300, 2000);
+        Join(r, 220, 300, 190, 300);
+        Pipe(false, 190, 300, 190, 100);
+        Pipe(false, 180, 100, 180, 10);
+        Pipe(false, 180, 10, 10, 0);
+    };
+    const auto stations = [this] {
+        std::vector<TFlatStation*> made;
+        HotWaterStations(2, made);
+    };
+    const auto onePipe = [this] {
+        ASSERT_NE(RadiatorItem(), nullptr);
+        const int32_t losses[] = {800, 1200};
+        DrawOnePipeLoop(losses);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Draw;
+        int16_t Variant;
+        bool Correct;
+    } cases[] = {
+        {"radiators", radiators, 0, false},
+        {"radiators, sizes corrected", radiators, 0, true},
+        {"radiators, regulation variant, sizes corrected", radiators, 2, true},
+        {"receivers, regulation variant", receivers, 2, false},
+        {"a branch behind a mixing system", mixing, 0, false},
+        {"flat stations", stations, 0, false},
+        {"a one-pipe loop", onePipe, 0, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenProject();
+        c.Draw();
+        Doc->General->Variant = c.Variant;
+        Doc->General->Params.CorrectDiameters = c.Correct ? 1 : 0;
+        TWrunVolumeProbe probe;
+        WrunVolumeProbe = &probe;
+        RunEntries();
+        WrunVolumeProbe = nullptr;
+        EXPECT_NE(Doc->RunOutcome, roStopped);
+        EXPECT_EQ(probe.Looks, 1);
+        EXPECT_EQ(probe.Moved, std::vector<int32_t>{});
+    }
+    WholeRunStations.reset();
+    EquipmentData().FlatStations.ResetProject();
 }
