@@ -326,6 +326,37 @@ protected:
             equipment.Connectors[k]->AttachObject(&equipment);
         }
     }
+    // A receiver of 2000 W behind a three-way mixing system at (200, 100) (its valves of a plain Kv
+    // 4) on a supply pipe from the source carrying the pump; the system's primary return goes back
+    // to the source.
+    struct TMixingBranch {
+        TPrzewod* In;
+        TZmieszObject* Mixing;
+        TPrzewod* Secondary;
+        TOdbInny* Receiver;
+        TPrzewod* SecondaryReturn;
+        TPrzewod* PrimaryReturn;
+    };
+    TMixingBranch MixingBranch()
+    {
+        RoomAndSource();
+        TMixingBranch b{};
+        b.In = Pipe(true, 0, 0, 200, 0);
+        PumpOn(b.In, 100, 0);
+        Pipe(true, 200, 0, 200, 100);
+        b.Mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
+        JoinAt200(*b.Mixing);
+        b.Mixing->SetupFittings(true, EmptyInt);
+        for (TGraphObject16* v : {b.Mixing->Valve, b.Mixing->SecondValve})
+            if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
+        b.Secondary = Pipe(true, 220, 100, 220, 300);
+        b.Receiver = Receiver(220, 300, 2000);
+        Join(b.Receiver, 220, 300, 190, 300);
+        b.SecondaryReturn = Pipe(false, 190, 300, 190, 100);
+        b.PrimaryReturn = Pipe(false, 180, 100, 180, 10);
+        Pipe(false, 180, 10, 10, 0);
+        return b;
+    }
     // The series' branch pieces for the tees of a riser.
     void BranchPieces()
     {
@@ -767,21 +798,13 @@ TEST_F(WholeRunTest, AFlatStationFeedsItsFlatThroughItsZonePipes)
 // needs, G1 = G2 (tm - tr) / (70 - tr).
 TEST_F(WholeRunTest, ABranchBehindAMixingSystem)
 {
-    RoomAndSource();
-    TPrzewod* in = Pipe(true, 0, 0, 200, 0);
-    PumpOn(in, 100, 0);
-    Pipe(true, 200, 0, 200, 100);
-    auto* mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
-    JoinAt200(*mixing);
-    mixing->SetupFittings(true, EmptyInt);
-    for (TGraphObject16* v : {mixing->Valve, mixing->SecondValve})
-        if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
-    TPrzewod* secondary = Pipe(true, 220, 100, 220, 300);
-    TOdbInny* r = Receiver(220, 300, 2000);
-    Join(r, 220, 300, 190, 300);
-    TPrzewod* secondaryReturn = Pipe(false, 190, 300, 190, 100);
-    TPrzewod* primaryReturn = Pipe(false, 180, 100, 180, 10);
-    Pipe(false, 180, 10, 10, 0);
+    const TMixingBranch branch = MixingBranch();
+    TPrzewod* in = branch.In;
+    TZmieszObject* mixing = branch.Mixing;
+    TPrzewod* secondary = branch.Secondary;
+    TOdbInny* r = branch.Receiver;
+    TPrzewod* secondaryReturn = branch.SecondaryReturn;
+    TPrzewod* primaryReturn = branch.PrimaryReturn;
     // Mixing ratios 35 / 20 = 1.75 and 28 / 20 = 1.4: the ratio is not checked behind a system of
     // this variant.
     for (const double tm : {55.0, 62.0}) {
@@ -1331,23 +1354,7 @@ TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
     const auto receivers = [this] {
         Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
     };
-    const auto mixing = [this] {
-        RoomAndSource();
-        PumpOn(Pipe(true, 0, 0, 200, 0), 100, 0);
-        Pipe(true, 200, 0, 200, 100);
-        auto* system = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
-        JoinAt200(*system);
-        system->SetupFittings(true, EmptyInt);
-        for (TGraphObject16* v : {system->Valve, system->SecondValve})
-            if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
-        system->SetTZmieszDane(55);
-        Pipe(true, 220, 100, 220, 300);
-        TOdbInny* r = Receiver(220, 300, 2000);
-        Join(r, 220, 300, 190, 300);
-        Pipe(false, 190, 300, 190, 100);
-        Pipe(false, 180, 100, 180, 10);
-        Pipe(false, 180, 10, 10, 0);
-    };
+    const auto mixing = [this] { MixingBranch().Mixing->SetTZmieszDane(55); };
     const auto stations = [this] {
         std::vector<TFlatStation*> made;
         HotWaterStations(2, made);
