@@ -61,6 +61,13 @@ int64_t CalcRunLayerCount(const THvVectPicture& picture, const char* name)
     return layer ? layer->Count() : 0;
 }
 
+bool CalcRunAnyOn(TDane& document, const char* name)
+{
+    for (int p = 0; p < document.PictureCount(); ++p)
+        if (CalcRunLayerCount(*document.Picture(p), name) > 0) return true;
+    return false;
+}
+
 // A clean-up step whose failure must not keep the others from running.
 template <class Step>
 void CalcRunGuarded(Step&& step)
@@ -182,9 +189,7 @@ bool TCalcObject::MainRun()
     SourcePressureAdd = 0;
     SourcePressureWarned = false;
     UseSourcePressure = 1;
-    HasMixingSystems = 0;
-    for (int p = 0; p < Document.PictureCount(); ++p)
-        if (CalcRunLayerCount(*Document.Picture(p), hvlayer::MixingSystems) > 0) HasMixingSystems = 1;
+    HasMixingSystems = CalcRunAnyOn(Document, hvlayer::MixingSystems) ? 1 : 0;
 
     StageText(CalcRunMsgDrawing);
     Document.RunOutcome = roStopped;
@@ -256,14 +261,19 @@ bool TCalcObject::MainRun()
     SourceTemperatureStep();
     ApplyEquipmentResistances();
     SetProgress(60);
+    // The volume step is worked out again only where it would give something new: after the
+    // correction moved sizes, temperatures and outputs, or with one-pipe loops, whose passes set
+    // their shares anew from the last ones. The equipment's resistances it does not read.
+    bool volumesStand = !CalcRunAnyOn(Document, hvlayer::OnePipeInstallations);
     if (general.Variant != 1 && general.Params.CorrectDiameters) {
         CorrectDiametersWithZones();
         TemperatureStep();
         HeatGainStep();
+        volumesStand = false;
     }
     SetProgress(70);
     if (Aborted()) return false;
-    SourceTemperatureStep();
+    if (!volumesStand) SourceTemperatureStep();
     ReceiverResults();
     HeatBufferLoadTotal = 0;
     if (!HeatBuffers.empty()) {

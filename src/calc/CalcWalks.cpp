@@ -88,10 +88,63 @@ void SubtreeSumPass(TDzialka* section)
     }
 }
 
+namespace {
+
+// A pipe's design value from its summed load and its flat-station loads, once its children have theirs.
+void WalkPipeLoad(TDzialka& section)
+{
+    const double summed = section.BaseHeat;
+    const int32_t n = section.FlatStationCount();
+    if (section.Children.size() == 1 && section.Children.front()->ObjectKind == WalkFlatStationKind) {
+        section.AccumulatedValue = section.Children.front()->AccumulatedValue;
+    } else if (n <= 0) {
+        section.AccumulatedValue = summed;
+    } else {
+        const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
+        const double phi = SimultaneityFactor(n, stations.SystemKind(), stations.Settings.SimultaneityVariant);
+        double v = summed + std::max(section.StationHeatMax(), phi * section.MeanStationHeat());
+        // While hot water has priority the heating circuits wait.
+        if (stations.HWPriorityOn()) v -= phi * section.MeanCircuitHeat();
+        section.AccumulatedValue = std::max(summed, v);
+    }
+}
+
+void WalkClearLoads(TDzialka& section)
+{
+    section.FCircuitHeatMax = section.FCircuitHeatSum = section.FStationHeatMax = section.FStationHeatSum = 0;
+}
+
+// Both passes in one walk, while no flat station stands in the tree: its loads read its circuit's
+// supply pipe, which the one walk may not have summed yet. On meeting one the walk stops and
+// answers false; the two passes then write every value it wrote.
+bool WalkTotals(TDzialka& section)
+{
+    if (section.ObjectKind == WalkFlatStationKind) return false;
+    WalkClearLoads(section);
+    if (!IsPipe(section)) {
+        section.BaseHeat = section.AccumulatedValue = ReceiverDesignLoad(section);
+        return true;
+    }
+    section.BaseHeat = 0;
+    // A section that is no flat station answers its own loads.
+    for (TDzialka* child : section.Children) {
+        if (!WalkTotals(*child)) return false;
+        section.BaseHeat += child->BaseHeat;
+        section.FCircuitHeatSum += child->FCircuitHeatSum;
+        section.FStationHeatSum += child->FStationHeatSum;
+        section.FCircuitHeatMax = std::max(section.FCircuitHeatMax, child->FCircuitHeatMax);
+        section.FStationHeatMax = std::max(section.FStationHeatMax, child->FStationHeatMax);
+    }
+    WalkPipeLoad(section);
+    return true;
+}
+
+}  // namespace
+
 void SubtreeLoadPass(TDzialka* section)
 {
     if (!section) return;
-    section->FCircuitHeatMax = section->FCircuitHeatSum = section->FStationHeatMax = section->FStationHeatSum = 0;
+    WalkClearLoads(*section);
     if (section->ObjectKind == WalkFlatStationKind) return;
     if (!IsPipe(*section)) {
         section->AccumulatedValue = section->BaseHeat;
@@ -105,18 +158,12 @@ void SubtreeLoadPass(TDzialka* section)
         section->FCircuitHeatMax = std::max(section->FCircuitHeatMax, child->CircuitHeatMax());
         section->FStationHeatMax = std::max(section->FStationHeatMax, child->StationHeatMax());
     }
-    const double summed = section->BaseHeat;
-    const int32_t n = section->FlatStationCount();
-    if (section->ChildCount() == 1 && section->GetChild(0)->ObjectKind == WalkFlatStationKind) {
-        section->AccumulatedValue = section->GetChild(0)->AccumulatedValue;
-    } else if (n <= 0) {
-        section->AccumulatedValue = summed;
-    } else {
-        const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
-        const double phi = SimultaneityFactor(n, stations.SystemKind(), stations.Settings.SimultaneityVariant);
-        double v = summed + std::max(section->StationHeatMax(), phi * section->MeanStationHeat());
-        // While hot water has priority the heating circuits wait.
-        if (stations.HWPriorityOn()) v -= phi * section->MeanCircuitHeat();
-        section->AccumulatedValue = std::max(summed, v);
-    }
+    WalkPipeLoad(*section);
+}
+
+void SubtreeTotalsPass(TDzialka* section)
+{
+    if (!section || WalkTotals(*section)) return;
+    SubtreeSumPass(section);
+    SubtreeLoadPass(section);
 }

@@ -81,3 +81,6 @@ void SubtreeSumPass(TDzialka* section);
 // value, the summed load raised by the flat stations' simultaneous hot-water demand (less their
 // heating while hot water has priority), never below the summed load.
 void SubtreeLoadPass(TDzialka* section);
+// The two passes above, one after the other, in what they leave (in one walk where no flat
+// station stands in the tree).
+void SubtreeTotalsPass(TDzialka* section);

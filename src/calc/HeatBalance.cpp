@@ -111,10 +111,7 @@ void TCalcObject::SectionTotals()
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
         if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->AccumulateLoads();
     });
-    for (TDzialka* root : {MainSupply, MainReturn}) {
-        SubtreeSumPass(root);
-        SubtreeLoadPass(root);
-    }
+    for (TDzialka* root : {MainSupply, MainReturn}) SubtreeTotalsPass(root);
     if (EquipmentData().FlatStations.SystemKind() != HeatBalanceBufferSystem) return;
     // Charging a buffer loads its connection runs on top of what they serve.
     for (TGraphObject16* obj : HeatBuffers) {

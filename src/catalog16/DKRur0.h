@@ -2,11 +2,15 @@
 // The base of the pipe series of the older pipe catalog: its stored values, its table of sizes
 // and its connection texts; the questions about its sizes and the hydraulic and thermal formulas
 // of a pipe section of the series.
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "calc/HeatCarrier.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/KeptHeatEmission.h"
 #include "foundation/Utils16.h"
@@ -109,9 +113,24 @@ public:
     double HeatEmission(int row, double insulationPercent, double tWater, double tAmbient, double massFlow,
                         double length, double verticalLength) const;
     // The same for a section that keeps its last answer: unchanged inputs give the kept answer
-    // without a look-up.
+    // without a look-up. The kept key is compared in place, bit for bit as the table compares, in
+    // the key's order; it is built only when it differs.
     double HeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double tWater, double tAmbient,
-                        double massFlow, double length, double verticalLength) const;
+                        double massFlow, double length, double verticalLength) const
+    {
+        if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
+        const double dt = tWater - tAmbient;
+        const auto same = [&kept](size_t i, double v) {
+            return std::bit_cast<uint64_t>(kept.Key[i]) == std::bit_cast<uint64_t>(v);
+        };
+        if (kept.Used && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) && same(3, length) &&
+            same(4, std::min(std::fabs(verticalLength), length)) && same(5, insulationPercent) &&
+            same(6, CalcMeanTemperature) && same(7, static_cast<double>(HeatCarrierChangeCount())) &&
+            same(8, Emission[0]) && same(9, Emission[1]) && same(10, Emission[2]) && same(11, Emission[3]) &&
+            same(12, Emission[4]) && same(13, Emission[5]))
+            return kept.Value;
+        return KeepHeatEmission(kept, row, insulationPercent, dt, massFlow, length, verticalLength);
+    }
 
     // The roughness of the series in m.
     double Roughness = 0;
@@ -133,6 +152,8 @@ private:
     THeatEmissionKey HeatEmissionKey(int row, double insulationPercent, double dt, double massFlow, double length,
                                      double verticalLength) const;
     double HeatEmissionOf(const THeatEmissionKey& key) const;
+    double KeepHeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double dt, double massFlow,
+                            double length, double verticalLength) const;
 
     // The rows as stored, so that a longer element keeps its further bytes.
     TDynArray FSizeTable;

@@ -258,20 +258,9 @@ double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, d
         HeatEmissionKey(row, insulationPercent, tWater - tAmbient, massFlow, length, verticalLength));
 }
 
-double TDKRur0::HeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double tWater,
-                             double tAmbient, double massFlow, double length, double verticalLength) const
+double TDKRur0::KeepHeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double dt,
+                                 double massFlow, double length, double verticalLength) const
 {
-    if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
-    const double dt = tWater - tAmbient;
-    // The kept key is compared in place, bit for bit as the table compares, in the key's order;
-    // it is built only when it differs.
-    const auto same = [&kept](size_t i, double v) { return std::bit_cast<uint64_t>(kept.Key[i]) == std::bit_cast<uint64_t>(v); };
-    if (kept.Used && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) && same(3, length) &&
-        same(4, std::min(std::fabs(verticalLength), length)) && same(5, insulationPercent) &&
-        same(6, CalcMeanTemperature) && same(7, static_cast<double>(HeatCarrierChangeCount())) &&
-        same(8, Emission[0]) && same(9, Emission[1]) && same(10, Emission[2]) && same(11, Emission[3]) &&
-        same(12, Emission[4]) && same(13, Emission[5]))
-        return kept.Value;
     kept.Key = HeatEmissionKey(row, insulationPercent, dt, massFlow, length, verticalLength);
     kept.Value = HeatEmissionOf(kept.Key);
     kept.Used = true;

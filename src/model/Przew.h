@@ -89,7 +89,11 @@ public:
     char EffectiveTypeLetter() const;
     // Catalog symbol of the pipe's type in the general data; empty without one.
     std::string GetTypeName() const;
-    int16_t GetInsulationSoundness() const;
+    // The pipe's own insulation soundness, else the project's default.
+    int16_t GetInsulationSoundness() const
+    {
+        return InsulationSoundness != static_cast<int16_t>(0x8000) ? InsulationSoundness : DefaultInsulationSoundness();
+    }
     void GetDescription(std::string& text) override;
     int32_t GetTextLineCount() override;
     void GetTextLine(int32_t index, std::string& text) override;
@@ -221,6 +225,7 @@ public:
     double CalcVolumeFlow() const { return VolumeFlow == -1e17 ? 0 : VolumeFlow; }
 
 private:
+    int16_t DefaultInsulationSoundness() const;
     void StoreData(TObjectStream16& s, int16_t insulation);
     std::string ReadRoomSymbol(TObjectStream16& s);
 };

@@ -56,9 +56,9 @@ bool PassEquipmentFlow(const TDzialka& child, double& flow)
 // first two, its G for the other two.
 std::array<double, 4> PassFlatValues(TDzialka& section)
 {
+    // Only a flat station answers other values than its own sums.
     if (section.ObjectKind != PassFlatStationKind)
-        return {section.CircuitFlowMax(), section.CircuitFlowSum(), section.StationFlowMax(),
-                section.StationFlowSum()};
+        return {section.FCircuitFlowMax, section.FCircuitFlowSum, section.FStationFlowMax, section.FStationFlowSum};
     const double g = PassValue(section.Flow);
     double circuit = 0;
     auto* station = CachedCast<TFlatStation>(&section);
@@ -89,8 +89,8 @@ void PassFlatStations(TDzialka& section, bool supply)
     }
     const double flowSum = PassValue(section.BaseFlow);
     const int32_t n = section.FlatStationCount();
-    if (section.ChildCount() == 1 && section.GetChild(0)->ObjectKind == PassFlatStationKind) {
-        section.Flow = section.GetChild(0)->Flow;
+    if (section.Children.size() == 1 && section.Children.front()->ObjectKind == PassFlatStationKind) {
+        section.Flow = section.Children.front()->Flow;
     } else if (n > 0) {
         const TDM_DatFlatStation& data = EquipmentData().FlatStations;
         const double phi = SimultaneityFactor(n, data.SystemKind(), data.Settings.SimultaneityVariant);
@@ -198,9 +198,9 @@ void ReturnTemperaturePass(TDzialka* section)
     const double g = PassValue(section->Flow);
     if (g < PassNoFlow) {
         if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
-    } else if (section->ChildCount() == 1 && section->GetChild(0)->IsEquipmentConnection() &&
-               section->GetChild(0)->Equipment) {
-        section->FInletTemperature = section->GetChild(0)->Equipment->TpPrim();
+    } else if (section->Children.size() == 1 && section->Children.front()->IsEquipmentConnection() &&
+               section->Children.front()->Equipment) {
+        section->FInletTemperature = section->Children.front()->Equipment->TpPrim();
     } else {
         section->FInletTemperature = sum / g;
     }
@@ -232,9 +232,9 @@ void ReturnVolumePass(TDzialka* section)
     const double flowSum = PassValue(section->BaseFlow);
     if (flowSum < PassNoFlow) {
         if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
-    } else if (section->ChildCount() == 1 && section->GetChild(0)->IsEquipmentConnection() &&
-               PassValue(section->GetChild(0)->BaseFlow) > PassNoFlow) {
-        section->FInletTemperature = sum / section->GetChild(0)->BaseFlow;
+    } else if (section->Children.size() == 1 && section->Children.front()->IsEquipmentConnection() &&
+               PassValue(section->Children.front()->BaseFlow) > PassNoFlow) {
+        section->FInletTemperature = sum / section->Children.front()->BaseFlow;
     } else {
         section->FInletTemperature = sum / flowSum;
     }

@@ -78,9 +78,8 @@ std::string TPrzewod::GetTypeName() const
     return ProjectDocument->General->PipeTypes[static_cast<size_t>(TypeLetter - 'A')].Symbol;
 }
 
-int16_t TPrzewod::GetInsulationSoundness() const
+int16_t TPrzewod::DefaultInsulationSoundness() const
 {
-    if (InsulationSoundness != static_cast<int16_t>(0x8000)) return InsulationSoundness;
     // The project's default, which the flat-station settings keep; a value that is no percentage
     // leaves the pipe without one.
     const int32_t fallback = EquipmentData().FlatStations.Settings.DefaultInsulation;

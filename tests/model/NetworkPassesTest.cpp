@@ -2,7 +2,9 @@
 // them: numbering, flows, flat-station loads, temperatures, subtree sums.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "calc/CalcWalks.h"
@@ -251,6 +253,69 @@ TEST(NetworkPasses, SubtreeSums)
     SubtreeLoadPass(root);
     EXPECT_DOUBLE_EQ(plain->AccumulatedValue, 12);
     EXPECT_DOUBLE_EQ(flats->AccumulatedValue, 30) << "a single flat station's own load";
+}
+
+// The totals of both passes in one walk leave what the two passes leave one after the other, bit
+// for bit, on random trees of pipes, receivers and (some) flat stations; whatever the sections
+// held before.
+TEST(NetworkPasses, TotalsInOneWalkAsTheTwoPasses)
+{
+    EquipmentData().FlatStations.ResetProject();
+    for (int stations : {0, 1}) {
+        for (int priority : {0, 1}) {
+            EquipmentData().FlatStations.Settings.HWPriority = priority;
+            for (unsigned seed = 1; seed <= 8; ++seed) {
+                SCOPED_TRACE(testing::Message() << "stations " << stations << " priority " << priority << " seed " << seed);
+                std::mt19937 random(seed);
+                const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+                NetTree tree;
+                std::vector<TDzialka*> sections{tree.Pipe()}, pipes{sections.front()};
+                for (int i = 0; i < 60; ++i) {
+                    TDzialka* parent = pipes[static_cast<size_t>(pick(static_cast<int>(pipes.size())))];
+                    const int kind = pick(stations ? 4 : 3);
+                    if (kind < 2) {
+                        pipes.push_back(tree.Pipe(parent));
+                        sections.push_back(pipes.back());
+                    } else if (kind == 2) {
+                        sections.push_back(tree.Receiver(parent, 0.1, 50));
+                        sections.back()->DesignHeat = pick(5) == 0 ? -1e17 : 100 + pick(3000);
+                    } else {
+                        auto* station = tree.Station(parent, 0.1);
+                        station->DesignHeat = 1000 + pick(30000);
+                        station->QHW = 1000 + pick(30000);
+                        sections.push_back(station);
+                    }
+                }
+                // Pipes count the stations below them as the tree checks leave them.
+                for (TDzialka* pipe : pipes)
+                    ForEachSectionOfTree(pipe, false, [pipe](TDzialka& s) {
+                        if (s.ObjectKind == 73) ++pipe->FFlatStationCount;
+                    });
+                const auto values = [&sections] {
+                    std::vector<uint64_t> v;
+                    for (TDzialka* s : sections)
+                        for (double x : {s->BaseHeat, s->AccumulatedValue, s->FCircuitHeatMax, s->FCircuitHeatSum,
+                                         s->FStationHeatMax, s->FStationHeatSum})
+                            v.push_back(std::bit_cast<uint64_t>(x));
+                    return v;
+                };
+                const auto spoil = [&] {
+                    for (TDzialka* s : sections)
+                        for (double* x : {&s->BaseHeat, &s->AccumulatedValue, &s->FCircuitHeatMax, &s->FCircuitHeatSum,
+                                          &s->FStationHeatMax, &s->FStationHeatSum})
+                            *x = 1000 + pick(1000);
+                };
+                spoil();
+                SubtreeSumPass(sections.front());
+                SubtreeLoadPass(sections.front());
+                const std::vector<uint64_t> plain = values();
+                spoil();
+                SubtreeTotalsPass(sections.front());
+                EXPECT_EQ(values(), plain);
+            }
+        }
+    }
+    EquipmentData().FlatStations.Settings.HWPriority = 0;
 }
 
 TEST(NetworkPasses, SimultaneityFactor)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -63,9 +64,63 @@ namespace {
 // The flat-station catalog a test made; freed when the test ends.
 std::unique_ptr<TTestFlatStations> WholeRunStations;
 
+// What a run saw where its volume step may come a second time: how often it looked, and the
+// sections whose water values a fresh step moved (by object number).
+struct TWrunVolumeProbe {
+    int Looks = 0;
+    std::vector<int32_t> Moved;
+};
+TWrunVolumeProbe* WrunVolumeProbe = nullptr;
+
+// A run that, just after its last volume step, takes one more and notes every section it moves.
+class TWrunProbeCalc : public TCalcObject {
+public:
+    using TCalcObject::TCalcObject;
+    void ReceiverResults() override
+    {
+        const auto before = WaterValues();
+        TCalcObject::SourceTemperatureStep();
+        const auto after = WaterValues();
+        ++WrunVolumeProbe->Looks;
+        for (const auto& [section, values] : after)
+            if (before.at(section) != values) WrunVolumeProbe->Moved.push_back(section->ObjectNumber);
+        TCalcObject::ReceiverResults();
+    }
+
+private:
+    // Each network section's temperatures, volume flow, flow and (for a pipe) heat gain, bit for bit.
+    std::map<TDzialka*, std::vector<uint64_t>> WaterValues()
+    {
+        std::map<TDzialka*, std::vector<uint64_t>> values;
+        for (int p = 0; p < Document.PictureCount(); ++p)
+            for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes,
+                                     hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::OtherReceivers}) {
+                TLayer16* layer = Document.Picture(p)->TypedLayer(name);
+                for (int32_t i = 0; layer && i < layer->Count(); ++i) {
+                    auto* s = dynamic_cast<TDzialka*>(layer->At(i));
+                    if (!s) continue;
+                    auto* pipe = dynamic_cast<TPrzewod*>(s);
+                    for (double v : {s->InletTemperature(), s->OutletTemperature(), s->VolumeFlow, s->Flow,
+                                     pipe ? pipe->HeatGain : 0.0})
+                        values[s].push_back(std::bit_cast<uint64_t>(v));
+                }
+            }
+        return values;
+    }
+};
+
 class TWrunForms : public TDocumentForms {
 public:
-    void RunCalculation(TComponent*, TDane& document) override { RunCalculationSilently(document, false); }
+    void RunCalculation(TComponent*, TDane& document) override
+    {
+        if (!WrunVolumeProbe) return RunCalculationSilently(document, false);
+        TSilentCalcReporter reporter;
+        TWrunProbeCalc calc(document, reporter);
+        calc.SaveFirst = false;
+        CurrentCalcObject = &calc;
+        calc.Tick();
+        CurrentCalcObject = nullptr;
+    }
 };
 
 class WholeRunTest : public ::testing::Test {
@@ -270,6 +325,37 @@ protected:
             equipment.Connectors[k] = Joined->Node(points[k][0], points[k][1]);
             equipment.Connectors[k]->AttachObject(&equipment);
         }
+    }
+    // A receiver of 2000 W behind a three-way mixing system at (200, 100) (its valves of a plain Kv
+    // 4) on a supply pipe from the source carrying the pump; the system's primary return goes back
+    // to the source.
+    struct TMixingBranch {
+        TPrzewod* In;
+        TZmieszObject* Mixing;
+        TPrzewod* Secondary;
+        TOdbInny* Receiver;
+        TPrzewod* SecondaryReturn;
+        TPrzewod* PrimaryReturn;
+    };
+    TMixingBranch MixingBranch()
+    {
+        RoomAndSource();
+        TMixingBranch b{};
+        b.In = Pipe(true, 0, 0, 200, 0);
+        PumpOn(b.In, 100, 0);
+        Pipe(true, 200, 0, 200, 100);
+        b.Mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
+        JoinAt200(*b.Mixing);
+        b.Mixing->SetupFittings(true, EmptyInt);
+        for (TGraphObject16* v : {b.Mixing->Valve, b.Mixing->SecondValve})
+            if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
+        b.Secondary = Pipe(true, 220, 100, 220, 300);
+        b.Receiver = Receiver(220, 300, 2000);
+        Join(b.Receiver, 220, 300, 190, 300);
+        b.SecondaryReturn = Pipe(false, 190, 300, 190, 100);
+        b.PrimaryReturn = Pipe(false, 180, 100, 180, 10);
+        Pipe(false, 180, 10, 10, 0);
+        return b;
     }
     // The series' branch pieces for the tees of a riser.
     void BranchPieces()
@@ -712,21 +798,13 @@ TEST_F(WholeRunTest, AFlatStationFeedsItsFlatThroughItsZonePipes)
 // needs, G1 = G2 (tm - tr) / (70 - tr).
 TEST_F(WholeRunTest, ABranchBehindAMixingSystem)
 {
-    RoomAndSource();
-    TPrzewod* in = Pipe(true, 0, 0, 200, 0);
-    PumpOn(in, 100, 0);
-    Pipe(true, 200, 0, 200, 100);
-    auto* mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
-    JoinAt200(*mixing);
-    mixing->SetupFittings(true, EmptyInt);
-    for (TGraphObject16* v : {mixing->Valve, mixing->SecondValve})
-        if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
-    TPrzewod* secondary = Pipe(true, 220, 100, 220, 300);
-    TOdbInny* r = Receiver(220, 300, 2000);
-    Join(r, 220, 300, 190, 300);
-    TPrzewod* secondaryReturn = Pipe(false, 190, 300, 190, 100);
-    TPrzewod* primaryReturn = Pipe(false, 180, 100, 180, 10);
-    Pipe(false, 180, 10, 10, 0);
+    const TMixingBranch branch = MixingBranch();
+    TPrzewod* in = branch.In;
+    TZmieszObject* mixing = branch.Mixing;
+    TPrzewod* secondary = branch.Secondary;
+    TOdbInny* r = branch.Receiver;
+    TPrzewod* secondaryReturn = branch.SecondaryReturn;
+    TPrzewod* primaryReturn = branch.PrimaryReturn;
     // Mixing ratios 35 / 20 = 1.75 and 28 / 20 = 1.4: the ratio is not checked behind a system of
     // this variant.
     for (const double tm : {55.0, 62.0}) {
@@ -1257,4 +1335,63 @@ TEST_F(WholeRunTest, AFloorHeaterAgainstHandWorkedValues)
     EXPECT_NEAR(h->PressureLossValue, dp, 2e-3 * dp);
     EXPECT_NEAR(h->PressureLoss(), dp, 2e-3 * dp);
     EXPECT_GT(back->InletTemperature(), 20) << "the water came back warmer than the room";
+}
+
+// The run takes its volume step a second time only where something it reads moved since the first:
+// after the diameter correction, and with one-pipe loops. Whichever way the run went, a fresh step
+// where the second one stands moves no section's temperatures, volume flow or heat gain.
+TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
+{
+    const auto radiators = [this] {
+        ASSERT_NE(RadiatorItem(), nullptr);
+        const int32_t losses[] = {800, 1000, 1200};
+        size_t n = 0;
+        Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) -> TDzialka* {
+            ++n;
+            return Radiator(x, y, losses[n - 1], n, points);
+        }, 200);
+    };
+    const auto receivers = [this] {
+        Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
+    };
+    const auto mixing = [this] { MixingBranch().Mixing->SetTZmieszDane(55); };
+    const auto stations = [this] {
+        std::vector<TFlatStation*> made;
+        HotWaterStations(2, made);
+    };
+    const auto onePipe = [this] {
+        ASSERT_NE(RadiatorItem(), nullptr);
+        const int32_t losses[] = {800, 1200};
+        DrawOnePipeLoop(losses);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Draw;
+        int16_t Variant;
+        bool Correct;
+    } cases[] = {
+        {"radiators", radiators, 0, false},
+        {"radiators, sizes corrected", radiators, 0, true},
+        {"radiators, regulation variant, sizes corrected", radiators, 2, true},
+        {"receivers, regulation variant", receivers, 2, false},
+        {"a branch behind a mixing system", mixing, 0, false},
+        {"flat stations", stations, 0, false},
+        {"a one-pipe loop", onePipe, 0, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenProject();
+        c.Draw();
+        Doc->General->Variant = c.Variant;
+        Doc->General->Params.CorrectDiameters = c.Correct ? 1 : 0;
+        TWrunVolumeProbe probe;
+        WrunVolumeProbe = &probe;
+        RunEntries();
+        WrunVolumeProbe = nullptr;
+        EXPECT_NE(Doc->RunOutcome, roStopped);
+        EXPECT_EQ(probe.Looks, 1);
+        EXPECT_EQ(probe.Moved, std::vector<int32_t>{});
+    }
+    WholeRunStations.reset();
+    EquipmentData().FlatStations.ResetProject();
 }
