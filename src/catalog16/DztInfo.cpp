@@ -1,5 +1,9 @@
 #include "catalog16/DztInfo.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 #include "calc/Errors16.h"
 #include "catalog16/DztData.h"
 #include "foundation/ObjStream16.h"
@@ -18,12 +22,36 @@ TDztInfo::~TDztInfo() { Clear(); }
 
 void TDztInfo::FitCapacity() { FCapacity = (Count() + DztInfoStep - 1) / DztInfoStep * DztInfoStep; }
 
-bool TDztInfo::Add(const TDztInfoItem& entry) { return Insert(Count(), entry); }
+bool TDztInfo::Add(const TDztInfoItem& entry)
+{
+    if (FCount == FRoom || FCount >= MaxEntries) return Insert(Count(), entry);
+    Entries()[FCount++] = entry;
+    FitCapacity();
+    return true;
+}
+
+void TDztInfo::NoEntry(int index) { throw std::out_of_range("TDztInfo: no entry " + std::to_string(index)); }
+
+void TDztInfo::MakeRoom()
+{
+    if (FCount < FRoom) return;
+    const int room = FRoom * 2;
+    auto grown = std::make_unique<TDztInfoItem[]>(static_cast<size_t>(room));
+    std::copy(begin(), end(), grown.get());
+    FHeap = std::move(grown);
+    FRoom = room;
+}
 
 bool TDztInfo::Insert(int position, const TDztInfoItem& entry)
 {
     if (Count() >= MaxEntries || position < 0 || position > Count()) return false;
-    FEntries.insert(FEntries.begin() + position, entry);
+    // The entry may be one of the list's own: copied before the list moves.
+    const TDztInfoItem copy = entry;
+    MakeRoom();
+    TDztInfoItem* e = Entries();
+    std::copy_backward(e + position, e + FCount, e + FCount + 1);
+    e[position] = copy;
+    ++FCount;
     FitCapacity();
     return true;
 }
@@ -31,14 +59,15 @@ bool TDztInfo::Insert(int position, const TDztInfoItem& entry)
 void TDztInfo::Delete(int index)
 {
     if (index < 0 || index >= Count()) return;
-    FEntries.erase(FEntries.begin() + index);
+    std::copy(begin() + index + 1, end(), begin() + index);
+    --FCount;
     FitCapacity();
 }
 
 void TDztInfo::FreeEntry(int index)
 {
     if (index < 0 || index >= Count()) return;
-    TDztInfoItem& entry = FEntries[static_cast<size_t>(index)];
+    TDztInfoItem& entry = Entries()[index];
     if (entry.OwnsItem()) delete entry.Item;
     Delete(index);
 }
@@ -46,16 +75,19 @@ void TDztInfo::FreeEntry(int index)
 void TDztInfo::Move(int from, int to)
 {
     if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to) return;
-    const TDztInfoItem entry = FEntries[static_cast<size_t>(from)];
-    FEntries.erase(FEntries.begin() + from);
-    FEntries.insert(FEntries.begin() + to, entry);
+    // The entry taken out and put in at the target, the entries between closing up.
+    TDztInfoItem* e = Entries();
+    if (from < to)
+        std::rotate(e + from, e + from + 1, e + to + 1);
+    else
+        std::rotate(e + to, e + from, e + from + 1);
 }
 
 void TDztInfo::Clear()
 {
-    for (TDztInfoItem& entry : FEntries)
+    for (TDztInfoItem& entry : *this)
         if (entry.OwnsItem()) delete entry.Item;
-    FEntries.clear();
+    FCount = 0;
     FitCapacity();
 }
 
@@ -65,7 +97,7 @@ void TDztInfo::Store(TObjectStream16& s, uint8_t catalogCode)
     head.Value<uint8_t>(static_cast<uint8_t>(Count()));
     head.Value<uint8_t>(catalogCode);
     head.Done();
-    for (TDztInfoItem& entry : FEntries) {
+    for (TDztInfoItem& entry : *this) {
         TRecordWriter16<7> w(s);
         w.Str(entry.Item ? entry.Item->GetSymbol() : std::string());
         w.Value<int32_t>(entry.ObjectNumber);
@@ -101,7 +133,8 @@ void TDztInfo::Load(TObjectStream16& s)
             Errors16().AddMessageName(DztInfoMsgUnknownSymbol, symbol);
             s.RaiseCorrupt();
         }
-        FEntries.push_back(entry);
+        MakeRoom();
+        Entries()[FCount++] = entry;
         FitCapacity();
         entry.Item->LoadPlacementState(s);
     }

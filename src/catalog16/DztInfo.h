@@ -2,7 +2,7 @@
 // The fitting-info list of a pipe: one entry per fitting placed on it, holding the fitting's
 // data object and what the network model and the calculation keep with it.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "catalog16/Dzt0.h"
 
@@ -49,13 +49,30 @@ public:
     void Load(TObjectStream16& s);
     void Store(TObjectStream16& s, uint8_t catalogCode);
 
-    int Count() const { return static_cast<int>(FEntries.size()); }
+    int Count() const { return FCount; }
     // The storage: the count rounded up to a multiple of 10.
     int Capacity() const { return FCapacity; }
-    TDztInfoItem& operator[](int index) { return FEntries.at(static_cast<size_t>(index)); }
+    // Throws std::out_of_range for an index outside the list.
+    TDztInfoItem& operator[](int index)
+    {
+        if (index < 0 || index >= FCount) NoEntry(index);
+        return Entries()[index];
+    }
 
 private:
+    // Most pipes carry one or two fittings: they are kept in the list itself, more in storage
+    // taken when the list outgrows it (and kept when it is cleared).
+    static constexpr int InlineEntries = 2;
+    TDztInfoItem* Entries() { return FHeap ? FHeap.get() : FInline; }
+    TDztInfoItem* begin() { return Entries(); }
+    TDztInfoItem* end() { return Entries() + FCount; }
+    // Room for one more entry.
+    void MakeRoom();
+    [[noreturn]] static void NoEntry(int index);
     void FitCapacity();
-    std::vector<TDztInfoItem> FEntries;
+    TDztInfoItem FInline[InlineEntries];
+    std::unique_ptr<TDztInfoItem[]> FHeap;
+    int FRoom = InlineEntries;
+    int FCount = 0;
     int FCapacity = 0;
 };

@@ -2,6 +2,7 @@
 // list of a pipe.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "calc/HeatCarrier.h"
@@ -278,6 +279,68 @@ TEST(DztInfoList, MoveTakesTheEntryOutAndPutsItAtTheTarget)
         for (int i = 0; i < list.Count(); ++i) order.push_back(list[i].ObjectNumber);
         EXPECT_EQ(order, c.Order) << c.From << " " << c.To;
     }
+}
+
+// The list keeps its first entries in itself and the rest in storage it takes as it grows: every
+// change answers as a plain array would, across that boundary and after a clear that keeps the
+// storage. An entry of the list itself may be inserted again while the list grows.
+TEST(DztInfoList, ChangesAnswerAsAPlainArrayAcrossTheGrowth)
+{
+    enum TOp { Add, InsertAt, InsertOwn, Remove, MoveTo, ClearAll };
+    struct Step {
+        TOp Op;
+        int A;
+        int B;
+    } steps[] = {{Add, 0, 0},      {InsertAt, 0, 0},  {InsertOwn, 1, 1}, {Add, 0, 0},     {MoveTo, 0, 3},
+                 {MoveTo, 3, 1},   {InsertAt, 2, 0},  {Remove, 0, 0},    {Remove, 3, 0},  {InsertOwn, 0, 3},
+                 {ClearAll, 0, 0}, {Add, 0, 0},       {Add, 0, 0},       {InsertOwn, 0, 2}, {MoveTo, 2, 0},
+                 {Remove, 9, 0},   {MoveTo, 0, 9},    {InsertAt, 7, 0}};
+    TDztInfo list;
+    std::vector<int> plain;
+    int next = 0;
+    TDztInfoItem entry;
+    for (const Step& s : steps) {
+        switch (s.Op) {
+            case Add:
+                entry.ObjectNumber = next;
+                EXPECT_TRUE(list.Add(entry));
+                plain.push_back(next++);
+                break;
+            case InsertAt: {
+                entry.ObjectNumber = next;
+                const bool fits = s.A <= static_cast<int>(plain.size());
+                EXPECT_EQ(list.Insert(s.A, entry), fits);
+                if (fits) plain.insert(plain.begin() + s.A, next);
+                ++next;
+                break;
+            }
+            case InsertOwn:
+                ASSERT_TRUE(list.Insert(s.B, list[s.A]));
+                plain.insert(plain.begin() + s.B, plain[static_cast<size_t>(s.A)]);
+                break;
+            case Remove:
+                list.Delete(s.A);
+                if (s.A < static_cast<int>(plain.size())) plain.erase(plain.begin() + s.A);
+                break;
+            case MoveTo:
+                list.Move(s.A, s.B);
+                if (s.A < static_cast<int>(plain.size()) && s.B < static_cast<int>(plain.size()) && s.A != s.B) {
+                    const int moved = plain[static_cast<size_t>(s.A)];
+                    plain.erase(plain.begin() + s.A);
+                    plain.insert(plain.begin() + s.B, moved);
+                }
+                break;
+            case ClearAll:
+                list.Clear();
+                plain.clear();
+                break;
+        }
+        std::vector<int> order;
+        for (int i = 0; i < list.Count(); ++i) order.push_back(list[i].ObjectNumber);
+        EXPECT_EQ(order, plain) << "after step " << (&s - steps);
+    }
+    EXPECT_THROW(list[list.Count()], std::out_of_range);
+    EXPECT_THROW(list[-1], std::out_of_range);
 }
 
 TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
