@@ -38,8 +38,10 @@ public:
 // Entry i's Kv at the flow; size receives the size it was taken at.
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
 
-// Degrees 0 to 360 of the direction (dx, dy).
+// Degrees 0 to 360 of the direction (dx, dy); the second always by the arc tangent, the first
+// without it along the x axis, to the same bits.
 double DirectionAngle(double dx, double dy);
+double DirectionAngleByArcTangent(double dx, double dy);
 // Degrees 0 to 180 between two pipes at their shared node; 180 without one.
 double AngleBetweenPipes(const TPrzewod& a, const TPrzewod& b);
 // The pipe unit's branch and bend codes (at most four characters each), filled at start-up

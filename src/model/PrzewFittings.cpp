@@ -726,18 +726,23 @@ void TPrzewod::CopyMissingFrom(const TPrzewod& neighbour) { FitCopyMissing(*this
 
 void TPrzewod::CopyMissingFromReturn(const TPrzewod& neighbour) { FitCopyMissing(*this, neighbour, true); }
 
-double DirectionAngle(double dx, double dy)
+double DirectionAngleByArcTangent(double dx, double dy)
 {
     if (dx == 0) return dy < 0 ? 270.0 : 90.0;
-    // Along the x axis the formula below gives 0 (dy with its sign) or exactly 180.
-    if (dy == 0 && dx > 0) return dy;
-    if (dy == 0 && dx < 0) return 180.0;
     double a = std::atan(dy / dx) * 180.0 / std::numbers::pi;
     if (dx < 0)
         a += 180.0;
     else if (dy < 0)
         a += 360.0;
     return a;
+}
+
+double DirectionAngle(double dx, double dy)
+{
+    // Along the x axis the arc tangent gives 0 (dy with its sign) or exactly 180.
+    if (dy == 0 && dx > 0) return dy;
+    if (dy == 0 && dx < 0) return 180.0;
+    return DirectionAngleByArcTangent(dx, dy);
 }
 
 double AngleBetweenPipes(const TPrzewod& a, const TPrzewod& b)

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 
 #include "PipeCalcFixtures.h"
 #include "catalog16/DztInfo.h"
@@ -339,15 +338,6 @@ TEST_F(PipeFittings, AnglesBetweenPipes)
 // a signed zero included, and other directions as before.
 TEST(PipeDirection, AlongTheXAxisAsTheArcTangentGivesIt)
 {
-    const auto formula = [](double dx, double dy) {
-        if (dx == 0) return dy < 0 ? 270.0 : 90.0;
-        double a = std::atan(dy / dx) * 180.0 / std::numbers::pi;
-        if (dx < 0)
-            a += 180.0;
-        else if (dy < 0)
-            a += 360.0;
-        return a;
-    };
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double cases[][2] = {{1, 0},    {-1, 0},   {1, -0.0},  {-1, -0.0}, {4e9, 0},    {-4e9, -0.0},
@@ -355,7 +345,7 @@ TEST(PipeDirection, AlongTheXAxisAsTheArcTangentGivesIt)
                                {3, 1e-300}, {-3, -1e-300}, {5, -7}, {-5, 7},  {1, nan},   {1e-300, 0}};
     for (const auto& c : cases) {
         const double got = DirectionAngle(c[0], c[1]);
-        const double want = formula(c[0], c[1]);
+        const double want = DirectionAngleByArcTangent(c[0], c[1]);
         if (std::isnan(want)) {
             EXPECT_TRUE(std::isnan(got)) << c[0] << ", " << c[1];
             continue;
