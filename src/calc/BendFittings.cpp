@@ -91,26 +91,35 @@ bool BendIsTreePipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || 
 
 class TBendWalk {
 public:
-    void Tree(TDzialka& n)
+    void Tree(TDzialka& n) { Tree(n, CachedCast<TPrzewod>(&n)); }
+
+private:
+    // The children are cast once: the first few are kept here, the rest (seldom any) cast again.
+    static constexpr size_t CastsKept = 8;
+
+    void Tree(TDzialka& n, TPrzewod* node)
     {
-        auto* node = CachedCast<TPrzewod>(&n);
         if (!node || !BendIsTreePipe(n)) return;
         Branches = 0;
         Straight = false;
-        for (TDzialka* c : n.Children) {
+        const size_t count = n.Children.size();
+        TPrzewod* pipes[CastsKept];
+        const auto pipeAt = [&](size_t i) { return i < CastsKept ? pipes[i] : CachedCast<TPrzewod>(n.Children[i]); };
+        for (size_t i = 0; i < count; ++i) {
+            TDzialka* c = n.Children[i];
             auto* child = CachedCast<TPrzewod>(c);
+            if (i < CastsKept) pipes[i] = child;
             if (!child || c->ObjectKind != n.ObjectKind) continue;
             c->WorkValue = AngleBetweenPipes(*node, *child);
             if (c->WorkValue >= BendStraightFrom) Straight = true;
         }
-        for (TDzialka* c : n.Children) {
-            auto* child = CachedCast<TPrzewod>(c);
-            if (child && c->ObjectKind == n.ObjectKind) Apply(*node, *child);
+        for (size_t i = 0; i < count; ++i) {
+            TPrzewod* child = pipeAt(i);
+            if (child && child->ObjectKind == n.ObjectKind) Apply(*node, *child);
         }
-        for (TDzialka* c : n.Children) Tree(*c);
+        for (size_t i = 0; i < count; ++i) Tree(*n.Children[i], pipeAt(i));
     }
 
-private:
     void Apply(TPrzewod& n, TPrzewod& c)
     {
         if (c.StateFlags & BendByRemote) {

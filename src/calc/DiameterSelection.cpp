@@ -35,6 +35,16 @@ void SelForEachReceiver(TDane& document, TDzialka* supplyRoot, const std::functi
     });
 }
 
+// The pipes of the supply and return layers.
+size_t SelPipeCount(TDane& document)
+{
+    size_t count = 0;
+    for (int p = 0; p < document.PictureCount(); ++p)
+        for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes})
+            if (TLayer16* layer = document.Picture(p)->TypedLayer(name)) count += static_cast<size_t>(layer->Count());
+    return count;
+}
+
 bool SelCompatible(const TDzialka& a, const TDzialka& b)
 {
     return DaneKat && DaneKat->PipeTypesCompatible(a.SeriesIndex, b.SeriesIndex);
@@ -87,7 +97,7 @@ bool TCalcObject::SelectDiameters()
     {
         // A pipe's choice changes its row and flow, never a pipe's fittings or size mask: each
         // pipe's sizes, asked for itself and again for its counterpart, are worked out once.
-        const TAdmissibleSizesKept sizesKept;
+        const TAdmissibleSizesKept sizesKept(SelPipeCount(Document));
         ForEachSectionOfTree(MainSupply, true, [](TDzialka& s) {
             if (PressureIsPipe(s)) s.SelectDiameter();
         });

@@ -96,7 +96,7 @@ TDaneKat::~TDaneKat()
 void TDaneKat::FreeCaches()
 {
     Slots.fill(nullptr);
-    RunFittings.clear();
+    ForgetRunFittings();
     FittingCache.reset();
     PipeCache.reset();
     RadiatorCache.reset();

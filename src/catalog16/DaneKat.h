@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "catalog16/DaneKat0.h"
@@ -156,9 +157,10 @@ public:
     FileSignatureTable16 RadiatorTable;
 
 private:
-    // The fittings found by slot and symbol in the slot's series while a run keeps them.
+    // The fittings found by slot and symbol in the slot's series while a run keeps them, by slot.
     bool RunLookupsKept = false;
-    std::map<std::pair<int, std::string>, TDKDzt0*> RunFittings;
+    std::array<std::unordered_map<std::string, TDKDzt0*>, SlotCount> RunFittings;
+    void ForgetRunFittings();
     // The cached item of the symbol, read from the index on first use.
     // An item of another kind than the cache keeps is not taken.
     TKatItem* LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const std::string& symbol,

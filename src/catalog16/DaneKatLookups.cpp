@@ -83,10 +83,10 @@ TDKDzt0* TDaneKat::FindPipeFitting(int slot, const std::string& symbol)
         return FindFitting(symbol);
     }
     // Only the series' own pieces are kept: the fittings cache may let its items go.
-    std::pair<int, std::string> key(slot, symbol);
-    if (auto kept = RunFittings.find(key); kept != RunFittings.end()) return kept->second;
+    auto& kept = RunFittings[static_cast<size_t>(slot)];
+    if (auto found = kept.find(symbol); found != kept.end()) return found->second;
     if (TDKDzt0* fitting = series->FindFitting(symbol)) {
-        RunFittings.emplace(std::move(key), fitting);
+        kept.emplace(symbol, fitting);
         return fitting;
     }
     return FindFitting(symbol);
@@ -95,7 +95,12 @@ TDKDzt0* TDaneKat::FindPipeFitting(int slot, const std::string& symbol)
 void TDaneKat::KeepRunLookups(bool on)
 {
     RunLookupsKept = on;
-    RunFittings.clear();
+    ForgetRunFittings();
+}
+
+void TDaneKat::ForgetRunFittings()
+{
+    for (auto& kept : RunFittings) kept.clear();
 }
 
 TDKDzt0* TDaneKat::FindFittingForSlot(int slot, const std::string& symbol)
@@ -152,7 +157,7 @@ void TDaneKat::SetSlotSeries(int slot, TDKRur* series)
 {
     if (slot < 0 || slot >= SlotCount) return;
     // Another series has other pieces.
-    RunFittings.clear();
+    ForgetRunFittings();
     Slots[static_cast<size_t>(slot)] = series;
     if (series) series->Slot = static_cast<uint8_t>(slot);
 }

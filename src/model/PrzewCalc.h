@@ -2,6 +2,7 @@
 #include <array>
 // What the calculation asks of pipes beside their members: the error context of a pipe, the
 // fittings' values, angles between pipes, the branch and bend codes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,10 +26,11 @@ void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int en
 bool CheckPipeSeries(TPrzewod& pipe);
 // While one lives (on this thread), each pipe's admissible sizes are worked out at the first
 // question and kept for the later ones: for a walk that changes no pipe's series, size mask or
-// fittings, such as the selection of the rows. The last one to end forgets them.
+// fittings, such as the selection of the rows. The last one to end forgets them. Room for the
+// expected number of pipes is taken at once.
 class TAdmissibleSizesKept {
 public:
-    TAdmissibleSizesKept();
+    explicit TAdmissibleSizesKept(size_t pipes = 0);
     ~TAdmissibleSizesKept();
     TAdmissibleSizesKept(const TAdmissibleSizesKept&) = delete;
     TAdmissibleSizesKept& operator=(const TAdmissibleSizesKept&) = delete;
@@ -36,8 +38,10 @@ public:
 // Entry i's Kv at the flow; size receives the size it was taken at.
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
 
-// Degrees 0 to 360 of the direction (dx, dy).
+// Degrees 0 to 360 of the direction (dx, dy); the second always by the arc tangent, the first
+// without it along the x axis, to the same bits.
 double DirectionAngle(double dx, double dy);
+double DirectionAngleByArcTangent(double dx, double dy);
 // Degrees 0 to 180 between two pipes at their shared node; 180 without one.
 double AngleBetweenPipes(const TPrzewod& a, const TPrzewod& b);
 // The pipe unit's branch and bend codes (at most four characters each), filled at start-up

@@ -424,11 +424,33 @@ namespace {
 [[gnu::tls_model("initial-exec")]] thread_local TPointerMap<uint32_t>* KeptSizes = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local int SizesKeepers = 0;
 
+// While sizes are kept, the rows of a series that a fitting's sizes allow, as last worked out: the
+// pipes ask it for the same few pieces of one series over and over, and nothing changes a series'
+// rows while sizes are kept.
+struct TKeptRows {
+    const TDKRur* Series = nullptr;
+    uint32_t Sizes = 0;
+    bool ByCode = false;
+    uint32_t Rows = 0;
+};
+[[gnu::tls_model("initial-exec")]] thread_local TKeptRows KeptRows;
+
+uint32_t FitRowsAllowed(const TDKRur& series, uint32_t sizes, bool byCode)
+{
+    uint32_t rows = 0xFFFFFFFFu;
+    series.MaskAvailableSizes(rows, sizes, byCode);
+    return rows;
+}
+
 }  // namespace
 
-TAdmissibleSizesKept::TAdmissibleSizesKept()
+TAdmissibleSizesKept::TAdmissibleSizesKept(size_t pipes)
 {
-    if (SizesKeepers++ == 0) KeptSizes = new TPointerMap<uint32_t>;
+    if (SizesKeepers++ == 0) {
+        KeptSizes = new TPointerMap<uint32_t>;
+        KeptRows = {};
+    }
+    if (pipes) KeptSizes->Reserve(pipes);
 }
 
 TAdmissibleSizesKept::~TAdmissibleSizesKept()
@@ -453,8 +475,17 @@ uint32_t TPrzewod::AdmissibleSizes()
     const int count = FittingList ? FittingList->Count() : 0;
     for (int i = 0; series && i < count; ++i) {
         TDztInfoItem& entry = (*FittingList)[i];
-        if (entry.EntrySize == 255 && !(entry.EntryFlags & 0x40))
-            series->MaskAvailableSizes(set, entry.Item->ConnectableSizes(), entry.Item->UsesStandardDns());
+        if (entry.EntrySize != 255 || (entry.EntryFlags & 0x40)) continue;
+        const uint32_t sizes = entry.Item->ConnectableSizes();
+        const bool byCode = entry.Item->UsesStandardDns();
+        if (!kept) {
+            set &= FitRowsAllowed(*series, sizes, byCode);
+            continue;
+        }
+        TKeptRows& last = KeptRows;
+        if (last.Series != series || last.Sizes != sizes || last.ByCode != byCode)
+            last = {series, sizes, byCode, FitRowsAllowed(*series, sizes, byCode)};
+        set &= last.Rows;
     }
     if (kept) *kept = set;
     return set;
@@ -695,7 +726,7 @@ void TPrzewod::CopyMissingFrom(const TPrzewod& neighbour) { FitCopyMissing(*this
 
 void TPrzewod::CopyMissingFromReturn(const TPrzewod& neighbour) { FitCopyMissing(*this, neighbour, true); }
 
-double DirectionAngle(double dx, double dy)
+double DirectionAngleByArcTangent(double dx, double dy)
 {
     if (dx == 0) return dy < 0 ? 270.0 : 90.0;
     double a = std::atan(dy / dx) * 180.0 / std::numbers::pi;
@@ -704,6 +735,14 @@ double DirectionAngle(double dx, double dy)
     else if (dy < 0)
         a += 360.0;
     return a;
+}
+
+double DirectionAngle(double dx, double dy)
+{
+    // Along the x axis the arc tangent gives 0 (dy with its sign) or exactly 180.
+    if (dy == 0 && dx > 0) return dy;
+    if (dy == 0 && dx < 0) return 180.0;
+    return DirectionAngleByArcTangent(dx, dy);
 }
 
 double AngleBetweenPipes(const TPrzewod& a, const TPrzewod& b)

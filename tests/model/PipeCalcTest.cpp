@@ -292,6 +292,52 @@ TEST_F(PipeCalc, KeptSizesChooseTheRowsOfSizesWorkedOutAfresh)
     EXPECT_EQ(pipe->AdmissibleSizes(), 0x3u);
 }
 
+// While sizes are kept, the rows a fitting allows are worked out once for a run of pipes asking the
+// same: a pipe of another series (the same sizes are other rows there), a fitting of other sizes or
+// one sized by row gets its own rows.
+TEST_F(PipeCalc, KeptSizesTellSeriesAndFittingsApart)
+{
+    // The second series names its rows by size codes 2 to 6.
+    auto shifted = MakePipeSeries("STAL2", 1,
+                                  {{15, 0.0213, 0.016, 0.5},
+                                   {20, 0.0269, 0.0216, 0.6},
+                                   {25, 0.0337, 0.0273, 0.8},
+                                   {32, 0.0424, 0.036, 1.0},
+                                   {40, 0.0483, 0.0419, 1.2}});
+    for (TPipeRow& row : shifted->Rows) row.Code = static_cast<int16_t>(row.Code + 2);
+    project.Holder->SetSlotSeries(1, shifted.get());
+    TDKRur* series[] = {project.Series.get(), shifted.get()};
+    for (TDKRur* s : series) {
+        AddPipeTestFitting(*s->FittingsCatalog, "LARGE", 0x1C);
+        AddPipeTestFitting(*s->FittingsCatalog, "WIDE", 0x1E);
+        AddPipeTestFitting(*s->FittingsCatalog, "CODES", 0x6);
+        // Sized by row: the series' own piece with a plain end.
+        TPipeTestFitting* byRow = AddPipeTestFitting(*s->FittingsCatalog, "ROWS", 0x6);
+        byRow->PipeSeries = s;
+        byRow->InletConnection = 0;
+    }
+    struct TCase {
+        int slot;
+        std::vector<const char*> fittings;
+        uint32_t sizes;
+    };
+    const TCase cases[] = {
+        {0, {"LARGE"}, 0x1C}, {1, {"LARGE"}, 0x7}, {0, {"LARGE"}, 0x1C}, {0, {"WIDE"}, 0x1E},
+        {1, {"ROWS"}, 0x6},   {1, {"CODES"}, 0x1}, {0, {"ROWS"}, 0x6},  {1, {"LARGE", "ROWS"}, 0x6},
+        {1, {"WIDE"}, 0x7},   {0, {}, 0x1F},       {1, {"LARGE"}, 0x7},
+    };
+    std::vector<std::unique_ptr<TPrzewod>> pipes;
+    for (const TCase& c : cases) {
+        auto pipe = MakeCalcPipe();
+        pipe->SeriesIndex = static_cast<uint8_t>(c.slot);
+        for (const char* symbol : c.fittings) pipe->AddFittingBySymbol(symbol);
+        EXPECT_EQ(pipe->AdmissibleSizes(), c.sizes) << "afresh, case " << pipes.size();
+        pipes.push_back(std::move(pipe));
+    }
+    const TAdmissibleSizesKept kept;
+    for (size_t i = 0; i < pipes.size(); ++i) EXPECT_EQ(pipes[i]->AdmissibleSizes(), cases[i].sizes) << "kept, case " << i;
+}
+
 TEST_F(PipeCalc, ResultAndDataLines)
 {
     auto pipe = MakeCalcPipe();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "PipeCalcFixtures.h"
 #include "catalog16/DztInfo.h"
@@ -329,6 +332,26 @@ TEST_F(PipeFittings, AnglesBetweenPipes)
     EXPECT_DOUBLE_EQ(DirectionAngle(0, 5), 90);
     EXPECT_DOUBLE_EQ(DirectionAngle(-1, 0), 180);
     EXPECT_DOUBLE_EQ(DirectionAngle(1, -1), 315);
+}
+
+// Directions along the x axis are answered without the arc tangent: the same bits as the formula,
+// a signed zero included, and other directions as before.
+TEST(PipeDirection, AlongTheXAxisAsTheArcTangentGivesIt)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double cases[][2] = {{1, 0},    {-1, 0},   {1, -0.0},  {-1, -0.0}, {4e9, 0},    {-4e9, -0.0},
+                               {inf, 0},  {-inf, 0}, {nan, 0},   {nan, -0.0}, {0, 0},     {0, -0.0},
+                               {3, 1e-300}, {-3, -1e-300}, {5, -7}, {-5, 7},  {1, nan},   {1e-300, 0}};
+    for (const auto& c : cases) {
+        const double got = DirectionAngle(c[0], c[1]);
+        const double want = DirectionAngleByArcTangent(c[0], c[1]);
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << c[0] << ", " << c[1];
+            continue;
+        }
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << c[0] << ", " << c[1];
+    }
 }
 
 TEST_F(PipeFittings, BranchAndBendCodes)
