@@ -63,7 +63,8 @@ void PlDistributeSurplus(const TSectionOrder& tree, double available, double aut
         [&](const TEntry& e) {
             if (TOdbiornik* receiver = e.Receiver()) {
                 receiver->Surplus = available - receiver->CumulativeLoss;
-                if (auto* zone = CachedCast<TStrefaZmiesz>(receiver)) {
+                if (e.IsZone) {
+                    auto* zone = static_cast<TStrefaZmiesz*>(receiver);
                     zone->SetPressure(zone->Surplus);
                     if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
                 }
@@ -284,7 +285,8 @@ void TSectionOrder::Add(TDzialka& s, uint32_t up)
     const auto i = static_cast<uint32_t>(List.size());
     const bool pipe = calcwalks::IsPipe(s);
     // A receiver derives from the section without virtual bases: a bit is enough to cast back.
-    List.push_back({&s, 0, up, pipe, CachedCast<TOdbiornik>(&s) != nullptr});
+    auto* receiver = CachedCast<TOdbiornik>(&s);
+    List.push_back({&s, 0, up, pipe, receiver != nullptr, receiver && CachedCast<TStrefaZmiesz>(receiver)});
     if (pipe)
         for (TDzialka* child : s.Children) Add(*child, i);
     List[i].End = static_cast<uint32_t>(List.size());
@@ -384,7 +386,7 @@ void TCalcObject::SumPressureLosses()
             if (TOdbiornik* receiver = e.Receiver()) {
                 TDzialka* back = kept.ReturnOf(*receiver);
                 double credit = 0;
-                if (CachedCast<TStrefaZmiesz>(receiver))
+                if (e.IsZone)
                     receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
                 else
                     credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;

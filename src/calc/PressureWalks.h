@@ -106,6 +106,8 @@ public:
         uint32_t Up;
         bool Pipe;
         bool IsReceiver;
+        // A mixing zone (a receiver of its own kind).
+        bool IsZone;
         // The section as a receiver; null for any other.
         TOdbiornik* Receiver() const { return IsReceiver ? static_cast<TOdbiornik*>(Section) : nullptr; }
     };

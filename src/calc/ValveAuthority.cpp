@@ -104,7 +104,7 @@ void TCalcObject::AuthorityReceiverStep(TOdbiornik& receiver, TAuthorityWalk& w)
     AuRecordLoop(receiver, w.ControllerFitting, w.Controller, w.G);
 }
 
-bool TCalcObject::AuthorityEnter(TDzialka& section, TOdbiornik* receiver, TAuthorityWalk& w)
+inline bool TCalcObject::AuthorityEnter(TDzialka& section, TOdbiornik* receiver, TAuthorityWalk& w)
 {
     if (PressureIsPipe(section)) {
         if (section.StateFlags & PressureDoneMark) return false;
