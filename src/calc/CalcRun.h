@@ -21,6 +21,7 @@ class TIntList;
 class TObiegi;
 class TOdbiornik;
 class TPom;
+class TSectionOrder;
 class TStrefaZmiesz;
 
 class TCalcReporter {
@@ -252,8 +253,9 @@ public:
     // Tries smaller rows on the unbranched run from start (and its partner's run) while the
     // extra loss fits into the surplus.
     void ReduceRunSizes(TDzialka* start, double surplus);
-    // The thermostatic valves' drops for the required authority over the supply tree.
-    void ValveAuthorityPass();
+    // The thermostatic valves' drops for the required authority over the supply tree (as the
+    // summation recorded it).
+    void ValveAuthorityPass(const TSectionOrder& supply);
     // The drop (Pa) of the differential-pressure controller on the run from start or its
     // partner's run, with the valves of its loop; 0 without a controller.
     double ControllerLoop(TDzialka* start);
@@ -317,6 +319,9 @@ private:
         bool ValveStep = true;
     };
     void AuthorityWalk(TDzialka* section, TAuthorityWalk& w);
+    // A walk's step at one section (receiver: the section as one, or null) before the sections
+    // below it; true when the walk goes below it.
+    bool AuthorityEnter(TDzialka& section, TOdbiornik* receiver, TAuthorityWalk& w);
     void AuthorityReceiverStep(TOdbiornik& receiver, TAuthorityWalk& w);
     // The main run; false when it stopped early.
     bool MainRun();

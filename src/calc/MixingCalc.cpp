@@ -297,8 +297,7 @@ void TMixZones::EnterZone(TStrefaZmiesz& zone)
     Calc.CollectMainTreeCircuits();
     PressureUpdateGravityDifference(Calc);
     Calc.SurplusOff = !Calc.UseSourcePressure;
-    Calc.SumPressureLosses();
-    Calc.DistributeSurplus(Calc.MainReturn);
+    PressureSumAndDistribute(Calc, Calc.MainReturn);
     Calc.SetSourceSurplus();
 }
 

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -54,30 +53,52 @@ double PlRecursiveMaxChild(const TDzialka& s)
     return m;
 }
 
-// The surplus of each section below root: a receiver's is the pressure available at the source
+// The surplus of each section of the tree: a receiver's is the pressure available at the source
 // less its circuit's loss, a pipe's the least of its children's, which keep the rest (all 0 when
 // off).
-void PlDistributeSurplus(TDzialka* root, double available, double authorityPressure, bool off)
+void PlDistributeSurplus(const TSectionOrder& tree, double available, double authorityPressure, bool off)
 {
-    if (!root) return;
-    if (auto* receiver = CachedCast<TOdbiornik>(root)) {
-        receiver->Surplus = available - receiver->CumulativeLoss;
-        if (auto* zone = CachedCast<TStrefaZmiesz>(receiver)) {
-            zone->SetPressure(zone->Surplus);
-            if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
-        }
-        receiver->ComputeValveAuthority(authorityPressure);
-        return;
-    }
-    if (!PressureIsPipe(*root)) return;
-    root->Surplus = 1e38;
-    for (TDzialka* child : root->Children) {
-        PlDistributeSurplus(child, available, authorityPressure, off);
-        root->Surplus = off ? 0 : std::min(root->Surplus, child->Surplus);
-    }
-    if (off) return;
-    for (TDzialka* child : root->Children) child->Surplus -= root->Surplus;
+    using TEntry = TSectionOrder::TEntry;
+    tree.Walk(
+        [&](const TEntry& e) {
+            if (TOdbiornik* receiver = e.Receiver()) {
+                receiver->Surplus = available - receiver->CumulativeLoss;
+                if (e.IsZone) {
+                    auto* zone = static_cast<TStrefaZmiesz*>(receiver);
+                    zone->SetPressure(zone->Surplus);
+                    if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
+                }
+                receiver->ComputeValveAuthority(authorityPressure);
+                return false;
+            }
+            if (!e.Pipe) return false;
+            e.Section->Surplus = 1e38;
+            return true;
+        },
+        [&](const TEntry& e) {
+            // A receiver's step sets its own values only, so the children's surpluses are final here.
+            TDzialka& s = *e.Section;
+            for (const TDzialka* child : s.Children) s.Surplus = off ? 0 : std::min(s.Surplus, child->Surplus);
+            if (off) return;
+            for (TDzialka* child : s.Children) child->Surplus -= s.Surplus;
+        });
 }
+
+// What the summations of this thread keep: one summation at a time (none runs inside another),
+// the storage kept between them.
+[[gnu::tls_model("initial-exec")]] thread_local TSummationKept PlKept;
+
+// The trees the last summation of the thread walked, and the roots they were recorded from.
+struct PlRecordedTrees {
+    TSectionOrder Supply, Return;
+    const TDzialka* SupplyRoot = nullptr;
+    const TDzialka* ReturnRoot = nullptr;
+    // The records serve the summations to come (a stage of unchanged trees is under way and
+    // recorded them within it).
+    bool Kept = false;
+    int Stages = 0;
+};
+[[gnu::tls_model("initial-exec")]] thread_local PlRecordedTrees PlTrees;
 
 // The rows a run may try: from the largest row below its ends (at least the series' lowest) up to
 // below the run's own. k0 receives the first of them.
@@ -253,6 +274,24 @@ double PressureExtraResistance(const TOdbiornik& receiver)
     return x == PlEmpty ? 0 : x;
 }
 
+void TSectionOrder::Record(TDzialka* root)
+{
+    List.clear();
+    if (root) Add(*root, Root);
+}
+
+void TSectionOrder::Add(TDzialka& s, uint32_t up)
+{
+    const auto i = static_cast<uint32_t>(List.size());
+    const bool pipe = calcwalks::IsPipe(s);
+    // A receiver derives from the section without virtual bases: a bit is enough to cast back.
+    auto* receiver = CachedCast<TOdbiornik>(&s);
+    List.push_back({&s, 0, up, pipe, receiver != nullptr, receiver && CachedCast<TStrefaZmiesz>(receiver)});
+    if (pipe)
+        for (TDzialka* child : s.Children) Add(*child, i);
+    List[i].End = static_cast<uint32_t>(List.size());
+}
+
 void TKeptPipeLosses::Grow()
 {
     std::vector<TEntry> old(std::max<size_t>(256, 2 * Entries.size()));
@@ -295,19 +334,30 @@ void TCalcObject::SumPressureLosses()
     const bool controllers = (CalcSectionMarks & PressureControllerMark) != 0;
     // The circuits' pipes are asked first; the walks below take their answers. A controller's
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
-    // where the walk meets it. The table serves one summation at a time (none runs inside
-    // another) and keeps its storage between them.
-    [[gnu::tls_model("initial-exec")]] thread_local TSummationKept kept;
+    // where the walk meets it.
+    TSummationKept& kept = PlKept;
     kept.Clear(!controllers);
+    // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
+    // once for all of its walks (or once for a whole stage that changes neither).
+    PlRecordedTrees& trees = PlTrees;
+    if (!(trees.Kept && trees.SupplyRoot == MainSupply && trees.ReturnRoot == MainReturn)) {
+        trees.Supply.Record(MainSupply);
+        trees.Return.Record(MainReturn);
+        trees.SupplyRoot = MainSupply;
+        trees.ReturnRoot = MainReturn;
+        trees.Kept = trees.Stages > 0;
+    }
     if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
-    const auto pipeLoss = [](TDzialka& s) {
+    const auto pipeLoss = [&kept](TDzialka& s) {
         const double* loss = kept.FindLoss(&s);
         return loss ? *loss : s.PressureLoss();
     };
+    using TEntry = TSectionOrder::TEntry;
 
     // Return tree: the receivers end the descent.
-    ForEachSectionOfTree(MainReturn, false, [&](TDzialka& s) {
-        if (!PressureIsPipe(s)) return;
+    for (const TEntry& e : trees.Return.Entries()) {
+        if (!e.Pipe) continue;
+        TDzialka& s = *e.Section;
         s.GravitySum = s.GravityPressure();
         if (s.IsEquipmentConnection())
             s.GravitySum += PlHead(s.CarriedHeightOffset, s.OutletTemperature());
@@ -317,57 +367,63 @@ void TCalcObject::SumPressureLosses()
             s.GravitySum += PlHead(rise / 2, s.OutletTemperature());
         s.OwnLoss = pipeLoss(s);
         s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
-    });
+    }
 
-    const std::function<void(TDzialka&)> supply = [&](TDzialka& s) {
-        s.StateFlags &= ~PressureDoneMark;
-        s.CumulativeLoss = s.OwnLoss = PressureIsPipe(s) ? pipeLoss(s) : s.PressureLoss();
-        s.GravitySum = s.GravityPressure();
-        if (!s.IsEquipmentConnection()) {
-            if (s.Parent)
-                s.GravitySum += s.Parent->GravitySum;
-            else
-                s.GravitySum += PlHead(rise / 2, s.InletTemperature());
-        }
-        if (auto* receiver = CachedCast<TOdbiornik>(&s)) {
-            TDzialka* back = kept.ReturnOf(*receiver);
-            double credit = 0;
-            if (CachedCast<TStrefaZmiesz>(receiver))
-                receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
-            else
-                credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;
-            receiver->CalcValues[2] = credit;
-            if (TDKDzt0* valve = receiver->RegulatingValve()) valve->SetExtraValue(0);
-            receiver->CumulativeLoss += PressureExtraResistance(*receiver) - credit;
-            receiver->OwnLoss = receiver->CumulativeLoss;
-            if (back) receiver->CumulativeLoss += back->CumulativeLoss;
-            return;
-        }
-        if (!PressureIsPipe(s)) return;
-        for (TDzialka* child : s.Children) supply(*child);
-        if (!s.Children.empty()) s.CumulativeLoss += PlRecursiveMaxChild(s);
-        if (controllers && s.Partner && PressureStartsRun(s)) s.CumulativeLoss += ControllerLoop(&s);
-    };
-    if (MainSupply) supply(*MainSupply);
+    // Supply tree: each section's own loss and gravity on the way down, a pipe's children's
+    // greatest circuit loss (and its controller's loop) on the way back.
+    trees.Supply.Walk(
+        [&](const TEntry& e) {
+            TDzialka& s = *e.Section;
+            s.StateFlags &= ~PressureDoneMark;
+            s.CumulativeLoss = s.OwnLoss = e.Pipe ? pipeLoss(s) : s.PressureLoss();
+            s.GravitySum = s.GravityPressure();
+            if (!s.IsEquipmentConnection()) {
+                if (s.Parent)
+                    s.GravitySum += s.Parent->GravitySum;
+                else
+                    s.GravitySum += PlHead(rise / 2, s.InletTemperature());
+            }
+            if (TOdbiornik* receiver = e.Receiver()) {
+                TDzialka* back = kept.ReturnOf(*receiver);
+                double credit = 0;
+                if (e.IsZone)
+                    receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
+                else
+                    credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;
+                receiver->CalcValues[2] = credit;
+                if (TDKDzt0* valve = receiver->RegulatingValve()) valve->SetExtraValue(0);
+                receiver->CumulativeLoss += PressureExtraResistance(*receiver) - credit;
+                receiver->OwnLoss = receiver->CumulativeLoss;
+                if (back) receiver->CumulativeLoss += back->CumulativeLoss;
+                return false;
+            }
+            return e.Pipe;
+        },
+        [&](const TEntry& e) {
+            TDzialka& s = *e.Section;
+            if (!s.Children.empty()) s.CumulativeLoss += PlRecursiveMaxChild(s);
+            if (controllers && s.Partner && PressureStartsRun(s)) s.CumulativeLoss += ControllerLoop(&s);
+        });
 
-    if (general.Params.RequiredAuthority) ValveAuthorityPass();
+    if (general.Params.RequiredAuthority) ValveAuthorityPass(trees.Supply);
 
     double additional = PlLowest;
-    ForEachSectionOfTree(MainSupply, false, [](TDzialka& s) {
+    for (const TEntry& e : trees.Supply.Entries()) {
+        TDzialka& s = *e.Section;
         s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
-    });
-    ForEachSectionOfTree(MainReturn, false, [&](TDzialka& s) {
-        if (PressureIsPipe(s)) {
+    }
+    for (const TEntry& e : trees.Return.Entries()) {
+        TDzialka& s = *e.Section;
+        if (e.Pipe) {
             s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
-            return;
+            continue;
         }
         // A receiver met from its return section: the whole circuit through it.
         const double supplySide = s.Parent ? s.Parent->CumulativeLoss : 0;
-        auto* receiver = CachedCast<TOdbiornik>(&s);
-        TDzialka* back = receiver ? kept.ReturnOf(*receiver) : PressureReturnOf(s);
+        TDzialka* back = e.IsReceiver ? kept.ReturnOf(*e.Receiver()) : PressureReturnOf(s);
         s.CumulativeLoss = supplySide + s.OwnLoss + (back ? back->CumulativeLoss : 0);
         additional = std::max(additional, s.CumulativeLoss);
-    });
+    }
     SetAdditionalSourcePressure(additional);
 }
 
@@ -378,14 +434,50 @@ void TCalcObject::SetAdditionalSourcePressure(double value)
     Document.General->SetSummary(6, std::max(value, -1e37));
 }
 
+namespace {
+
+void PlShareSurplus(TCalcObject& calc, const TSectionOrder& tree)
+{
+    // The source's pressures are the general data's, which the walk does not change.
+    const TDOgol& general = *calc.Document.General;
+    const double sourcePressure = general.GetSourcePressure();
+    const double available = sourcePressure - PressureSourceLoss(general);
+    PlDistributeSurplus(tree, available, general.Params.SourceInAuthorities ? sourcePressure : available,
+                        calc.SurplusOff);
+}
+
+}  // namespace
+
+TUnchangedTrees::TUnchangedTrees()
+{
+    ++PlTrees.Stages;
+    PlTrees.Kept = false;
+}
+
+TUnchangedTrees::~TUnchangedTrees()
+{
+    --PlTrees.Stages;
+    PlTrees.Kept = false;
+}
+
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {
     if (!root) return;
-    // The source's pressures are the general data's, which the walk does not change.
-    const TDOgol& general = *Document.General;
-    const double sourcePressure = general.GetSourcePressure();
-    const double available = sourcePressure - PressureSourceLoss(general);
-    PlDistributeSurplus(root, available, general.Params.SourceInAuthorities ? sourcePressure : available, SurplusOff);
+    [[gnu::tls_model("initial-exec")]] thread_local TSectionOrder tree;
+    tree.Record(root);
+    PlShareSurplus(*this, tree);
+}
+
+void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root)
+{
+    calc.SumPressureLosses();
+    // Nothing runs between the summation and the walk here: the trees are as it recorded them.
+    if (root && root == calc.MainSupply)
+        PlShareSurplus(calc, PlTrees.Supply);
+    else if (root && root == calc.MainReturn)
+        PlShareSurplus(calc, PlTrees.Return);
+    else
+        calc.DistributeSurplus(root);
 }
 
 void TCalcObject::SetSourceSurplus()
@@ -416,16 +508,16 @@ void TCalcObject::CorrectDiameters(bool singlePass)
 {
     StageText(PlMsgCorrection);
     PressureUpdateGravityDifference(*this);
+    // The passes change rows only: the trees, their runs and the runs' partners stay as they are.
+    const TUnchangedTrees unchanged;
     const auto sumAndShare = [this](TDzialka* root) {
-        SumPressureLosses();
-        DistributeSurplus(root);
+        PressureSumAndDistribute(*this, root);
         SetSourceSurplus();
     };
     if (singlePass) {
         sumAndShare(MainReturn);
     } else {
-        // The passes change rows only: the tree, its runs and their partners stay as they are,
-        // so the runs are found once and every pass walks the same lists.
+        // The runs are found once and every pass walks the same lists.
         const PlSupplyRuns runs(MainSupply);
         // Rows only ever fall, so the passes end.
         do {

@@ -3,15 +3,16 @@
 // sections they read and set, and the small questions they ask of a section.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/Dzialka.h"
+#include "model/Odbior.h"
 #include "model/Przew.h"
 
 class TCalcObject;
 class TDOgol;
 class TGraphObject16;
-class TOdbiornik;
 
 // State bits of a section within a run.
 constexpr uint32_t PressureInTreeMark = 0x1;
@@ -34,6 +35,20 @@ TDzialka* PressureReturnOf(TDzialka& receiver);
 double PressureExtraResistance(const TOdbiornik& receiver);
 // The run's gravitational pressure difference between the main-tree circuits (0 without them).
 void PressureUpdateGravityDifference(TCalcObject& calc);
+// The summation (SumPressureLosses), then the surplus below root (DistributeSurplus) walked over
+// the trees the summation walked.
+void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root);
+// A stage whose steps link, unlink and reorder no section while one of these lives (a valve's,
+// a size's or a loss's change is no such step): the summations of the thread record the supply
+// and return trees once and walk the same records until it ends. A stage inside another records
+// its own; the outer one's summations record afresh after it.
+class TUnchangedTrees {
+public:
+    TUnchangedTrees();
+    ~TUnchangedTrees();
+    TUnchangedTrees(const TUnchangedTrees&) = delete;
+    TUnchangedTrees& operator=(const TUnchangedTrees&) = delete;
+};
 
 // The losses one summation has worked out for its pipes, by section.
 class TKeptPipeLosses {
@@ -76,6 +91,61 @@ private:
     size_t Count = 0;
     size_t Mask = 0;
     unsigned Shift = 63;
+};
+
+// The sections of a tree in the order ForEachSectionOfTree visits them (parents first, down through
+// pipes only), each with the extent of its subtree and its receiver, recorded once for the walks
+// that follow while the tree stays as it is.
+class TSectionOrder {
+public:
+    struct TEntry {
+        TDzialka* Section;
+        // One past the last entry below the section.
+        uint32_t End;
+        // The entry of the parent the walk came from (Root for the root).
+        uint32_t Up;
+        bool Pipe;
+        bool IsReceiver;
+        // A mixing zone (a receiver of its own kind).
+        bool IsZone;
+        // The section as a receiver; null for any other.
+        TOdbiornik* Receiver() const { return IsReceiver ? static_cast<TOdbiornik*>(Section) : nullptr; }
+    };
+    static constexpr uint32_t Root = UINT32_MAX;
+
+    // Records the tree below root (empty without one).
+    void Record(TDzialka* root);
+    std::span<const TEntry> Entries() const { return List; }
+
+    // A recursive walk's calls in a recursive walk's order: enter(e) on each entry, answering
+    // whether the walk goes below it; leave(e) after everything below an entry it went below
+    // (at once when nothing is). Below an entry not gone below, nothing is called.
+    template <class Enter, class Leave>
+    void Walk(Enter&& enter, Leave&& leave) const
+    {
+        const uint32_t n = static_cast<uint32_t>(List.size());
+        uint32_t open = Root;
+        for (uint32_t i = 0; i < n;) {
+            while (open != Root && List[open].End <= i) {
+                leave(List[open]);
+                open = List[open].Up;
+            }
+            const TEntry& e = List[i];
+            if (!enter(e)) {
+                i = e.End;
+            } else if (e.End == i + 1) {
+                leave(e);
+                ++i;
+            } else {
+                open = i++;
+            }
+        }
+        for (; open != Root; open = List[open].Up) leave(List[open]);
+    }
+
+private:
+    void Add(TDzialka& s, uint32_t up);
+    std::vector<TEntry> List;
 };
 
 // What one summation works out once and takes again.

@@ -104,28 +104,38 @@ void TCalcObject::AuthorityReceiverStep(TOdbiornik& receiver, TAuthorityWalk& w)
     AuRecordLoop(receiver, w.ControllerFitting, w.Controller, w.G);
 }
 
-void TCalcObject::AuthorityWalk(TDzialka* section, TAuthorityWalk& w)
+inline bool TCalcObject::AuthorityEnter(TDzialka& section, TOdbiornik* receiver, TAuthorityWalk& w)
 {
-    if (!section) return;
-    if (PressureIsPipe(*section)) {
-        if (section->StateFlags & PressureDoneMark) return;
-        if (w.Pass == 1 && w.ValveStep && !section->Children.empty()) {
+    if (PressureIsPipe(section)) {
+        if (section.StateFlags & PressureDoneMark) return false;
+        if (w.Pass == 1 && w.ValveStep && !section.Children.empty()) {
             double m = -1e37;
-            for (const TDzialka* child : section->Children) m = std::max(m, child->CumulativeLoss);
-            for (TDzialka* child : section->Children)
-                child->CumulativeLoss = (m - child->CumulativeLoss) + section->CumulativeLoss;
+            for (const TDzialka* child : section.Children) m = std::max(m, child->CumulativeLoss);
+            for (TDzialka* child : section.Children)
+                child->CumulativeLoss = (m - child->CumulativeLoss) + section.CumulativeLoss;
         }
-        for (TDzialka* child : section->Children) AuthorityWalk(child, w);
-    } else if (auto* receiver = CachedCast<TOdbiornik>(section); receiver && AuTakesPart(*receiver)) {
+        return true;
+    }
+    if (receiver && AuTakesPart(*receiver)) {
         if (w.ValveStep)
             AuthorityReceiverStep(*receiver, w);
         else
             AuRecordLoop(*receiver, w.ControllerFitting, w.Controller, w.G);
     }
+    return false;
+}
+
+void TCalcObject::AuthorityWalk(TDzialka* section, TAuthorityWalk& w)
+{
+    if (!section) return;
+    TOdbiornik* receiver = PressureIsPipe(*section) ? nullptr : CachedCast<TOdbiornik>(section);
+    if (AuthorityEnter(*section, receiver, w))
+        for (TDzialka* child : section->Children) AuthorityWalk(child, w);
+    // A pipe already done keeps its mark.
     if (w.Controller && (w.Pass == 2 || !w.ValveStep)) section->StateFlags |= PressureDoneMark;
 }
 
-void TCalcObject::ValveAuthorityPass()
+void TCalcObject::ValveAuthorityPass(const TSectionOrder& supply)
 {
     if (!MainSupply) return;
     const TDOgol& general = *Document.General;
@@ -139,13 +149,18 @@ void TCalcObject::ValveAuthorityPass()
         w.P = general.GetSourcePressure() - loss;
     }
     w.U = 1e37;
+    // Without a controller the walk marks nothing on the way back.
+    const auto walk = [&] {
+        supply.Walk([&](const TSectionOrder::TEntry& e) { return AuthorityEnter(*e.Section, e.Receiver(), w); },
+                    [](const TSectionOrder::TEntry&) {});
+    };
     const double saved = MainSupply->CumulativeLoss;
     MainSupply->CumulativeLoss = 0;
-    AuthorityWalk(MainSupply, w);
+    walk();
     w.B = w.X;
     w.Pass = 2;
     MainSupply->CumulativeLoss = 0;
-    AuthorityWalk(MainSupply, w);
+    walk();
     MainSupply->CumulativeLoss = saved;
 }
 

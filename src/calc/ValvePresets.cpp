@@ -1,8 +1,6 @@
 // Valves and presets: once the sizes are final, the pressure each run has beyond the index circuit
 // is throttled by the presettable fittings of its supply and return runs and by the receivers'
 // valves.
-#include <functional>
-
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
@@ -68,11 +66,12 @@ bool TCalcObject::SelectValvesAndPresets()
     });
     StageText(VpMsgStage);
     PressureUpdateGravityDifference(*this);
-    SumPressureLosses();
-    DistributeSurplus(MainReturn);
+    // The presets and valves change fittings only, never the trees.
+    const TUnchangedTrees unchanged;
+    PressureSumAndDistribute(*this, MainReturn);
     SetSourceSurplus();
 
-    const std::function<void(TDzialka&)> returnPass = [&](TDzialka& s) {
+    const auto returnPass = [&](const auto& self, TDzialka& s) -> void {
         if (!PressureIsPipe(s)) return;
         if (s.Parent) s.Surplus += s.Parent->Surplus;
         if (s.Partner) {
@@ -84,17 +83,16 @@ bool TCalcObject::SelectValvesAndPresets()
         }
         TDzialka* last = TDzialka::LastSectionOfRun(&s);
         last->Surplus = s.Surplus;
-        for (TDzialka* child : last->Children) returnPass(*child);
+        for (TDzialka* child : last->Children) self(self, *child);
     };
-    if (MainReturn) returnPass(*MainReturn);
+    if (MainReturn) returnPass(returnPass, *MainReturn);
 
-    SumPressureLosses();
-    DistributeSurplus(MainSupply);
+    PressureSumAndDistribute(*this, MainSupply);
 
     const double valvePressure = general.Params.SourceInAuthorities
                                      ? general.GetSourcePressure()
                                      : general.GetSourcePressure() - PressureSourceLoss(general);
-    const std::function<void(TDzialka&)> supplyPass = [&](TDzialka& s) {
+    const auto supplyPass = [&](const auto& self, TDzialka& s) -> void {
         if (auto* receiver = CachedCast<TOdbiornik>(&s)) {
             receiver->CalcValues[0] = receiver->Parent ? receiver->Parent->Surplus : 0;
             if (SurplusOff && receiver->Parent) receiver->Parent->Surplus = 0;
@@ -111,9 +109,9 @@ bool TCalcObject::SelectValvesAndPresets()
         }
         PresetRun(&s, s.Surplus);
         last->Surplus = s.Surplus;
-        for (TDzialka* child : last->Children) supplyPass(*child);
+        for (TDzialka* child : last->Children) self(self, *child);
     };
-    if (MainSupply) supplyPass(*MainSupply);
+    if (MainSupply) supplyPass(supplyPass, *MainSupply);
 
     if (SourcePressureAdd < 0) SetAdditionalSourcePressure(0);
     return !Errors16().HasErrors;

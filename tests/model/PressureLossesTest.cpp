@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,6 +33,7 @@
 #include "model/NastDzt.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
+#include "model/StrefaZmiesz.h"
 
 namespace {
 
@@ -637,6 +640,158 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationTakesTheReturnPresets)
     // The circuits' step of the second summation counted the throttled return too.
     ASSERT_GT(calc->GravityDifference, 2800);
     EXPECT_DOUBLE_EQ(r1->GravitySurplus(), calc->GravityDifference - (1500 + 500 + 800));
+}
+
+// A branch added between two stages (or two summations outside any) is walked by the second: no
+// stage walks trees another recorded, though each stage walks the same records in every summation.
+TEST_F(CircuitNetwork, ABranchAddedBetweenStagesIsWalkedByTheSecond)
+{
+    struct Case {
+        const char* label;
+        int stage;
+    };
+    const Case cases[] = {{"summations alone", 0}, {"valve step", 1}, {"size correction", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        Build();
+        const auto run = [&] {
+            if (c.stage == 0) {
+                calc->SumPressureLosses();
+                calc->DistributeSurplus(calc->MainSupply);
+            } else if (c.stage == 1) {
+                calc->SelectValvesAndPresets();
+            } else {
+                calc->CorrectDiameters(false);
+            }
+        };
+        run();
+        ASSERT_DOUBLE_EQ(calc->SourcePressureAdd, 4700);
+        // A third branch whose circuit loses 1000 + 900 + 2000 + 800 + 1000.
+        TTestPipe* s3 = Pipe(true, 900, s0);
+        TTestPipe* b3 = Pipe(false, 800, b0);
+        TTestReceiver* r3 = Receiver(2000, s3, b3);
+        r3->Surplus = s3->Surplus = -1;
+        run();
+        EXPECT_DOUBLE_EQ(r3->CumulativeLoss, 5700);
+        EXPECT_DOUBLE_EQ(s3->OwnLoss, 900);
+        EXPECT_DOUBLE_EQ(calc->SourcePressureAdd, 5700);
+        // The surplus walk below the supply reached the new branch too.
+        EXPECT_NE(s3->Surplus, -1);
+        EXPECT_NE(r3->Surplus, -1);
+    }
+}
+
+// A tree of the walk tests from a compact text: P a pipe, R a receiver, Z a mixing zone, X another
+// section, each followed by its children in parentheses.
+class TextTree {
+public:
+    explicit TextTree(const std::string& text)
+    {
+        size_t at = 0;
+        Root = Parse(text, at);
+    }
+    TDzialka* Root = nullptr;
+    std::vector<std::unique_ptr<TDzialka>> Sections;
+
+private:
+    TDzialka* Parse(const std::string& text, size_t& at)
+    {
+        const char kind = text[at++];
+        std::unique_ptr<TDzialka> s;
+        if (kind == 'R')
+            s = std::make_unique<TTestReceiver>(0);
+        else if (kind == 'Z')
+            s = std::make_unique<TStrefaZmiesz>(nullptr, 1);
+        else
+            s = std::make_unique<TTestPipe>(true);
+        if (kind == 'X') s->ObjectKind = 70;
+        TDzialka* section = s.get();
+        Sections.push_back(std::move(s));
+        if (at < text.size() && text[at] == '(') {
+            ++at;
+            while (text[at] != ')') section->AddChild(Parse(text, at));
+            ++at;
+        }
+        return section;
+    }
+};
+
+// The recorded order walks as the recursion does: the same sections in the same order as
+// ForEachSectionOfTree, the same calls on the way down and back, and nothing below a section the
+// walk does not go below, on every tree of the table and with every rule of going below.
+TEST(SectionOrder, WalksAsTheRecursion)
+{
+    std::string chain = "P";
+    for (int i = 0; i < 300; ++i) chain += "(P";
+    chain += "(R)" + std::string(300, ')');
+    const std::string trees[] = {
+        "P",
+        "R",
+        "P(R)",
+        "P(P(R)P(R))",
+        "P(P(P(R)P(Z)R)P(X(P(R)))P)",
+        "X(P(R))",
+        "P(R(P(R))P(R))",
+        "P(P(P(P(R))P(R)P(R))P(P(R)))",
+        chain,
+    };
+    using TEntry = TSectionOrder::TEntry;
+    // Which sections the walk goes below, by their number in walk order.
+    const std::function<bool(int, const TDzialka&)> rules[] = {
+        [](int, const TDzialka&) { return true; },
+        [](int, const TDzialka& s) { return calcwalks::IsPipe(s); },
+        [](int n, const TDzialka&) { return n % 3 != 1; },
+        [](int n, const TDzialka&) { return n != 0; },
+        [](int, const TDzialka& s) { return s.Children.size() != 2; },
+    };
+    for (const std::string& text : trees) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const TextTree tree(text);
+        TSectionOrder order;
+        order.Record(tree.Root);
+
+        std::vector<TDzialka*> expected;
+        ForEachSectionOfTree(tree.Root, false, [&](TDzialka& s) { expected.push_back(&s); });
+        std::vector<TDzialka*> recorded;
+        for (const TEntry& e : order.Entries()) {
+            recorded.push_back(e.Section);
+            EXPECT_EQ(e.Pipe, calcwalks::IsPipe(*e.Section));
+            EXPECT_EQ(e.Receiver(), dynamic_cast<TOdbiornik*>(e.Section));
+            EXPECT_EQ(e.IsZone, dynamic_cast<TStrefaZmiesz*>(e.Section) != nullptr);
+        }
+        EXPECT_EQ(recorded, expected);
+        std::map<const TDzialka*, int> number;
+        for (size_t i = 0; i < expected.size(); ++i) number[expected[i]] = static_cast<int>(i);
+
+        for (size_t r = 0; r < std::size(rules); ++r) {
+            SCOPED_TRACE("rule " + std::to_string(r));
+            const auto& below = rules[r];
+            std::vector<std::pair<char, const TDzialka*>> recursive, flat;
+            const std::function<void(TDzialka&)> walk = [&](TDzialka& s) {
+                recursive.emplace_back('>', &s);
+                if (!below(number[&s], s)) return;
+                if (calcwalks::IsPipe(s))
+                    for (TDzialka* child : s.Children) walk(*child);
+                recursive.emplace_back('<', &s);
+            };
+            walk(*tree.Root);
+            order.Walk(
+                [&](const TEntry& e) {
+                    flat.emplace_back('>', e.Section);
+                    return below(number[e.Section], *e.Section);
+                },
+                [&](const TEntry& e) { flat.emplace_back('<', e.Section); });
+            EXPECT_EQ(flat, recursive);
+        }
+    }
+    // No root, no entries and no calls.
+    TSectionOrder none;
+    none.Record(nullptr);
+    int calls = 0;
+    none.Walk([&](const TEntry&) { return ++calls > 0; }, [&](const TEntry&) { ++calls; });
+    EXPECT_TRUE(none.Entries().empty());
+    EXPECT_EQ(calls, 0);
 }
 
 // The run reduction on a single supply run down to a receiver, with the return run as partner.
