@@ -106,17 +106,21 @@ bool CalcEndAt(const TDzialka& section, const v16::TConnector* node, int32_t& x,
     return false;
 }
 
-// A node that is not where the section's end is: the section and every other pipe there whose
-// end is elsewhere let it go; a node left joining less than two objects goes as well.
-void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
+// Whether the node holds an end of the section and lies elsewhere than that end.
+inline bool CalcNodeMisplaced(const TDzialka& section, const v16::TConnector* node)
 {
     int32_t x, y;
-    if (!node || !CalcEndAt(section, node, x, y) || (node->X == x && node->Y == y)) return;
+    return node && CalcEndAt(section, node, x, y) && (node->X != x || node->Y != y);
+}
+
+// A misplaced node: the section and every other pipe there whose end is elsewhere let it go; a
+// node left joining less than two objects goes as well.
+void CalcLetMisplacedNodeGo(TDzialka& section, v16::TConnector* node)
+{
     std::vector<TDzialka*> leaving{&section};
     for (TGraphObject16* obj : node->Attached) {
         auto* other = CachedCast<TDzialka>(obj);
-        if (other && other != &section && CalcNodeKind(other->ObjectKind) && CalcEndAt(*other, node, x, y) &&
-            (node->X != x || node->Y != y))
+        if (other && other != &section && CalcNodeKind(other->ObjectKind) && CalcNodeMisplaced(*other, node))
             leaving.push_back(other);
     }
     for (TDzialka* s : leaving) {
@@ -130,6 +134,12 @@ void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
         picture->FreeGraphObject(node);
     else
         delete node;
+}
+
+// The question is asked inline: nearly every node is in its place.
+inline void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
+{
+    if (CalcNodeMisplaced(section, node)) CalcLetMisplacedNodeGo(section, node);
 }
 
 bool CalcSameSeries(const TDzialka& a, const TDzialka& b) { return DaneKat && DaneKat->SameSeries(a.SeriesIndex, b.SeriesIndex); }
@@ -187,13 +197,12 @@ void TPrzewod::PrepareForCalculation()
     PreparationMark = 255;
 }
 
-void TPrzewod::CheckConnections()
+void TPrzewod::CheckConnections(const THvVectPicture* roomsOf, TLayer16* roomsLayer)
 {
     if (StateFlags & 0x8000000) return;
-    TErrors& errors = Errors16();
     if ((!StartNode || !EndNode) && GetPicture() && !ConnectWithOthers()) return;
     if (!StartNode || !EndNode)
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgNotJoined, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgNotJoined, {});
     CalcDropMisplacedNode(*this, StartNode);
     CalcDropMisplacedNode(*this, EndNode);
     if (StartNode && EndNode) {
@@ -208,7 +217,7 @@ void TPrzewod::CheckConnections()
     if (!symbol.empty()) {
         TPom* room = picture->FindRoom(symbol);
         if (!room) {
-            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 7), CalcMsgNoRoom, symbol);
+            Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 7), CalcMsgNoRoom, symbol);
             return;
         }
         CalcRegister(*this, room);
@@ -216,7 +225,7 @@ void TPrzewod::CheckConnections()
         return;
     }
     if (CalcCooling()) return;
-    TLayer16* rooms = picture->TypedLayer(hvlayer::Rooms);
+    TLayer16* rooms = picture == roomsOf ? roomsLayer : picture->TypedLayer(hvlayer::Rooms);
     const auto midX = static_cast<int32_t>(std::nearbyint(X + DX / 2.0));
     const auto midY = static_cast<int32_t>(std::nearbyint(Y + DY / 2.0));
     const int32_t points[3][2] = {{midX, midY}, {X, Y}, {AddCoord16(X, DX), AddCoord16(Y, DY)}};
@@ -224,7 +233,7 @@ void TPrzewod::CheckConnections()
     CalcRoomsAt(rooms, points, found);
     TPom* const mid = found[0];
     if (!mid) {
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgOutsideRooms, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgOutsideRooms, {});
         RoomName.clear();
         return;
     }
@@ -234,7 +243,7 @@ void TPrzewod::CheckConnections()
         RoomName = mid->Symbol;
         CalcRegister(*this, mid);
     } else {
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgManyRooms, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgManyRooms, {});
     }
 }
 
