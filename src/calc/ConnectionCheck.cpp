@@ -359,8 +359,9 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
                 s.StaticHeight += (std::abs(static_cast<double>(radiator->DY)) - 5) / 100.0;
             continue;
         }
+        if (kind != Side.PipeKind) continue;
         auto* next = CachedCast<TDzialka>(obj);
-        if (kind != Side.PipeKind || !next) continue;
+        if (!next) continue;
         if (next->StateFlags & ConnReached) {
             if (ring) continue;
             ring = !Disconnected;
