@@ -254,6 +254,10 @@ void PlacementCountSection(TDzialka& s, TPlacementCount& c)
 
 class TPlacementCheck {
 public:
+    TPlacementCheck() = default;
+    // Room for about that many sections, so that a long pair does not grow the set step by step.
+    explicit TPlacementCheck(size_t sections) { Prepared.Reserve(sections); }
+
     void Supply(TDzialka* s)
     {
         if (!s) return;
@@ -433,7 +437,18 @@ bool TCalcObject::PairCheck()
                 if (bypass->ConnectionPipes[i] && bypass->ConnectionPipes[i + 1])
                     CheckFittingPlacement(bypass->ConnectionPipes[i], bypass->ConnectionPipes[i + 1]);
     });
-    CheckFittingPlacement(MainSupply, MainReturn);
+    {
+        // The main pair meets every pipe of the trees and their receivers: about a quarter more
+        // sections than supply and return pipes.
+        size_t pipes = 0;
+        for (int p = 0; p < Document.PictureCount(); ++p)
+            for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes})
+                if (const TLayer16* layer = Document.Picture(p)->TypedLayer(name))
+                    pipes += static_cast<size_t>(layer->Count());
+        TPlacementCheck check(pipes + pipes / 4);
+        check.Supply(MainSupply);
+        check.Return(MainReturn);
+    }
     for (auto* zones : {&OrdinaryZones, &Variant34Zones})
         for (auto& zone : *zones) zone->ReattachSubNetwork();
     return !Errors16().HasErrors;
