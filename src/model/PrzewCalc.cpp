@@ -148,47 +148,45 @@ bool CalcSameSeries(const TDzialka& a, const TDzialka& b) { return DaneKat && Da
 
 bool CheckPipeSeries(TPrzewod& pipe)
 {
-    TErrors& errors = Errors16();
     const char letter = pipe.EffectiveTypeLetter();
     pipe.SeriesIndex = 255;
     if (letter == ' ') {
-        errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgNoType, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgNoType, {});
         return false;
     }
     if (letter < 'A' || letter - 'A' >= TDOgol::PipeTypeCount) {
-        errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgBadType,
-                                  std::string(1, letter));
+        Errors16().AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgBadType,
+                                      std::string(1, letter));
         return false;
     }
     pipe.SeriesIndex = static_cast<uint8_t>(letter - 'A');
     if (CalcSeries(pipe.SeriesIndex)) return true;
-    errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 1), CalcMsgTypeNotChosen,
-                              std::string(1, letter));
+    Errors16().AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 1), CalcMsgTypeNotChosen,
+                                  std::string(1, letter));
     return false;
 }
 
 void TPrzewod::PrepareForCalculation()
 {
-    TErrors& errors = Errors16();
     CheckPipeSeries(*this);
     const double drawn = std::hypot(double(DX), double(DY)) / 100.0;
     CalculatedLength = (EnteredLength != -1e17 ? EnteredLength : drawn) + ExtraLength;
     if (GetInsulationSoundness() == CalcNoDn && !CalcCooling())
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 4), CalcMsgNoInsulation, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 4), CalcMsgNoInsulation, {});
     if (Dn != 0 && Dn != CalcNoDn) {
         uint8_t row = PipeRowNotFound;
         if (CalcSeries(SeriesIndex)) {
             if (DaneKat->PipeRowOfDn(SeriesIndex, Dn, row))
                 DiameterIndex = row;
             else
-                errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgBadDn, {});
+                Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgBadDn, {});
         }
         StateFlags |= MarkDnFixed;
     } else {
         Dn = 0;
         const TDOgol* general = CalcGeneral();
         if (general && general->Variant == 1)
-            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgDnRequired, {});
+            Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgDnRequired, {});
         else
             DiameterIndex = PipeNoRow;
     }
