@@ -80,10 +80,19 @@ struct TConnSide {
 constexpr TConnSide ConnSupply{okSupplyPipe, 60149, 60073, 60145, 60142, 59094, 59181, 1, 2, true};
 constexpr TConnSide ConnReturn{okReturnPipe, 60148, 60074, 60144, 60143, 59095, 59182, 3, 4, false};
 
-bool ConnIsEquipment(uint8_t kind)
+constexpr bool ConnIsEquipment(uint8_t kind)
 {
     return kind == ConnMixingKind || (kind >= ConnFirstEquipmentKind && kind <= ConnLastEquipmentKind);
 }
+
+// The objects a trace meets are told apart by kind, the traced pipes' first.
+constexpr bool ConnIsOtherMet(uint8_t kind)
+{
+    return kind == ConnRemoteKind || ConnIsEquipment(kind) ||
+           (kind >= ConnFirstValveSetKind && kind <= ConnLastValveSetKind) || kind == TFlatStation::Kind ||
+           (kind >= ConnFirstManifoldKind && kind <= ConnLastManifoldKind) || kind == okRadiator;
+}
+static_assert(!ConnIsOtherMet(ConnSupply.PipeKind) && !ConnIsOtherMet(ConnReturn.PipeKind));
 
 class TConnectionTrace {
 public:
@@ -332,6 +341,17 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
         TGraphObject16* obj = Met[k];
         if (obj == &s || obj == skip || (obj->StateFlags & ConnSubstitute)) continue;
         const uint8_t kind = obj->ObjectKind;
+        // Most objects at a node are pipes: they are asked for first (no other kind below is a pipe's).
+        if (kind == Side.PipeKind) {
+            auto* next = CachedCast<TDzialka>(obj);
+            if (!next) continue;
+            if (next->StateFlags & ConnReached) {
+                if (ring) continue;
+                ring = !Disconnected;
+            }
+            Follow(s, *next);
+            continue;
+        }
         if (kind == ConnRemoteKind) {
             if (auto* remote = CachedCast<TPrzewCONObject>(obj))
                 if (!MeetRemote(s, *remote, node)) return false;
@@ -357,15 +377,7 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
         if (kind == okRadiator) {
             if (auto* radiator = CachedCast<TGrzejnik>(obj); radiator && radiator->IsBottomConnectedVK())
                 s.StaticHeight += (std::abs(static_cast<double>(radiator->DY)) - 5) / 100.0;
-            continue;
         }
-        auto* next = CachedCast<TDzialka>(obj);
-        if (kind != Side.PipeKind || !next) continue;
-        if (next->StateFlags & ConnReached) {
-            if (ring) continue;
-            ring = !Disconnected;
-        }
-        Follow(s, *next);
     }
     return true;
 }

@@ -46,18 +46,20 @@ void DrawingCheckFittings(THvVectPicture& picture, const char* layerName, int si
     }
 }
 
-// A fault in one pipe's check leaves the other pipes checked.
+// A fault in one pipe's check leaves the other pipes checked. The checks add, drop and rename no
+// layer, so the rooms layer is looked up once for them all.
 void DrawingCheckPipes(THvVectPicture& picture, const char* layerName)
 {
     TLayer16* layer = picture.TypedLayer(layerName);
     if (!layer) return;
+    TLayer16* rooms = picture.TypedLayer(hvlayer::Rooms);
     for (int32_t i = 0; i < layer->Count(); ++i) {
         TGraphObject16* obj = layer->At(i);
         try {
             if (auto* loop = CachedCast<TPipe1Pipe>(obj))
                 loop->CheckConnections();
             else if (auto* pipe = CachedCast<TPrzewod>(obj))
-                pipe->CheckConnections();
+                pipe->CheckConnections(&picture, rooms);
         } catch (const std::exception&) {
         }
     }

@@ -223,11 +223,12 @@ struct TPlacementCount {
 // The partner, the no-partner marker counting as none.
 TDzialka* PlacementPartner(const TDzialka& s) { return s.PartnerMismatch ? nullptr : s.Partner; }
 
-void PlacementCountSection(TDzialka& s, TPlacementCount& c)
+// pipe is s as a pipe, null for any other section.
+void PlacementCountSection(TDzialka& s, TPrzewod* pipe, TPlacementCount& c)
 {
     // A pipe answers from its fitting list alone: with the list empty none of the questions below
     // finds, counts or reports anything.
-    if (auto* pipe = CachedCast<TPrzewod>(&s); pipe && (!pipe->FittingList || pipe->FittingList->Count() == 0)) return;
+    if (pipe && (!pipe->FittingList || pipe->FittingList->Count() == 0)) return;
     int32_t id = 0;
     s.FindFittingOfKinds(TreeFlowRegulators(), c.FlowRegulators, id, TreeMsgExtraFlowRegulator, 1);
     if (TDKDzt0* f = s.FindFittingOfKinds(TreePressureRegulators(), c.PressureRegulators, id, c.PressureMessage,
@@ -245,6 +246,10 @@ void PlacementCountSection(TDzialka& s, TPlacementCount& c)
 
 class TPlacementCheck {
 public:
+    TPlacementCheck() = default;
+    // Room for about that many pipes, so that a long pair does not grow the set step by step.
+    explicit TPlacementCheck(size_t pipes) { Prepared.Reserve(pipes); }
+
     void Supply(TDzialka* s)
     {
         if (!s) return;
@@ -296,18 +301,19 @@ public:
 
 private:
     // Each section reads its fittings once per check: a second reading would count them twice.
-    void Prepare(TDzialka& s)
+    // s as a pipe, null for any other section.
+    TPrzewod* Prepare(TDzialka& s)
     {
         s.PartnerMismatch = false;
-        if (!Prepared.Insert(&s)) return;
-        if (auto* pipe = CachedCast<TPrzewod>(&s)) pipe->PrepareForCalculation();
+        auto* pipe = CachedCast<TPrzewod>(&s);
+        if (pipe && Prepared.Insert(&s)) pipe->PrepareForCalculation();
+        return pipe;
     }
 
     TDzialka* CountRun(TDzialka& start, bool pipesOnly)
     {
         const auto count = [this](TDzialka& s) {
-            Prepare(s);
-            PlacementCountSection(s, Count);
+            PlacementCountSection(s, Prepare(s), Count);
         };
         return pipesOnly ? ForEachPipeOfRun(&start, count) : ForEachSectionOfRun(&start, count);
     }
@@ -424,7 +430,17 @@ bool TCalcObject::PairCheck()
                 if (bypass->ConnectionPipes[i] && bypass->ConnectionPipes[i + 1])
                     CheckFittingPlacement(bypass->ConnectionPipes[i], bypass->ConnectionPipes[i + 1]);
     });
-    CheckFittingPlacement(MainSupply, MainReturn);
+    {
+        // The main pair prepares nearly every supply and return pipe.
+        size_t pipes = 0;
+        for (int p = 0; p < Document.PictureCount(); ++p)
+            for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes})
+                if (const TLayer16* layer = Document.Picture(p)->TypedLayer(name))
+                    pipes += static_cast<size_t>(layer->Count());
+        TPlacementCheck check(pipes);
+        check.Supply(MainSupply);
+        check.Return(MainReturn);
+    }
     for (auto* zones : {&OrdinaryZones, &Variant34Zones})
         for (auto& zone : *zones) zone->ReattachSubNetwork();
     return !Errors16().HasErrors;

@@ -317,27 +317,6 @@ int32_t PointRectDistance16(int32_t px, int32_t py, int32_t x1, int32_t y1, int3
     return RectOutlineDistance16(px, py, x1, y1, x2, y2);
 }
 
-namespace {
-// Within the extent from the origin along one axis, edges counted when closed.
-bool BasInExtent(int32_t p, int32_t r, int32_t w, bool closed)
-{
-    const int64_t a = r, b = int64_t(r) + w;
-    if (w >= 1) return closed ? (a <= p && p <= b) : (a < p && p < b);
-    if (w == 0) return closed && p == r;
-    return closed ? (b <= p && p <= a) : (b < p && p < a);
-}
-} // namespace
-
-bool PointInRectOpen(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t w, int32_t h)
-{
-    return BasInExtent(px, rx, w, false) && BasInExtent(py, ry, h, false);
-}
-
-bool PointInRectClosed(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t w, int32_t h)
-{
-    return BasInExtent(px, rx, w, true) && BasInExtent(py, ry, h, true);
-}
-
 bool RectMeetsSelection(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx1, int32_t sy1, int32_t sx2,
                         int32_t sy2)
 {

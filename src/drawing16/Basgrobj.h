@@ -59,9 +59,24 @@ void NearestPointOnRectOutline16(int32_t& px, int32_t& py, int32_t x1, int32_t y
 int32_t RectOutlineDistance16(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t RectInnerOutlineDistance16(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t PointRectDistance16(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// Origin (rx, ry) and signed extents; a zero extent holds no point (open) or its edge (closed).
-bool PointInRectOpen(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t w, int32_t h);
-bool PointInRectClosed(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t w, int32_t h);
+// Within the signed extent w from r along one axis; a zero extent holds no point (open) or its
+// edge (closed). Inline: the checks of a calculation ask it for every pipe and receiver.
+inline bool InExtent16(int32_t p, int32_t r, int32_t w, bool closed)
+{
+    const int64_t a = r, b = int64_t(r) + w;
+    if (w >= 1) return closed ? (a <= p && p <= b) : (a < p && p < b);
+    if (w == 0) return closed && p == r;
+    return closed ? (b <= p && p <= a) : (b < p && p < a);
+}
+// Origin (rx, ry) and signed extents.
+inline bool PointInRectOpen(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t w, int32_t h)
+{
+    return InExtent16(px, rx, w, false) && InExtent16(py, ry, h, false);
+}
+inline bool PointInRectClosed(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t w, int32_t h)
+{
+    return InExtent16(px, rx, w, true) && InExtent16(py, ry, h, true);
+}
 // An object's box (any two corners) against a normalised selection rectangle.
 bool RectMeetsSelection(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx1, int32_t sy1, int32_t sx2,
                         int32_t sy2);

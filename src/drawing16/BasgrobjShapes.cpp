@@ -214,14 +214,23 @@ const TGraphObject16* ConnectorValveSet(const TGraphObject16* o)
     return nullptr;
 }
 
+// Another object within reach of the connector.
+bool ConnectorReaches(const TGraphObject16* connector, const TGraphObject16* o)
+{
+    return o != connector && std::llabs(int64_t(o->X) - connector->X) <= ConnectorReach &&
+           std::llabs(int64_t(o->Y) - connector->Y) <= ConnectorReach;
+}
+
+// An object within reach crowds the connector unless both hang on the connector's valve set.
+bool ConnectorCrowdedByNear(const TGraphObject16* own, const TGraphObject16* o)
+{
+    return !(own && ConnectorValveSet(o) == own);
+}
+
 // True when `o` is near enough to the connector to crowd it.
 bool ConnectorCrowdedBy(const TGraphObject16* connector, const TGraphObject16* own, const TGraphObject16* o)
 {
-    if (o == connector) return false;
-    if (std::llabs(int64_t(o->X) - connector->X) > ConnectorReach ||
-        std::llabs(int64_t(o->Y) - connector->Y) > ConnectorReach)
-        return false;
-    return !(own && ConnectorValveSet(o) == own);
+    return ConnectorReaches(connector, o) && ConnectorCrowdedByNear(own, o);
 }
 
 }  // namespace
@@ -246,18 +255,19 @@ std::vector<bool> ConnectorsApart(TLayer16& layer)
         // X and Y with their sign bits flipped, X in the high half: one comparison orders by X,
         // then Y.
         uint64_t Key;
-        const TGraphObject16* Object;
-        int32_t Index;
+        int64_t Index;
         int32_t X() const { return static_cast<int32_t>(static_cast<uint32_t>(Key >> 32) ^ 0x80000000u); }
         int32_t Y() const { return static_cast<int32_t>(static_cast<uint32_t>(Key) ^ 0x80000000u); }
     };
     const int32_t n = layer.Count();
+    // The objects stay apart from the places: the sort moves 16 bytes an object.
+    std::vector<const TGraphObject16*> objects(n);
     std::vector<TPlace> places(n);
     for (int32_t i = 0; i < n; ++i) {
-        const TGraphObject16* o = layer.At(i);
+        const TGraphObject16* o = objects[i] = layer.At(i);
         const uint64_t key = uint64_t(static_cast<uint32_t>(o->X) ^ 0x80000000u) << 32 |
                              (static_cast<uint32_t>(o->Y) ^ 0x80000000u);
-        places[i] = {key, o, i};
+        places[i] = {key, i};
     }
     std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) { return a.Key < b.Key; });
     // Where each column starts, and the end of the last.
@@ -266,35 +276,43 @@ std::vector<bool> ConnectorsApart(TLayer16& layer)
         if (k == 0 || places[k].X() != places[k - 1].X()) columns.push_back(k);
     columns.push_back(n);
     const auto columnCount = static_cast<int32_t>(columns.size()) - 1;
-    const auto crowdedIn = [&](int32_t column, const TGraphObject16* c, const TGraphObject16* own) {
-        const auto end = places.begin() + columns[column + 1];
-        const int64_t low = int64_t(c->Y) - ConnectorReach;
-        for (auto it = std::lower_bound(places.begin() + columns[column], end, low,
-                                        [](const TPlace& p, int64_t y) { return p.Y() < y; });
-             it != end && int64_t(it->Y()) - c->Y <= ConnectorReach; ++it)
-            if (ConnectorCrowdedBy(c, own, it->Object)) return true;
-        return false;
-    };
     std::vector<bool> apart(n, true);
     for (int32_t column = 0; column < columnCount; ++column) {
         const int32_t first = columns[column], end = columns[column + 1];
         for (int32_t k = first; k < end; ++k) {
-            const TGraphObject16* c = places[k].Object;
+            const TGraphObject16* c = objects[places[k].Index];
             if (!CachedCast<const TConnector>(c)) continue;
-            const TGraphObject16* own = ConnectorValveSet(c);
+            // The connector's valve set is looked for only once an object comes within reach.
+            const TGraphObject16* own = nullptr;
+            bool ownFound = false;
+            const auto crowdedBy = [&](const TPlace& p) {
+                const TGraphObject16* o = objects[p.Index];
+                if (!ConnectorReaches(c, o)) return false;
+                if (!ownFound) own = ConnectorValveSet(c), ownFound = true;
+                return ConnectorCrowdedByNear(own, o);
+            };
+            const auto crowdedIn = [&](int32_t other) {
+                const auto end = places.begin() + columns[other + 1];
+                const int64_t low = int64_t(c->Y) - ConnectorReach;
+                for (auto it = std::lower_bound(places.begin() + columns[other], end, low,
+                                                [](const TPlace& p, int64_t y) { return p.Y() < y; });
+                     it != end && int64_t(it->Y()) - c->Y <= ConnectorReach; ++it)
+                    if (crowdedBy(*it)) return true;
+                return false;
+            };
             bool crowded = false;
             for (int32_t j = k - 1; !crowded && j >= first && int64_t(c->Y) - places[j].Y() <= ConnectorReach; --j)
-                crowded = ConnectorCrowdedBy(c, own, places[j].Object);
+                crowded = crowdedBy(places[j]);
             for (int32_t j = k + 1; !crowded && j < end && int64_t(places[j].Y()) - c->Y <= ConnectorReach; ++j)
-                crowded = ConnectorCrowdedBy(c, own, places[j].Object);
+                crowded = crowdedBy(places[j]);
             for (int32_t left = column - 1;
                  !crowded && left >= 0 && int64_t(c->X) - places[columns[left]].X() <= ConnectorReach; --left)
-                crowded = crowdedIn(left, c, own);
+                crowded = crowdedIn(left);
             for (int32_t right = column + 1;
                  !crowded && right < columnCount && int64_t(places[columns[right]].X()) - c->X <= ConnectorReach;
                  ++right)
-                crowded = crowdedIn(right, c, own);
-            apart[places[k].Index] = !crowded;
+                crowded = crowdedIn(right);
+            if (crowded) apart[places[k].Index] = false;
         }
     }
     return apart;

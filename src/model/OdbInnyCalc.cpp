@@ -2,6 +2,7 @@
 // its cooling follows from the other.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
@@ -45,6 +46,16 @@ void OdbCalcPost(TOdbInny& r, uint16_t message, uint8_t field = 0, double v1 = E
 
 int32_t OdbCalcHalf(int32_t v) { return static_cast<int32_t>(std::nearbyint(v / 2.0)); }
 
+// Ends nearer than 5 units by their rounded distance. Ends 5 or more apart along one axis are not,
+// and within 2^30 along both their distance cannot overflow either: it is worked out for the rest.
+bool OdbCalcEndsNear(int32_t ax, int32_t ay, int32_t bx, int32_t by)
+{
+    const int64_t dx = std::llabs(int64_t(ax) - bx), dy = std::llabs(int64_t(ay) - by);
+    constexpr int64_t sure = int64_t(1) << 30;
+    if ((dx >= 5 || dy >= 5) && dx <= sure && dy <= sure) return false;
+    return PointDistance16(ax, ay, bx, by) < 5;
+}
+
 } // namespace
 
 bool TOdbInny::OverlapsReceiver(TGraphObject16& other)
@@ -55,7 +66,7 @@ bool TOdbInny::OverlapsReceiver(TGraphObject16& other)
     if (auto* marks = CachedCast<TOdbInny>(&other); marks && marks->ObjectSubtype == 0) {
         for (const auto& [ox, oy] : {std::pair{marks->X, marks->Y}, std::pair{marks->X + marks->DX, marks->Y + marks->DY}})
             for (const auto& [px, py] : {std::pair{X, Y}, std::pair{X + DX, Y + DY}})
-                if (PointDistance16(ox, oy, px, py) < 5) return true;
+                if (OdbCalcEndsNear(ox, oy, px, py)) return true;
         return false;
     }
     const int32_t h = OdbCalcHalf(DX), v = OdbCalcHalf(DY);

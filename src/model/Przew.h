@@ -14,6 +14,8 @@
 class TArmObject;
 class TDKDzt0;
 class TDKSetKVDztDat;
+class THvVectPicture;
+class TLayer16;
 class TMaterialy;
 class TNastDztItems;
 class TRozdzielaczObject;
@@ -194,7 +196,9 @@ public:
 
     // --- in the calculation: the pipe's own work (PrzewCalc.cpp)
     void PrepareForCalculation();
-    void CheckConnections();
+    // `rooms` is the rooms layer of `roomsOf`, looked up once by a caller that checks many pipes
+    // of that picture; a pipe of another picture looks up its own.
+    void CheckConnections(const THvVectPicture* roomsOf = nullptr, TLayer16* rooms = nullptr);
     void SelectDiameter() override;
     double PressureLoss() override;
     void CalculateHeatLoss() override;

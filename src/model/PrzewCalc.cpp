@@ -106,17 +106,21 @@ bool CalcEndAt(const TDzialka& section, const v16::TConnector* node, int32_t& x,
     return false;
 }
 
-// A node that is not where the section's end is: the section and every other pipe there whose
-// end is elsewhere let it go; a node left joining less than two objects goes as well.
-void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
+// Whether the node holds an end of the section and lies elsewhere than that end.
+inline bool CalcNodeMisplaced(const TDzialka& section, const v16::TConnector* node)
 {
     int32_t x, y;
-    if (!node || !CalcEndAt(section, node, x, y) || (node->X == x && node->Y == y)) return;
+    return node && CalcEndAt(section, node, x, y) && (node->X != x || node->Y != y);
+}
+
+// A misplaced node: the section and every other pipe there whose end is elsewhere let it go; a
+// node left joining less than two objects goes as well.
+void CalcLetMisplacedNodeGo(TDzialka& section, v16::TConnector* node)
+{
     std::vector<TDzialka*> leaving{&section};
     for (TGraphObject16* obj : node->Attached) {
         auto* other = CachedCast<TDzialka>(obj);
-        if (other && other != &section && CalcNodeKind(other->ObjectKind) && CalcEndAt(*other, node, x, y) &&
-            (node->X != x || node->Y != y))
+        if (other && other != &section && CalcNodeKind(other->ObjectKind) && CalcNodeMisplaced(*other, node))
             leaving.push_back(other);
     }
     for (TDzialka* s : leaving) {
@@ -132,53 +136,57 @@ void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
         delete node;
 }
 
+// The question is asked inline: nearly every node is in its place.
+inline void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
+{
+    if (CalcNodeMisplaced(section, node)) CalcLetMisplacedNodeGo(section, node);
+}
+
 bool CalcSameSeries(const TDzialka& a, const TDzialka& b) { return DaneKat && DaneKat->SameSeries(a.SeriesIndex, b.SeriesIndex); }
 
 } // namespace
 
 bool CheckPipeSeries(TPrzewod& pipe)
 {
-    TErrors& errors = Errors16();
     const char letter = pipe.EffectiveTypeLetter();
     pipe.SeriesIndex = 255;
     if (letter == ' ') {
-        errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgNoType, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgNoType, {});
         return false;
     }
     if (letter < 'A' || letter - 'A' >= TDOgol::PipeTypeCount) {
-        errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgBadType,
-                                  std::string(1, letter));
+        Errors16().AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgBadType,
+                                      std::string(1, letter));
         return false;
     }
     pipe.SeriesIndex = static_cast<uint8_t>(letter - 'A');
     if (CalcSeries(pipe.SeriesIndex)) return true;
-    errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 1), CalcMsgTypeNotChosen,
-                              std::string(1, letter));
+    Errors16().AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 1), CalcMsgTypeNotChosen,
+                                  std::string(1, letter));
     return false;
 }
 
 void TPrzewod::PrepareForCalculation()
 {
-    TErrors& errors = Errors16();
     CheckPipeSeries(*this);
     const double drawn = std::hypot(double(DX), double(DY)) / 100.0;
     CalculatedLength = (EnteredLength != -1e17 ? EnteredLength : drawn) + ExtraLength;
     if (GetInsulationSoundness() == CalcNoDn && !CalcCooling())
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 4), CalcMsgNoInsulation, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 4), CalcMsgNoInsulation, {});
     if (Dn != 0 && Dn != CalcNoDn) {
         uint8_t row = PipeRowNotFound;
         if (CalcSeries(SeriesIndex)) {
             if (DaneKat->PipeRowOfDn(SeriesIndex, Dn, row))
                 DiameterIndex = row;
             else
-                errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgBadDn, {});
+                Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgBadDn, {});
         }
         StateFlags |= MarkDnFixed;
     } else {
         Dn = 0;
         const TDOgol* general = CalcGeneral();
         if (general && general->Variant == 1)
-            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgDnRequired, {});
+            Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgDnRequired, {});
         else
             DiameterIndex = PipeNoRow;
     }
@@ -187,13 +195,12 @@ void TPrzewod::PrepareForCalculation()
     PreparationMark = 255;
 }
 
-void TPrzewod::CheckConnections()
+void TPrzewod::CheckConnections(const THvVectPicture* roomsOf, TLayer16* roomsLayer)
 {
     if (StateFlags & 0x8000000) return;
-    TErrors& errors = Errors16();
     if ((!StartNode || !EndNode) && GetPicture() && !ConnectWithOthers()) return;
     if (!StartNode || !EndNode)
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgNotJoined, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgNotJoined, {});
     CalcDropMisplacedNode(*this, StartNode);
     CalcDropMisplacedNode(*this, EndNode);
     if (StartNode && EndNode) {
@@ -208,7 +215,7 @@ void TPrzewod::CheckConnections()
     if (!symbol.empty()) {
         TPom* room = picture->FindRoom(symbol);
         if (!room) {
-            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 7), CalcMsgNoRoom, symbol);
+            Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 7), CalcMsgNoRoom, symbol);
             return;
         }
         CalcRegister(*this, room);
@@ -216,7 +223,7 @@ void TPrzewod::CheckConnections()
         return;
     }
     if (CalcCooling()) return;
-    TLayer16* rooms = picture->TypedLayer(hvlayer::Rooms);
+    TLayer16* rooms = picture == roomsOf ? roomsLayer : picture->TypedLayer(hvlayer::Rooms);
     const auto midX = static_cast<int32_t>(std::nearbyint(X + DX / 2.0));
     const auto midY = static_cast<int32_t>(std::nearbyint(Y + DY / 2.0));
     const int32_t points[3][2] = {{midX, midY}, {X, Y}, {AddCoord16(X, DX), AddCoord16(Y, DY)}};
@@ -224,7 +231,7 @@ void TPrzewod::CheckConnections()
     CalcRoomsAt(rooms, points, found);
     TPom* const mid = found[0];
     if (!mid) {
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgOutsideRooms, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgOutsideRooms, {});
         RoomName.clear();
         return;
     }
@@ -234,7 +241,7 @@ void TPrzewod::CheckConnections()
         RoomName = mid->Symbol;
         CalcRegister(*this, mid);
     } else {
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgManyRooms, {});
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgManyRooms, {});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "common/TestUtil.h"
 #include "drawing16/DxfRead16.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Exceptions.h"
 #include "RiserFixture.h"
 #include "calc/HeatCarrier.h"
 #include "foundation/StreamValues16.h"
@@ -20,6 +22,7 @@
 #include "model/GrzPodl.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
+#include "drawing16/Basgrobj.h"
 #include "results/WOdbInny.h"
 
 namespace {
@@ -334,6 +337,46 @@ TEST_F(OtherReceiverCalc, OverlapsFoundThroughTheGridAreThoseOfTheWholeWalk)
                                           false, false, true}));
     const TReceiverOverlapGrid grid{layer, picture->TypedLayer(hvlayer::FloorHeating)};
     EXPECT_EQ(overlaps(), walked);
+}
+
+// Connection marks overlap where two of their ends lie nearer than 5 units by the rounded
+// distance: every offset around both ends, the rounding edges among them (3, 3) and (3, 4), and
+// offsets beyond 2^30, up to one whose distance overflows, answer as the distance of each pair.
+TEST_F(OtherReceiverCalc, ConnectionMarksOverlapAsTheDistancesOfTheirEndsSay)
+{
+    std::vector<std::pair<int32_t, int32_t>> offsets;
+    for (int32_t x = -17; x <= 17; ++x)
+        for (int32_t y = -17; y <= 17; ++y) offsets.emplace_back(x, y);
+    const int32_t far = (1 << 30) + 7;
+    for (const auto& o : {std::pair{far, 2}, std::pair{2, -far}, std::pair{far, far}, std::pair{-far, far},
+                          std::pair{-2'100'000'000, 2'100'000'000}})
+        offsets.push_back(o);
+    TOdbInny mark(0, 0), other(0, 0);
+    mark.ObjectSubtype = other.ObjectSubtype = 0;
+    mark.SetGeometry(0, 0, 10, 10);
+    int near = 0, thrown = 0;
+    for (const auto& [x, y] : offsets) {
+        other.SetGeometry(x, y, 10, 10);
+        std::optional<bool> expected;
+        try {
+            expected = false;
+            for (const auto& [ax, ay] : {std::pair{0, 0}, std::pair{10, 10}})
+                for (const auto& [bx, by] : {std::pair{x, y}, std::pair{x + 10, y + 10}})
+                    if (PointDistance16(bx, by, ax, ay) < 5) expected = true;
+        } catch (const EIntOverflow&) {
+            expected.reset();
+        }
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        if (!expected) {
+            EXPECT_THROW(mark.OverlapsReceiver(other), EIntOverflow);
+            ++thrown;
+            continue;
+        }
+        EXPECT_EQ(mark.OverlapsReceiver(other), *expected);
+        near += *expected;
+    }
+    EXPECT_EQ(near, 3 * 69) << "the offsets that bring an end within reach of one, about 0 and +-(10, 10)";
+    EXPECT_EQ(thrown, 1);
 }
 
 // A question through the grid tries the places from the one asked for on whose boxes may meet it,

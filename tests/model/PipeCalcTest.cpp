@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "PipeCalcFixtures.h"
+#include "calc/CalcRun.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DztInfo.h"
 #include "catalogs/EquipmentData.h"
@@ -118,6 +119,63 @@ TEST_F(PipeCalc, RoomOfThePipeByItsMidpointAndEnds)
         std::erase(b->Pipes, pipe);
         delete pipe;
     }
+}
+
+TEST_F(PipeCalc, TheDrawingCheckTakesTheRoomsLayerAsItIsAtEachCheck)
+{
+    // The check of a picture's pipes looks its rooms layer up once: a layer renamed or put in
+    // between two checks counts at the second.
+    THvVectPicture* picture = project.Doc->Picture(1);
+    TLayer16* rooms = picture->TypedLayer(hvlayer::Rooms);
+    const std::string roomsName = rooms->NameStr;
+    auto addRoom = [&](TLayer16& layer, const char* symbol) {
+        auto* room = new TPom;
+        room->Symbol = symbol;
+        picture->RoomList->Insert(room);
+        auto* rect = new TPomObject(0, -100, 1000, 200);
+        room->AddRoomObject(rect);
+        EXPECT_TRUE(layer.AddObject(rect));
+        return room;
+    };
+    auto newLayer = [&](int32_t at) {
+        auto layer = std::make_unique<TLayer16>(nullptr);
+        TLayer16* made = layer.get();
+        picture->InsertLayer(at, std::move(layer));
+        return made;
+    };
+    TPom* first = addRoom(*rooms, "A1");
+    TLayer16* later = newLayer(picture->LayerCount());
+    TPom* second = addRoom(*later, "B1");
+    auto* supply = new TPrzewodZ(100, 0, 300, 0);
+    auto* back = new TPrzewodP(100, 100, 300, 100);
+    for (auto [pipe, layer] : {std::pair<TPrzewod*, const char*>{supply, hvlayer::SupplyPipes}, {back, hvlayer::ReturnPipes}}) {
+        pipe->TypeLetter = 'A';
+        ASSERT_TRUE(picture->TypedLayer(layer)->AddObject(pipe));
+        // Joined at both ends: the check has nothing to report that would end it early.
+        for (v16::TConnector** end : {&pipe->StartNode, &pipe->EndNode}) {
+            *end = new v16::TConnector(end == &pipe->StartNode ? pipe->X : pipe->X + pipe->DX, pipe->Y);
+            picture->AddToConnectorsLayer(*end);
+            (*end)->AttachObject(pipe);
+        }
+    }
+    TSilentCalcReporter reporter;
+    TCalcObject calc(*project.Doc, reporter);
+    const auto roomsFound = [&] {
+        supply->Room = back->Room = nullptr;
+        // Each run starts with no errors posted.
+        Errors16().HasErrors = 0;
+        calc.DrawingCheck();
+        EXPECT_EQ(project.Messages(), std::vector<int>{});
+        return std::vector<TPom*>{supply->Room, back->Room};
+    };
+    EXPECT_EQ(roomsFound(), (std::vector<TPom*>{first, first}));
+    rooms->NameStr = "former rooms";
+    later->NameStr = roomsName;
+    EXPECT_EQ(roomsFound(), (std::vector<TPom*>{second, second})) << "the renamed layers";
+    TLayer16* front = newLayer(0);
+    front->NameStr = roomsName;
+    TPom* third = addRoom(*front, "C1");
+    EXPECT_EQ(roomsFound(), (std::vector<TPom*>{third, third})) << "the first layer of that name";
 }
 
 TEST_F(PipeCalc, MisplacedNodeIsLetGo)
