@@ -79,23 +79,26 @@ inline bool IsAsciiText16(std::string_view s)
     return (high & 0x8080'8080'8080'8080) == 0;
 }
 
+// n bytes (sizeof(Word) <= n <= 2 * sizeof(Word)) copied as a first and a last word, which overlap.
+template <class Word>
+inline void CopyTwoWords16(uint8_t* to, const char* from, size_t n)
+{
+    Word first, last;
+    std::memcpy(&first, from, sizeof(Word));
+    std::memcpy(&last, from + n - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &first, sizeof(Word));
+    std::memcpy(to + n - sizeof(Word), &last, sizeof(Word));
+}
+
 // n bytes copied; up to 16 of them in two overlapping pieces without a call.
 inline void CopyBytes16(uint8_t* to, const char* from, size_t n)
 {
     if (n > 16) {
         std::memcpy(to, from, n);
     } else if (n >= 8) {
-        uint64_t first, last;
-        std::memcpy(&first, from, 8);
-        std::memcpy(&last, from + n - 8, 8);
-        std::memcpy(to, &first, 8);
-        std::memcpy(to + n - 8, &last, 8);
+        CopyTwoWords16<uint64_t>(to, from, n);
     } else if (n >= 4) {
-        uint32_t first, last;
-        std::memcpy(&first, from, 4);
-        std::memcpy(&last, from + n - 4, 4);
-        std::memcpy(to, &first, 4);
-        std::memcpy(to + n - 4, &last, 4);
+        CopyTwoWords16<uint32_t>(to, from, n);
     } else if (n) {
         to[0] = static_cast<uint8_t>(from[0]);
         to[n / 2] = static_cast<uint8_t>(from[n / 2]);
