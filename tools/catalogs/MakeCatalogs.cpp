@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "StarterCatalogs.h"
+#include "StarterWriters.h"
 #include "app/Units.h"
 #include "foundation/MsgBox.h"
 #include "platform/rtl/Exceptions.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const TStarterCatalogTopic Topics[] = {
-    {"none yet", nullptr},
+    {"radiators", WriteStarterRadiators},
 };
 
 } // namespace

@@ -1,0 +1,137 @@
+#include "StarterTables.h"
+
+#include <charconv>
+#include <fstream>
+
+#include "StarterCatalogs.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+std::string Trimmed(const std::string& s)
+{
+    const size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") + 1 - first);
+}
+
+std::vector<std::string> SplitCells(const std::string& Line)
+{
+    std::vector<std::string> cells(1);
+    for (const char c : Line) {
+        if (c == ',')
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    for (std::string& cell : cells) cell = Trimmed(cell);
+    return cells;
+}
+
+bool ParseReal(const std::string& Text, double& Value)
+{
+    const char* end = Text.data() + Text.size();
+    const auto [at, ec] = std::from_chars(Text.data(), end, Value);
+    return ec == std::errc() && at == end;
+}
+
+bool ParseInteger(const std::string& Text, int& Value)
+{
+    const char* end = Text.data() + Text.size();
+    const auto [at, ec] = std::from_chars(Text.data(), end, Value);
+    return ec == std::errc() && at == end;
+}
+
+}  // namespace
+
+TStarterTable::TStarterTable(const TStarterCatalogs& Out, const std::string& Name) : FName(Name)
+{
+    std::ifstream in(Out.DataFolder + "/" + Name, std::ios::binary);
+    if (!in) throw Exception(Name + ": the table cannot be read");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (Trimmed(line).empty() || Trimmed(line)[0] == '#') continue;
+        std::vector<std::string> cells = SplitCells(line);
+        if (FColumns.empty()) {
+            FColumns = std::move(cells);
+            continue;
+        }
+        if (cells.size() != FColumns.size())
+            throw Exception(Name + ":" + std::to_string(number) + ": " + std::to_string(cells.size()) +
+                            " cells where the header names " + std::to_string(FColumns.size()));
+        FRows.push_back({number, std::move(cells)});
+    }
+    if (FColumns.empty()) throw Exception(Name + ": the table has no header line");
+}
+
+void TStarterTable::Fail(int Row, const std::string& What) const
+{
+    throw Exception(FName + ":" + std::to_string(FRows.at(static_cast<size_t>(Row)).Line) + ": " + What);
+}
+
+int TStarterTable::ColumnIndex(const std::string& Column) const
+{
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i] == Column) return static_cast<int>(i);
+    throw Exception(FName + ": no column " + Column);
+}
+
+const std::string& TStarterTable::Text(int Row, const std::string& Column) const
+{
+    return FRows.at(static_cast<size_t>(Row)).Cells[static_cast<size_t>(ColumnIndex(Column))];
+}
+
+double TStarterTable::Real(int Row, const std::string& Column) const
+{
+    double value = 0;
+    if (!ParseReal(Text(Row, Column), value)) Fail(Row, Column + ": not a number: \"" + Text(Row, Column) + "\"");
+    return value;
+}
+
+double TStarterTable::Real(int Row, const std::string& Column, double Default) const
+{
+    return Text(Row, Column).empty() ? Default : Real(Row, Column);
+}
+
+int TStarterTable::Integer(int Row, const std::string& Column) const
+{
+    int value = 0;
+    if (!ParseInteger(Text(Row, Column), value))
+        Fail(Row, Column + ": not a whole number: \"" + Text(Row, Column) + "\"");
+    return value;
+}
+
+std::vector<int> TStarterTable::IntegerList(int Row, const std::string& Column) const
+{
+    const std::string& text = Text(Row, Column);
+    std::vector<int> values;
+    const size_t dash = text.find('-');
+    const size_t slash = text.find('/');
+    if (dash != std::string::npos && slash != std::string::npos && dash < slash) {
+        int first = 0, last = 0, step = 0;
+        if (!ParseInteger(text.substr(0, dash), first) ||
+            !ParseInteger(text.substr(dash + 1, slash - dash - 1), last) ||
+            !ParseInteger(text.substr(slash + 1), step) || step <= 0 || last < first)
+            Fail(Row, Column + ": not a range first-last/step: \"" + text + "\"");
+        for (int v = first; v <= last; v += step) values.push_back(v);
+        return values;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(';', start), text.size());
+        int value = 0;
+        if (!ParseInteger(Trimmed(text.substr(start, end - start)), value))
+            Fail(Row, Column + ": not a list of whole numbers: \"" + text + "\"");
+        values.push_back(value);
+        start = end + 1;
+    }
+    return values;
+}
+
+std::vector<int> TStarterTable::RowsWhere(const std::string& Column, const std::string& Value) const
+{
+    std::vector<int> rows;
+    for (int i = 0; i < RowCount(); ++i)
+        if (Text(i, Column) == Value) rows.push_back(i);
+    return rows;
+}

@@ -1,0 +1,37 @@
+#include "StarterWriters.h"
+
+#include "StarterCatalogs.h"
+#include "catalog/CustomCat.h"
+#include "catalog16/Kat0.h"
+#include "foundation/HvFileStream.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+
+namespace {
+
+// The program's writers keep the file they replace as a backup copy: the generator replaces
+// its own output, so the old file goes first.
+std::string StarterTarget(const TStarterCatalogs& Out, const std::string& Name)
+{
+    const std::string path = Out.CatalogFolder + "/" + Name;
+    if (FileExists(path) && !DeleteFile(path)) throw Exception(path + ": the old file cannot be removed");
+    return path;
+}
+
+}  // namespace
+
+void WriteStarterKatalog(TKat0& Catalog, const TStarterCatalogs& Out, const std::string& Name,
+                         const char* Signature)
+{
+    const std::string path = StarterTarget(Out, Name);
+    FileSignatureTable16 table;
+    table.Signatures[0] = Signature;
+    if (!TKat0::SaveToFile(Catalog, path, table)) throw Exception(path + ": the catalog was not written");
+}
+
+void WriteStarterCat(TCustomCat& Catalog, const TStarterCatalogs& Out, const std::string& Name,
+                     TFileVerInfo* Signatures)
+{
+    const std::string path = StarterTarget(Out, Name);
+    if (!Catalog.SaveToFile(path, Signatures)) throw Exception(path + ": the catalog was not written");
+}

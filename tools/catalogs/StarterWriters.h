@@ -1,0 +1,27 @@
+// What the writers of the radiator, equipment, material and floor-heating catalogs share, and
+// their topics.
+#pragma once
+
+#include <string>
+
+class TCustomCat;
+class TFileVerInfo;
+class TKat0;
+struct TStarterCatalogs;
+
+// The producer of every starter item.
+inline constexpr const char* StarterProducer = "Типовой";
+
+// Writes an older-form catalog, or a catalog, as CatalogFolder/Name through the program's own
+// catalog writer; a file of that name is replaced whole (no backup copy is left beside it).
+// Raises an Exception naming the file when it cannot be written.
+void WriteStarterKatalog(TKat0& Catalog, const TStarterCatalogs& Out, const std::string& Name,
+                         const char* Signature);
+void WriteStarterCat(TCustomCat& Catalog, const TStarterCatalogs& Out, const std::string& Name,
+                     TFileVerInfo* Signatures);
+
+// The radiator model's factor C1 for an output Q50 at 75/65/20 °C of a conventional area of 1 with
+// the exponent N (C2 = 1, no flow term).
+double StarterRadiatorC1(double Q50, double N);
+
+void WriteStarterRadiators(const TStarterCatalogs& Out);
