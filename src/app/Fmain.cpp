@@ -20,6 +20,7 @@
 #include "app/MainDataTables.h"
 #include "app/MainResultTables.h"
 #include "autoupdate/UpdateCommands.h"
+#include "catalog16/DaneKat.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
@@ -183,6 +184,12 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     Application->OnHint = [this](TObject*) { ShowStatusHint(); };
     SetDefaultProjectNames();
     UpdateCaption();
+    if (!DaneKat) {
+        OlderCatalogs = new TDaneKat(CatalogDataFolder());
+        DaneKat = OlderCatalogs;
+        DaneKat->OpenFiles();
+        DaneKat->KeepDefaultPipes();
+    }
     if (!Vizards) {
         BlockWizards = new TVizards();
         BlockWizards->LoadAll(BlockCatalogsFolder());
@@ -214,6 +221,10 @@ TF_MainForm::~TF_MainForm()
         BlockWizards = nullptr;
     }
     delete ProjectDocument;
+    // After the project, whose radiators and fittings point into its caches; clears DaneKat
+    // when it is the program's holder.
+    delete OlderCatalogs;
+    OlderCatalogs = nullptr;
     if (Application->MainForm == this) Application->MainForm = nullptr;
     if (F_MainForm == this) F_MainForm = nullptr;
 }

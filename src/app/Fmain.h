@@ -23,6 +23,7 @@ class TGraphObject16;
 class TMainDataTables;
 class TMainResultTables;
 class TPanel;
+class TDaneKat;
 class TTimer;
 class TVizards;
 
@@ -110,6 +111,9 @@ public:
     // The block catalogs and the storeys wizard, read from the catalog data folder at creation and
     // written back at the end (nil when another keeper was running already).
     TVizards* BlockWizards = nullptr;
+    // The older catalog files the installation model reads (radiators, fittings, pipes), opened
+    // at creation (nil when another holder was open already).
+    TDaneKat* OlderCatalogs = nullptr;
     // The menu items by their names (File_New, File_Open ...).
     TdxBarButton* MenuItem(const std::string& name) const;
     // False for an item of a disabled top menu.

@@ -18,6 +18,7 @@ namespace {
 
 const TStarterCatalogTopic Topics[] = {
     {"radiators", WriteStarterRadiators},
+    {"pumps", WriteStarterPumps},
 };
 
 } // namespace

@@ -15,27 +15,23 @@ std::string Trimmed(const std::string& s)
     return s.substr(first, s.find_last_not_of(" \t\r") + 1 - first);
 }
 
-std::vector<std::string> SplitCells(const std::string& Line)
+// The pieces of a text between the separators, blanks around them removed.
+std::vector<std::string> Split(const std::string& Text, char Separator)
 {
-    std::vector<std::string> cells(1);
-    for (const char c : Line) {
-        if (c == ',')
-            cells.emplace_back();
+    std::vector<std::string> pieces(1);
+    for (const char c : Text) {
+        if (c == Separator)
+            pieces.emplace_back();
         else
-            cells.back() += c;
+            pieces.back() += c;
     }
-    for (std::string& cell : cells) cell = Trimmed(cell);
-    return cells;
+    for (std::string& piece : pieces) piece = Trimmed(piece);
+    return pieces;
 }
 
-bool ParseReal(const std::string& Text, double& Value)
-{
-    const char* end = Text.data() + Text.size();
-    const auto [at, ec] = std::from_chars(Text.data(), end, Value);
-    return ec == std::errc() && at == end;
-}
-
-bool ParseInteger(const std::string& Text, int& Value)
+// The whole text as a number.
+template <class T>
+bool Parse(const std::string& Text, T& Value)
 {
     const char* end = Text.data() + Text.size();
     const auto [at, ec] = std::from_chars(Text.data(), end, Value);
@@ -51,7 +47,7 @@ TStarterTable::TStarterTable(const TStarterCatalogs& Out, const std::string& Nam
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (Trimmed(line).empty() || Trimmed(line)[0] == '#') continue;
-        std::vector<std::string> cells = SplitCells(line);
+        std::vector<std::string> cells = Split(line, ',');
         if (FColumns.empty()) {
             FColumns = std::move(cells);
             continue;
@@ -84,7 +80,7 @@ const std::string& TStarterTable::Text(int Row, const std::string& Column) const
 double TStarterTable::Real(int Row, const std::string& Column) const
 {
     double value = 0;
-    if (!ParseReal(Text(Row, Column), value)) Fail(Row, Column + ": not a number: \"" + Text(Row, Column) + "\"");
+    if (!Parse(Text(Row, Column), value)) Fail(Row, Column + ": not a number: \"" + Text(Row, Column) + "\"");
     return value;
 }
 
@@ -96,7 +92,7 @@ double TStarterTable::Real(int Row, const std::string& Column, double Default) c
 int TStarterTable::Integer(int Row, const std::string& Column) const
 {
     int value = 0;
-    if (!ParseInteger(Text(Row, Column), value))
+    if (!Parse(Text(Row, Column), value))
         Fail(Row, Column + ": not a whole number: \"" + Text(Row, Column) + "\"");
     return value;
 }
@@ -109,21 +105,34 @@ std::vector<int> TStarterTable::IntegerList(int Row, const std::string& Column) 
     const size_t slash = text.find('/');
     if (dash != std::string::npos && slash != std::string::npos && dash < slash) {
         int first = 0, last = 0, step = 0;
-        if (!ParseInteger(text.substr(0, dash), first) ||
-            !ParseInteger(text.substr(dash + 1, slash - dash - 1), last) ||
-            !ParseInteger(text.substr(slash + 1), step) || step <= 0 || last < first)
+        if (!Parse(text.substr(0, dash), first) ||
+            !Parse(text.substr(dash + 1, slash - dash - 1), last) ||
+            !Parse(text.substr(slash + 1), step) || step <= 0 || last < first)
             Fail(Row, Column + ": not a range first-last/step: \"" + text + "\"");
         for (int v = first; v <= last; v += step) values.push_back(v);
         return values;
     }
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find(';', start), text.size());
+    for (const std::string& item : Split(text, ';')) {
         int value = 0;
-        if (!ParseInteger(Trimmed(text.substr(start, end - start)), value))
-            Fail(Row, Column + ": not a list of whole numbers: \"" + text + "\"");
+        if (!Parse(item, value)) Fail(Row, Column + ": not a list of whole numbers: \"" + text + "\"");
         values.push_back(value);
-        start = end + 1;
+    }
+    return values;
+}
+
+std::vector<std::string> TStarterTable::TextList(int Row, const std::string& Column) const
+{
+    return Split(Text(Row, Column), ';');
+}
+
+std::vector<double> TStarterTable::RealList(int Row, const std::string& Column) const
+{
+    const std::string& text = Text(Row, Column);
+    std::vector<double> values;
+    for (const std::string& item : Split(text, ';')) {
+        double value = 0;
+        if (!Parse(item, value)) Fail(Row, Column + ": not a list of numbers: \"" + text + "\"");
+        values.push_back(value);
     }
     return values;
 }

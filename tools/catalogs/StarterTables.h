@@ -23,6 +23,10 @@ public:
     int Integer(int Row, const std::string& Column) const;
     // A list of numbers: "a;b;c", or the range "first-last/step".
     std::vector<int> IntegerList(int Row, const std::string& Column) const;
+    // A list of texts "a;b;c".
+    std::vector<std::string> TextList(int Row, const std::string& Column) const;
+    // A list of numbers "a;b;c".
+    std::vector<double> RealList(int Row, const std::string& Column) const;
     // Rows whose column holds the text.
     std::vector<int> RowsWhere(const std::string& Column, const std::string& Value) const;
     // An Exception naming the file and the row's line.

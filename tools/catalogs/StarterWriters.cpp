@@ -1,6 +1,7 @@
 #include "StarterWriters.h"
 
 #include "StarterCatalogs.h"
+#include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog16/Kat0.h"
 #include "foundation/HvFileStream.h"
@@ -19,6 +20,15 @@ std::string StarterTarget(const TStarterCatalogs& Out, const std::string& Name)
 }
 
 }  // namespace
+
+void SetStarterItem(TCatItem& Item, const std::string& Symbol, const std::string& Description)
+{
+    Item.SetSymbol(Symbol);
+    Item.SetDescription(Description);
+    Item.SetProducer(StarterProducer);
+    Item.SetVisible(true);
+    Item.SetPredefinied(true);
+}
 
 void WriteStarterKatalog(TKat0& Catalog, const TStarterCatalogs& Out, const std::string& Name,
                          const char* Signature)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class TCatItem;
 class TCustomCat;
 class TFileVerInfo;
 class TKat0;
@@ -11,6 +12,10 @@ struct TStarterCatalogs;
 
 // The producer of every starter item.
 inline constexpr const char* StarterProducer = "Типовой";
+
+// Symbol, description and the producer of a starter item, shown in the lists and shipped as
+// predefined (the user copies it to change it).
+void SetStarterItem(TCatItem& Item, const std::string& Symbol, const std::string& Description);
 
 // Writes an older-form catalog, or a catalog, as CatalogFolder/Name through the program's own
 // catalog writer; a file of that name is replaced whole (no backup copy is left beside it).
@@ -25,3 +30,4 @@ void WriteStarterCat(TCustomCat& Catalog, const TStarterCatalogs& Out, const std
 double StarterRadiatorC1(double Q50, double N);
 
 void WriteStarterRadiators(const TStarterCatalogs& Out);
+void WriteStarterPumps(const TStarterCatalogs& Out);
