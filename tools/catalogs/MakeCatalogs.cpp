@@ -19,6 +19,7 @@ namespace {
 const TStarterCatalogTopic Topics[] = {
     {"radiators", WriteStarterRadiators},
     {"pumps", WriteStarterPumps},
+    {"materials", WriteStarterMaterials},
 };
 
 } // namespace

@@ -31,3 +31,4 @@ double StarterRadiatorC1(double Q50, double N);
 
 void WriteStarterRadiators(const TStarterCatalogs& Out);
 void WriteStarterPumps(const TStarterCatalogs& Out);
+void WriteStarterMaterials(const TStarterCatalogs& Out);
