@@ -20,6 +20,7 @@ const TStarterCatalogTopic Topics[] = {
     {"radiators", WriteStarterRadiators},
     {"pumps", WriteStarterPumps},
     {"materials", WriteStarterMaterials},
+    {"equipment", WriteStarterEquipment},
 };
 
 } // namespace

@@ -21,8 +21,6 @@ using TCurvePoints = std::vector<std::pair<double, double>>;
 constexpr int CurvePoints = 11;
 // Points of the straight part of a control curve, its ends included.
 constexpr int ControlPoints = 6;
-// Internal inch thread, the connection type of the groups.
-constexpr int32_t InchThreadInside = 105;
 
 struct TMaxCurve {
     double H0, Qmax;
@@ -107,7 +105,7 @@ TCatPumpModuleItem* MakePumpModule(const TStarterTable& Table, int Row, const TS
     SetStarterItem(*module, Table.Text(Row, "symbol"), Table.Text(Row, "description"));
     module->SetTyp(Table.Integer(Row, "type"));
     module->SetD_TypExt(Table.Integer(Row, "group"));
-    const int32_t connection = InchThreadInside << 16 | Table.Integer(Row, "dn");
+    const int32_t connection = StarterInchThread(Table.Integer(Row, "dn"));
     module->SetConnCode(csBoilerSide, connection);
     module->SetConnCode(csInstallationSide, connection);
     module->KvBoiler = Table.Real(Row, "kv_boiler");

@@ -1,8 +1,6 @@
 // The starter radiators: GRZEJNIK.GRZ in the older catalog form, which both the radiator catalog
 // window and the installation model read, and GRZEJNIK.DZT with the valves built into radiators.
-#include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,18 +126,12 @@ void WriteRadiatorCatalog(const TStarterCatalogs& Out)
 {
     const TStarterTable table(Out, "radiators.csv");
     TKatalog catalog(0, RadiatorItemType, nullptr);
-    // Each series lists its members by rising height, as the series' size choice expects.
-    std::map<std::string, std::vector<int>> series;
-    std::vector<std::string> order;
-    for (int row = 0; row < table.RowCount(); ++row) {
-        const std::string& name = table.Text(row, "series");
-        if (!series.count(name)) order.push_back(name);
-        series[name].push_back(row);
-        catalog.Insert(MakeRadiator(table, row).release());
-    }
-    for (const std::string& name : order) {
-        const std::vector<int>& rows = series[name];
+    for (int row = 0; row < table.RowCount(); ++row) catalog.Insert(MakeRadiator(table, row).release());
+    // A series of each table series of several heights, its members by rising height as the
+    // series' size choice expects.
+    for (const std::vector<int>& rows : table.Groups("series")) {
         if (rows.size() < 2) continue;
+        const std::string& name = table.Text(rows.front(), "series");
         std::vector<std::string> members;
         for (const int row : rows) members.push_back(name + "-" + table.Text(row, "height"));
         std::string caption = RadiatorCaption(table, rows.front());
@@ -189,13 +181,7 @@ void WriteRadiatorValves(const TStarterCatalogs& Out)
 {
     const TStarterTable table(Out, "radiator_valves.csv");
     TKatalog catalog(0, FittingItemType, nullptr);
-    std::vector<std::string> done;
-    for (int row = 0; row < table.RowCount(); ++row) {
-        const std::string& symbol = table.Text(row, "symbol");
-        if (std::find(done.begin(), done.end(), symbol) != done.end()) continue;
-        done.push_back(symbol);
-        catalog.Insert(MakeBuiltInValve(table, table.RowsWhere("symbol", symbol)).release());
-    }
+    for (const std::vector<int>& rows : table.Groups("symbol")) catalog.Insert(MakeBuiltInValve(table, rows).release());
     WriteStarterKatalog(catalog, Out, "GRZEJNIK.DZT", "DQDZTGRZ3.00");
 }
 

@@ -144,3 +144,17 @@ std::vector<int> TStarterTable::RowsWhere(const std::string& Column, const std::
         if (Text(i, Column) == Value) rows.push_back(i);
     return rows;
 }
+
+std::vector<std::vector<int>> TStarterTable::Groups(const std::string& Column) const
+{
+    std::vector<std::vector<int>> groups;
+    for (int row = 0; row < RowCount(); ++row) {
+        auto at = groups.begin();
+        while (at != groups.end() && Text(at->front(), Column) != Text(row, Column)) ++at;
+        if (at == groups.end())
+            groups.push_back({row});
+        else
+            at->push_back(row);
+    }
+    return groups;
+}

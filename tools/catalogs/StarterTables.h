@@ -29,6 +29,8 @@ public:
     std::vector<double> RealList(int Row, const std::string& Column) const;
     // Rows whose column holds the text.
     std::vector<int> RowsWhere(const std::string& Column, const std::string& Value) const;
+    // The rows of each text of the column, the texts and the rows in the order of the table.
+    std::vector<std::vector<int>> Groups(const std::string& Column) const;
     // An Exception naming the file and the row's line.
     [[noreturn]] void Fail(int Row, const std::string& What) const;
 

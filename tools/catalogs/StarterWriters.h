@@ -2,6 +2,7 @@
 // their topics.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class TCatItem;
@@ -12,6 +13,11 @@ struct TStarterCatalogs;
 
 // The producer of every starter item.
 inline constexpr const char* StarterProducer = "Типовой";
+
+// The connection type of the starter equipment, an internal inch thread, and the connection
+// code of that thread in a DN.
+inline constexpr int32_t StarterInchThreadType = 105;
+inline constexpr int32_t StarterInchThread(int Dn) { return StarterInchThreadType << 16 | Dn; }
 
 // Symbol, description and the producer of a starter item, shown in the lists and shipped as
 // predefined (the user copies it to change it).
@@ -32,3 +38,4 @@ double StarterRadiatorC1(double Q50, double N);
 void WriteStarterRadiators(const TStarterCatalogs& Out);
 void WriteStarterPumps(const TStarterCatalogs& Out);
 void WriteStarterMaterials(const TStarterCatalogs& Out);
+void WriteStarterEquipment(const TStarterCatalogs& Out);
