@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "catalog/CatItems.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/CatPumps.h"
@@ -86,4 +88,17 @@ TEST(StarterPumps, GroupsTakeTheirPumps)
     TCatPumpItem* chosen = group->SelectPump("", 1.0, 3.0);
     ASSERT_NE(chosen, nullptr);
     EXPECT_TRUE(chosen->GetSymbol() == "CP25-40" || chosen->GetSymbol() == "CP25-60");
+}
+
+TEST(StarterPumps, ToolPullDownsListTheGroupsOfTheirKind)
+{
+    const auto listed = [](TCatLookUp* LookUp) {
+        LookUp->RefillFromCat();
+        std::set<std::string> symbols;
+        for (int i = 0; i < LookUp->ChosenCount(); ++i) symbols.insert(LookUp->ChosenText(i));
+        LookUp->Clear();
+        return symbols;
+    };
+    EXPECT_EQ(listed(DM_CatPumpModules->CatLUp_PumpModuleNoMix), (std::set<std::string>{"GN-25", "GN-32"}));
+    EXPECT_EQ(listed(DM_CatPumpModules->CatLUp_PumpModuleMix3D), (std::set<std::string>{"GM-25", "GM-32"}));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/HeatCarrier.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
@@ -77,6 +78,20 @@ TEST_F(StarterRadiators, BothReadersListEveryRadiatorAndSeries)
     auto* older = dynamic_cast<TGrzTsz*>(Holder->FindRadiator("PL22"));
     ASSERT_NE(older, nullptr);
     EXPECT_EQ(older->MemberCount(), 5);
+
+    // The pull-downs of one kind: the 30 panels and their 6 series, the 20 panels with a
+    // built-in valve and their 4 series, the towel rails and theirs.
+    const auto listed = [](const char* Name) {
+        TCatLookUp* kind = DM_CatRadiators->CatLookUp(Name);
+        kind->RefillFromCat();
+        const int count = kind->ChosenCount();
+        kind->Clear();
+        return count;
+    };
+    EXPECT_EQ(listed("CatLUp_Plytowe"), 36);
+    EXPECT_EQ(listed("CatLUp_PlytoweVK"), 24);
+    EXPECT_EQ(listed("CatLUp_Czlonowe"), 1);
+    EXPECT_EQ(listed("CatLUp_Lazienkowe"), 5);
 }
 
 TEST_F(StarterRadiators, ReferenceRadiatorsGiveTheTableOutputAtNominalTemperatures)
