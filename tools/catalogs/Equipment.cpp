@@ -94,11 +94,7 @@ void WriteFlatStations(const TStarterCatalogs& Out)
     TCat catalog(nullptr);
     for (int row = 0; row < table.RowCount(); ++row) {
         auto* station = new TCatFlatStationItem;
-        SetStarterItem(*station, table.Text(row, "symbol"), table.Text(row, "description"));
-        station->SetTyp(table.Integer(row, "type"));
-        const int32_t connection = StarterInchThread(table.Integer(row, "dn"));
-        station->SetConnCode(csBoilerSide, connection);
-        station->SetConnCode(csInstallationSide, connection);
+        SetStarterEquipmentItem(*station, table, row);
         station->QHWmax_ls = table.Real(row, "qhw_max");
         station->KvH2O = table.Real(row, "kv_h2o");
         station->KvHv = table.Real(row, "kv_hv", EmptyReal);

@@ -102,12 +102,8 @@ TCatPumpItem* MakePump(const TStarterTable& Table, int Row)
 TCatPumpModuleItem* MakePumpModule(const TStarterTable& Table, int Row, const TStarterTable& Pumps)
 {
     auto* module = new TCatPumpModuleItem;
-    SetStarterItem(*module, Table.Text(Row, "symbol"), Table.Text(Row, "description"));
-    module->SetTyp(Table.Integer(Row, "type"));
+    SetStarterEquipmentItem(*module, Table, Row);
     module->SetD_TypExt(Table.Integer(Row, "group"));
-    const int32_t connection = StarterInchThread(Table.Integer(Row, "dn"));
-    module->SetConnCode(csBoilerSide, connection);
-    module->SetConnCode(csInstallationSide, connection);
     module->KvBoiler = Table.Real(Row, "kv_boiler");
     module->KvInstallation = Table.Real(Row, "kv_installation");
     // Only pumps of the pump catalog: a group names the pumps it takes.

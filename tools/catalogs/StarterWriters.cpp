@@ -1,9 +1,11 @@
 #include "StarterWriters.h"
 
 #include "StarterCatalogs.h"
+#include "StarterTables.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog16/Kat0.h"
+#include "catalogs/CatDnConnData.h"
 #include "foundation/HvFileStream.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -28,6 +30,15 @@ void SetStarterItem(TCatItem& Item, const std::string& Symbol, const std::string
     Item.SetProducer(StarterProducer);
     Item.SetVisible(true);
     Item.SetPredefinied(true);
+}
+
+void SetStarterEquipmentItem(TCatDnConnDataItemCommon& Item, const TStarterTable& Table, int Row)
+{
+    SetStarterItem(Item, Table.Text(Row, "symbol"), Table.Text(Row, "description"));
+    Item.SetTyp(Table.Integer(Row, "type"));
+    const int32_t connection = StarterInchThread(Table.Integer(Row, "dn"));
+    Item.SetConnCode(csBoilerSide, connection);
+    Item.SetConnCode(csInstallationSide, connection);
 }
 
 void WriteStarterKatalog(TKat0& Catalog, const TStarterCatalogs& Out, const std::string& Name,

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+class TCatDnConnDataItemCommon;
 class TCatItem;
 class TCustomCat;
+class TStarterTable;
 class TFileVerInfo;
 class TKat0;
 struct TStarterCatalogs;
@@ -22,6 +24,10 @@ inline constexpr int32_t StarterInchThread(int Dn) { return StarterInchThreadTyp
 // Symbol, description and the producer of a starter item, shown in the lists and shipped as
 // predefined (the user copies it to change it).
 void SetStarterItem(TCatItem& Item, const std::string& Symbol, const std::string& Description);
+
+// SetStarterItem from the row's symbol and description, then its type and both connections in
+// the row's DN, for equipment with one connection on each side.
+void SetStarterEquipmentItem(TCatDnConnDataItemCommon& Item, const TStarterTable& Table, int Row);
 
 // Writes an older-form catalog, or a catalog, as CatalogFolder/Name through the program's own
 // catalog writer; a file of that name is replaced whole (no backup copy is left beside it).
