@@ -5,15 +5,9 @@
 
 #include "StarterCatalogs.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
-
-std::string Trimmed(const std::string& s)
-{
-    const size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") + 1 - first);
-}
 
 // The pieces of a text between the separators, blanks around them removed.
 std::vector<std::string> Split(const std::string& Text, char Separator)
@@ -25,7 +19,7 @@ std::vector<std::string> Split(const std::string& Text, char Separator)
         else
             pieces.back() += c;
     }
-    for (std::string& piece : pieces) piece = Trimmed(piece);
+    for (std::string& piece : pieces) piece = Trim(piece);
     return pieces;
 }
 
@@ -46,7 +40,7 @@ TStarterTable::TStarterTable(const TStarterCatalogs& Out, const std::string& Nam
     if (!in) throw Exception(Name + ": the table cannot be read");
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (Trimmed(line).empty() || Trimmed(line)[0] == '#') continue;
+        if (Trim(line).empty() || Trim(line)[0] == '#') continue;
         std::vector<std::string> cells = Split(line, ',');
         if (FColumns.empty()) {
             FColumns = std::move(cells);
