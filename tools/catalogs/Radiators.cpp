@@ -102,6 +102,8 @@ std::unique_ptr<TCDKGrz> MakeRadiator(const TStarterTable& Table, int Row)
     for (auto& pair : r->KvPair) pair[0] = pair[1] = EmptyReal;
     r->ResistanceSymbol = Table.Text(Row, "valve");
     for (const int size : Table.IntegerList(Row, "sizes")) {
+        // The older size row keeps its count in 16 bits.
+        if (size <= 0 || size > 32767) Table.Fail(Row, "sizes: " + std::to_string(size) + " is no size");
         TGrzSizeRow row;
         row.Count = static_cast<int16_t>(size);
         r->Rows.push_back(row);
