@@ -62,6 +62,30 @@ TDxfPoints DxfQuarterEllipsePoints(double cx, double cy, double a, double b)
     return points;
 }
 
+// A POLYLINE entity of the flag (group 70), its VERTEX entities and the SEQEND, through the
+// writer's group routine; the SEQEND names the layer again when asked to.
+template <class TGroupWriter>
+void DxfWritePolyline(TGroupWriter&& group, const std::string& name, const TDxfPoints& points, const char* flag,
+                      bool layerAfterEnd)
+{
+    group(0, "POLYLINE");
+    group(8, name);
+    group(66, "1");
+    group(10, "0.0");
+    group(20, "0.0");
+    group(30, "0.0");
+    group(70, flag);
+    for (const auto& [x, y] : points) {
+        group(0, "VERTEX");
+        group(8, name);
+        group(10, DXFReal(x));
+        group(20, DXFReal(-y));
+        group(30, "0.0");
+    }
+    group(0, "SEQEND");
+    if (layerAfterEnd) group(8, name);
+}
+
 TDxfPoints DxfArcPoints(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                         double& cx, double& cy)
 {
@@ -77,23 +101,8 @@ TDxfPoints DxfArcPoints(double x1, double y1, double x2, double y2, double x3, d
 
 void TDXFCanvas::Polyline(const std::string& layer, const TDxfPoints& points, bool closed)
 {
-    const std::string name = DXFName(GetLayerDisplayName(layer));
-    WriteGroup(0, "POLYLINE");
-    WriteGroup(8, name);
-    WriteGroup(66, "1");
-    WriteGroup(10, "0.0");
-    WriteGroup(20, "0.0");
-    WriteGroup(30, "0.0");
-    WriteGroup(70, closed ? "1" : "0");
-    for (const auto& [x, y] : points) {
-        WriteGroup(0, "VERTEX");
-        WriteGroup(8, name);
-        WriteReal(10, x);
-        WriteReal(20, -y);
-        WriteGroup(30, "0.0");
-    }
-    WriteGroup(0, "SEQEND");
-    WriteGroup(8, name);
+    DxfWritePolyline([this](int code, const std::string& value) { WriteGroup(code, value); },
+                     DXFName(GetLayerDisplayName(layer)), points, closed ? "1" : "0", true);
 }
 
 void TDXFCanvas::OpenPolyline(const std::string& layer, const TDxfPoints& points) { Polyline(layer, points, false); }
@@ -112,22 +121,8 @@ void TDXFCanvas::Ellipse(const std::string& layer, double cx, double cy, double 
         return;
     }
     // A curve-fit polyline (flag 2) that closes by its last point, not by the closing flag.
-    const std::string name = DXFName(GetLayerDisplayName(layer));
-    WriteGroup(0, "POLYLINE");
-    WriteGroup(8, name);
-    WriteGroup(66, "1");
-    WriteGroup(10, "0.0");
-    WriteGroup(20, "0.0");
-    WriteGroup(30, "0.0");
-    WriteGroup(70, "2");
-    for (const auto& [x, y] : DxfQuarterEllipsePoints(cx, cy, rx, ry)) {
-        WriteGroup(0, "VERTEX");
-        WriteGroup(8, name);
-        WriteReal(10, x);
-        WriteReal(20, -y);
-        WriteGroup(30, "0.0");
-    }
-    WriteGroup(0, "SEQEND");
+    DxfWritePolyline([this](int code, const std::string& value) { WriteGroup(code, value); },
+                     DXFName(GetLayerDisplayName(layer)), DxfQuarterEllipsePoints(cx, cy, rx, ry), "2", false);
 }
 
 void TDXFCanvas::FillEllipse(const std::string& layer, double cx, double cy, double rx, double ry)
