@@ -333,8 +333,9 @@ TLayer16* THvVectPicture::TypedLayer(const char* name) const
 {
     // A read picture has given its typed layers the program's names: no other spelling is looked
     // for (the searches ask for typed layers many times a connection).
+    const std::string_view wanted(name);
     for (const auto& layer : Layers)
-        if (layer->NameStr == name) return layer.get();
+        if (layer->NameStr == wanted) return layer.get();
     return nullptr;
 }
 
