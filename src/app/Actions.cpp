@@ -610,9 +610,29 @@ void TDrawPlotFormat::RunOnPreview(TPlotPrev& Preview)
     if (TCustomPicturePlotData* d = PreviewData(Preview)) d->PlotFormat();
 }
 
-bool TDrawEditLayers::Handles(TDrawWnd&) { return false; }
-bool TDrawEditLayers::EnabledFor(TDrawWnd&) { return false; }
-void TDrawEditLayers::Run(TDrawWnd&) {}
+namespace {
+// The plot data the window's picture is plotted with, when it has one.
+TCustomPicturePlotData* WindowPlotData(TDrawWnd& Window)
+{
+    TVectPicture* p = Window.GetPicture();
+    return p ? p->GetPlotData() : nullptr;
+}
+}  // namespace
+
+bool TDrawEditLayers::Handles(TDrawWnd&) { return true; }
+bool TDrawEditLayers::EnabledFor(TDrawWnd& Window)
+{
+    const TVectPicture* p = Window.GetPicture();
+    const TCustomPicturePlotData* d = WindowPlotData(Window);
+    return p && (p->OnEditLayers || (d && d->OnEditLayers));
+}
+void TDrawEditLayers::Run(TDrawWnd& Window)
+{
+    if (!EnabledFor(Window)) return;
+    TVectPicture& p = *Window.GetPicture();
+    const TLayer* current = p.GetCurLayer();
+    p.EditLayers(current ? current->GetName() : std::string(), 2);
+}
 bool TDrawEditLayers::EnabledForPreview(TPlotPrev& Preview)
 {
     TCustomPicturePlotData* d = PreviewData(Preview);
@@ -623,9 +643,18 @@ void TDrawEditLayers::RunOnPreview(TPlotPrev& Preview)
     if (TCustomPicturePlotData* d = PreviewData(Preview)) d->EditLayers({}, 0);
 }
 
-bool TDrawEditLabels::Handles(TDrawWnd&) { return false; }
-bool TDrawEditLabels::EnabledFor(TDrawWnd&) { return false; }
-void TDrawEditLabels::Run(TDrawWnd&) {}
+bool TDrawEditLabels::Handles(TDrawWnd&) { return true; }
+bool TDrawEditLabels::EnabledFor(TDrawWnd& Window)
+{
+    const TVectPicture* p = Window.GetPicture();
+    const TCustomPicturePlotData* d = WindowPlotData(Window);
+    return p && (p->OnEditLabels || (d && d->OnEditLabels));
+}
+void TDrawEditLabels::Run(TDrawWnd& Window)
+{
+    // No label of its own: the picture's label format.
+    if (EnabledFor(Window)) Window.GetPicture()->EditLabels(nullptr);
+}
 bool TDrawEditLabels::EnabledForPreview(TPlotPrev& Preview)
 {
     TCustomPicturePlotData* d = PreviewData(Preview);

@@ -177,7 +177,8 @@ HV_PREVIEW_DRAW_ACTION(TDrawRepaint)
 HV_PREVIEW_DRAW_ACTION(TDrawPlot)
 HV_DRAW_ACTION(TDrawPlotPrev)
 HV_PREVIEW_DRAW_ACTION(TDrawPlotFormat)
-// The layers and labels of the preview's current drawing (drawing windows have their own).
+// The layers and labels of the window's picture, or of the preview's current drawing, enabled
+// where the picture or its plot data edits them.
 HV_PREVIEW_DRAW_ACTION(TDrawEditLayers)
 HV_PREVIEW_DRAW_ACTION(TDrawEditLabels)
 HV_DRAW_ACTION(TDrawEditProperties)

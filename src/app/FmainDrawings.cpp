@@ -8,9 +8,11 @@
 #include "app/FDRozwin.h"
 #include "app/FPicPropEdit.h"
 #include "app/FRRozwin.h"
+#include "app/Fdlabel.h"
 #include "app/FileKindDialogs.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
+#include "app/MainCommands.h"
 #include "calc/CalcCommand.h"
 #include "controls/JwTabsExt.h"
 #include "controls/oxSplits.h"
@@ -38,6 +40,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFCanvas.h"
 #include "printing/DXFExport.h"
+#include "printing/VectPlotData16.h"
+#include "results/DMHv16_32Server.h"
 #include "results/Wyniki.h"
 
 namespace {
@@ -323,6 +327,27 @@ void BindDrawingCommands(TF_MainForm& form)
             item->Enabled = true;
             item->OnClick = [command = command](TObject*) { command(); };
         }
+    // The layer and label formats that the plot preview offers for the data and the results
+    // drawings are the main window's commands.
+    const auto layers = [](void (*command)()) {
+        return [command](TObject*, const std::string&, int32_t, bool& UseDefaultProc, TLayer*&) {
+            UseDefaultProc = false;
+            command();
+        };
+    };
+    const auto labels = [](void (*command)()) {
+        return [command](TObject*, TComponent*, bool& UseDefaultProc) {
+            UseDefaultProc = false;
+            command();
+        };
+    };
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    server.PicturesPlotData->OnEditLayers = layers(LayersDialog);
+    server.PicturesPlotData->OnEditLabels = labels([] {
+        if (F_MainForm) DatFormEtykCommand(*F_MainForm);
+    });
+    server.PicturesPlotRes->OnEditLayers = layers(EditResultLayers);
+    server.PicturesPlotRes->OnEditLabels = labels(ResultLabelFormat);
 }
 
 void TF_MainForm::RefreshEditMenu()

@@ -10,6 +10,7 @@
 #include "calc/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "catalog16/DaneKat.h"
+#include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "drawing16/Layer16.h"
@@ -401,7 +402,14 @@ void TCalcObject::SaveResults()
     Document.SaveResults();
 }
 
-bool TCalcObject::SizeHeatBuffers(double&) { return false; }
+bool TCalcObject::SizeHeatBuffers(double& designLoad)
+{
+    // What the last buffer sizing of the run left: a buffer too small for its stations took its
+    // power from the limit branch, and the flat stations are then sized by their own loads.
+    if (HeatBufferSizingLimited) return false;
+    designLoad = HeatBufferSizingValue;
+    return true;
+}
 
 void TCalcObject::FindPump()
 {

@@ -125,9 +125,8 @@ public:
         };
         if (kept.Used && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) && same(3, length) &&
             same(4, std::min(std::fabs(verticalLength), length)) && same(5, insulationPercent) &&
-            same(6, CalcMeanTemperature) && same(7, static_cast<double>(HeatCarrierChangeCount())) &&
-            same(8, Emission[0]) && same(9, Emission[1]) && same(10, Emission[2]) && same(11, Emission[3]) &&
-            same(12, Emission[4]) && same(13, Emission[5]))
+            same(6, CalcSpecificHeat) && same(7, Emission[0]) && same(8, Emission[1]) && same(9, Emission[2]) &&
+            same(10, Emission[3]) && same(11, Emission[4]) && same(12, Emission[5]))
             return kept.Value;
         return KeepHeatEmission(kept, row, insulationPercent, dt, massFlow, length, verticalLength);
     }
@@ -148,7 +147,7 @@ public:
     std::array<TPipeConnection, ConnectionCount> Connections;
 
 private:
-    using THeatEmissionKey = std::array<double, 14>;
+    using THeatEmissionKey = std::array<double, 13>;
     THeatEmissionKey HeatEmissionKey(int row, double insulationPercent, double dt, double massFlow, double length,
                                      double verticalLength) const;
     double HeatEmissionOf(const THeatEmissionKey& key) const;

@@ -3,7 +3,7 @@
 #include <array>
 
 struct TKeptHeatEmission {
-    std::array<double, 14> Key{};
+    std::array<double, 13> Key{};
     double Value = 0;
     bool Used = false;
 };

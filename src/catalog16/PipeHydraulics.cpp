@@ -213,16 +213,14 @@ void TDKRur0::Quantities(int row, double length, double& volume, double& amount,
 TDKRur0::THeatEmissionKey TDKRur0::HeatEmissionKey(int row, double insulationPercent, double dt, double massFlow,
                                                     double length, double verticalLength) const
 {
-    // The carrier's specific heat at the run's mean temperature is known by that temperature and
-    // the carrier's change count: it is worked out only when the answer is.
+    // The carrier's specific heat is the one the run holds, as for every receiver.
     return {RowOuterDiameter(row),
             dt,
             massFlow,
             length,
             std::min(std::fabs(verticalLength), length),
             insulationPercent,
-            CalcMeanTemperature,
-            static_cast<double>(HeatCarrierChangeCount()),
+            CalcSpecificHeat,
             Emission[0],
             Emission[1],
             Emission[2],
@@ -233,11 +231,11 @@ TDKRur0::THeatEmissionKey TDKRur0::HeatEmissionKey(int row, double insulationPer
 
 double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
 {
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<14, 6> memo;
+    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<13, 6> memo;
     return memo.Get(key, [&] {
         const double d = key[0], dt = key[1], massFlow = key[2], length = key[3], lv = key[4];
         const double insulationPercent = key[5];
-        const double cg = HeatCarrierSpecificHeat(CalcMeanTemperature) * massFlow;
+        const double cg = key[6] * massFlow;
         const auto emitted = [&](double c1, double c2, double m) {
             const double perKelvin = c1 * std::pow(d, c2) * length;
             // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).

@@ -592,6 +592,8 @@ protected:
     bool FReadOnly = false;
 
 private:
+    // Puts its bracketed currency text into the units as it stands, past SetUnits' bracket removal.
+    friend void SetUnitsBracketText(TCustomJwField* Field);
     std::string FCaption, FTabCaption, FHint, FUnits, FErrorMsg, FDisplayFormat, FEditFormat;
     bool FEnabled = true;
     bool FRequired = true;
@@ -855,8 +857,8 @@ void SkipValue(TObjectStream& S);
 TAlignment FieldAlignmentToAlignment(TAlignmentEx Alignment);
 // Puts the currency text into the field's units, inside the "[...]" when there is one.
 void SetUnitsBracketText(TCustomJwField* Field);
-// Units as stored: the designer's units ("[" and "]" ignored) by the units table; units the
-// table does not know unchanged.
+// Units as stored: the designer's units without their first "[" and first "]", replaced by the
+// units table's form when the table knows them ("[[x]]" keeps one pair: "[x]").
 std::string TranslateFieldUnits(const std::string& Units);
 // "@$" and the number of a live field: that field's hint; any other text unchanged.
 void ResolveFieldHint(const std::string& Text, std::string& Result);

@@ -64,14 +64,16 @@ void SetUnitsBracketText(TCustomJwField* Field)
     if (!Field) return;
     const std::string units = Field->GetUnits();
     const size_t open = units.find('[');
-    if (open == std::string::npos) {
-        Field->SetUnits(CurrencyText);
-        return;
+    std::string result = CurrencyText;
+    if (open != std::string::npos) {
+        result = units.substr(0, open + 1) + CurrencyText + "]";
+        const size_t close = units.find(']');
+        if (close != std::string::npos) result += units.substr(close + 1);
     }
-    std::string result = units.substr(0, open + 1) + CurrencyText + "]";
-    const size_t close = units.find(']');
-    if (close != std::string::npos) result += units.substr(close + 1);
-    Field->SetUnits(result);
+    // Stored as built: SetUnits would take the brackets just put in out again.
+    if (result == Field->FUnits) return;
+    Field->FUnits = result;
+    Field->UpdateControls(true, false, false);
 }
 
 void ResolveFieldHint(const std::string& Text, std::string& Result)

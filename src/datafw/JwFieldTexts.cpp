@@ -81,7 +81,7 @@ std::string TranslateFieldUnits(const std::string& Units)
     if (const size_t close = key.find(']'); close != std::string::npos) key.erase(close, 1);
     for (const auto& [given, stored] : JwUnitsTable)
         if (key == given) return stored;
-    return Units;
+    return key;
 }
 
 std::string JwApplyFormat(const std::string& Fmt, const std::string& Text)

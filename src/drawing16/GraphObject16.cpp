@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Config.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -305,7 +306,7 @@ bool TGraphObject16::LeavesOwnerOnChange() const { return Owner && Owner->DrawSt
 
 void TGraphObject16::GetDescription(std::string& text)
 {
-    text = LoadResStr16(51000) + ":" + (Layer ? Layer->GetNameStr() : std::string());
+    text = LoadResStr16(51000) + ":" + GetLayerDisplayName(Layer ? Layer->GetNameStr() : std::string());
 }
 
 void TGraphObject16::MoveBy(int32_t DX, int32_t DY)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "controls/ApplProgress.h"
 #include "drawing16/DrawUndo.h"
@@ -15,7 +17,9 @@
 #include "foundation/TextToValue.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Utf8.h"
 #include "printing/VectPlotData16.h"
 
 const char* const GroupsLayerName16 = "Grupy";
@@ -30,6 +34,39 @@ void VectReportLayer(int32_t done, int32_t count)
     if (!GaugePanel16 || !GaugePanel16->Running() || count <= 0) return;
     GaugePanel16->SetProgress(RoundRealToInt(static_cast<double>(done) / count * (ProgressMax - ProgressMin)) +
                               ProgressMin);
+}
+
+// A layer name in the bytes a file of the older program holds it in: that program's own Polish
+// names went there as code page 1250 bytes (and read back as code page 1251 text), every other
+// name as code page 1251 bytes. A name neither page holds stays as it is.
+std::string VectLayerNameBytes(std::string_view name)
+{
+    for (TCodePage page : {TCodePage::Cp1250, TCodePage::Cp1251}) {
+        std::string bytes;
+        bool whole = true;
+        for (size_t pos = 0; whole && pos < name.size();) {
+            const int b = CodePointToByte(Utf8Next(name, pos), page);
+            whole = b >= 0;
+            bytes += static_cast<char>(b);
+        }
+        if (whole) return bytes;
+    }
+    return std::string(name);
+}
+
+bool VectIsAscii(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// One layer under either spelling of a Polish name: as the program writes it, or as an older file
+// had it read in the other code page ("Kształtki" and "Ksztaіtki"). A name of plain ASCII is the
+// same in both pages and only ever equals itself.
+bool VectSameLayerName(std::string_view a, std::string_view b)
+{
+    if (a == b) return true;
+    if (VectIsAscii(a) || VectIsAscii(b)) return false;
+    return VectLayerNameBytes(a) == VectLayerNameBytes(b);
 }
 
 template <class T>
@@ -304,6 +341,9 @@ TLayer16* TVectPicture16::FindLayer(const std::string& name, const std::string& 
     auto find = [this](const std::string& n) -> TLayer16* {
         for (auto& l : Layers)
             if (l->NameStr == n) return l.get();
+        if (VectIsAscii(n)) return nullptr;
+        for (auto& l : Layers)
+            if (VectSameLayerName(l->NameStr, n)) return l.get();
         return nullptr;
     };
     if (TLayer16* l = find(name)) return l;
@@ -322,8 +362,9 @@ TLayer16* TVectPicture16::RenameFixedLayer(const std::string& name, const std::s
     for (size_t i = 0; i < Layers.size();) {
         TLayer16* other = Layers[i].get();
         const bool merge = other != found && !other->GetCanRemove() &&
-                           ((!altName1.empty() && other->NameStr == altName1) ||
-                            (!altName2.empty() && other->NameStr == altName2));
+                           (VectSameLayerName(other->NameStr, name) ||
+                            (!altName1.empty() && VectSameLayerName(other->NameStr, altName1)) ||
+                            (!altName2.empty() && VectSameLayerName(other->NameStr, altName2)));
         if (!merge) {
             ++i;
             continue;

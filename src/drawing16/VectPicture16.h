@@ -103,8 +103,13 @@ public:
     std::unique_ptr<TLayer16> RemoveLayer(TLayer16* layer);
     int32_t LayerCount() const { return static_cast<int32_t>(Layers.size()); }
     TLayer16* GetLayer(int32_t index) const { return Layers[index].get(); }
+    // The layer of the name, else of either alternative name. A Polish name also finds its layer
+    // under the spelling older files read in the other code page, and the other way round: the
+    // names are compared as the code page bytes such a file holds.
     TLayer16* FindLayer(const std::string& name, const std::string& altName1 = {},
                         const std::string& altName2 = {}) const;
+    // The non-removable layer found by FindLayer takes the name; the non-removable layers under
+    // the other spellings give it their objects and go.
     TLayer16* RenameFixedLayer(const std::string& name, const std::string& altName1, const std::string& altName2);
     void CopyLayerSettings(TVectPicture16& target) const;
     void AddMissingLayers(TVectPicture16& target) const;

@@ -135,7 +135,7 @@ TLayer16* WizStrLayer(TVectPicture16& picture, const char* name, const char* alt
     if (TLayer16* found = picture.FindLayer(name, alt ? alt : "")) return found;
     // A wizard run without an installation drawing still has somewhere to draw.
     auto layer = std::make_unique<TLayer16>(nullptr);
-    layer->NameStr = alt ? alt : name;
+    layer->NameStr = name;
     TLayer16* made = layer.get();
     picture.AddLayer(std::move(layer));
     return made;

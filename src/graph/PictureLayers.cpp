@@ -280,6 +280,9 @@ TLayer* TVectPicture::EditLayers(const std::string& Name, int32_t Mode)
     bool useDefault = true;
     TLayer* chosen = nullptr;
     if (OnEditLayers) OnEditLayers(this, Name, Mode, useDefault, chosen);
+    // Then the layer editing of the plot data the picture belongs to.
+    if (useDefault && FPlotData && FPlotData->OnEditLayers)
+        FPlotData->OnEditLayers(this, Name, Mode, useDefault, chosen);
     if (useDefault && DM_Graph) chosen = DM_Graph->ShowLayersDialog(this, Name, Mode);
     if (OnEditLayersEnd) OnEditLayersEnd(this);
     RepaintWindows();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKRur.h"
@@ -34,6 +34,9 @@ constexpr int32_t DzNoNumber = EmptyInt, DzNoNumberAbs = 0x7FFFFFFF;
 constexpr double GravityFiniteDensityBound = 1e12;
 
 bool DzHasNumber(int32_t number) { return number != DzNoNumber && number != DzNoNumberAbs; }
+
+// |number| as the designation arithmetic takes it: -2^31 has no magnitude in 32 bits and stays.
+int32_t DzMagnitude(int32_t number) { return number < 0 && number != INT32_MIN ? -number : number; }
 
 // The catalog's pipe series of the section's slot; nil without a catalog.
 const TDKRur* DzSeries(const TDzialka& s)
@@ -171,7 +174,7 @@ void TDzialka::RoundSize()
     TLineObject::RoundSize();
     int32_t& number = Designation.Number;
     if (!DzHasNumber(number)) return;
-    int32_t n = std::abs(number);
+    int32_t n = DzMagnitude(number);
     IncSymbolDigits(n, SectionNumberingStep);
     if (n == EmptyInt) return;
     number = ObjectKind == DzReturnPipeKind ? -n : n;
@@ -192,12 +195,13 @@ void TDzialka::ShrinkBy(int16_t kind, int32_t amount)
 void TDzialka::StepDesignation(int16_t kind, int32_t amount)
 {
     if (kind == 1) {
-        int32_t& number = Designation.Number;
-        if (!DzHasNumber(number)) return;
-        int32_t n = std::abs(number);
+        // The magnitude moves and a return pipe's number is negated again; the symbol arithmetic
+        // leaves "no number" (|0x80000001| = 0x7FFFFFFF) as it is, so a supply section without a
+        // number ends with 0x7FFFFFFF and a return pipe with 0x80000001, and a number moved out
+        // of the symbols' range becomes "no number" (0x80000001, on a return pipe 0x7FFFFFFF).
+        int32_t n = DzMagnitude(Designation.Number);
         AdvanceSymbol(n, amount);
-        // Leaving the symbols' range leaves the section without number.
-        number = n == EmptyInt ? DzNoNumber : ObjectKind == DzReturnPipeKind ? -n : n;
+        Designation.Number = ObjectKind == DzReturnPipeKind && n != INT32_MIN ? -n : n;
     } else if (kind == 2) {
         uint16_t riser = static_cast<uint16_t>(Designation.Prefix);
         if (riser != EmptyWord) AdvanceWordSymbol(riser, amount);

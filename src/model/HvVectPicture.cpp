@@ -1,10 +1,7 @@
 #include "model/HvVectPicture.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -21,7 +18,6 @@
 #include "foundation/Utils16.h"
 #include "model/HvUndoDelete.h"
 #include "platform/gui/Graphics.h"
-#include "platform/rtl/CodePages.h"
 
 namespace hvlayer {
 const char* const HeatSources = "Źródła ciepła";
@@ -89,16 +85,10 @@ const THvLayerKind HvPicLayers[] = {
     {"Rzędne", 10, fsItalic, 0, clBlack, clWhite, 4090, false, true},
 };
 
-// The stored form of a Polish name: its code page 1250 bytes, read as code page 1251.
-std::string HvPicStoredName(const char* name)
-{
-    return CodePageToUtf8(Utf8ToCodePage(name, TCodePage::Cp1250), TCodePage::Cp1251);
-}
-
 std::unique_ptr<TLayer16> HvPicMakeLayer(const THvLayerKind& kind)
 {
     auto layer = std::make_unique<TLayer16>(nullptr);
-    layer->NameStr = HvPicStoredName(kind.Name);
+    layer->NameStr = kind.Name;
     layer->CanRemove = false;
     TFont font;
     font.SetName(LoadResStr16(51049));
@@ -115,8 +105,9 @@ std::unique_ptr<TLayer16> HvPicMakeLayer(const THvLayerKind& kind)
 }
 
 // How a read picture finds its typed layers: the name, then the spelling of older files whose
-// Polish names went through the wrong code page, then the spelling without diacritics. The
-// found layer takes the name and swallows layers found under the other spellings.
+// Polish names went into the file as code page 1250 bytes and read back as code page 1251, then
+// the spelling without diacritics (what the file stream writes for the letters its code page
+// lacks). The found layer takes the name and swallows layers found under the other spellings.
 struct THvLayerSpelling {
     const char* Name;
     const char* Variant1;
@@ -237,8 +228,7 @@ void THvVectPicture::CreateTypedLayers()
 void THvVectPicture::MatchTypedLayers()
 {
     for (const THvLayerSpelling& spelling : HvPicLookupOrder) {
-        const std::string name = HvPicStoredName(spelling.Name);
-        TLayer16* found = RenameFixedLayer(name, spelling.Variant1, spelling.Variant2);
+        TLayer16* found = RenameFixedLayer(spelling.Name, spelling.Variant1, spelling.Variant2);
         if (std::string_view(spelling.Name) != hvlayer::ShapedFittings) continue;
         for (size_t i = 0; i < Layers.size();) {
             TLayer16* other = Layers[i].get();
@@ -266,17 +256,16 @@ void THvVectPicture::MatchTypedLayers()
     for (const THvLayerKind& kind : HvPicLayers) {
         const std::string_view name = kind.Name;
         if (name == "0" || name == hvlayer::OnePipePipes || TypedLayer(kind.Name)) continue;
-        const std::string stored = HvPicStoredName(kind.Name);
-        const std::string shownName = GetLayerDisplayName(stored);
-        if (shownName.empty() || shownName == stored) continue;
-        if (TLayer16* shown = FindLayer(shownName)) shown->NameStr = stored;
+        const std::string shownName = GetLayerDisplayName(kind.Name);
+        if (shownName.empty() || shownName == name) continue;
+        if (TLayer16* shown = FindLayer(shownName)) shown->NameStr = kind.Name;
     }
 }
 
 void THvVectPicture::AddMissingTypedLayers()
 {
     for (const THvLayerKind& kind : HvPicLayers)
-        if (!FindLayer(HvPicStoredName(kind.Name))) AddLayer(HvPicMakeLayer(kind));
+        if (!FindLayer(kind.Name)) AddLayer(HvPicMakeLayer(kind));
     if (!CurLayer && !Layers.empty()) CurLayer = Layers.front().get();
 }
 
@@ -342,20 +331,9 @@ void THvVectPicture::RemoveEmptyRooms()
 
 TLayer16* THvVectPicture::TypedLayer(const char* name) const
 {
-    // The searches ask for typed layers many times a connection: each name is converted once.
-    using TStored = std::map<std::string, std::string, std::less<>>;
-    static TStored stored;
-    // Callers ask for a few names many times over, each name from one place: the conversion last
-    // asked for at an address is kept there, and taken while the address holds the same name.
-    static std::array<const TStored::value_type*, 64> byAddress{};
-    const TStored::value_type*& kept = byAddress[(reinterpret_cast<uintptr_t>(name) >> 3) % byAddress.size()];
-    if (!kept || std::strcmp(kept->first.c_str(), name) != 0) {
-        auto it = stored.find(std::string_view(name));
-        if (it == stored.end()) it = stored.emplace(name, HvPicStoredName(name)).first;
-        kept = &*it;
-    }
-    // FindLayer's search without its alternative names, which a typed layer never has.
-    const std::string& wanted = kept->second;
+    // A read picture has given its typed layers the program's names: no other spelling is looked
+    // for (the searches ask for typed layers many times a connection).
+    const std::string_view wanted(name);
     for (const auto& layer : Layers)
         if (layer->NameStr == wanted) return layer.get();
     return nullptr;

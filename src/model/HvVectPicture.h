@@ -210,7 +210,8 @@ void SelectResultObject(TGraphObject16& object, int32_t tab);
 // A label of the result object picked selects the object as above.
 void SelectResultObjectByLabel(TGraphObject16& object, TGraphObject16* label, int32_t tab);
 
-// Names of the typed layers as this program spells them (UTF-8 of the names' stored form).
+// Names of the typed layers as this program spells them; a read picture gives its typed layers
+// these names whatever spelling its file had.
 namespace hvlayer {
 extern const char* const HeatSources;
 extern const char* const Radiators;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "drawing16/Basgrobj.h"
 #include "platform/rtl/CodePages.h"
@@ -149,21 +150,25 @@ void TDXFCanvas::Arc(const std::string& layer, double cx, double cy, double r, i
     WriteReal(51, endAngle);
 }
 
-void TDXFCanvas::RoundRect(const std::string& layer, double x1, double y1, double x2, double y2, double cornerSize)
+void TDXFCanvas::RoundRect(const std::string& layer, double x1, double y1, double x2, double y2, double radius)
 {
-    const double left = std::min(x1, x2), right = std::max(x1, x2);
-    const double top = std::min(y1, y2), bottom = std::max(y1, y2);
-    const double r = std::clamp(cornerSize / 2, 0.0, std::min(right - left, bottom - top) / 2);
-    Line(layer, left + r, top, right - r, top);
-    Line(layer, right, top + r, right, bottom - r);
-    Line(layer, left + r, bottom, right - r, bottom);
-    Line(layer, left, top + r, left, bottom - r);
-    if (r <= 0) return;
-    // The file's Y points up: the top corners are the upper arcs.
-    Arc(layer, right - r, top + r, r, 0, 90);
-    Arc(layer, left + r, top + r, r, 90, 180);
-    Arc(layer, left + r, bottom - r, r, 180, 270);
-    Arc(layer, right - r, bottom - r, r, 270, 360);
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    // A radius too large for a side is taken down to a little under half of it.
+    double r = radius;
+    if (2 * r >= x2 - x1) r = RoundToReal48((x2 - x1) / 2 - 1);
+    if (2 * r >= y2 - y1) r = RoundToReal48((y2 - y1) / 2 - 1);
+    const double left = RoundToReal48(x1 + r), right = RoundToReal48(x2 - r);
+    const double top = RoundToReal48(y1 + r), bottom = RoundToReal48(y2 - r);
+    Line(layer, left, y1, right, y1);
+    Line(layer, left, y2, right, y2);
+    Line(layer, x1, top, x1, bottom);
+    Line(layer, x2, top, x2, bottom);
+    // The file's Y points up: the corner at the least Y is an upper one there.
+    Arc(layer, left, top, r, 90, 180);
+    Arc(layer, left, bottom, r, 180, 270);
+    Arc(layer, right, top, r, 0, 90);
+    Arc(layer, right, bottom, r, 270, 360);
 }
 
 void TDXFCanvas::Text(const std::string& layer, int angle, const std::string& text, bool italic, double size,

@@ -39,15 +39,17 @@ public:
     // Top, right, bottom and left edges.
     void RectangleRel(const std::string& layer, double x, double y, double w, double h);
     void FillRectangleRel(const std::string& layer, double x, double y, double w, double h);
-    // A rectangle between two corners whose corners are quarter circles of the corner size's
-    // half (at most half the shorter side): four lines and four arcs.
-    void RoundRect(const std::string& layer, double x1, double y1, double x2, double y2, double cornerSize);
+    // A rectangle between two corners whose corners are quarter circles of the radius (a radius
+    // of half a side or more becomes half that side less 1): four lines and four arcs.
+    void RoundRect(const std::string& layer, double x1, double y1, double x2, double y2, double radius);
     // A text centred on (x, y), turned by the angle in whole degrees, oblique when italic; a style
     // name (a drawing layer's, mapped to its DXF name as layers are) names the text's style.
     void Text(const std::string& layer, int angle, const std::string& text, bool italic, double size, double x,
               double y, const std::string& style = {});
-    // Ellipses and quarter arcs as polylines of short chords; the filled forms add a fan of
-    // solids from the centre on the fill layer.
+    // An ellipse of the semi-axes rx (along X) and ry: a circle when they are equal, else a
+    // curve-fit polyline through its points every 5 degrees, quarter by quarter (76 vertices, the
+    // last on the first). The filled form puts a fan of solids from the centre through the same
+    // points on the fill layer first.
     void Ellipse(const std::string& layer, double cx, double cy, double rx, double ry);
     void FillEllipse(const std::string& layer, double cx, double cy, double rx, double ry);
     // The disc of a circle as a fan of solids on the fill layer, without its outline.

@@ -1,9 +1,11 @@
 // Curved and filled shapes of the DXF writer: R12 has no ellipse entity, so ellipses and arcs
 // go out as polylines and their fills as fans of solids.
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "drawing16/Basgrobj.h"
+#include "foundation/Real48.h"
 #include "printing/DXFCanvas.h"
 
 namespace {
@@ -30,6 +32,60 @@ TDxfPoints DxfEllipsePoints(double cx, double cy, double rx, double ry, double f
     return points;
 }
 
+// The points of an ellipse every 5 degrees, quarter by quarter (lower right, lower left, upper
+// left, upper right in the drawing's orientation, 19 points each), as the older program worked
+// them: each quarter point from the tangent of its angle, every value kept at the 48-bit real's
+// precision. Where two quarters meet the point comes twice.
+TDxfPoints DxfQuarterEllipsePoints(double cx, double cy, double a, double b)
+{
+    std::array<std::pair<double, double>, 19> quarter;
+    for (int i = 0; i <= 18; ++i) {
+        const int degrees = 5 * i;
+        double u = 0, v = b;
+        if (degrees != 90) {
+            const double t = RoundToReal48(degrees * std::numbers::pi / 180);
+            const double tangent = RoundToReal48(std::tan(t));
+            const double secant = std::sqrt(1 + tangent * tangent);
+            u = RoundToReal48(a / secant);
+            // u / a is the cosine; a flat ellipse (a = 0) takes it from the secant.
+            const double ratio = a != 0 ? u / a : 1 / secant;
+            v = RoundToReal48(std::sqrt(std::fabs(b * b * (1 - ratio * ratio))));
+        }
+        quarter[static_cast<size_t>(i)] = {u, v};
+    }
+    TDxfPoints points;
+    const auto add = [&](double u, double v) { points.emplace_back(RoundToReal48(cx + u), RoundToReal48(cy + v)); };
+    for (int i = 0; i <= 18; ++i) add(quarter[i].first, quarter[i].second);
+    for (int i = 18; i >= 0; --i) add(-quarter[i].first, quarter[i].second);
+    for (int i = 0; i <= 18; ++i) add(-quarter[i].first, -quarter[i].second);
+    for (int i = 18; i >= 0; --i) add(quarter[i].first, -quarter[i].second);
+    return points;
+}
+
+// A POLYLINE entity of the flag (group 70), its VERTEX entities and the SEQEND, through the
+// writer's group routine; the SEQEND names the layer again when asked to.
+template <class TGroupWriter>
+void DxfWritePolyline(TGroupWriter&& group, const std::string& name, const TDxfPoints& points, const char* flag,
+                      bool layerAfterEnd)
+{
+    group(0, "POLYLINE");
+    group(8, name);
+    group(66, "1");
+    group(10, "0.0");
+    group(20, "0.0");
+    group(30, "0.0");
+    group(70, flag);
+    for (const auto& [x, y] : points) {
+        group(0, "VERTEX");
+        group(8, name);
+        group(10, DXFReal(x));
+        group(20, DXFReal(-y));
+        group(30, "0.0");
+    }
+    group(0, "SEQEND");
+    if (layerAfterEnd) group(8, name);
+}
+
 TDxfPoints DxfArcPoints(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                         double& cx, double& cy)
 {
@@ -45,23 +101,8 @@ TDxfPoints DxfArcPoints(double x1, double y1, double x2, double y2, double x3, d
 
 void TDXFCanvas::Polyline(const std::string& layer, const TDxfPoints& points, bool closed)
 {
-    const std::string name = DXFName(GetLayerDisplayName(layer));
-    WriteGroup(0, "POLYLINE");
-    WriteGroup(8, name);
-    WriteGroup(66, "1");
-    WriteGroup(10, "0.0");
-    WriteGroup(20, "0.0");
-    WriteGroup(30, "0.0");
-    WriteGroup(70, closed ? "1" : "0");
-    for (const auto& [x, y] : points) {
-        WriteGroup(0, "VERTEX");
-        WriteGroup(8, name);
-        WriteReal(10, x);
-        WriteReal(20, -y);
-        WriteGroup(30, "0.0");
-    }
-    WriteGroup(0, "SEQEND");
-    WriteGroup(8, name);
+    DxfWritePolyline([this](int code, const std::string& value) { WriteGroup(code, value); },
+                     DXFName(GetLayerDisplayName(layer)), points, closed ? "1" : "0", true);
 }
 
 void TDXFCanvas::OpenPolyline(const std::string& layer, const TDxfPoints& points) { Polyline(layer, points, false); }
@@ -75,15 +116,29 @@ void TDXFCanvas::Fan(const std::string& layer, double cx, double cy, const TDxfP
 
 void TDXFCanvas::Ellipse(const std::string& layer, double cx, double cy, double rx, double ry)
 {
-    TDxfPoints points = DxfEllipsePoints(cx, cy, rx, ry, 0, 2 * std::numbers::pi);
-    points.pop_back();
-    Polyline(layer, points, true);
+    if (rx == ry) {
+        Circle(layer, cx, cy, rx);
+        return;
+    }
+    // A curve-fit polyline (flag 2) that closes by its last point, not by the closing flag.
+    DxfWritePolyline([this](int code, const std::string& value) { WriteGroup(code, value); },
+                     DXFName(GetLayerDisplayName(layer)), DxfQuarterEllipsePoints(cx, cy, rx, ry), "2", false);
 }
 
 void TDXFCanvas::FillEllipse(const std::string& layer, double cx, double cy, double rx, double ry)
 {
-    const TDxfPoints points = DxfEllipsePoints(cx, cy, rx, ry, 0, 2 * std::numbers::pi);
-    Fan(layer, cx, cy, points);
+    if (rx == ry) {
+        FillCircle(layer, cx, cy, rx);
+        Circle(layer, cx, cy, rx);
+        return;
+    }
+    // A triangle from the centre to each point and the one before it, starting from the right
+    // end of the X axis.
+    std::pair<double, double> previous{RoundToReal48(cx + rx), cy};
+    for (const auto& p : DxfQuarterEllipsePoints(cx, cy, rx, ry)) {
+        Solid(layer, cx, cy, p.first, p.second, previous.first, previous.second, previous.first, previous.second);
+        previous = p;
+    }
     Ellipse(layer, cx, cy, rx, ry);
 }
 

@@ -1,7 +1,10 @@
-// The edit actions on the focused control, and the action that mirrors another one.
+// The edit actions on the focused control, the action that mirrors another one, and the layers
+// and labels actions of a drawing window.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Actions.h"
 #include "app/FormSteps.h"
@@ -12,7 +15,10 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StrTables.h"
 #include "datafw/ViewFormat.h"
+#include "graph/DrawWnd.h"
+#include "graph/VectPicture.h"
 #include "printing/PrintForms.h"
+#include "printing/VectPicturesPlotData.h"
 #include "tables/TabEdit.h"
 #include "tables/TabRecordTestUtil.h"
 #include "tables/TabWndTestUtil.h"
@@ -275,4 +281,68 @@ TEST(TableActions, PrintAndSpreadsheetExportOpenTheirFormsOnTheFocusedTable)
                                  [](TF_ExcelExport& x) { x.Close(); }, [&] { excel.Execute(); });
     NoPrinter = saved;
     EXPECT_EQ(exported, f.Data);
+}
+
+// The layers and labels actions on a drawing window: enabled where the window's picture or the
+// plot data it is plotted with edits them, and running that editing.
+TEST(DrawActions, LayersAndLabelsOfTheWindowsPictureOrItsPlotData)
+{
+    TVectPicture picture;
+    TVectPicturesPlotData data;
+    TForm form(nullptr);
+    auto* wnd = new TDrawWnd(&form);
+    wnd->SetParent(&form);
+    wnd->SetPicture(&picture);
+    TComponent owner(nullptr);
+    auto* layers = new TDrawEditLayers(&owner);
+    auto* labels = new TDrawEditLabels(&owner);
+    std::vector<std::string> calls;
+    struct {
+        const char* Label;
+        bool PictureEdits, DataEdits;
+        std::vector<std::string> Calls;
+    } cases[] = {
+        {"nothing edits them", false, false, {}},
+        {"the picture's own editing", true, false, {"picture's layers", "picture's labels"}},
+        {"its plot data's", false, true, {"data's layers", "data's labels"}},
+        {"the picture first", true, true, {"picture's layers", "picture's labels"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        // Each handler notes itself and takes the editing over.
+        picture.OnEditLayers = nullptr;
+        picture.OnEditLabels = nullptr;
+        if (c.PictureEdits) {
+            picture.OnEditLayers = [&](TVectPicture*, const std::string&, int32_t, bool& UseDefaultProc, TLayer*&) {
+                calls.push_back("picture's layers");
+                UseDefaultProc = false;
+            };
+            picture.OnEditLabels = [&](TVectPicture*, TCustomLabelObject*, bool& UseDefaultProc) {
+                calls.push_back("picture's labels");
+                UseDefaultProc = false;
+            };
+        }
+        data.OnEditLayers = [&](TObject*, const std::string&, int32_t, bool& UseDefaultProc, TLayer*&) {
+            calls.push_back("data's layers");
+            UseDefaultProc = false;
+        };
+        data.OnEditLabels = [&](TObject*, TComponent*, bool& UseDefaultProc) {
+            calls.push_back("data's labels");
+            UseDefaultProc = false;
+        };
+        picture.SetPlotData(c.DataEdits ? &data : nullptr);
+        const bool enabled = c.PictureEdits || c.DataEdits;
+        for (TDrawAction* a : {static_cast<TDrawAction*>(layers), static_cast<TDrawAction*>(labels)}) {
+            EXPECT_TRUE(a->HandlesTarget(wnd));
+            a->Enabled = !enabled;
+            a->UpdateTarget(wnd);
+            EXPECT_EQ(a->Enabled, enabled);
+        }
+        calls.clear();
+        layers->ExecuteTarget(wnd);
+        labels->ExecuteTarget(wnd);
+        EXPECT_EQ(calls, c.Calls);
+    }
+    picture.SetPlotData(nullptr);
+    wnd->SetPicture(nullptr);
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/FormSteps.h"
+#include "app/Fdlabel.h"
 #include "app/FResTran.h"
 #include "app/FToolBars.h"
 #include "app/DrawToolBar.h"
@@ -21,6 +23,7 @@
 #include "common/EmptyDrawingCalc.h"
 #include "common/TestUtil.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LayerDlgs16.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
@@ -218,6 +221,48 @@ TEST(ResultCommands, WithoutResultsEachReportsTheMissingFile)
         EXPECT_NE(boxes[0].find(ResultsFileNameOf(w.project)), std::string::npos);
         EXPECT_TRUE(w.form->Timer1->GetEnabled());
     }
+}
+
+// The plot preview edits the layers and labels of the data and the results drawings through the
+// main window's commands: without results the results' formats say so, as their menu items do.
+TEST(ResultCommands, ThePlotDataOfTheDrawingsEditLayersAndLabelsByTheMenuCommands)
+{
+    TTransferWindow w("menu-plot-formats.grd", false);
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    for (TCustomPicturePlotData* data : {server.PicturesPlotData, server.PicturesPlotRes}) {
+        EXPECT_TRUE(data->OnEditLayers);
+        EXPECT_TRUE(data->OnEditLabels);
+    }
+    const auto boxesOf = [](const std::function<void()>& run) {
+        const bool silent = SilentMode;
+        SilentMode = false;
+        std::vector<std::string> asked;
+        SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
+            asked.push_back(text);
+            return IDOK;
+        });
+        run();
+        SetSystemMessageBoxHandler(nullptr);
+        SilentMode = silent;
+        return asked;
+    };
+    for (const auto& run : {std::function<void()>([&] { server.PicturesPlotRes->EditLayers({}, 0); }),
+                            std::function<void()>([&] { server.PicturesPlotRes->EditLabels(); })}) {
+        const auto boxes = boxesOf(run);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(ResultsFileNameOf(w.project)), std::string::npos);
+    }
+    int layerDialogs = 0, labelDialogs = 0;
+    RunFormSteps<TFLayerManagerDlg>({}, [&](TFLayerManagerDlg& f) {
+        ++layerDialogs;
+        f.SetModalResult(mrCancel);
+    }, [&] { server.PicturesPlotData->EditLayers({}, 0); });
+    RunFormSteps<TF_DLabel>({}, [&](TF_DLabel& f) {
+        ++labelDialogs;
+        f.SetModalResult(mrCancel);
+    }, [&] { server.PicturesPlotData->EditLabels(); });
+    EXPECT_EQ(layerDialogs, 1) << "the data drawing's layers";
+    EXPECT_EQ(labelDialogs, 1) << "the data drawings' label format";
 }
 
 TEST(ResultCommands, CalculationOnF9AndDrawingsOnCtrlD)

@@ -12,15 +12,46 @@
 
 namespace {
 
-// Sets the mean design temperature for one test.
+// Sets the mean design temperature for one test, with the carrier's specific heat there that
+// the run keeps beside it.
 class TPipeMeanTemperature {
 public:
-    explicit TPipeMeanTemperature(double t) : FBefore(CalcMeanTemperature) { CalcMeanTemperature = t; }
-    ~TPipeMeanTemperature() { CalcMeanTemperature = FBefore; }
+    explicit TPipeMeanTemperature(double t) : FBefore(CalcMeanTemperature), FHeatBefore(CalcSpecificHeat)
+    {
+        CalcMeanTemperature = t;
+        CalcSpecificHeat = HeatCarrierSpecificHeat(t);
+    }
+    ~TPipeMeanTemperature()
+    {
+        CalcMeanTemperature = FBefore;
+        CalcSpecificHeat = FHeatBefore;
+    }
 
 private:
-    double FBefore;
+    double FBefore, FHeatBefore;
 };
+
+struct TEmissionArgs {
+    int Row = 1;
+    double Insulation = 0, TWater = 80, TAmbient = 20, Flow = 0.05, Length = 10, Vertical = 4;
+};
+
+// The emission worked out from its formula with the specific heat c, without any kept answer.
+double WorkedEmission(const TDKRur0& pipe, const TEmissionArgs& a, double c)
+{
+    const double d = pipe.RowOuterDiameter(a.Row);
+    const double dt = a.TWater - a.TAmbient;
+    const double lv = std::min(std::fabs(a.Vertical), a.Length);
+    const double cg = c * a.Flow;
+    const auto emitted = [&](double c1, double c2, double m) {
+        const double perKelvin = c1 * std::pow(d, c2) * a.Length;
+        if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
+        return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
+    };
+    const auto& e = pipe.Emission;
+    return (emitted(e[0], e[1], e[2]) * lv / a.Length + emitted(e[3], e[4], e[5]) * (a.Length - lv) / a.Length) *
+           (1 - a.Insulation / 100);
+}
 
 void ExpectRelative(double actual, double expected, double tolerance, const char* what)
 {
@@ -274,30 +305,36 @@ TEST(PipeHydraulics, HeatEmissionOfPartlyVerticalAndInsulatedSections)
     ExpectRelative(pipe->HeatEmission(1, 0, 80, 20, 0.05, 10, 0), expected, 1e-12, "no exponent");
 }
 
+TEST(PipeHydraulics, HeatEmissionTakesTheSpecificHeatTheRunHolds)
+{
+    // The water cools by the one specific heat the run keeps, as in the receivers, whatever the
+    // carrier's functions would give at the mean temperature.
+    struct {
+        const char* Case;
+        std::function<void()> Set;
+    } cases[] = {
+        {"water at the run's mean", [] {}},
+        {"a one-pipe loop's own value", [] { CalcSpecificHeat = 4100; }},
+        {"a carrier chosen after the run set its value", [] { SetHeatCarrier(2, 40); }},
+    };
+    auto pipe = MakeSteelSeries();
+    pipe->Emission = {8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
+    const TEmissionArgs a;
+    for (const auto& c : cases) {
+        const TPipeMeanTemperature mean(70);
+        c.Set();
+        ExpectRelative(pipe->HeatEmission(a.Row, a.Insulation, a.TWater, a.TAmbient, a.Flow, a.Length, a.Vertical),
+                       WorkedEmission(*pipe, a, CalcSpecificHeat), 1e-12, c.Case);
+        SetHeatCarrier(0, 0);
+    }
+}
+
 TEST(PipeHydraulics, KeptHeatEmissionsFollowEveryInput)
 {
     TPipeMeanTemperature mean(70);
     auto pipe = MakeSteelSeries();
     pipe->Emission = {8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
-    struct TArgs {
-        int Row = 1;
-        double Insulation = 0, TWater = 80, TAmbient = 20, Flow = 0.05, Length = 10, Vertical = 4;
-    } a;
-    // The emission worked out from its formula, without any kept answer.
-    const auto worked = [&] {
-        const double d = pipe->RowOuterDiameter(a.Row);
-        const double dt = a.TWater - a.TAmbient;
-        const double lv = std::min(std::fabs(a.Vertical), a.Length);
-        const double cg = HeatCarrierSpecificHeat(CalcMeanTemperature) * a.Flow;
-        const auto emitted = [&](double c1, double c2, double m) {
-            const double perKelvin = c1 * std::pow(d, c2) * a.Length;
-            if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
-            return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
-        };
-        const auto& e = pipe->Emission;
-        return (emitted(e[0], e[1], e[2]) * lv / a.Length + emitted(e[3], e[4], e[5]) * (a.Length - lv) / a.Length) *
-               (1 - a.Insulation / 100);
-    };
+    TEmissionArgs a;
     struct {
         const char* Case;
         std::function<void()> Change;
@@ -313,15 +350,13 @@ TEST(PipeHydraulics, KeptHeatEmissionsFollowEveryInput)
         {"the row's outside changed in place", [&] { pipe->Rows[2].OuterDiameter = 0.036; }},
         {"another vertical constant", [&] { pipe->Emission[0] = 8.5; }},
         {"another horizontal exponent", [&] { pipe->Emission[5] = 0.3; }},
-        {"another mean temperature", [] { CalcMeanTemperature = 40; }},
-        {"a glycol carrier", [] { SetHeatCarrier(2, 30); }},
-        {"another concentration", [] { SetHeatCarrier(2, 45); }},
-        {"water again", [] { SetHeatCarrier(0, 0); }},
+        {"another specific heat of the run", [] { CalcSpecificHeat = 4190; }},
+        {"a glycol's specific heat", [] { CalcSpecificHeat = 3600; }},
     };
     double before = 0;
     for (const auto& step : steps) {
         step.Change();
-        const double expected = worked();
+        const double expected = WorkedEmission(*pipe, a, CalcSpecificHeat);
         ASSERT_GT(expected, 0) << step.Case;
         for (int ask = 0; ask < 2; ++ask)
             EXPECT_DOUBLE_EQ(
@@ -331,7 +366,6 @@ TEST(PipeHydraulics, KeptHeatEmissionsFollowEveryInput)
         if (before != 0) EXPECT_NE(expected, before) << step.Case;
         before = expected;
     }
-    SetHeatCarrier(0, 0);
 }
 
 TEST(PipeHydraulics, SelectSizeInBothPasses)

@@ -32,8 +32,8 @@ TEST_F(TreeListTest, FreshDataSourceDefaults)
 TEST_F(TreeListTest, ColumnsComeFromTheFieldsWithUnitsAndMask)
 {
     Count->SetUnits("m");
-    Name->SetUnits("[pcs]");
-    ASSERT_EQ(Name->GetUnits(), "[pcs]") << "units the units table does not know stay as they are";
+    Name->SetUnits("[[pcs]]");
+    ASSERT_EQ(Name->GetUnits(), "[pcs]") << "units given with two pairs of brackets keep one";
     Pick->SetColumnVisible(false);
     Data->SetJwDBColumnsRecord(nullptr);
     Data->SetShowUnits(true);

@@ -342,12 +342,22 @@ TEST(JwUnits, UnitsBracketTakesTheCurrency)
     struct Case {
         const char* Units;
         const char* Expected;
-    } cases[] = {{"", "EUR"}, {"m", "EUR"}, {"cost/m [PLN] total", "cost/m [EUR] total"}, {"cost [PLN", "cost [EUR]"}};
+    } cases[] = {{"", "EUR"},
+                 {"m", "EUR"},
+                 // Units keep a bracket pair only when given two.
+                 {"cost/m [PLN] total", "EUR"},
+                 {"cost/m [[PLN]] total", "cost/m [EUR] total"},
+                 {"cost [[PLN", "cost [EUR]"}};
     for (const Case& c : cases) {
         f->SetUnits(c.Units);
         SetUnitsBracketText(f);
         EXPECT_EQ(f->GetUnits(), c.Expected) << c.Units;
     }
+    // The currency goes in as it stands, even where the units table knows the text.
+    CurrencyText = "PLN";
+    f->SetUnits("m");
+    SetUnitsBracketText(f);
+    EXPECT_EQ(f->GetUnits(), "PLN");
     CurrencyText = saved;
 }
 

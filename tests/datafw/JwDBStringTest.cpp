@@ -158,7 +158,18 @@ TEST_F(JwString, UnitsTable)
     struct Case {
         const char* Given;
         const char* Stored;
-    } cases[] = {{"MPa", "MПа"}, {"[m!+3!=/h]", "м!+3!=/ч"}, {"PLN", ""}, {"zł/m [PLN]", "zł/m [PLN]"}, {"°C", "°C"}};
+    } cases[] = {
+        {"MPa", "MПа"},
+        {"[m!+3!=/h]", "м!+3!=/ч"},
+        {"PLN", ""},
+        {"°C", "°C"},
+        // The first "[" and the first "]" go also from units the table does not know.
+        {"zł/m [PLN]", "zł/m PLN"},
+        {"[[x]]", "[x]"},
+        {"cost [PLN", "cost PLN"},
+        {"]m[", "м"},
+        {"[[m]]", "[m]"},
+    };
     for (const Case& c : cases) {
         f->SetUnits("?");
         f->SetUnits(c.Given);

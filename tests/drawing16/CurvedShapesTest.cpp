@@ -254,13 +254,14 @@ TEST_F(CurvedShapes16, DxfEntities)
     auto* t = Add(new TFillTraingleObject(0, 0));
     const std::string ellipse = ObjectDxfText(*e), disc = ObjectDxfText(*fe), curve = ObjectDxfText(*arc),
                       sector = ObjectDxfText(*farc), triangle = ObjectDxfText(*t);
-    // A closed polyline of 72 chords; the disc adds a fan of 72 solids on the fill layer.
+    // A curve-fit polyline through 76 points, 5 degrees apart quarter by quarter; the disc adds a
+    // fan of 76 solids on the fill layer.
     EXPECT_EQ(CountOccurrences("\r\nPOLYLINE\r\n", ellipse), 1);
-    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", ellipse), 72);
-    EXPECT_NE(ellipse.find("70\r\n1\r\n"), std::string::npos);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", ellipse), 76);
+    EXPECT_NE(ellipse.find("70\r\n2\r\n"), std::string::npos);
     EXPECT_EQ(CountOccurrences("SOLID", ellipse), 0);
-    EXPECT_EQ(CountOccurrences("\r\nSOLID\r\n8\r\nZZZ_", disc), 72);
-    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", disc), 72);
+    EXPECT_EQ(CountOccurrences("\r\nSOLID\r\n8\r\nZZZ_", disc), 76);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", disc), 76);
     // The quarter from (100, 0) up to (0, -50): 18 chords from the start on.
     EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", curve), 19);
     EXPECT_NE(curve.find("10\r\n 1.00000000000000E+0002\r\n20\r\n"), std::string::npos);

@@ -15,7 +15,9 @@
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
+#include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/EquipmentData.h"
+#include "catalogs/Simultaneity.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
@@ -387,6 +389,50 @@ TEST_F(CalcRunTest, FewFlatStationsWithoutBuffersGetTheAdvice)
     calc->FlatStationResults();
     EXPECT_EQ(calc->FlatDesignLoad, -1e17) << "no flat stations";
     EXPECT_EQ(calc->FlatSimultaneity, -1e17);
+}
+
+TEST_F(CalcRunTest, TheBufferSizingGivesTheDesignLoadOfItsSystem)
+{
+    // Eight stations of 3 kW behind the main section, which carries 20 kW; 1.5 kW go to charging
+    // buffers. The last buffer sizing of the run left its design load of 30 kW, or failed.
+    auto main = RunSection(58);
+    main->FFlatStationCount = 8;
+    main->FStationHeatSum = 8 * 3000.0;
+    main->AccumulatedValue = 20000;
+    THeatBufferObject buffer(0, 0);
+    struct {
+        const char* Label;
+        int32_t System;
+        bool Buffers;
+        uint8_t Limited;
+        bool Sized;
+    } cases[] = {
+        {"system 17 with buffers takes the sizing's load", 17, true, 0, true},
+        {"a buffer too small: the stations' own load", 17, true, 1, false},
+        {"system 17 without buffers", 17, false, 0, false},
+        {"another system", 16, true, 0, false},
+    };
+    const uint8_t limitedBefore = HeatBufferSizingLimited;
+    const double valueBefore = HeatBufferSizingValue;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EquipmentData().FlatStations.Settings.System = c.System;
+        HeatBufferSizingLimited = c.Limited;
+        HeatBufferSizingValue = 30000;
+        auto calc = NewCalc();
+        calc->MainSupply = main.get();
+        if (c.Buffers) calc->HeatBuffers = {&buffer};
+        calc->HeatBufferLoadTotal = 1500;
+        calc->FlatStationResults();
+        const TDM_DatFlatStation& data = EquipmentData().FlatStations;
+        const double phi = SimultaneityFactor(8, data.SystemKind(), data.SimultaneityVariant());
+        const double ownLoad = std::max(3000 * phi, 20000.0) + 1500;
+        EXPECT_DOUBLE_EQ(calc->FlatDesignLoad, c.Sized ? 30000 : ownLoad);
+        EXPECT_DOUBLE_EQ(Doc.General->Summary2, calc->FlatDesignLoad) << "kept for the results";
+        EXPECT_DOUBLE_EQ(calc->FlatSimultaneity, phi);
+    }
+    HeatBufferSizingLimited = limitedBefore;
+    HeatBufferSizingValue = valueBefore;
 }
 
 TEST_F(CalcRunTest, WalksAlongAnUnbranchedRun)

@@ -21,7 +21,9 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Gauges.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 
 namespace {
 
@@ -240,9 +242,9 @@ TEST(PictureLayersTest, LayersOlderFilesLackArePutInTheirPlaces)
         const char* Label;
         std::vector<std::string> Dropped;
     } cases[] = {
-        {"all six", {"Przewody jednorurowe", "Instalacje jednorurowe", "Grzejniki rzuty", "Grzejniki podіogowe",
-                     "Grzejniki podіogowe rzuty", "Ukіady mieszaj№ce"}},
-        {"mixing systems without ceilings", {"Ukіady mieszaj№ce", "Stropy"}},
+        {"all six", {"Przewody jednorurowe", "Instalacje jednorurowe", "Grzejniki rzuty", "Grzejniki podłogowe",
+                     "Grzejniki podłogowe rzuty", "Układy mieszające"}},
+        {"mixing systems without ceilings", {"Układy mieszające", "Stropy"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -254,15 +256,179 @@ TEST(PictureLayersTest, LayersOlderFilesLackArePutInTheirPlaces)
         if (c.Dropped.size() == 6) {
             EXPECT_EQ(PfpIndexOf(*read, "Przewody jednorurowe"), supply + 1);
             EXPECT_EQ(PfpIndexOf(*read, "Grzejniki rzuty"), supply + 2);
-            EXPECT_EQ(PfpIndexOf(*read, "Grzejniki podіogowe"), supply + 3);
-            EXPECT_EQ(PfpIndexOf(*read, "Grzejniki podіogowe rzuty"), supply + 4);
+            EXPECT_EQ(PfpIndexOf(*read, "Grzejniki podłogowe"), supply + 3);
+            EXPECT_EQ(PfpIndexOf(*read, "Grzejniki podłogowe rzuty"), supply + 4);
             EXPECT_EQ(PfpIndexOf(*read, "Instalacje jednorurowe"), PfpIndexOf(*read, "Inne odbiorniki") + 1);
-            EXPECT_EQ(PfpIndexOf(*read, "Ukіady mieszaj№ce"), ceilings + 1);
+            EXPECT_EQ(PfpIndexOf(*read, "Układy mieszające"), ceilings + 1);
         } else {
             // Without its neighbour the layer goes first; the neighbour comes back last.
-            EXPECT_EQ(PfpIndexOf(*read, "Ukіady mieszaj№ce"), 0);
+            EXPECT_EQ(PfpIndexOf(*read, "Układy mieszające"), 0);
             EXPECT_EQ(ceilings, read->LayerCount() - 1);
         }
         EXPECT_EQ(read->LayerCount(), THvVectPicture(nullptr).LayerCount()) << ::testing::PrintToString(PfpLayerNames(*read));
     }
+}
+
+namespace {
+
+// The typed layers whose Polish names older files spell otherwise: the name's code page 1250
+// bytes read as code page 1251, and the name without diacritics.
+struct TPfpSpelling {
+    const char* Name;
+    const char* Misread;
+    const char* Plain;
+};
+const TPfpSpelling PfpSpellings[] = {
+    {"Kształtki", "Ksztaіtki", "Ksztaltki"},
+    {"Źródła ciepła", "Џrуdіa ciepіa", "Zrodla ciepla"},
+    {"Urządzenia i akces.", "Urz№dzenia i akces.", "Urzadzenia i akces."},
+    {"Przewody powrót", "Przewody powrуt", "Przewody powrot"},
+    {"Etykiety pomieszczeń", "Etykiety pomieszczeс", "Etykiety pomieszczen"},
+    {"Etykiety przewodów", "Etykiety przewodуw", "Etykiety przewodow"},
+    {"Etykiety grzejników", "Etykiety grzejnikуw", "Etykiety grzejnikow"},
+    {"Rzędne", "Rzкdne", "Rzedne"},
+    {"Połączenia odległych przewodów", "Poі№czenia odlegіych przewodуw", "Polaczenia odleglych przewodow"},
+    {"Grzejniki podłogowe", "Grzejniki podіogowe", "Grzejniki podlogowe"},
+    {"Grzejniki podłogowe rzuty", "Grzejniki podіogowe rzuty", "Grzejniki podlogowe rzuty"},
+    {"Układy mieszające", "Ukіady mieszaj№ce", "Uklady mieszajace"},
+};
+
+// Every typed layer of the picture is found by its name, under that very name.
+void PfpExpectTypedLayersByName(const THvVectPicture& picture)
+{
+    for (const std::string& name : PfpLayerNames(THvVectPicture(nullptr))) {
+        const TLayer16* layer = picture.TypedLayer(name.c_str());
+        ASSERT_NE(layer, nullptr) << name;
+        EXPECT_EQ(layer->NameStr, name);
+    }
+}
+
+}  // namespace
+
+TEST(PictureLayersTest, ANewPictureNamesItsTypedLayersInPolish)
+{
+    const std::vector<std::string> expected = {"0",
+                                               "Źródła ciepła",
+                                               "Grzejniki",
+                                               "Grzejniki podłogowe",
+                                               "Grzejniki podłogowe rzuty",
+                                               "Pomieszczenia",
+                                               "Stropy",
+                                               "Układy mieszające",
+                                               "Połączenia odległych przewodów",
+                                               "Przewody powrót",
+                                               "Przewody zasilanie",
+                                               "Przewody jednorurowe",
+                                               "Grzejniki rzuty",
+                                               "Armatura",
+                                               "Kształtki",
+                                               "Inne odbiorniki",
+                                               "Instalacje jednorurowe",
+                                               "Urządzenia i akces.",
+                                               "Etykiety pomieszczeń",
+                                               "Etykiety przewodów",
+                                               "Etykiety grzejników",
+                                               "Etykiety armatury",
+                                               "Etykiety",
+                                               "Rzędne"};
+    EXPECT_EQ(PfpLayerNames(THvVectPicture(nullptr)), expected);
+}
+
+TEST(PictureLayersTest, EitherOlderSpellingIsRenamedWhenTheFileIsRead)
+{
+    const int fresh = THvVectPicture(nullptr).LayerCount();
+    for (const TPfpSpelling& s : PfpSpellings)
+        for (const char* spelling : {s.Misread, s.Plain}) {
+            SCOPED_TRACE(spelling);
+            THvVectPicture picture(nullptr);
+            TLayer16* layer = picture.TypedLayer(s.Name);
+            ASSERT_NE(layer, nullptr);
+            layer->NameStr = spelling;
+            layer->AddObject(new v16::TLineObject(0, 0, 10, 10));
+            SetFileVersionIndex16(ProjectFileTable16, 0);
+            TObjectStream16 file;
+            NextObjectId = 0;
+            picture.Store(file);
+            if (spelling == s.Misread) {
+                // The file holds the name as the older program wrote it: its code page 1250 bytes.
+                std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+                file.SetPosition(0);
+                file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+                EXPECT_NE(bytes.find(Utf8ToCodePage(s.Name, TCodePage::Cp1250)), std::string::npos);
+            }
+            file.SetPosition(0);
+            const auto read = THvVectPicture::Load(nullptr, file);
+            PfpExpectTypedLayersByName(*read);
+            EXPECT_EQ(read->TypedLayer(s.Name)->Count(), 1) << "the objects stay on the layer";
+            EXPECT_EQ(PfpIndexOf(*read, spelling), -1);
+            EXPECT_EQ(read->LayerCount(), fresh);
+        }
+}
+
+TEST(PictureLayersTest, ALayerIsFoundUnderEitherCodePageSpellingOfItsName)
+{
+    // A picture keeping its names as read: one Polish name misread, one as the program writes it.
+    TVectPicture16 picture(nullptr);
+    for (const char* name : {"Џrуdіa ciepіa", "Kształtki", "Слой 1", "Stropy"}) {
+        auto layer = std::make_unique<TLayer16>(nullptr);
+        layer->NameStr = name;
+        picture.AddLayer(std::move(layer));
+    }
+    struct {
+        const char* Asked;
+        const char* Found;  // nullptr: none
+    } cases[] = {
+        {"Źródła ciepła", "Џrуdіa ciepіa"},
+        {"Џrуdіa ciepіa", "Џrуdіa ciepіa"},
+        {"Ksztaіtki", "Kształtki"},
+        {"Kształtki", "Kształtki"},
+        {"Слой 1", "Слой 1"},
+        {"Stropy", "Stropy"},
+        // The spelling without diacritics is another name; only reading a file renames it.
+        {"Zrodla ciepla", nullptr},
+        {"Ksztaltki", nullptr},
+        {"Źródła", nullptr},
+        {"stropy", nullptr},
+    };
+    for (const auto& c : cases) {
+        const TLayer16* found = picture.FindLayer(c.Asked);
+        if (!c.Found) {
+            EXPECT_EQ(found, nullptr) << c.Asked;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.Asked;
+        EXPECT_EQ(found->NameStr, c.Found) << c.Asked;
+    }
+    // One layer under either spelling: the other cannot be added beside it.
+    auto twin = std::make_unique<TLayer16>(nullptr);
+    twin->NameStr = "Ksztaіtki";
+    EXPECT_THROW(picture.AddLayer(std::move(twin)), EGraphError);
+}
+
+TEST(PictureLayersTest, AnOlderProjectKeepsItsLayersByNameWhenSavedAndOpenedAgain)
+{
+    // A project file of the older program: its layer names are code page 1250 bytes.
+    const std::string older = TempPath("older-layers.grd");
+    WriteFileAtomic(older, ReadAll(TestDataPath("project/start.grd")));
+    ASSERT_NE(ReadAll(older).find(Utf8ToCodePage("Kształtki", TCodePage::Cp1250)), std::string::npos);
+    const std::string saved = ProjectFileName;
+    const std::string again = TempPath("older-layers-saved.grd");
+    std::filesystem::remove(again);
+    {
+        ProjectFileName = older;
+        TDane project(TDane::TLoadFromFile{}, false);
+        ASSERT_GT(project.PictureCount(), 0);
+        for (int i = 0; i < project.PictureCount(); ++i) PfpExpectTypedLayersByName(*project.Picture(i));
+        ProjectFileName = again;
+        ASSERT_TRUE(project.SaveProject());
+    }
+    // Written as the file stream writes a letter its code page lacks: as its base letter.
+    const std::string written = ReadAll(again);
+    EXPECT_EQ(written.find(Utf8ToCodePage("Kształtki", TCodePage::Cp1250)), std::string::npos);
+    EXPECT_NE(written.find("Ksztaltki"), std::string::npos);
+    ProjectFileName = again;
+    TDane reopened(TDane::TLoadFromFile{}, false);
+    ASSERT_GT(reopened.PictureCount(), 0);
+    for (int i = 0; i < reopened.PictureCount(); ++i) PfpExpectTypedLayersByName(*reopened.Picture(i));
+    ProjectFileName = saved;
 }

@@ -582,8 +582,9 @@ TEST_F(PipeCalc, WaterVolumeOfTheChosenRow)
 
 TEST_F(PipeCalc, HeatLossFollowsEveryInputOfThePipe)
 {
-    const double meanBefore = CalcMeanTemperature;
+    const double meanBefore = CalcMeanTemperature, heatBefore = CalcSpecificHeat;
     CalcMeanTemperature = 70;
+    CalcSpecificHeat = HeatCarrierSpecificHeat(70);
     project.Series->Emission = {8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
     TPom room;
     room.DesignTemperature = 20;
@@ -611,9 +612,8 @@ TEST_F(PipeCalc, HeatLossFollowsEveryInputOfThePipe)
         {"the row's outside changed in place", [&] { project.Series->Rows[2].OuterDiameter = 0.036; }},
         {"another vertical constant", [&] { project.Series->Emission[0] = 8.5; }},
         {"another horizontal exponent", [&] { project.Series->Emission[5] = 0.3; }},
-        {"another mean temperature", [] { CalcMeanTemperature = 40; }},
-        {"a glycol carrier", [] { SetHeatCarrier(2, 30); }},
-        {"water again", [] { SetHeatCarrier(0, 0); }},
+        {"another specific heat of the run", [] { CalcSpecificHeat = 4190; }},
+        {"a glycol's specific heat", [] { CalcSpecificHeat = 3600; }},
     };
     double before = 0;
     for (const auto& step : steps) {
@@ -636,6 +636,7 @@ TEST_F(PipeCalc, HeatLossFollowsEveryInputOfThePipe)
     pipe->CalculateHeatLoss();
     EXPECT_EQ(pipe->HeatGain, 0) << "water colder than the room";
     CalcMeanTemperature = meanBefore;
+    CalcSpecificHeat = heatBefore;
 }
 
 }  // namespace

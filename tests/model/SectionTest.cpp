@@ -76,14 +76,19 @@ TEST(Section, DesignationEditing)
         const char* Riser;   // "" none
         const char* NumberAfter;
         const char* RiserAfter;
+        // The value standing for "no number" when NumberAfter is "".
+        int32_t NoNumber = EmptyInt;
     };
     const TCase cases[] = {
         {"return pipe moved on", 59, 1, 1, 5, "12", "", "17", ""},
         {"letters count in base 36", 58, 1, 1, 5, "A1", "", "A6", ""},
         {"moved back", 58, 2, 1, 5, "17", "3", "12", "3"},
         {"past the largest decimal number", 58, 1, 1, 1, "99999", "", "", ""},
-        {"supply without number", 58, 1, 1, 5, "", "", "", ""},
-        {"return without number", 59, 2, 1, 5, "", "", "", ""},
+        {"return pipe past the largest decimal number", 59, 1, 1, 1, "99999", "", "", "", 0x7FFFFFFF},
+        {"supply without number moved on", 58, 1, 1, 5, "", "", "", "", 0x7FFFFFFF},
+        {"supply without number moved back", 58, 2, 1, 5, "", "", "", "", 0x7FFFFFFF},
+        {"return without number moved on", 59, 1, 1, 5, "", "", "", ""},
+        {"return without number moved back", 59, 2, 1, 5, "", "", "", ""},
         {"riser part moved on", 58, 1, 2, 5, "12", "12", "12", "17"},
         {"riser part past ZZZ", 58, 1, 2, 1, "12", "ZZZ", "12", ""},
         {"empty riser part", 58, 1, 2, 5, "12", "", "12", ""},
@@ -106,7 +111,8 @@ TEST(Section, DesignationEditing)
         if (c.Op == 2) section.ShrinkBy(c.OpKind, c.Amount);
         const int32_t after = section.Designation.Number;
         if (*c.NumberAfter == 0) {
-            EXPECT_EQ(after, EmptyInt);
+            EXPECT_EQ(after, c.NoNumber);
+            EXPECT_EQ(SecText(after), "") << "printed as blanks";
         } else {
             EXPECT_EQ(SecText(after), c.NumberAfter);
             EXPECT_EQ(after < 0, c.Kind == 59) << "the sign tells the side";

@@ -1210,6 +1210,13 @@ TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
     EXPECT_EQ(buffer->SizeItem->Size, "B08");
     EXPECT_GT(buffer->PowerReserve, 0);
     EXPECT_EQ(buffer->HeatLoad, buffer->PowerReserve) << "the buffer's charging load is its reserve";
+    // The flat stations' design load is the buffer sizing's, the buffer being large enough (0.8 of
+    // the least volume within its 0.8 m³): the smaller of the two volumes heated through the 20 K
+    // of the run within the run time.
+    ASSERT_GT(in->FlatStationCount(), 0);
+    ASSERT_LE(0.8 * vmin, 0.8);
+    const double design = std::min(vmin, 0.8) * HeatCarrierSpecificHeat(60) * 20 * HeatCarrierDensity(60) / t;
+    EXPECT_NEAR(Doc->General->Summary2, design, 1e-9 * design);
 }
 
 namespace {

@@ -2,9 +2,12 @@
 // them, the file read back group by group, and the export's refusals and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -268,4 +271,137 @@ TEST(DXFExportTest, TheExportReplacesTheTargetWithTheProgramsTemplates)
     EXPECT_EQ(lineTypes, (std::vector<std::string>{"CONTINUOUS", "DASHED", "DASHED2", "DASHDOT", "DIVIDE"}));
     EXPECT_EQ(ReadAll(BackupFileName(target)), "old") << "the backup keeps the old file";
     EXPECT_FALSE(FileExists(ChangeFileExt(target, ".TMP")));
+}
+
+namespace {
+
+// An entity of the writer's output: its kind and its groups after the kind.
+struct TDxfShapeEntity {
+    std::string Kind;
+    TGroups Groups;
+    double Real(int code) const
+    {
+        for (const auto& [c, v] : Groups)
+            if (c == code) return std::stod(v);
+        ADD_FAILURE() << Kind << " has no group " << code;
+        return 0;
+    }
+    std::string Text(int code) const
+    {
+        for (const auto& [c, v] : Groups)
+            if (c == code) return v;
+        return {};
+    }
+};
+
+std::vector<TDxfShapeEntity> DxfShapeEntities(const std::function<void(TDXFCanvas&)>& write)
+{
+    TMemoryStream out;
+    TDXFCanvas dxf(out);
+    write(dxf);
+    std::vector<TDxfShapeEntity> entities;
+    for (const auto& [code, value] : ParseDXF(ToText(out))) {
+        if (code == 0) entities.push_back({value, {}});
+        else if (!entities.empty()) entities.back().Groups.emplace_back(code, value);
+    }
+    return entities;
+}
+
+}  // namespace
+
+TEST(DXFShapesTest, ARoundRectTakesATooLargeRadiusDownToLessThanHalfASide)
+{
+    struct {
+        const char* Label;
+        double X1, Y1, X2, Y2, Radius, R;
+    } cases[] = {
+        {"radius 20 on 100 x 10", 0, 0, 100, 10, 20, 4},
+        {"the corners the other way round", 100, 10, 0, 0, 20, 4},
+        {"a radius that fits", 0, 0, 100, 50, 10, 10},
+        {"too wide for a narrow box", 0, 0, 10, 100, 20, 4},
+        {"exactly half the height", 0, 0, 100, 40, 20, 19},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const auto e =
+            DxfShapeEntities([&](TDXFCanvas& d) { d.RoundRect("Ściany", c.X1, c.Y1, c.X2, c.Y2, c.Radius); });
+        ASSERT_EQ(e.size(), 8u);
+        const double x1 = std::min(c.X1, c.X2), x2 = std::max(c.X1, c.X2);
+        const double y1 = std::min(c.Y1, c.Y2), y2 = std::max(c.Y1, c.Y2), r = c.R;
+        // Top, bottom, left and right edges, Y negated.
+        const double lines[4][4] = {{x1 + r, y1, x2 - r, y1},
+                                    {x1 + r, y2, x2 - r, y2},
+                                    {x1, y1 + r, x1, y2 - r},
+                                    {x2, y1 + r, x2, y2 - r}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(e[i].Kind, "LINE");
+            EXPECT_EQ(e[i].Text(8), "SCIANY");
+            EXPECT_DOUBLE_EQ(e[i].Real(10), lines[i][0]) << i;
+            EXPECT_DOUBLE_EQ(e[i].Real(20), -lines[i][1]) << i;
+            EXPECT_DOUBLE_EQ(e[i].Real(11), lines[i][2]) << i;
+            EXPECT_DOUBLE_EQ(e[i].Real(21), -lines[i][3]) << i;
+        }
+        // The corners upper left, lower left, upper right and lower right as the file shows them.
+        const double arcs[4][4] = {
+            {x1 + r, y1 + r, 90, 180}, {x1 + r, y2 - r, 180, 270}, {x2 - r, y1 + r, 0, 90}, {x2 - r, y2 - r, 270, 360}};
+        for (int i = 0; i < 4; ++i) {
+            const TDxfShapeEntity& a = e[4 + i];
+            EXPECT_EQ(a.Kind, "ARC");
+            EXPECT_DOUBLE_EQ(a.Real(10), arcs[i][0]) << i;
+            EXPECT_DOUBLE_EQ(a.Real(20), -arcs[i][1]) << i;
+            EXPECT_DOUBLE_EQ(a.Real(40), r) << i;
+            EXPECT_DOUBLE_EQ(a.Real(50), arcs[i][2]) << i;
+            EXPECT_DOUBLE_EQ(a.Real(51), arcs[i][3]) << i;
+        }
+    }
+}
+
+TEST(DXFShapesTest, AnEllipseIsACircleOrACurveFitPolylineThroughItsQuarters)
+{
+    const auto circle = DxfShapeEntities([](TDXFCanvas& d) { d.Ellipse("Ściany", 10, 20, 50, 50); });
+    ASSERT_EQ(circle.size(), 1u);
+    EXPECT_EQ(circle[0].Kind, "CIRCLE");
+    EXPECT_DOUBLE_EQ(circle[0].Real(40), 50);
+
+    // Centre (10, 20), 100 along X, 50 along Y.
+    const auto e = DxfShapeEntities([](TDXFCanvas& d) { d.Ellipse("Ściany", 10, 20, 100, 50); });
+    ASSERT_EQ(e.size(), 78u);
+    EXPECT_EQ(e.front().Kind, "POLYLINE");
+    EXPECT_EQ(e.front().Text(70), "2") << "curve-fit, not closed by its flag";
+    EXPECT_EQ(e.back().Kind, "SEQEND");
+    std::vector<std::pair<double, double>> v;
+    for (size_t i = 1; i + 1 < e.size(); ++i) {
+        EXPECT_EQ(e[i].Kind, "VERTEX");
+        v.emplace_back(e[i].Real(10), -e[i].Real(20));
+    }
+    ASSERT_EQ(v.size(), 76u);
+    // The quarters meet in points written twice, and the last point is the first.
+    for (auto [a, b] : {std::pair{0, 75}, {18, 19}, {37, 38}, {56, 57}}) EXPECT_EQ(v[a], v[b]) << a << " " << b;
+    // The ends of the axes, in the drawing's orientation (Y down): lower right quarter first.
+    EXPECT_EQ(v[0], (std::pair{110.0, 20.0}));
+    EXPECT_EQ(v[18], (std::pair{10.0, 70.0}));
+    EXPECT_EQ(v[37], (std::pair{-90.0, 20.0}));
+    EXPECT_EQ(v[56], (std::pair{10.0, -30.0}));
+    // Every point 5 degrees on, at the 48-bit real's precision.
+    for (int q = 0; q < 4; ++q)
+        for (int i = 0; i < 19; ++i) {
+            const int degrees = q % 2 == 0 ? 5 * i : 90 - 5 * i;
+            const double t = degrees * std::numbers::pi / 180;
+            const double sx = q == 0 || q == 3 ? 1 : -1, sy = q < 2 ? 1 : -1;
+            const auto [x, y] = v[static_cast<size_t>(19 * q + i)];
+            EXPECT_NEAR(x, 10 + sx * 100 * std::cos(t), 1e-9) << q << " " << degrees;
+            EXPECT_NEAR(y, 20 + sy * 50 * std::sin(t), 1e-9) << q << " " << degrees;
+        }
+
+    // The filled ellipse: a fan of 76 triangles from the centre on the fill layer, then the outline.
+    const auto filled = DxfShapeEntities([](TDXFCanvas& d) { d.FillEllipse("Ściany", 10, 20, 100, 50); });
+    ASSERT_EQ(filled.size(), 76u + 78u);
+    for (size_t i = 0; i < 76; ++i) {
+        EXPECT_EQ(filled[i].Kind, "SOLID");
+        EXPECT_EQ(filled[i].Text(8), "ZZZ_SCIANY");
+        EXPECT_DOUBLE_EQ(filled[i].Real(10), 10);
+        EXPECT_DOUBLE_EQ(filled[i].Real(11), v[i].first);
+        EXPECT_DOUBLE_EQ(filled[i].Real(12), i == 0 ? 110 : v[i - 1].first);
+    }
+    EXPECT_EQ(filled[76].Kind, "POLYLINE");
 }
