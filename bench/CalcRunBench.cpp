@@ -255,10 +255,6 @@ void BM_CalcRun(benchmark::State& state)
         state.ResumeTiming();
         const int outcome = project.Run();
         state.PauseTiming();
-        const struct TResume {
-            benchmark::State& S;
-            ~TResume() { S.ResumeTiming(); }
-        } resume{state};
         if (outcome != roFinished) {
             const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
             // Every message once, in the order posted.
@@ -273,17 +269,20 @@ void BM_CalcRun(benchmark::State& state)
             const bool warnings = std::all_of(ids.begin(), ids.end(), [](int id) {
                 return id == BenchSurplusWarning || id == BenchSteepWarning;
             });
-            if (outcome == roFinishedWithErrors && warnings) continue;
-            std::string posted = ids.empty() ? "none" : "";
-            for (int id : ids) posted += (posted.empty() ? "" : " ") + std::to_string(id);
-            state.SkipWithError(("the run did not finish without errors; posted: " + posted).c_str());
-            break;
+            if (outcome != roFinishedWithErrors || !warnings) {
+                std::string posted = ids.empty() ? "none" : "";
+                for (int id : ids) posted += (posted.empty() ? "" : " ") + std::to_string(id);
+                // A skipped benchmark's timing is not resumed: the library refuses that.
+                state.SkipWithError(("the run did not finish without errors; posted: " + posted).c_str());
+                break;
+            }
         }
+        state.ResumeTiming();
     }
     state.counters["sections"] = project.Sections;
     // HV_BENCH_KEEP names a folder that keeps each run's results file, to compare the bytes of two
-    // builds.
-    if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
+    // builds; a skipped run may have written none.
+    if (const char* keep = std::getenv("HV_BENCH_KEEP"); keep && !state.error_occurred()) {
         const std::string name = std::string(keep) + "/results-" + std::to_string(project.Sections) +
                                  (correct ? "-corrected" : "") + ".bin";
         std::filesystem::copy_file(ResultsFileNameOf(ProjectFileName), name,

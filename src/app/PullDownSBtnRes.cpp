@@ -164,6 +164,7 @@ void TPullDownSBtnRes::ApplyRemovalsAndExtras()
 bool TPullDownSBtnRes::Load(TObjectStream16& s, uint8_t versionIndex)
 {
     ReadComplete = true;
+    ReadFailure.clear();
     for (int n : PalStoredFirst) ReadList(s, n);
     if (versionIndex <= PalVersionWith33) {
         for (int n : PalStoredSince6) ReadList(s, n);
@@ -178,8 +179,9 @@ bool TPullDownSBtnRes::Load(TObjectStream16& s, uint8_t versionIndex)
         ReadList(s, 15);
         try {
             ReadList(s, 9);
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             ReadComplete = false;
+            ReadFailure = e.Message;
             MakeList(9);
         }
     } else {

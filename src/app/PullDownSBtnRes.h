@@ -73,6 +73,8 @@ public:
 
     // Set by a complete read.
     bool ReadComplete = false;
+    // Why list 9 could not be read (the reader's message), after an incomplete read.
+    std::string ReadFailure;
 
 private:
     std::array<std::unique_ptr<TPullDownKatalog>, ListCount> FLists;

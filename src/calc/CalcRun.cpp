@@ -289,7 +289,7 @@ bool TCalcObject::MainRun()
     SetProgress(80);
     EquipmentResults();
     StageText(CalcRunMsgResultChecks);
-    if (!ResultChecks() || Aborted() || Aborted()) return false;
+    if (!ResultChecks() || Aborted()) return false;
     if (general.Params.AnalyseFlow) {
         if (HasMixingSystems)
             ShowInfoId16(CalcRunMsgNoFlowAnalysis);

@@ -1,11 +1,14 @@
 // The run's first stage: every object of the pictures checks its own drawing, in a fixed order
 // with the running numbers the checks report.
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <vector>
 
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/ArmAkces.h"
 #include "model/Dane.h"
@@ -24,6 +27,25 @@
 namespace {
 
 constexpr uint16_t DrawingCheckMsgConnectorTooClose = 59133;
+constexpr uint16_t DrawingCheckMsgBeyondDrawing = 59190;
+
+// The layers of the network: what lies wholly past the drawing space is not kept in the project,
+// so a network reaching past it has lost its far end before the run.
+const char* const DrawingCheckNetworkLayers[] = {
+    hvlayer::HeatSources,    hvlayer::Radiators,     hvlayer::FloorHeating, hvlayer::OtherReceivers,
+    hvlayer::Fittings,       hvlayer::ShapedFittings, hvlayer::SupplyPipes, hvlayer::ReturnPipes,
+    hvlayer::OnePipePipes,   hvlayer::MixingSystems, hvlayer::RemoteConnections, hvlayer::Equipment};
+
+// Whether the object reaches past the drawing space on any side.
+bool DrawingCheckBeyondSpace(TGraphObject16& obj, const THvVectPicture& picture)
+{
+    constexpr int32_t far = 1000000000;
+    const int32_t left = -DrawOffset, top = -DrawOffset;
+    const int32_t right = picture.XLimit - DrawOffset, bottom = picture.YLimit - DrawOffset;
+    const TDrawRect16 outside[] = {
+        {-far, -far, left - 1, far}, {right + 1, -far, far, far}, {-far, -far, far, top - 1}, {-far, bottom + 1, far, far}};
+    return std::any_of(std::begin(outside), std::end(outside), [&obj](const TDrawRect16& r) { return obj.IntersectsRect(r); });
+}
 
 template <class T, class Check>
 void DrawingCheckEach(THvVectPicture& picture, const char* layerName, Check&& check)
@@ -79,6 +101,18 @@ void TCalcObject::DrawingCheck()
             const bool own = connector->Layer == picture.ConnectorsLayer.get();
             if (!(own ? apart[i] : IsConnectorApart(connector)))
                 errors.AddError(0, connector->ObjectNumber, -100, 0, DrawingCheckMsgConnectorTooClose);
+        }
+    }
+    if (errors.HasErrors) return;
+    // A network drawn past the drawing space is told as such, before its missing far end makes
+    // the later stages report open ends.
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        for (const char* name : DrawingCheckNetworkLayers) {
+            TLayer16* layer = picture.TypedLayer(name);
+            for (int32_t i = 0; layer && i < layer->Count(); ++i)
+                if (DrawingCheckBeyondSpace(*layer->At(i), picture))
+                    errors.AddError(0, layer->At(i)->ObjectNumber, -100, 0, DrawingCheckMsgBeyondDrawing);
         }
     }
     if (errors.HasErrors) return;

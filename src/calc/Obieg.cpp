@@ -6,6 +6,7 @@
 #include "calc/HeatCarrier.h"
 #include "calc/PressureWalks.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/TypedItems16.h"
 #include "model/DOgol.h"
 #include "model/Odbior.h"
 
@@ -68,6 +69,8 @@ void TObiegi::FreeItem(TObject* item)
 {
     if (OwnsItems) delete item;
 }
+
+std::unique_ptr<TStreamableObject16> TObiegi::GetItem(TObjectStream16& s) { return GetItemOf16<TObieg>(s); }
 
 double TObiegi::GravityPressureDifference(const TDOgol& general) const
 {

@@ -65,6 +65,8 @@ public:
 
 protected:
     void FreeItem(TObject* item) override;
+    // Only circuits belong here: any other record in a file is corruption.
+    std::unique_ptr<TStreamableObject16> GetItem(TObjectStream16& s) override;
 };
 
 // The circuit collection of the run under way in results form; an empty collection outside a run.

@@ -14,6 +14,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/Lines16.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/TypedItems16.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -64,10 +65,13 @@ double GrzPodlPipeLayerLambda(TLinesColl16& above)
 
 double GrzPodlPower(double base, double exponent) { return std::exp(exponent * std::log(base)); }
 
+// The layers of a construction are all of one class: the project's or the results' form.
+template <class TLayer>
 void GrzPodlReadLayers(TLinesColl16& layers, TObjectStream16& s)
 {
     layers.FreeAll();
     layers.Load(s);
+    RequireItemsOf16<TLayer>(layers, s);
 }
 
 std::string GrzPodlDn(int16_t dn) { return SmallIntToStrWidth(dn, 3); }
@@ -130,8 +134,8 @@ void TDKGrzPodl0::StoreFields(TObjectStream16& s)
 void TDKGrzPodl::Load(TObjectStream16& s)
 {
     LoadFields(s);
-    GrzPodlReadLayers(*LayersAbove, s);
-    GrzPodlReadLayers(*LayersBelow, s);
+    GrzPodlReadLayers<TWarstwa>(*LayersAbove, s);
+    GrzPodlReadLayers<TWarstwa>(*LayersBelow, s);
     for (std::string* f : {&ExtraFormula1, &BMinFormula, &BMaxFormula, &BStepFormula, &DnMinFormula, &DnMaxFormula,
                            &ExtraFormula2, &LMaxFormula})
         *f = s.ReadShortStr();
@@ -283,8 +287,8 @@ std::string TDKGrzPodl::ListLine() const { return StrPadRight(FSymbol, 16) + Str
 void TWDKGrzPodl::Load(TObjectStream16& s)
 {
     LoadFields(s);
-    GrzPodlReadLayers(*LayersAbove, s);
-    GrzPodlReadLayers(*LayersBelow, s);
+    GrzPodlReadLayers<TWWarstwa>(*LayersAbove, s);
+    GrzPodlReadLayers<TWWarstwa>(*LayersBelow, s);
     ResolvePipe();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/TypedItems16.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
@@ -225,6 +226,10 @@ double AirLayerResistance(uint8_t Direction, double d)
     default: return EmptyReal;
     }
 }
+
+std::unique_ptr<TStreamableObject16> TKatMatLam::ReadItem(TObjectStream16& s) { return GetItemOf16<TMatItem>(s); }
+
+std::unique_ptr<TStreamableObject16> TKaTMatR::ReadItem(TObjectStream16& s) { return GetItemOf16<TMatItem>(s); }
 
 void RegisterMaterialClasses()
 {

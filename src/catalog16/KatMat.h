@@ -126,12 +126,19 @@ class TKatMatLam : public TKatalog {
 public:
     using TKatalog::TKatalog;
     std::unique_ptr<TKatItem> NewItem() override { return std::make_unique<TMatLam>(); }
+
+protected:
+    // A record of another kind than a material is a damaged item of the file.
+    std::unique_ptr<TStreamableObject16> ReadItem(TObjectStream16& s) override;
 };
 
 class TKaTMatR : public TKatalog {
 public:
     using TKatalog::TKatalog;
     std::unique_ptr<TKatItem> NewItem() override { return std::make_unique<TMatR>(); }
+
+protected:
+    std::unique_ptr<TStreamableObject16> ReadItem(TObjectStream16& s) override;
 };
 
 // The resistance of an unventilated air layer of thickness d by the heat-flow direction code

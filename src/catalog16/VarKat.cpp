@@ -10,6 +10,7 @@
 #include "foundation/Expr16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/TypedItems16.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -265,6 +266,8 @@ TVarItem* TVarKat::Add(const std::string& symbol, double value)
 }
 
 TVarItem* TVarKat::Find(const std::string& symbol) { return dynamic_cast<TVarItem*>(FindBySymbol(symbol)); }
+
+std::unique_ptr<TStreamableObject16> TVarKat::ReadItem(TObjectStream16& s) { return GetItemOf16<TVarItem>(s); }
 
 void TVarKat::Load(TObjectStream16& s)
 {

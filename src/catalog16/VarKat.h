@@ -74,6 +74,10 @@ public:
     uint8_t Decimals = 2;
     double LowerLimit = -99999999.0;
     double UpperLimit = 999999999.0;
+
+protected:
+    // Only variables belong here: any other record in a file is corruption.
+    std::unique_ptr<TStreamableObject16> ReadItem(TObjectStream16& s) override;
 };
 
 // The private message that tells the windows that the older variables changed.

@@ -80,6 +80,9 @@ TCatWaterSourSeriesItem::TCatWaterSourSeriesItem() : FEntries(std::make_unique<T
 TCatWaterSourSeriesItem::TCatWaterSourSeriesItem(TObjectStream& S)
     : TCatWaterSourItem0(S), FEntries(std::make_unique<TObjectCollection>(S))
 {
+    // Only series entries are members: another record of a damaged file is dropped.
+    for (int32_t i = FEntries->Count() - 1; i >= 0; --i)
+        if (!dynamic_cast<TSeriesItem*>(FEntries->At(i))) FEntries->AtFree(i);
 }
 
 TCatWaterSourSeriesItem::~TCatWaterSourSeriesItem() = default;
@@ -107,7 +110,7 @@ int32_t TCatWaterSourSeriesItem::GetEntryCount() const { return FEntries->Count(
 
 TSeriesItem* TCatWaterSourSeriesItem::GetEntry(int32_t Index) const
 {
-    return dynamic_cast<TSeriesItem*>(static_cast<TStreamableObject*>(FEntries->At(Index)));
+    return static_cast<TSeriesItem*>(FEntries->At(Index));
 }
 
 void TCatWaterSourSeriesItem::AddEntry(TSeriesItem* Entry) { FEntries->Add(Entry); }
@@ -118,7 +121,6 @@ void TCatWaterSourSeriesItem::SetCat(TCustomCat* Cat)
     if (!GetCat()) return;
     for (int32_t i = 0; i < GetEntryCount(); ++i) {
         TSeriesItem* entry = GetEntry(i);
-        if (!entry) continue;
         TCatItem* found = ResolveSeriesMember(GetCat(), Cat, entry->GetProdSymbol());
         auto* source = dynamic_cast<TCatWaterSourItem0*>(found);
         entry->SetCatItem(source);

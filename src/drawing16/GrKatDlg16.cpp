@@ -64,6 +64,8 @@ TGraphKatalogDlg16& GraphKatalogDlg1()
 {
     if (!GrKatDialogInstance) {
         GrKatDialogInstance = std::make_unique<TGraphKatalogDlg16>(nullptr);
+        // The block catalogs open with large pictures.
+        GrKatDialogInstance->Set(TGraphKatOption::voSmallPict, false);
         GrKatDialogInstance->OnFileOpen = [](TObject*, std::unique_ptr<TKat0>& katalog) {
             OpenBlockCatalog(nullptr, katalog);
         };

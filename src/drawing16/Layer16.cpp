@@ -11,6 +11,7 @@
 #include "foundation/Lines16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/TypedItems16.h"
 #include "platform/rtl/CodePages.h"
 
 namespace {
@@ -96,8 +97,7 @@ std::unique_ptr<TLayer16> TLayer16::Load(TComponent* AOwner, TObjectStream16& s)
         s.SetPosition(at);
         auto objects = NewLayerObjects();
         objects->Load(s);
-        for (int32_t i = 0; i < objects->GetCount(); ++i)
-            if (!dynamic_cast<TGraphObject16*>(objects->At(i))) s.RaiseCorrupt();
+        RequireItemsOf16<TGraphObject16>(*objects, s);
         // The room the file asked for is only taken as far as the stream could fill it; a read
         // list keeps room for its objects alone, so a picture writes the same bytes each time.
         objects->SetCapacity(objects->GetCount());

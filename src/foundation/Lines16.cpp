@@ -1,5 +1,7 @@
 #include "foundation/Lines16.h"
 
+#include "foundation/TypedItems16.h"
+
 bool LinesCountMode16 = false;
 
 namespace {
@@ -36,9 +38,7 @@ int TLinesColl16::Compare(const void* key1, const void* key2) const
 
 std::unique_ptr<TStreamableObject16> TLinesColl16::GetItem(TObjectStream16& s)
 {
-    std::unique_ptr<TStreamableObject16> item = s.Get();
-    if (!dynamic_cast<TLinesItem16*>(item.get())) s.RaiseCorrupt();
-    return item;
+    return GetItemOf16<TLinesItem16>(s);
 }
 
 void TLinesColl16::Changed()

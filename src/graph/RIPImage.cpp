@@ -42,7 +42,25 @@ std::string ExtensionFormat(const std::string& Name)
     return ext;
 }
 
+// A part drawn shrunk is kept up to the size of a large screen; a larger one (a print) is not
+// held on to.
+constexpr int64_t RIPKeptPartMaxPixels = 4LL * 1000 * 1000;
+
 }  // namespace
+
+struct TRIPImage::TDrawnPart {
+    // The whole picture's size, the part of it, the size it was drawn at and the sampling mode.
+    int32_t FullWidth, FullHeight;
+    TRect Source;
+    int32_t Width, Height, Stretch;
+    TRasterImage Image;
+
+    bool Fits(const TRect& Part, int32_t W, int32_t H, int32_t Mode) const
+    {
+        return Source.Left == Part.Left && Source.Top == Part.Top && Source.Right == Part.Right &&
+               Source.Bottom == Part.Bottom && Width == W && Height == H && Stretch == Mode;
+    }
+};
 
 TRIPImage::TRIPImage() : FData(std::make_unique<TSharedBufferWithNameTimeDate>()) {}
 
@@ -85,6 +103,7 @@ void TRIPImage::Load(TObjectStream& S)
     Format = S.ReadByte();
     FData = std::make_unique<TSharedBufferWithNameTimeDate>(S);
     FReduced.reset();
+    FDrawn.reset();
     FullImage = false;
 }
 
@@ -108,6 +127,7 @@ void TRIPImage::SetBytes(const std::vector<uint8_t>& Value)
 {
     FData->SetData(Value.data(), static_cast<int32_t>(Value.size()));
     FReduced.reset();
+    FDrawn.reset();
 }
 
 std::string TRIPImage::GetPicFormatStr() const { return PicFormatText(Format); }
@@ -132,6 +152,7 @@ void TRIPImage::Clear()
     SpareInt = EmptyInt;
     SpareReal = EmptyReal;
     FReduced.reset();
+    FDrawn.reset();
     FullImage = true;
 }
 
@@ -318,6 +339,49 @@ void TRIPImage::Draw(TCanvas& Canvas, const TRect& Rect) const
     DrawScaled(Canvas, Rect.Left, Rect.Top, 1.0, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
 }
 
+bool TRIPImage::SelectPartToDraw(int32_t Vx0, int32_t Vy0, int32_t Vx1, int32_t Vy1, int32_t Width, int32_t Height,
+                                 int32_t Stretch, TRect& Source) const
+{
+    // The whole picture's size comes from the part kept (its data have not changed since) or
+    // from decoding the picture.
+    bool decoded = false;
+    int32_t pw = 0, ph = 0;
+    if (FDrawn) {
+        pw = FDrawn->FullWidth;
+        ph = FDrawn->FullHeight;
+    } else {
+        if (!SelectInLibrary()) return false;
+        decoded = true;
+        pw = RIPGetWidth();
+        ph = RIPGetHeight();
+    }
+    const int32_t aw = std::abs(Width), ah = std::abs(Height);
+    const double rx = std::fabs(static_cast<double>(pw) / Width), ry = std::fabs(static_cast<double>(ph) / Height);
+    // Source offsets from the picture's own left and top, mirrored with the destination.
+    const int32_t ox = Width < 0 ? aw - Vx1 : Vx0, oy = Height < 0 ? ah - Vy1 : Vy0;
+    const int32_t sx = static_cast<int32_t>(std::lround(ox * rx)), sy = static_cast<int32_t>(std::lround(oy * ry));
+    const int32_t sw = std::max(1, static_cast<int32_t>(std::lround(rx * (Vx1 - Vx0))));
+    const int32_t sh = std::max(1, static_cast<int32_t>(std::lround(ry * (Vy1 - Vy0))));
+    const int32_t dw = Vx1 - Vx0, dh = Vy1 - Vy0;
+    const TRect part{sx, sy, sx + sw, sy + sh};
+    Source = part;
+    // Drawn at its own size or larger: the whole picture is sampled as it is.
+    if (sw <= dw && sh <= dh) return decoded || SelectInLibrary();
+    // Drawn smaller: the colour modes work on the part at the size drawn, sampled once.
+    if (FDrawn && FDrawn->Fits(part, dw, dh, Stretch)) {
+        RIPCurrentImage() = FDrawn->Image;
+    } else {
+        if (!decoded && !SelectInLibrary()) return false;
+        if (!RIPScale(sx, sy, sw, sh, dw, dh, Stretch)) return false;
+        if (int64_t{dw} * dh <= RIPKeptPartMaxPixels)
+            FDrawn = std::make_unique<TDrawnPart>(TDrawnPart{pw, ph, part, dw, dh, Stretch, RIPCurrentImage()});
+        else
+            FDrawn.reset();
+    }
+    Source = {0, 0, dw, dh};
+    return true;
+}
+
 void TRIPImage::DrawScaled(TCanvas& DC, int32_t X, int32_t Y, double Zoom, int32_t Width, int32_t Height) const
 {
     // Nothing to draw, and no division by a zero size.
@@ -360,11 +424,16 @@ void TRIPImage::DrawScaled(TCanvas& DC, int32_t X, int32_t Y, double Zoom, int32
                 return;
             }
         }
-        if (!SelectInLibrary()) return;
         const TRasterPaintState& st = RasterPaintState;
         const bool keepWhite = st.Filled && !st.UpperPass;
-        bool transparentWhite = !keepWhite;
         const int32_t mode = st.ColorMode;
+        int32_t stretch = 3;
+        if (st.PaintMode == 2)
+            stretch = 1;
+        else if (st.PaintMode == 3)
+            stretch = mode >= 5 && mode <= 9 && !keepWhite ? 1 : 4;
+        TRect source;
+        if (!SelectPartToDraw(vx0, vy0, vx1, vy1, Width, Height, stretch, source)) return;
         if ((mode == 2 || mode == 3) && RIPGetBpp() > 1) RIPGrayScale();
         if (mode >= 4 && mode <= 9 && RIPGetBpp() > 1) RIPDecreaseBpp(1, 1);
         if (mode >= 5 && mode <= 9) {
@@ -383,22 +452,10 @@ void TRIPImage::DrawScaled(TCanvas& DC, int32_t X, int32_t Y, double Zoom, int32
         } else {
             RIPSetMonoColor(clBlack);
         }
-        if (transparentWhite) RIPSetTransparency(clWhite);
-        const double rx = std::fabs(static_cast<double>(RIPGetWidth()) / Width);
-        const double ry = std::fabs(static_cast<double>(RIPGetHeight()) / Height);
-        // Source offsets from the picture's own left and top, mirrored with the destination.
-        const int32_t ox = Width < 0 ? aw - vx1 : vx0, oy = Height < 0 ? ah - vy1 : vy0;
-        const int32_t sx = static_cast<int32_t>(std::lround(ox * rx)), sy = static_cast<int32_t>(std::lround(oy * ry));
-        const int32_t sw = std::max(1, static_cast<int32_t>(std::lround(rx * (vx1 - vx0))));
-        const int32_t sh = std::max(1, static_cast<int32_t>(std::lround(ry * (vy1 - vy0))));
-        int32_t stretch = 3;
-        if (st.PaintMode == 2)
-            stretch = 1;
-        else if (st.PaintMode == 3)
-            stretch = mode >= 5 && mode <= 9 && !keepWhite ? 1 : 4;
+        if (!keepWhite) RIPSetTransparency(clWhite);
         const int32_t dw = Width < 0 ? -(vx1 - vx0) : vx1 - vx0, dh = Height < 0 ? -(vy1 - vy0) : vy1 - vy0;
-        RIPDraw(DC, Width < 0 ? left + vx1 : left + vx0, Height < 0 ? top + vy1 : top + vy0, dw, dh, sx, sy, sw, sh,
-                stretch);
+        RIPDraw(DC, Width < 0 ? left + vx1 : left + vx0, Height < 0 ? top + vy1 : top + vy0, dw, dh, source.Left,
+                source.Top, source.Right - source.Left, source.Bottom - source.Top, stretch);
     } catch (const Exception&) {
         // A picture that fails to draw shows nothing.
     } catch (const std::bad_alloc&) {

@@ -11,6 +11,7 @@
 
 class TObjectStream;
 class TSharedBufferWithNameTimeDate;
+struct TRasterImage;
 
 class TRIPImage : public TGraphic {
 public:
@@ -79,9 +80,16 @@ private:
     // The size from the library's current image; EInvalidGraphic 2256 unless both are positive.
     void TakeSize();
     void StoreLibraryAs(uint8_t Code);
+    // Makes the library's current image the part to draw: the whole picture, or the part sampled
+    // at the size drawn when that is smaller, kept for the next draw of the same part and size.
+    // Answers the source rectangle to draw from; false when the picture does not decode.
+    struct TDrawnPart;
+    bool SelectPartToDraw(int32_t Vx0, int32_t Vy0, int32_t Vx1, int32_t Vy1, int32_t Width, int32_t Height,
+                          int32_t Stretch, TRect& Source) const;
     int32_t FWidth = 10, FHeight = 10;
     std::unique_ptr<TSharedBufferWithNameTimeDate> FData;
     mutable std::unique_ptr<TRIPImage> FReduced;
+    mutable std::unique_ptr<TDrawnPart> FDrawn;
 };
 
 // What the picture object tells its raster before drawing it: the colour mode (1 to 9), its

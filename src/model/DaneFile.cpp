@@ -31,6 +31,10 @@ constexpr int DaneFileMsgReading = 50577;
 constexpr int DaneFileMsgSaving = 50578;
 constexpr int DaneFileMsgCannotWrite = 50661;
 constexpr int DaneFileMsgPicturesRead = 50589;
+constexpr int DaneFileMsgPalettesNotRead = 50587;
+constexpr int DaneFileMsgParametersNotRead = 50588;
+// The directory entry of the section after the tool palettes: the program's parameters.
+constexpr int DaneFileParametersEntry = 5;
 constexpr int DaneFileDirectorySize = 128;
 constexpr int DaneFileDirectoryEntries = 9;
 // Versions 3.00 and newer have the directory, the catalogs and the picture count; only 3.80
@@ -98,10 +102,9 @@ void TDane::ReadProject()
     ReadSignedFile16(DaneFileMsgReading, ProjectFileTable16, ProjectFileName, s);
     const uint8_t version = ProjectFileTable16.VersionIndex;
     const bool withDirectory = version <= DaneFileDirectoryVersion;
-    if (withDirectory) {
-        uint8_t directory[DaneFileDirectorySize];
-        s.ReadBuffer(directory, sizeof directory);
-    }
+    // The sections are read in order; the directory tells where a section should have ended.
+    int32_t directory[DaneFileDirectorySize / 4] = {};
+    if (withDirectory) s.ReadBuffer(directory, sizeof directory);
     General = std::make_unique<TDOgol>();
     General->Load(s);
     TDM_DatFlatStation& flat = EquipmentData().FlatStations;
@@ -162,21 +165,26 @@ void TDane::ReadProject()
     ToolBar = std::make_unique<TToolBarSelections>();
 
     Palettes = std::make_unique<TPullDownSBtnRes>();
+    // What the file ends before, or could not give, is lost to this load: it is told, and the
+    // project counts as changed, so that nobody saves it over the file unawares.
+    std::string lost;
     if (picturesFailed) {
         Config().SetDefaults();
-        // The pictures after the bad one are lost to this load: say so, so that nobody saves the
-        // project unawares.
-        ShowErrorCaption(DaneFileMsgReading,
-                         failure + "\r\n" + FormatMessage16(DaneFileMsgPicturesRead, {static_cast<int>(Pictures.size())}));
+        lost = failure + "\r\n" + FormatMessage16(DaneFileMsgPicturesRead, {static_cast<int>(Pictures.size())});
     } else if (Palettes->Load(s, version)) {
         try {
             Config().ReadLayout(s);
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             Config().SetDefaults();
+            lost = e.Message + "\r\n" + LoadResStr16(DaneFileMsgParametersNotRead);
         }
     } else {
         Config().SetDefaults();
+        // A palette list the file ends inside; one that is merely unreadable is replaced quietly.
+        if (withDirectory && directory[DaneFileParametersEntry] > s.GetSize())
+            lost = Palettes->ReadFailure + "\r\n" + LoadResStr16(DaneFileMsgPalettesNotRead);
     }
+    if (!lost.empty()) ShowErrorCaption(DaneFileMsgReading, lost);
 
     if (TDaneKat0* materials = MaterialsData()) materials->MergeProjectMaterials(layered, resistance);
 
@@ -196,6 +204,7 @@ void TDane::ReadProject()
     CoolingMode = false;
     EnsureOutdoorTemperature();
     ClearModified();
+    Modified = !lost.empty();
 }
 
 void TDane::WriteProject(const std::string& fileName)

@@ -15,6 +15,7 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
+#include "foundation/TypedItems16.h"
 #include "foundation/Utils16.h"
 #include "model/HvUndoDelete.h"
 #include "platform/gui/Graphics.h"
@@ -273,6 +274,7 @@ std::unique_ptr<THvVectPicture> THvVectPicture::Load(TComponent* AOwner, TObject
 {
     auto picture = std::make_unique<THvVectPicture>(AOwner);
     picture->RoomList->Load(s);
+    RequireItemsOf16<TPom>(*picture->RoomList, s);
     picture->LoadRecord(s);
     picture->MatchTypedLayers();
     picture->AddMissingTypedLayers();

@@ -18,6 +18,7 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/TextToValue.h"
+#include "foundation/TypedItems16.h"
 #include "foundation/Utils16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
@@ -204,9 +205,7 @@ void TWyniki::ReadResults(const std::string& projectFileName)
         LayerMatCat->Load(s);
         MatCat = std::make_unique<TKatalog>(10, WynikiMaterials, nullptr);
         MatCat->Load(s);
-        for (TKatalog* c : {LayerMatCat.get(), MatCat.get()})
-            for (int32_t i = 0; i < c->GetCount(); ++i)
-                if (!dynamic_cast<TMatItem*>(c->Item(i))) s.RaiseCorrupt();
+        for (TKatalog* c : {LayerMatCat.get(), MatCat.get()}) RequireItemsOf16<TMatItem>(*c, s);
         layered = LayerMatCat.get();
         materials = MatCat.get();
         const int64_t afterMaterials = s.GetPosition();

@@ -83,6 +83,34 @@ TEST(WaterSources, ASeriesTakesItsTypeAndPropertiesFromItsSourcesAndReportsUnkno
     EXPECT_EQ(static_cast<TCatWaterSourSeriesItem&>(*copy).GetEntryCount(), 3);
 }
 
+// A damaged file may hold a record of another class among a series' entries: it is dropped when
+// the series is read, and the series copies and links what is left.
+TEST(WaterSources, ASeriesDropsAnEntryOfAnotherClass)
+{
+    InitCatWaterSourcesUnit();
+    TCatWaterSourSeriesItem series;
+    series.SetProdSymbol("SERIES-2");
+    TObjectStream s;
+    series.Store(s);
+    // The empty entry list ends the record: its count, capacity and growth step.
+    s.SetPosition(s.GetSize() - 12);
+    for (int32_t v : {2, 2, 10}) s.WriteInteger(v);
+    TSeriesItem entry;
+    entry.SetSymbol("WS-A");
+    s.Put(entry);
+    TCatWaterSourItem stranger;
+    stranger.SetProdSymbol("WS-X");
+    s.Put(stranger);
+    s.SetPosition(0);
+    TCatWaterSourSeriesItem back(s);
+    ASSERT_EQ(back.GetEntryCount(), 1);
+    EXPECT_EQ(back.GetEntry(0)->GetProdSymbol(), "WS-A");
+    TStreamableObject* copied = nullptr;
+    back.GetCopy(copied);
+    std::unique_ptr<TStreamableObject> copy(copied);
+    EXPECT_EQ(static_cast<TCatWaterSourSeriesItem&>(*copy).GetEntryCount(), 1);
+}
+
 TEST(WaterSources, ASourceKeepsItsPropertiesAndCatalogNumber)
 {
     InitCatWaterSourcesUnit();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "catalog16/DKProd.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FMaterialy.h"
 #include "catalog16/KatMat.h"
@@ -220,6 +221,22 @@ TEST_F(MaterialsFiles, UserMaterialsMergeBehindTheMainFiles)
     EXPECT_NE(dynamic_cast<TMatR*>(holder->KatMatR->FindBySymbol("STROP")), nullptr);
     EXPECT_EQ(holder->KatMatLam->Chained, nullptr) << "the look-up leaves no chain behind";
     EXPECT_EQ(holder->FindMaterial("NOSUCH"), nullptr);
+}
+
+// A record of another kind in a materials file is a damaged item: it is skipped and the
+// materials around it are read.
+TEST_F(MaterialsFiles, ARecordOfAnotherKindInAMaterialsFileIsSkipped)
+{
+    auto producer = std::make_unique<TDKProd0>();
+    producer->SetSymbol("FIRMA");
+    MaterialsWrite(folder + "MatLam.MLA", holderTables.MatLamTable,
+                   {MakeLamMaterial("CEGLA", 0.77, 1).release(), producer.release(),
+                    MakeLamMaterial("STYRO", 0.04, 1).release()});
+    OpenHolder();
+    TKatMatLam& lam = *holder->KatMatLam;
+    EXPECT_EQ(lam.FindBySymbol("FIRMA"), nullptr);
+    EXPECT_NE(lam.FindBySymbol("STYRO"), nullptr) << "the item after it is read";
+    EXPECT_EQ(lam.GetCount(), 7);
 }
 
 TEST_F(MaterialsFiles, SavingWritesOnlyTheUsersOwnOnce)

@@ -311,3 +311,20 @@ TEST_F(BlockCatalogDialog, TheListLaysItsPicturesOutInColumns)
     EXPECT_EQ(seen[1].Fifth.Top, seen[1].First.Top) << "the fifth picture heads the next column, scrolled to";
     EXPECT_NEAR(seen[1].Fifth.Left, seen[1].First.Right, 1);
 }
+
+// The resource form's block catalog dialog, as the block wizards and catalog windows get it: every
+// option but small pictures, and its file events bound to the block-file commands.
+TEST(BlockCatalogResourceDialog, CarriesItsOptionsAndFileCommands)
+{
+    FreeGraphKatalogDlg1();
+    TGraphKatalogDlg16& dialog = GraphKatalogDlg1();
+    for (const TGraphKatOption o : {TGraphKatOption::voEditBtn, TGraphKatOption::voDeleteBtn, TGraphKatOption::voSeltyp,
+                                    TGraphKatOption::voPreview, TGraphKatOption::voAutoScale, TGraphKatOption::voOpenBtn,
+                                    TGraphKatOption::voSaveBtn})
+        EXPECT_TRUE(dialog.Has(o)) << static_cast<int>(o);
+    EXPECT_FALSE(dialog.Has(TGraphKatOption::voSmallPict));
+    EXPECT_EQ(dialog.HelpContext, 0);
+    EXPECT_TRUE(dialog.Title.empty());
+    EXPECT_TRUE(dialog.OnFileOpen && dialog.OnFileSave);
+    FreeGraphKatalogDlg1();
+}

@@ -492,6 +492,7 @@ TEST(PictureObjectPainting, PictureOfTheModes)
     EXPECT_EQ(fills[6], clWhite);
 }
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -521,4 +522,18 @@ TEST(PictureObjectFuzzReplay, SeedsReadWithTheirGraphics)
     }
     RIPConvertBMPICOtoTIF = false;
     EXPECT_GE(replayed, 4);
+}
+
+// A 278-byte record whose bitmap states nearly three million by three pixels, with data for a
+// few dozen: the picture is refused when it is decoded, so painting it in every colour mode
+// takes no time.
+TEST(PictureObjectFuzzReplay, ARasterWhoseDataCannotHoldItsSizePaintsAtOnce)
+{
+    std::ifstream in(TestDataPath("fuzz/pictureobject/picture-object-slow-paint.bin"), std::ios::binary);
+    const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(data.size(), 278u);
+    const auto start = std::chrono::steady_clock::now();
+    fuzzpictureobject::RunInput(data.data(), data.size());
+    RIPConvertBMPICOtoTIF = false;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
 }

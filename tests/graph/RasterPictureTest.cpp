@@ -2,6 +2,7 @@
 // the colour modes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -253,4 +254,43 @@ TEST(RasterPicture, ScanInModesOneFourAndSeven)
     EXPECT_EQ(sheet.GetPixel(6, 50), RGB(0x20, 0x20, 0x60));
     EXPECT_EQ(sheet.GetPixel(176, 50), clBlack);
     EXPECT_EQ(sheet.GetPixel(346, 50), clBlue);
+}
+
+// A plan far larger than it is drawn: the colour modes work on the part at the size drawn, which
+// is sampled once and kept, so later draws at that size do not go through the whole picture
+// again; a one-pixel line still shows, and no colour mode changes what the next one starts from.
+TEST(RasterPicture, ALargePictureDrawnSmallIsSampledOnceAtTheSizeDrawn)
+{
+    TRasterImage& img = RIPCurrentImage();
+    ASSERT_TRUE(img.Reset(3000, 2000));
+    img.Bpp = 1;
+    for (int32_t y = 0; y < 2000; ++y) img.At(1500, y) = 0;
+    for (int32_t x = 0; x < 3000; ++x) img.At(x, 1000) = 0;
+    TRIPImage plan;
+    plan.Format = 5;
+    plan.StoreFromLibrary();
+    ASSERT_EQ(plan.GetWidth(), 3000);
+    const TRasterPaintState saved = RasterPaintState;
+    const int32_t modes[] = {1, 2, 4, 5, 7, 9, 1, 7, 4};
+    std::vector<TColor> lines;
+    std::vector<double> seconds;
+    for (const int32_t mode : modes) {
+        TBitmap b(60, 40);
+        b.GetCanvas()->Brush->SetColor(clWhite);
+        b.GetCanvas()->FillRect(Rect(0, 0, 60, 40));
+        RasterPaintState = {mode, true, false, 2, clBlue};
+        const auto start = std::chrono::steady_clock::now();
+        plan.DrawScaled(*b.GetCanvas(), 0, 0, 1, 60, 40);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        lines.push_back(static_cast<TColor>(b.GetPixel(30, 10) & 0xFFFFFF));
+        EXPECT_EQ(b.GetPixel(10, 10) & 0xFFFFFF, clWhite) << mode;
+    }
+    RasterPaintState = saved;
+    const TColor light = GlobalDrawConfig ? GlobalDrawConfig->GetLightGrayColor() : clSilver;
+    const std::vector<TColor> expected = {clBlack, clBlack, clBlack, light, clBlue, lines[5], clBlack, clBlue, clBlack};
+    EXPECT_EQ(lines, expected);
+    EXPECT_NE(lines[5], clWhite) << "mode 9 draws the line in the inactive colour";
+    double later = 0;
+    for (size_t i = 1; i < seconds.size(); ++i) later += seconds[i];
+    EXPECT_LT(later, seconds[0]) << "each later draw went through the whole picture again";
 }

@@ -184,6 +184,20 @@ TEST_F(CalcRunTest, AnAbortAtAnyTestEndsWithOutcome1AndOneItem)
     }
 }
 
+// Nothing runs between the result checks and their abort test: one test serves, and the run
+// goes on to the result passes after it.
+TEST_F(CalcRunTest, TheResultChecksAreFollowedByOneAbortTest)
+{
+    auto calc = NewCalc();
+    Reporter.OnAbortTest = [&calc] { calc->Calls.push_back("(A)"); };
+    EXPECT_TRUE(calc->Tick());
+    EXPECT_EQ(Doc.RunOutcome, roFinished);
+    const auto checks = std::find(calc->Calls.begin(), calc->Calls.end(), "ResultChecks");
+    ASSERT_NE(checks, calc->Calls.end());
+    EXPECT_EQ(std::vector<std::string>(checks, std::min(checks + 3, calc->Calls.end())),
+              (std::vector<std::string>{"ResultChecks", "(A)", "SaveResults"}));
+}
+
 TEST_F(CalcRunTest, CoolingFollowsTheSupplyTemperature)
 {
     struct {

@@ -280,5 +280,48 @@ TEST(ProjectFileTest, CutFilesNeverLeaveAPartProject)
     EXPECT_FALSE(doc->Untitled);
     EXPECT_EQ(doc->PictureCount(), 14);
     EXPECT_NE(SilentLogText().substr(logBefore).find("Считано рисунков: 14."), std::string::npos);
+    EXPECT_TRUE(doc->IsModified()) << "a save would drop the pictures not read";
     Config().SetDefaults();
+}
+
+// A file cut in its last sections (the tool palettes, the program's parameters) opens with all
+// its pictures, tells what could not be read, and counts as changed: a save would drop it.
+TEST(ProjectFileTest, AFileCutInItsPalettesOrParametersIsToldAndCountsAsChanged)
+{
+    const std::string sample = PfSaveSample(TempPath("late-sample.grd"));
+    struct Case {
+        const char* What;
+        std::string Whole, Cut;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"3.80 cut inside palette list 9", ReadAll(TestDataPath("project/start.grd")),
+         ReadAll(TestDataPath("project/start-truncated.grd")), "Палитры инструментов считаны не полностью"},
+        {"2.10 cut inside the parameters", ReadAll(TestDataPath("../../fuzz/seeds/project/v7.grd")),
+         ReadAll(TestDataPath("project/v210-truncated.grd")), "Параметры работы программы не считаны"},
+        {"3.80 cut inside the parameters", sample, sample.substr(0, sample.size() - 20),
+         "Параметры работы программы не считаны"},
+    };
+    const std::string whole = TempPath("late-whole.grd"), cut = TempPath("late-cut.grd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        PfWrite(whole, c.Whole);
+        PfWrite(cut, c.Cut);
+        int pictures = 0;
+        {
+            auto full = PfLoad(whole);
+            pictures = full->PictureCount();
+            EXPECT_FALSE(full->IsModified());
+        }
+        const size_t logBefore = SilentLogText().size();
+        auto doc = PfLoad(cut);
+        EXPECT_FALSE(doc->Untitled);
+        EXPECT_EQ(doc->PictureCount(), pictures);
+        const std::string told = SilentLogText().substr(logBefore);
+        EXPECT_NE(told.find(c.Told), std::string::npos) << told;
+        EXPECT_NE(told.find(cut), std::string::npos) << "the reader's message names the file: " << told;
+        EXPECT_TRUE(doc->IsModified());
+    }
+    Config().SetDefaults();
+    ProjectFileTable16.VersionIndex = 0;
 }

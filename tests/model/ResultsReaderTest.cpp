@@ -169,4 +169,18 @@ TEST(ResultsReader, MissingForeignOrDamagedFilesLeaveNoResults)
     EXPECT_TRUE(results.Loaded) << "the sound file still reads";
 }
 
+// A circuit list holding a record of another registered class (a drawing object) is damage: the
+// file is refused where the list is read, before anything takes the record for a circuit.
+TEST(ResultsReader, ACircuitListHoldingAnotherClassIsRefused)
+{
+    const std::string stem = TempPath("reader-foreign-circuit");
+    std::filesystem::copy_file(TestDataPath("fuzz/results/results-downcast.grr"), stem + ".grr",
+                               std::filesystem::copy_options::overwrite_existing);
+    TWyniki results;
+    results.ReadResults(stem + ".grd");
+    EXPECT_FALSE(results.Loaded);
+    EXPECT_FALSE(results.Circuits);
+    EXPECT_TRUE(results.Pictures.empty());
+}
+
 }  // namespace

@@ -1402,3 +1402,29 @@ TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
     WholeRunStations.reset();
     EquipmentData().FlatStations.ResetProject();
 }
+
+// The receiver drawn past the drawing space is not kept in the project, and the pipes reaching
+// out to it would end open: the drawing check says that they leave the drawing, and the run stops
+// there.
+TEST_F(WholeRunTest, ANetworkReachingPastTheDrawingSpaceIsToldSo)
+{
+    RoomAndSource();
+    auto* far = Add(hvlayer::Rooms, new TPomObject(2000, -500, 80000, 2000));
+    far->EnsureRoom();
+    far->Room->Symbol = "2";
+    far->Room->DesignTemperature = 20;
+    TOdbInny* receiver = Receiver(70000, 0, 2000);
+    Join(receiver, 70000, 0, 69990, 0);
+    TPrzewod* supply = Pipe(true, 0, 0, 70000, 0);
+    TPrzewod* back = Pipe(false, 69990, 0, 10, 0);
+    PumpOn(supply, 100, 0);
+    const auto entries = RunEntries();
+    std::vector<std::pair<int, int32_t>> told;
+    for (const auto& entry : entries) told.emplace_back(entry->MessageId, entry->ObjectNo);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int32_t>>{{59190, supply->ObjectNumber}, {59190, back->ObjectNumber}}));
+    EXPECT_EQ(Doc->RunOutcome, roStopped);
+    ASSERT_FALSE(entries.empty());
+    std::string text;
+    entries.front()->GetText(text);
+    EXPECT_NE(text.find("выходит за пределы рисунка"), std::string::npos) << text;
+}

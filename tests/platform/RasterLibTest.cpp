@@ -106,6 +106,28 @@ TEST(RasterLib, HostileDataIsRefused)
     EXPECT_EQ(Rows(), (std::vector<std::vector<uint32_t>>{{0x123456}}));
 }
 
+// Data cut short cannot hold the size the picture states: the readers would make up the rest
+// (a blank or grey area the size of the whole picture), so the picture is refused.
+TEST(RasterLib, DataTooShortForTheStatedSizeIsRefused)
+{
+    std::vector<std::vector<uint32_t>> pattern(48, std::vector<uint32_t>(64));
+    for (uint32_t y = 0; y < 48; ++y)
+        for (uint32_t x = 0; x < 64; ++x) pattern[y][x] = ((x * 37 + y * 91) ^ (x * y * 2654435761u)) & 0xFFFFFF;
+    for (const char* f : {"BMP", "JPG", "TIF"}) {
+        Use(pattern);
+        const std::vector<uint8_t> whole = Encode(f);
+        EXPECT_TRUE(RIPReadMemory(whole.data(), static_cast<int32_t>(whole.size()), f)) << f;
+        Use({{0x123456}});
+        EXPECT_FALSE(RIPReadMemory(whole.data(), static_cast<int32_t>(whole.size() * 2 / 3), f)) << f;
+        EXPECT_TRUE(Rows() == (std::vector<std::vector<uint32_t>>{{0x123456}})) << f << ": the current image changed";
+    }
+    // Even a BMP short of only its last row's padding: the reader would make that row up.
+    Use({{W, K, W}, {K, W, K}});
+    const std::vector<uint8_t> bmp = Encode("BMP");
+    EXPECT_TRUE(RIPReadMemory(bmp.data(), static_cast<int32_t>(bmp.size()), "BMP"));
+    EXPECT_FALSE(RIPReadMemory(bmp.data(), static_cast<int32_t>(bmp.size()) - 3, "BMP"));
+}
+
 TEST(RasterLib, GeometryCalls)
 {
     const std::vector<std::vector<uint32_t>> abc = {{1, 2, 3}, {4, 5, 6}};

@@ -105,7 +105,8 @@ bool ReadTiff(const uint8_t* Data, int32_t Size, TRasterImage& Out)
         // Decoded straight into the image's own pixels, then turned into its layout.
         TRasterImage img;
         if (img.Reset(static_cast<int32_t>(w), static_cast<int32_t>(h)) &&
-            TIFFReadRGBAImageOriented(tif, w, h, img.Pixels.data(), ORIENTATION_TOPLEFT, 0)) {
+            // A strip the data do not hold refuses the picture instead of leaving a blank.
+            TIFFReadRGBAImageOriented(tif, w, h, img.Pixels.data(), ORIENTATION_TOPLEFT, 1)) {
             for (uint32_t& p : img.Pixels) p = (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
             const int depth = bits * samples;
             img.Bpp = static_cast<uint16_t>(depth <= 1 ? 1 : depth <= 8 ? 8 : 24);
@@ -164,6 +165,72 @@ bool WriteTiff(const TRasterImage& Img, std::vector<uint8_t>& Out)
     }
     TIFFClose(tif);
     return ok && !Out.empty();
+}
+
+// --- what the data of a picture must hold for the size it states
+
+uint32_t LittleEndian(const uint8_t* P, int Bytes)
+{
+    uint32_t v = 0;
+    for (int i = Bytes - 1; i >= 0; --i) v = (v << 8) | P[i];
+    return v;
+}
+
+// An uncompressed BMP holds every row of its stated size, padding included (the reader makes up
+// a row it cannot read whole); compressed ones are left to the reader.
+bool BmpHoldsItsRows(const uint8_t* Data, int32_t Size)
+{
+    if (Size < 26 || Data[0] != 'B' || Data[1] != 'M') return true;
+    const int64_t offset = LittleEndian(Data + 10, 4);
+    const uint32_t header = LittleEndian(Data + 14, 4);
+    int64_t w = 0, h = 0, bpp = 0;
+    uint32_t compression = 0;
+    if (header == 12) {
+        w = LittleEndian(Data + 18, 2);
+        h = LittleEndian(Data + 20, 2);
+        bpp = LittleEndian(Data + 24, 2);
+    } else {
+        if (Size < 34) return false;
+        w = static_cast<int32_t>(LittleEndian(Data + 18, 4));
+        h = static_cast<int32_t>(LittleEndian(Data + 22, 4));
+        bpp = LittleEndian(Data + 28, 2);
+        compression = LittleEndian(Data + 30, 4);
+    }
+    // BI_RGB, BI_BITFIELDS and BI_ALPHABITFIELDS store plain rows.
+    if (compression != 0 && compression != 3 && compression != 6) return true;
+    if (w <= 0 || h == 0 || bpp <= 0) return false;
+    const int64_t rows = h < 0 ? -h : h;
+    const int64_t stride = (w * bpp + 31) / 32 * 4;
+    return offset + stride * rows <= Size;
+}
+
+// A JPEG ends with its end-of-image marker after its scans: data cut short end inside a scan,
+// where the reader would make up the rest of the picture.
+bool JpegReachesItsEnd(const uint8_t* Data, int32_t Size)
+{
+    if (Size < 4 || Data[0] != 0xFF || Data[1] != 0xD8) return true;
+    int64_t i = 2;
+    bool scanned = false;
+    while (i + 1 < Size) {
+        if (Data[i] != 0xFF) {
+            // Entropy-coded data of a scan (or stray bytes): on to the next marker; 0xFF00 and
+            // the restart markers belong to the data.
+            ++i;
+            continue;
+        }
+        const uint8_t m = Data[i + 1];
+        if (m == 0xFF || m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) {
+            i += m == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (m == 0xD9) return scanned;
+        if (i + 3 >= Size) return false;
+        const int64_t length = (int64_t{Data[i + 2]} << 8) | Data[i + 3];
+        if (length < 2) return false;
+        i += 2 + length;
+        if (m == 0xDA) scanned = true;
+    }
+    return false;
 }
 
 // --- the toolkit's formats
@@ -252,6 +319,10 @@ int RIPReadMemory(const uint8_t* Data, int32_t Size, const char* Format)
     try {
         if (f == "TIF")
             ok = ReadTiff(Data, Size, img);
+        else if (f == "BMP" && !BmpHoldsItsRows(Data, Size))
+            ok = false;
+        else if (f == "JPG" && !JpegReachesItsEnd(Data, Size))
+            ok = false;
         else if (const char* q = QtFormat(f))
             ok = ReadWithToolkit(Data, Size, q, img);
     } catch (const std::bad_alloc&) {
@@ -298,6 +369,58 @@ void RIPSetTransparency(TColor Color)
 
 void RIPSetMonoColor(TColor Color) { MonoColor = Color; }
 
+namespace {
+
+// Samples the source part into a W x H grid, handing each cell's pixel to Put(x, y, pixel): mode
+// 3 takes the cell's first pixel, 1 its darkest (thin dark lines survive shrinking), any other
+// mode the mean of the cell. The part lies inside the image.
+template <class Put>
+void SamplePart(const TRasterImage& Img, int32_t SX, int32_t SY, int32_t SW, int32_t SH, int32_t W, int32_t H,
+                int32_t Mode, Put&& Out)
+{
+    const double fx = static_cast<double>(SW) / W, fy = static_cast<double>(SH) / H;
+    for (int32_t y = 0; y < H; ++y) {
+        const int32_t y0 = SY + static_cast<int32_t>(y * fy);
+        const int32_t y1 = std::max(y0 + 1, std::min(SY + static_cast<int32_t>((y + 1) * fy), SY + SH));
+        for (int32_t x = 0; x < W; ++x) {
+            const int32_t x0 = SX + static_cast<int32_t>(x * fx);
+            const int32_t x1 = std::max(x0 + 1, std::min(SX + static_cast<int32_t>((x + 1) * fx), SX + SW));
+            uint32_t p;
+            if (Mode == 3 || (x1 - x0 == 1 && y1 - y0 == 1)) {
+                p = Img.At(std::min(x0, SX + SW - 1), std::min(y0, SY + SH - 1));
+            } else if (Mode == 1) {
+                p = 0xFFFFFF;
+                uint8_t best = 255;
+                for (int32_t sy = y0; sy < y1; ++sy)
+                    for (int32_t sx = x0; sx < x1; ++sx)
+                        if (const uint8_t g = RasterGrey(Img.At(sx, sy)); g <= best) best = g, p = Img.At(sx, sy);
+            } else {
+                uint32_t r = 0, g = 0, b = 0, n = 0;
+                for (int32_t sy = y0; sy < y1; ++sy)
+                    for (int32_t sx = x0; sx < x1; ++sx) {
+                        const uint32_t q = Img.At(sx, sy);
+                        r += (q >> 16) & 0xFF, g += (q >> 8) & 0xFF, b += q & 0xFF, ++n;
+                    }
+                p = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+            }
+            Out(x, y, p);
+        }
+    }
+}
+
+// The source part cut to the image (0, 0, 0, 0: the whole image); false when nothing is left.
+bool ClampPart(const TRasterImage& Img, int32_t& SX, int32_t& SY, int32_t& SW, int32_t& SH)
+{
+    if (SX == 0 && SY == 0 && SW == 0 && SH == 0) SW = Img.Width, SH = Img.Height;
+    SX = std::clamp(SX, 0, Img.Width);
+    SY = std::clamp(SY, 0, Img.Height);
+    SW = std::clamp(SW, 0, Img.Width - SX);
+    SH = std::clamp(SH, 0, Img.Height - SY);
+    return SW > 0 && SH > 0;
+}
+
+}  // namespace
+
 int RIPDraw(TCanvas& DC, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t SX, int32_t SY, int32_t SW, int32_t SH,
             int32_t Mode)
 {
@@ -313,49 +436,32 @@ int RIPDraw(TCanvas& DC, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t SX,
     TransparencySet = false;
     const TRasterImage& img = RIPCurrentImage();
     if (img.Empty() || W == 0 || H == 0) return 0;
-    if (SX == 0 && SY == 0 && SW == 0 && SH == 0) SW = img.Width, SH = img.Height;
-    SX = std::clamp(SX, 0, img.Width);
-    SY = std::clamp(SY, 0, img.Height);
-    SW = std::clamp(SW, 0, img.Width - SX);
-    SH = std::clamp(SH, 0, img.Height - SY);
-    if (SW <= 0 || SH <= 0) return 0;
+    if (!ClampPart(img, SX, SY, SW, SH)) return 0;
     const int32_t aw = std::abs(W), ah = std::abs(H);
     if (int64_t{aw} * ah > RasterMaxPixels) return 0;
     const uint32_t key = transparent ? FromColor(Transparency) : 0;
     const uint32_t mono = FromColor(MonoColor);
     QImage out(aw, ah, QImage::Format_ARGB32);
-    const double fx = static_cast<double>(SW) / aw, fy = static_cast<double>(SH) / ah;
-    for (int32_t y = 0; y < ah; ++y) {
-        const int32_t y0 = SY + static_cast<int32_t>(y * fy);
-        const int32_t y1 = std::max(y0 + 1, std::min(SY + static_cast<int32_t>((y + 1) * fy), SY + SH));
-        for (int32_t x = 0; x < aw; ++x) {
-            const int32_t x0 = SX + static_cast<int32_t>(x * fx);
-            const int32_t x1 = std::max(x0 + 1, std::min(SX + static_cast<int32_t>((x + 1) * fx), SX + SW));
-            uint32_t p;
-            if (Mode == 3 || (x1 - x0 == 1 && y1 - y0 == 1)) {
-                p = img.At(std::min(x0, SX + SW - 1), std::min(y0, SY + SH - 1));
-            } else if (Mode == 1) {
-                // Shrinking keeps the darkest pixel: thin dark lines survive.
-                p = 0xFFFFFF;
-                uint8_t best = 255;
-                for (int32_t sy = y0; sy < y1; ++sy)
-                    for (int32_t sx = x0; sx < x1; ++sx)
-                        if (const uint8_t g = RasterGrey(img.At(sx, sy)); g <= best) best = g, p = img.At(sx, sy);
-            } else {
-                uint32_t r = 0, g = 0, b = 0, n = 0;
-                for (int32_t sy = y0; sy < y1; ++sy)
-                    for (int32_t sx = x0; sx < x1; ++sx) {
-                        const uint32_t q = img.At(sx, sy);
-                        r += (q >> 16) & 0xFF, g += (q >> 8) & 0xFF, b += q & 0xFF, ++n;
-                    }
-                p = ((r / n) << 16) | ((g / n) << 8) | (b / n);
-            }
-            if (img.Bpp == 1) p = RasterGrey(p) < 128 ? mono : 0xFFFFFF;
-            const int32_t tx = W < 0 ? aw - 1 - x : x;
-            auto* target = reinterpret_cast<QRgb*>(out.scanLine(H < 0 ? ah - 1 - y : y));
-            target[tx] = transparent && p == key ? 0u : 0xFF000000u | p;
-        }
-    }
+    SamplePart(img, SX, SY, SW, SH, aw, ah, Mode, [&](int32_t x, int32_t y, uint32_t p) {
+        if (img.Bpp == 1) p = RasterGrey(p) < 128 ? mono : 0xFFFFFF;
+        const int32_t tx = W < 0 ? aw - 1 - x : x;
+        auto* target = reinterpret_cast<QRgb*>(out.scanLine(H < 0 ? ah - 1 - y : y));
+        target[tx] = transparent && p == key ? 0u : 0xFF000000u | p;
+    });
     CanvasDrawImage(DC, W < 0 ? X + W : X, H < 0 ? Y + H : Y, out);
+    return 1;
+}
+
+int RIPScale(int32_t SX, int32_t SY, int32_t SW, int32_t SH, int32_t W, int32_t H, int32_t Mode)
+{
+    TRasterImage& img = RIPCurrentImage();
+    if (img.Empty() || W <= 0 || H <= 0 || !ClampPart(img, SX, SY, SW, SH)) return 0;
+    TRasterImage out;
+    out.Bpp = img.Bpp;
+    out.XDpi = img.XDpi;
+    out.YDpi = img.YDpi;
+    if (!out.Reset(W, H)) return 0;
+    SamplePart(img, SX, SY, SW, SH, W, H, Mode, [&out](int32_t x, int32_t y, uint32_t p) { out.At(x, y) = p; });
+    img = std::move(out);
     return 1;
 }

@@ -46,6 +46,10 @@ void RIPSetYDPI(int32_t Dpi);
 // pixels, 4 averages.
 int RIPDraw(TCanvas& DC, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t SX, int32_t SY, int32_t SW, int32_t SH,
             int32_t Mode);
+// Replaces the image by its source part (0, 0, 0, 0: the whole image) sampled at W x H the way
+// RIPDraw samples it in that mode; the depth stays, so drawing the result 1:1 paints what drawing
+// the part at that size would.
+int RIPScale(int32_t SX, int32_t SY, int32_t SW, int32_t SH, int32_t W, int32_t H, int32_t Mode);
 // For the next draw only: that colour is not painted.
 void RIPSetTransparency(TColor Color);
 // 1-bit images are painted in that colour (black until set).
