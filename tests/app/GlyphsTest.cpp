@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,13 +33,8 @@ namespace {
 struct TAskedGlyph {
     std::string Name;  // as the program asks for it
     std::string Icon;  // the meaning it shows
-    TBitmap Glyph;
+    std::shared_ptr<TBitmap> Glyph = std::make_shared<TBitmap>();
 };
-
-void CopyGlyph(const TBitmap& from, TBitmap& to)
-{
-    to.Assign(from);
-}
 
 // The pixels of a glyph as text, for comparing two glyphs.
 std::string PixelKey(const TBitmap& b)
@@ -83,7 +79,7 @@ std::vector<TAskedGlyph> AskedGlyphs()
         TAskedGlyph& a = asked.emplace_back();
         a.Name = name;
         a.Icon = icon;
-        if (glyph) CopyGlyph(*glyph, a.Glyph);
+        if (glyph) a.Glyph->Assign(*glyph);
     };
     std::map<std::string, std::string> iconOf;
     for (const TResGlyphName& n : ResGlyphNames()) iconOf[AnsiUpperCase(n.Name)] = n.Icon;
@@ -135,7 +131,7 @@ void WriteContactSheet(const std::vector<const TAskedGlyph*>& icons, const std::
     c.Font->SetSize(7);
     for (size_t i = 0; i < icons.size(); ++i) {
         const int x = static_cast<int>(i % columns) * cellW, y = static_cast<int>(i / columns) * cellH;
-        const TBitmap& g = icons[i]->Glyph;
+        const TBitmap& g = *icons[i]->Glyph;
         const TColor key = g.GetPixel(0, g.GetHeight() - 1);
         c.DrawTransparent(x + cellW / 2 - 2 * size, y + size / 2, g, key);
         TBitmap twice(2 * size, 2 * size);
@@ -157,13 +153,13 @@ TEST(Glyphs, EveryAskedGlyphIsAPictureOfItsOwnMeaning)
     std::map<std::string, std::string> iconOfPixels;
     for (const TAskedGlyph& a : asked) {
         SCOPED_TRACE(a.Name + " (" + a.Icon + ")");
-        const std::string fault = NoPicture(a.Glyph);
+        const std::string fault = NoPicture(*a.Glyph);
         EXPECT_EQ(fault, "");
         if (!fault.empty()) continue;
-        EXPECT_EQ(a.Glyph.GetWidth(), size);
-        EXPECT_EQ(a.Glyph.GetHeight(), size);
+        EXPECT_EQ(a.Glyph->GetWidth(), size);
+        EXPECT_EQ(a.Glyph->GetHeight(), size);
         // Two names of one meaning show one picture; two meanings never do.
-        const auto [it, added] = iconOfPixels.emplace(PixelKey(a.Glyph), a.Icon);
+        const auto [it, added] = iconOfPixels.emplace(PixelKey(*a.Glyph), a.Icon);
         if (!added) EXPECT_EQ(it->second, a.Icon) << "looks the same as " << it->second;
     }
     WriteContactSheet(OnePerIcon(asked), ScalePercent() == "100" ? "glyphs.png" : "glyphs-" + ScalePercent() + ".png");
@@ -215,8 +211,8 @@ TEST(Glyphs, ButtonStatesDeriveFromTheGlyph)
     button.SetBounds(0, 0, 40, 40);
     button.SetGlyph(*GlyphsResGlyph("gl_PrzewZas"));
     const auto shot = [&] {
-        TBitmap b;
-        panel.PaintTo(b);
+        auto b = std::make_unique<TBitmap>();
+        panel.PaintTo(*b);
         return b;
     };
     const auto colourful = [](const TBitmap& b) {
@@ -229,11 +225,13 @@ TEST(Glyphs, ButtonStatesDeriveFromTheGlyph)
             }
         return n;
     };
-    const TBitmap up = shot();
+    const auto upShot = shot();
+    const TBitmap& up = *upShot;
     EXPECT_GT(colourful(up), 10);
     button.SetGroupIndex(1);
     button.SetDown(true);
-    const TBitmap down = shot();
+    const auto downShot = shot();
+    const TBitmap& down = *downShot;
     // The glyph's pixels moved by one: the pressed picture at (x+1, y+1) is the released one at (x, y).
     int same = 0, moved = 0;
     for (int y = 12; y < 28; ++y)
@@ -246,7 +244,8 @@ TEST(Glyphs, ButtonStatesDeriveFromTheGlyph)
     EXPECT_GT(same, moved * 9 / 10);
     button.SetDown(false);
     button.SetEnabled(false);
-    const TBitmap greyed = shot();
+    const auto greyedShot = shot();
+    const TBitmap& greyed = *greyedShot;
     EXPECT_EQ(colourful(greyed), 0);
     EXPECT_GT(CountColor(greyed, Rect(0, 0, 40, 40), ColorToRGB(clBtnShadow)), 10);
 }

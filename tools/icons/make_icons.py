@@ -580,7 +580,8 @@ for valve_kind, suffix in (("", ""), ("3", "3D"), ("4", "4D")):
 
 # Pumps
 icon("gl_Pompa", pump())
-icon("gl_PompaBliz", ln(0.5, 8, 15.5, 8, SUP, 2), ln(4.5, 4, 4.5, 12, SUP, 2), ln(11.5, 4, 11.5, 12, SUP, 2),
+icon("gl_PompaBliz", pl([(0.5, 8), (2, 8)], SUP, 2), pl([(15.5, 8), (14, 8)], SUP, 2),
+     pl([(5, 4), (2, 4), (2, 12), (5, 12)], SUP, 1.5), pl([(11, 4), (14, 4), (14, 12), (11, 12)], SUP, 1.5),
      pump(8, 4, 3.3, False), pump(8, 12, 3.3, False))
 
 # Pipes
