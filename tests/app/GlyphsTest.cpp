@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "app/DMAction.h"
 #include "app/DMGlyphs.h"
 #include "app/DrawToolBar.h"
 #include "app/FGlyphs.h"
@@ -105,6 +106,11 @@ std::vector<TAskedGlyph> AskedGlyphs()
     for (int i = 0; i < 5; ++i)
         add("DM_CatProducers " + std::to_string(i), producerIcons[i], ImageListBitmap(DM_CatProducers->Glyphs, i));
     add("F_LibRes gl_ListEdit", "gl_ListEdit", F_LibRes->gl_ListEdit->GetGlyph());
+    // The shared actions of the pop-up menus.
+    for (const auto& [name, icon] : SharedActionIcons()) {
+        const TCustomAction* action = DM_Actions()->FindAction(name);
+        add(name, icon, action ? ActionGlyph(action) : nullptr);
+    }
     return asked;
 }
 

@@ -810,7 +810,7 @@ icon("HelpAbout", ci(8, 8, 6.5, PAPER), ln(8, 6.5, 8, 12, INK, 2), rc(7, 3.5, 2,
 
 # Look-up images of the glyph module's list
 icon("img_Neutral", rc(3.5, 3.5, 9, 9, PAPER), ln(5.5, 8, 10.5, 8, INK, 1.5))
-icon("img_True", rc(2.5, 2.5, 11, 11, PAPER), pl([(4.5, 8), (7, 10.5), (11.5, 5)], INK, 2))
+icon("img_True", rc(2.5, 2.5, 11, 11, PAPER), pl([(4, 9.5), (6.5, 12), (12, 6.5)], INK, 2))
 icon("img_False", rc(2.5, 2.5, 11, 11, PAPER), ln(5, 5, 11, 11, INK, 1.8), ln(11, 5, 5, 11, INK, 1.8))
 icon("img_Third", rc(2.5, 2.5, 11, 11, PAPER), rc(5, 5, 6, 6, AMBER, INK))
 icon("img_PaperSize", sheet(3.5, 2.5, 9, 12), ln(5.5, 12.5, 10.5, 12.5, AMBER, 1.5), ln(5.5, 5.5, 5.5, 12.5, AMBER, 1.5))
@@ -842,6 +842,17 @@ icon("doc_Video", rc(1.5, 3.5, 13, 9, INK, INK), *(rc(x, y, 1, 1, PAPER, None) f
 # Producers' item types
 icon("prod_Catalog", rc(2.5, 1.5, 11, 13, AMBER), ln(5, 1.5, 5, 14.5), move(3, 3, rc(4.5, 2.5, 4, 6, PAPER), rc(6.5, 4.5, 1, 1, INK, None)))
 icon("prod_Substitute", FACTORY, ci(12, 4, 3.5, PAPER), arrow(10, 4, 14, 4, SUP, 1, 2))
+
+# Shared edit actions of the pop-up menus
+UNDO = (pa("M4 6H10A4 4 0 0 1 10 14H6", "none", INK, 1.5), arrow_head(1.5, 6, -1, 0, INK, 3.5))
+icon("act_Redo", mirror(*UNDO))
+icon("act_Find", magnifier(), ln(4.5, 5.5, 8.5, 5.5), ln(4.5, 7.5, 7.5, 7.5))
+icon("act_FindNext", magnifier(), arrow(3.5, 6.5, 9.5, 6.5, INK, 1.2, 2.5))
+icon("act_Replace", rc(1.5, 1.5, 6, 5, PAPER), rc(8.5, 9.5, 6, 5, AMBER), pa("M4.5 7.5V12H7.5", "none", INK, 1), arrow_head(8.5, 12, 1, 0, INK, 2.5),
+     pa("M11.5 8.5V4H8.5", "none", INK, 1), arrow_head(7.5, 4, -1, 0, INK, 2.5))
+icon("act_SelectAll", rc(1.5, 1.5, 13, 13, "none", INK, 1), rc(3.5, 3.5, 9, 9, AMBER, None))
+icon("act_InsRow", table_grid(1.5, 1.5, 13, 9), rc(4.5, 11.5, 7, 4, AMBER, None), ln(8, 11.5, 8, 15.5, INK, 1.5), ln(5, 13.5, 11, 13.5, INK, 1.5))
+icon("act_DelRow", table_grid(1.5, 1.5, 13, 9), rc(4.5, 11.5, 7, 4, AMBER, None), ln(5, 13.5, 11, 13.5, INK, 1.5))
 
 def svg(body):
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">'
