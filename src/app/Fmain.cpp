@@ -377,8 +377,14 @@ void TF_MainForm::BuildMenu()
         top->Caption = m.caption;
         FMenuItems[m.name] = top;
         FMenuHelp[m.name] = m.helpContext;
-        FMainMenuBar->ItemLinks()->Add()->SetItem(top);
+        TdxBarItemLink* topLink = FMainMenuBar->ItemLinks()->Add();
+        topLink->SetItem(top);
         if (m.items.empty()) {
+            // A command of its own (the calculation) shows its icon beside its caption.
+            if (const TBitmap* glyph = GlyphsResGlyph(m.name)) {
+                top->GetGlyph()->Assign(*glyph);
+                topLink->SetUserPaintStyle(bpsCaptionGlyph);
+            }
             top->ShortCut = m.shortCut;
             top->Enabled = false;
             continue;

@@ -815,7 +815,7 @@ icon("img_False", rc(2.5, 2.5, 11, 11, PAPER), ln(5, 5, 11, 11, INK, 1.8), ln(11
 icon("img_Third", rc(2.5, 2.5, 11, 11, PAPER), rc(5, 5, 6, 6, AMBER, INK))
 icon("img_PaperSize", sheet(3.5, 2.5, 9, 12), ln(5.5, 12.5, 10.5, 12.5, AMBER, 1.5), ln(5.5, 5.5, 5.5, 12.5, AMBER, 1.5))
 icon("img_PaperSource", rc(1.5, 9.5, 13, 5, PAPER), sheet(3.5, 1.5, 9, 10), ln(1.5, 11.5, 14.5, 11.5), rc(6.5, 12.5, 3, 1, INK, None))
-icon("img_ByLayer", layers())
+icon("img_ByLayer", pa("M6 8.5L12.5 11L6 13.5L-0.5 11Z", PAPER), pa("M6 4.5L12.5 7L6 9.5L-0.5 7Z", AMBER), ln(12.5, 3.5, 15.5, 3.5, INK, 1.2), ln(12.5, 6, 15.5, 6, INK, 1.2))
 icon("img_TrueTypeFont", pa("M1.5 3.5H8.5M5 3.5V13", "none", INK, 1.8), pa("M7.5 7.5H14.5M11 7.5V14", "none", AMBER, 1.8))
 for i, (bold, italic, under) in enumerate([(0, 0, 0), (0, 1, 0), (1, 0, 0), (1, 1, 0), (0, 0, 1), (0, 1, 1), (1, 0, 1), (1, 1, 1)]):
     w = 2.3 if bold else 1.2
@@ -827,7 +827,7 @@ icon("img_DefaultColor", rc(2.5, 2.5, 11, 11, PAPER), pa("M3 13L13 3V13Z", INK, 
 
 # Documentation items of catalogs
 icon("doc_ClosedSet", folder(False), rc(6.5, 7.5, 4, 4, INK, INK))
-icon("doc_OpenSet", folder(True))
+icon("doc_OpenSet", pa("M1.5 3.5H6L7.5 5H14.5V13.5H1.5Z", AMBER, INK), rc(4.5, 2.5, 7, 8, PAPER), ln(6, 5, 10, 5), pa("M1.5 13.5L4 8.5H15.5L13 13.5Z", PAPER, INK))
 icon("doc_Document", sheet(), ln(4.5, 6, 10.5, 6), ln(4.5, 8.5, 10.5, 8.5), ln(4.5, 11, 8.5, 11))
 icon("doc_PriceList", sheet(), ln(4.5, 6, 8.5, 6), ci(9, 10.5, 3, AMBER), ln(9, 9, 9, 12))
 icon("doc_Deleted", rc(3.5, 4.5, 9, 10.5, PAPER), ln(2, 3.5, 14, 3.5, INK, 1.5), rc(6.5, 1.5, 3, 2, PAPER), ln(6, 6.5, 6, 13), ln(8, 6.5, 8, 13), ln(10, 6.5, 10, 13))
