@@ -559,7 +559,6 @@ void TF_MainForm::UpdateCaption() { SetCaption(LoadStr(msgProgramTitle) + " - " 
 void TF_MainForm::RefreshButtons()
 {
     if (DrawBar) DrawBar->RefreshToolButtons();
-    RefreshEditMenu();
     if (ProgramBar) ProgramBar->Refresh();
     P_SatausBarAll->Invalidate();
 }
