@@ -9,6 +9,7 @@ drawing's supply red and return blue, and ink, paper and amber.
 
 Usage: make_icons.py [output folder]   (default: resources/icons beside this tool's project)
 """
+import math
 import os
 import sys
 
@@ -17,7 +18,6 @@ PAPER = "#ffffff"
 AMBER = "#f2b300"
 SUP = "#d7261e"
 RET = "#1f5fd1"
-PALETTE = (INK, PAPER, AMBER, SUP, RET)
 
 
 # ---------------------------------------------------------------- primitives
@@ -66,7 +66,6 @@ def mirror(*parts):
 
 def arrow_head(x, y, dx, dy, c, s=2.5):
     """A filled head at (x, y) pointing along (dx, dy) (one of the four axes or a diagonal)."""
-    import math
     n = math.hypot(dx, dy)
     ux, uy = dx / n, dy / n
     bx, by = x - ux * s, y - uy * s
@@ -76,7 +75,6 @@ def arrow_head(x, y, dx, dy, c, s=2.5):
 
 
 def arrow(x1, y1, x2, y2, c=INK, w=1, s=2.5):
-    import math
     n = math.hypot(x2 - x1, y2 - y1)
     ex, ey = x2 - (x2 - x1) / n * s * 0.8, y2 - (y2 - y1) / n * s * 0.8
     return ln(x1, y1, round(ex, 2), round(ey, 2), c, w) + arrow_head(x2, y2, x2 - x1, y2 - y1, c, s)
@@ -129,8 +127,8 @@ def pencil(x=0, y=0):
     return move(x, y, pa("M2 14L3 11L11.5 2.5L13.5 4.5L5 13Z", AMBER, INK), ln(10, 4, 12, 6), pa("M2 14L3 11L5 13Z", INK, INK, 0.5))
 
 
-def magnifier(extra=""):
-    return ci(6.5, 6.5, 4.5, PAPER, INK, 1.5) + ln(10, 10, 14.5, 14.5, INK, 2.5, cap="round") + extra
+def magnifier():
+    return ci(6.5, 6.5, 4.5, PAPER, INK, 1.5) + ln(10, 10, 14.5, 14.5, INK, 2.5, cap="round")
 
 
 def sheet(x=2.5, y=1.5, w=10, h=13, fold=3):
@@ -149,7 +147,6 @@ def printer(paper_extra=""):
 
 
 def gear(cx=8, cy=8, r=4):
-    import math
     pts = []
     for i in range(16):
         a = math.pi * 2 * i / 16
@@ -227,11 +224,11 @@ TOPS = {
 }
 
 
-def valve(top, flanged=False, left=SUP, right=SUP, one_pipe=False, extra=""):
+def valve(top, flanged=False, left=SUP, right=SUP, one_pipe=False):
     s = stubs(left, right if not one_pipe else RET)
     if one_pipe:
         s += one_pipe_bypass()
-    return s + valve_body(flanged) + TOPS[top]() + extra
+    return s + valve_body(flanged) + TOPS[top]()
 
 
 def three_way(top="motor", flanged=False, one_pipe=False):
