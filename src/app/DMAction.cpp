@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "app/Actions.h"
+#include "app/DMGlyphs.h"
+#include "foundation/DrawRoutines.h"
 #include "graph/DMGraph.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Scrolling.h"
+#include "platform/gui/SvgGlyphs.h"
 #include "platform/rtl/SysUtils.h"
 
 std::vector<TCustomForm*> ChildWindows()
@@ -96,6 +100,35 @@ void CloseAllChildWindows()
         Application->ProcessMessages();
         if (ChildWindows().size() == before) ++stayed;
     }
+}
+
+const std::vector<std::pair<const char*, const char*>>& SharedActionIcons()
+{
+    static const std::vector<std::pair<const char*, const char*>> icons = {
+        {"act_EditExUndo", "Edit_Undo"}, {"act_EditExRedo", "act_Redo"}, {"act_EditExCut", "Edit_Cut"},
+        {"act_EditExCopy", "Edit_Copy"}, {"act_EditExPaste", "Edit_Paste"}, {"act_EditExDelete", "Edit_Delete"},
+        {"act_EditExInsRow", "act_InsRow"}, {"act_EditExDelRow", "act_DelRow"}, {"act_EditExSearch", "act_Find"},
+        {"act_EditExReplace", "act_Replace"}, {"act_EditExSearchNext", "act_FindNext"},
+        {"act_EditExSelectAll", "act_SelectAll"}, {"act_ViewEditFormat", "ResFormat"}, {"act_ViewSort", "ResSort"},
+        {"act_ViewZoomIn", "ViewZoomIn"}, {"act_ViewZoomOut", "ViewZoomOut"}, {"act_ViewZoomExt", "ViewZoomRange"},
+        {"act_ViewZoomAll", "ViewZoomAll"}, {"act_ViewZoomWindow", "ViewZoomWindow"}, {"act_ViewZoomPrev", "SB_ZoomPrev"},
+        {"act_ViewZoomDynamic", "SB_ZoomDynamic"}, {"act_ViewRepaint", "SBtn_Repaint"}, {"act_ViewPan", "Btn_Pan"},
+        {"act_ViewEditLayers", "SBtn_LayEdit"}, {"act_ViewEditLabels", "DatFormEtyk"}, {"act_FilePlot", "File_PlotPicture"},
+        {"act_FilePlotPrev", "File_PlotPreview"}, {"act_FilePlotFormat", "File_PlotFormat"},
+        {"act_FileSaveDXF", "File_SaveDXF"}, {"act_FileSaveEMF", "File_SaveWMF"}, {"act_PrintTab", "File_Print"}};
+    return icons;
+}
+
+void TDM_Actions::AddActionIcons()
+{
+    auto* images = new TImageList(this, ScreenGlyphSize(16), ScreenGlyphSize(16));
+    images->SetName("ActionImages");
+    for (const auto& [name, icon] : SharedActionIcons())
+        if (TCustomAction* a = FindAction(name)) {
+            a->ImageIndex = images->Count();
+            AddIconImages(*images, {icon});
+        }
+    ActionList->SetImages(images);
 }
 
 void TDM_Actions::AddSharedActions()
@@ -278,6 +311,7 @@ TActionBarButton::TActionBarButton(TComponent* Owner, TdxBarManager* Manager, TC
     Caption = Action->Caption;
     ShortCut = Action->ShortCut;
     Hint = Action->Hint;
+    if (const TBitmap* glyph = ActionGlyph(Action)) GetGlyph()->Assign(*glyph);
     OnClick = [this](TObject*) {
         FAction->Update();
         FAction->Execute();

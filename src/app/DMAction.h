@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/ActnList.h"
@@ -125,6 +126,8 @@ public:
 
 private:
     void AddSharedActions();
+    // The list's images: the icon of each action that has one (SharedActionIcons).
+    void AddActionIcons();
 };
 
 // A bar button that takes its caption, key, hint, enabling and check from an action and runs it
@@ -138,6 +141,9 @@ public:
 private:
     TCustomAction* FAction;
 };
+// The shared actions that show an icon, with the icon of each.
+const std::vector<std::pair<const char*, const char*>>& SharedActionIcons();
+
 // Refreshes the action buttons among the links.
 void RefreshActionButtons(TdxBarItemLinks* Links);
 // A menu item that shows an action and runs it; RefreshActionItems brings the items of a menu up

@@ -3,6 +3,7 @@
 #include "foundation/DrawRoutines.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ImgList.h"
+#include "platform/gui/SvgGlyphs.h"
 
 TDM_Glyphs* DM_Glyphs = nullptr;
 
@@ -10,31 +11,40 @@ namespace {
 constexpr int kDMGlyphCount = 457;
 constexpr int kDMGlyphSize = 16;
 
-// A colour of its own for each placeholder image.
-TColor GlyphPlaceholderColor(int Index)
+// An icon drawn on the list's mask colour: what it leaves empty is transparent.
+void AddIconImage(TCustomImageList& List, const char* Icon)
 {
-    const int r = (Index * 67 + 40) % 216, g = (Index * 131 + 90) % 216, b = (Index * 29 + 140) % 216;
-    return static_cast<TColor>(r | (g << 8) | (b << 16));
+    TBitmap image(List.GetWidth(), List.GetHeight());
+    image.GetCanvas()->Brush->SetColor(clFuchsia);
+    image.GetCanvas()->FillRect(Rect(0, 0, List.GetWidth(), List.GetHeight()));
+    if (Icon) LoadIconGlyph(Icon, List.GetWidth(), clFuchsia, image);
+    List.AddMasked(image, clFuchsia);
 }
 } // namespace
 
-void AddPlaceholderGlyphs(TCustomImageList& List, int Count)
+const std::vector<std::pair<int, const char*>>& GlyphModuleImages()
 {
-    const int w = List.GetWidth(), h = List.GetHeight();
-    TBitmap strip(Count * w, h);
-    TCanvas& c = *strip.GetCanvas();
-    for (int i = 0; i < Count; ++i) {
-        c.Brush->SetColor(clBlack);
-        c.FillRect(Rect(i * w, 0, (i + 1) * w, h));
-        c.Brush->SetColor(GlyphPlaceholderColor(i));
-        c.FillRect(Rect(i * w + 1, 1, (i + 1) * w - 1, h - 1));
-    }
-    List.Add(strip, nullptr);
+    static const std::vector<std::pair<int, const char*>> images = {
+        {4, "img_Neutral"}, {10, "File_Print"}, {25, "img_True"}, {26, "img_False"}, {43, "img_Third"},
+        {51, "img_PaperSize"}, {94, "img_ByLayer"}, {96, "gl_ListEdit"}, {102, "img_PaperSource"},
+        {107, "img_TrueTypeFont"}, {263, "img_FontStyle0"}, {264, "img_FontStyle1"}, {265, "img_FontStyle2"},
+        {266, "img_FontStyle3"}, {267, "img_FontStyle4"}, {268, "img_FontStyle5"}, {269, "img_FontStyle6"},
+        {270, "img_FontStyle7"}, {456, "img_DefaultColor"}};
+    return images;
 }
 
-TDM_Glyphs::TDM_Glyphs() : ImageList(new TImageList(nullptr, kDMGlyphSize, kDMGlyphSize)), StateGlyph(new TBitmap())
+void AddIconImages(TCustomImageList& List, std::initializer_list<const char*> Icons)
 {
-    AddPlaceholderGlyphs(*ImageList, kDMGlyphCount);
+    for (const char* icon : Icons) AddIconImage(List, icon);
+}
+
+TDM_Glyphs::TDM_Glyphs()
+    : ImageList(new TImageList(nullptr, ScreenGlyphSize(kDMGlyphSize), ScreenGlyphSize(kDMGlyphSize))),
+      StateGlyph(new TBitmap())
+{
+    std::vector<const char*> icons(kDMGlyphCount, nullptr);
+    for (const auto& [index, icon] : GlyphModuleImages()) icons[static_cast<size_t>(index)] = icon;
+    for (const char* icon : icons) AddIconImage(*ImageList, icon);
 }
 
 TDM_Glyphs::~TDM_Glyphs()

@@ -1,6 +1,10 @@
 #pragma once
-// The glyph data module: the image list that look-ups and lists take their images from. Its
-// images are placeholders of distinct colours until the application's own images are drawn.
+// The glyph data module: the image list that look-ups and lists take their images from, drawn
+// from the program's icons at the screen's glyph size.
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 class TCustomImageList;
 class TBitmap;
 
@@ -11,14 +15,19 @@ public:
     TDM_Glyphs(const TDM_Glyphs&) = delete;
     TDM_Glyphs& operator=(const TDM_Glyphs&) = delete;
 
-    // 16 x 16 images 0 to 456: 4 neutral state, 25 true, 26 false, 43 the third state ...
+    // Images 0 to 456 (16 x 16 at 96 pixels per inch): 4 neutral state, 25 true, 26 false, 43 the
+    // third state ... (GlyphModuleImages); the numbers nothing shows stay empty.
     TCustomImageList* ImageList;
     // The bitmap GetStateGlyph fills.
     TBitmap* StateGlyph;
 };
 
-// Appends Count placeholder images, each of its own colour (the list's size).
-void AddPlaceholderGlyphs(TCustomImageList& List, int Count);
+// The numbered images of the module's list with the icon each shows.
+const std::vector<std::pair<int, const char*>>& GlyphModuleImages();
+
+// Appends one image per icon name, drawn at the list's size; nullptr (or an icon that is
+// missing) leaves an empty, fully transparent image in its place.
+void AddIconImages(TCustomImageList& List, std::initializer_list<const char*> Icons);
 
 // The one instance, alive between CreateGlyphsDataModule and FreeGlyphsDataModule.
 extern TDM_Glyphs* DM_Glyphs;

@@ -656,6 +656,7 @@ TDM_Actions::TDM_Actions() : TComponent(nullptr)
         };
         this->*d.Field = a;
     }
+    AddActionIcons();
 }
 
 TEditCatListBox* FocusedEditCatListBox()

@@ -20,13 +20,15 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/SvgGlyphs.h"
 
 namespace {
 
 using F = TDrawToolFamily;
 using R = TValveSetRule;
 
-constexpr int ToolButtonSize = 25;
+// At 96 pixels per inch; the bar grows with the screen's glyph size.
+constexpr int ToolButtonDesignSize = 25;
 
 // Page captions of the tab set, in page order.
 constexpr const char* PageCaptions[DrawToolPageCount] = {
@@ -232,7 +234,7 @@ TDrawToolBar::TDrawToolBar(TForm* owner, TComboBox* layersBox) : FOwner(owner), 
     P_ToolB_Picture->SetName("P_ToolB_Picture");
     P_ToolB_Picture->SetParent(owner);
     P_ToolB_Picture->SetCaption("");
-    P_ToolB_Picture->SetHeight(2 * ToolButtonSize + 30);
+    P_ToolB_Picture->SetHeight(ScreenGlyphSize(2 * ToolButtonDesignSize + 30));
     P_ToolB_Picture->SetAlign(alTop);
     P_ToolB_Picture->SetVisible(false);
     BuildModeBar();
@@ -244,15 +246,18 @@ TDrawToolBar::TDrawToolBar(TForm* owner, TComboBox* layersBox) : FOwner(owner), 
 
 namespace {
 
-TSpeedButton* NewToolButton(TWinControl* parent, TComponent* owner, const std::string& name, bool pullDown)
+// A button showing the glyph of that name of the glyph resource form.
+TSpeedButton* NewToolButton(TWinControl* parent, TComponent* owner, const std::string& name, const char* glyph,
+                            bool pullDown)
 {
     TSpeedButton* b = pullDown ? new TPullDownSBtn16(owner) : new TSpeedButton(owner);
     b->SetName(name);
     b->SetParent(parent);
     b->SetFlat(true);
-    b->SetWidth(ToolButtonSize + (pullDown ? 8 : 0));
-    b->SetHeight(ToolButtonSize);
-    if (const TBitmap* glyph = GlyphsResGlyphOrPlaceholder(name)) b->SetGlyph(*glyph);
+    const int size = ScreenGlyphSize(ToolButtonDesignSize);
+    b->SetWidth(size + (pullDown ? ScreenGlyphSize(8) : 0));
+    b->SetHeight(size);
+    if (const TBitmap* g = GlyphsResGlyph(glyph)) b->SetGlyph(*g);
     return b;
 }
 
@@ -264,7 +269,7 @@ void TDrawToolBar::BuildModeBar()
     P_DrawBar1->SetName("P_DrawBar1");
     P_DrawBar1->SetParent(P_ToolB_Picture);
     P_DrawBar1->SetCaption("");
-    P_DrawBar1->SetHeight(ToolButtonSize + 4);
+    P_DrawBar1->SetHeight(ScreenGlyphSize(ToolButtonDesignSize + 4));
     P_DrawBar1->SetAlign(alTop);
     int x = 2;
     const auto place = [&](TSpeedButton* b, const std::string& hint) {
@@ -275,38 +280,38 @@ void TDrawToolBar::BuildModeBar()
         FButtons[b->GetName()] = b;
         return b;
     };
-    SBtn_PicEdit = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_PicEdit", false), "Режим рисования");
+    SBtn_PicEdit = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_PicEdit", "SBtn_PicEdit", false), "Режим рисования");
     SBtn_PicEdit->SetGroupIndex(2);
     SBtn_PicEdit->OnClick = [this](TObject*) { PicEditClick(); };
-    SBtn_TabEdit = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_TabEdit", false), "Режим правки данных элементов");
+    SBtn_TabEdit = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_TabEdit", "SBtn_TabEdit", false), "Режим правки данных элементов");
     SBtn_TabEdit->SetGroupIndex(2);
     SBtn_TabEdit->OnClick = [this](TObject*) { TabEditClick(); };
     x += 6;
-    SBtn_Select = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_Select", false), "Выбор объектов");
+    SBtn_Select = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_Select", "SBtn_Select", false), "Выбор объектов");
     SBtn_Select->SetGroupIndex(DrawToolGroup);
     SBtn_Select->SetAllowAllUp(true);
     SBtn_Select->OnClick = [this](TObject*) { SelectTool(); };
     PullDBtn_ScaleR = static_cast<TPullDownSBtn16*>(
-        place(NewToolButton(P_DrawBar1, FOwner, "PullDBtn_ScaleR", true), "Масштаб рисунка"));
-    PullDBtn_ScaleR->SetWidth(56);
+        place(NewToolButton(P_DrawBar1, FOwner, "PullDBtn_ScaleR", "PullDBtn_ScaleR", true), "Масштаб рисунка"));
+    PullDBtn_ScaleR->SetWidth(ScreenGlyphSize(56));
     PullDBtn_ScaleR->OnPullDown = [this](TObject*, int, int, int, int) {
         ShowZoomPullDown(PullDBtn_ScaleR, ActiveDrawWnd16);
         PullDBtn_ScaleR->SetCaption("");
     };
-    x += 56 - ToolButtonSize - 8;
-    SBtn_Repaint = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_Repaint", false), "Подчистить рисунок");
+    x += ScreenGlyphSize(56) - ScreenGlyphSize(ToolButtonDesignSize) - ScreenGlyphSize(8);
+    SBtn_Repaint = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_Repaint", "SBtn_Repaint", false), "Подчистить рисунок");
     SBtn_Repaint->OnClick = [this](TObject*) { RepaintClick(); };
-    Btn_Pan = place(NewToolButton(P_DrawBar1, FOwner, "Btn_Pan", false), "Перемещение рисунка");
+    Btn_Pan = place(NewToolButton(P_DrawBar1, FOwner, "Btn_Pan", "Btn_Pan", false), "Перемещение рисунка");
     Btn_Pan->SetGroupIndex(DrawToolGroup);
     Btn_Pan->SetAllowAllUp(true);
     Btn_Pan->OnClick = [this](TObject*) { PanClick(); };
-    SB_ZoomPrev = place(NewToolButton(P_DrawBar1, FOwner, "SB_ZoomPrev", false), "Предыдущий масштаб");
+    SB_ZoomPrev = place(NewToolButton(P_DrawBar1, FOwner, "SB_ZoomPrev", "SB_ZoomPrev", false), "Предыдущий масштаб");
     SB_ZoomPrev->OnClick = [this](TObject*) { ZoomPrevClick(); };
-    SB_ZoomDynamic = place(NewToolButton(P_DrawBar1, FOwner, "SB_ZoomDynamic", false), "Zoom плавно");
+    SB_ZoomDynamic = place(NewToolButton(P_DrawBar1, FOwner, "SB_ZoomDynamic", "SB_ZoomDynamic", false), "Zoom плавно");
     SB_ZoomDynamic->OnClick = [this](TObject*) { ZoomDynamicClick(); };
     if (FLayersBox) {
         FLayersBox->SetParent(P_DrawBar1);
-        FLayersBox->SetBounds(x + 8, 3, 200, 22);
+        FLayersBox->SetBounds(x + 8, 3, ScreenGlyphSize(200), ScreenGlyphSize(22));
     }
 }
 
@@ -320,7 +325,7 @@ void TDrawToolBar::BuildPages()
     JwTabSetExt1 = new TJwTabSetExt(FOwner);
     JwTabSetExt1->SetName("JwTabSetExt1");
     JwTabSetExt1->SetParent(P_DrawBar2);
-    JwTabSetExt1->SetHeight(20);
+    JwTabSetExt1->SetHeight(ScreenGlyphSize(20));
     JwTabSetExt1->SetAlign(alBottom);
     NB_DrawButtons = new TNotebook(FOwner);
     NB_DrawButtons->SetName("NB_DrawButtons");
@@ -335,9 +340,7 @@ void TDrawToolBar::BuildPages()
         TPage* page = NB_DrawButtons->Pages(def.Page - 1);
         const bool pullDown = def.List > 0 || def.PipeKind >= 0 || def.Family == F::FloorHeating ||
                               def.Family == F::Equipment || def.Family == F::Picture;
-        TSpeedButton* b = NewToolButton(page, FOwner, def.Name, pullDown);
-        if (def.Glyph)
-            if (const TBitmap* glyph = GlyphsResGlyph(def.Glyph)) b->SetGlyph(*glyph);
+        TSpeedButton* b = NewToolButton(page, FOwner, def.Name, def.Glyph ? def.Glyph : def.Name, pullDown);
         int& left = nextLeft[static_cast<size_t>(def.Page - 1)];
         b->SetLeft(left);
         b->SetTop(1);

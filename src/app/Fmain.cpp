@@ -12,6 +12,7 @@
 #include "app/Fdlabel.h"
 #include "app/ParamCommands.h"
 #include "app/FAbout.h"
+#include "app/FGlyphs.h"
 #include "app/FResTran.h"
 #include "app/FToolBars.h"
 #include "app/FileKindDialogs.h"
@@ -19,6 +20,7 @@
 #include "app/MainPopups.h"
 #include "app/MainDataTables.h"
 #include "app/MainResultTables.h"
+#include "app/ProgramToolBar.h"
 #include "autoupdate/UpdateCommands.h"
 #include "catalog16/DaneKat.h"
 #include "controls/CommandMessages.h"
@@ -158,6 +160,7 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     CBx_Layers->SetBounds(4, 4, 200, 22);
     DrawBar = new TDrawToolBar(this, CBx_Layers);
     BindToolBarCommands();
+    ProgramBar = new TProgramToolBar(*this, P_ToolB_Program);
 
     P_SatausBarAll = new TPanel(this);
     P_SatausBarAll->SetName("P_SatausBarAll");
@@ -214,6 +217,8 @@ TF_MainForm::~TF_MainForm()
     CloseAllChildren();
     delete DrawBar;
     DrawBar = nullptr;
+    delete ProgramBar;
+    ProgramBar = nullptr;
     if (BlockWizards) {
         // Without the catalog folder there is nowhere to write the catalogs back.
         if (DirectoryExists(BlockCatalogsFolder())) BlockWizards->SaveAll();
@@ -364,7 +369,10 @@ void TF_MainForm::BuildMenu()
                 FMenuItems[e.name] = item;
                 FMenuHelp[e.name] = e.helpContext;
                 FMenuTop[e.name] = top;
-                if (e.items.empty()) continue;
+                if (e.items.empty()) {
+                    if (const TBitmap* glyph = GlyphsResGlyph(e.name)) item->GetGlyph()->Assign(*glyph);
+                    continue;
+                }
                 auto* sub = new TdxBarPopupMenu(this, BarManager);
                 FMenus.push_back(sub);
                 item->Enabled = true;
@@ -380,8 +388,14 @@ void TF_MainForm::BuildMenu()
         top->Caption = m.caption;
         FMenuItems[m.name] = top;
         FMenuHelp[m.name] = m.helpContext;
-        FMainMenuBar->ItemLinks()->Add()->SetItem(top);
+        TdxBarItemLink* topLink = FMainMenuBar->ItemLinks()->Add();
+        topLink->SetItem(top);
         if (m.items.empty()) {
+            // A command of its own (the calculation) shows its icon beside its caption.
+            if (const TBitmap* glyph = GlyphsResGlyph(m.name)) {
+                top->GetGlyph()->Assign(*glyph);
+                topLink->SetUserPaintStyle(bpsCaptionGlyph);
+            }
             top->ShortCut = m.shortCut;
             top->Enabled = false;
             continue;
@@ -556,6 +570,7 @@ void TF_MainForm::UpdateCaption() { SetCaption(LoadStr(msgProgramTitle) + " - " 
 void TF_MainForm::RefreshButtons()
 {
     if (DrawBar) DrawBar->RefreshToolButtons();
+    if (ProgramBar) ProgramBar->Refresh();
     P_SatausBarAll->Invalidate();
 }
 
@@ -689,6 +704,7 @@ void TF_MainForm::FirstPaint()
         for (TdxBarItemLink* link : catalogs->Links()) link->SetVisible(true);
     MenuItem("Dat")->Enabled = true;
     MenuItem("Dat")->Update();
+    if (ProgramBar) ProgramBar->Refresh();
     RefillLayersBox();
     OpenDataDrawings();
     Timer1->SetEnabled(true);

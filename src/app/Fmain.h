@@ -13,6 +13,7 @@
 #include "platform/gui/Menus.h"
 
 class TComboBox;
+class TProgramToolBar;
 class TDrawToolBar;
 class TdxBar;
 class TdxBarButton;
@@ -102,6 +103,8 @@ public:
     TMainDataTables* DataTables = nullptr;
     TMainResultTables* ResultTables = nullptr;
     TPanel* P_ToolB_Program = nullptr;
+    // The buttons of the program tool bar.
+    TProgramToolBar* ProgramBar = nullptr;
     TComboBox* CBx_Layers = nullptr;
     // The drawing tool bar (mode and view buttons, the pages of element tools).
     TDrawToolBar* DrawBar = nullptr;

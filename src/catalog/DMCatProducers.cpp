@@ -25,6 +25,7 @@
 #include "platform/gui/ImgList.h"
 #include "app/DMGlyphs.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/SvgGlyphs.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
@@ -37,7 +38,6 @@ constexpr int ProducersMsgNoInfo = 1934;
 constexpr int ProducersHelpContext = 64004;
 constexpr int ProducersNotUpdated1 = 1889;
 constexpr int ProducersNotUpdated2 = 1890;
-constexpr int ProducersGlyphCount = 5;
 
 // A text field of the producer record: its value and default properties.
 struct TProducersTextField {
@@ -125,11 +125,11 @@ void FreeProducersDataModule()
 TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), DataFolder(CatalogDataFolder())
 {
     SetName("DM_CatProducers");
-    // The item-type images, shown on a fuchsia background until drawn.
-    Glyphs = new TImageList(this, 16, 16);
+    // The item-type images: all producers, others, a producer, the catalog, a substitute.
+    Glyphs = new TImageList(this, ScreenGlyphSize(16), ScreenGlyphSize(16));
     Glyphs->SetName("Glyphs");
     Glyphs->BkColor = clFuchsia;
-    AddPlaceholderGlyphs(*Glyphs, ProducersGlyphCount);
+    AddIconImages(*Glyphs, {"gl_ProdAll", "gl_ProdOther", "gl_Producer", "prod_Catalog", "prod_Substitute"});
     LUp_Types = new TLookUp(this);
     LUp_Types->SetName("LUp_Types");
     LUp_Types->SetImages(Glyphs);

@@ -7,11 +7,11 @@
 #include "catalog/StartUpModule.h"
 #include "datafw/LookUp.h"
 #include "platform/gui/ImgList.h"
+#include "platform/gui/SvgGlyphs.h"
 
 TDM_DocItem* DM_DocItem = nullptr;
 
 namespace {
-constexpr int DocItemGlyphCount = 13;
 constexpr int DocItemGlyphSize = 16;
 
 void DocItemFill(TLookUp& LookUp, const TDocTableRow* Rows, int32_t Count)
@@ -23,9 +23,12 @@ void DocItemFill(TLookUp& LookUp, const TDocTableRow* Rows, int32_t Count)
 
 TDM_DocItem::TDM_DocItem()
     : LUp_Types(new TLookUp), LUp_Level(new TLookUp), LUp_FileState(new TLookUp), LUp_FileTypes(new TLookUp),
-      Glyphs(new TImageList(nullptr, DocItemGlyphSize, DocItemGlyphSize))
+      Glyphs(new TImageList(nullptr, ScreenGlyphSize(DocItemGlyphSize), ScreenGlyphSize(DocItemGlyphSize)))
 {
-    AddPlaceholderGlyphs(*Glyphs, DocItemGlyphCount);
+    // By the image numbers of the rows; no row shows image 3.
+    AddIconImages(*Glyphs, {"doc_ClosedSet", "doc_OpenSet", "doc_Document", nullptr, "doc_PriceList", "doc_Deleted",
+                            "doc_Missing", "doc_Ok", "doc_Internal", "doc_WrongPlace", "doc_OldCatalog", "doc_Related",
+                            "doc_Video"});
     int32_t n = 0;
     const TDocTableRow* rows = DocCaptionTypes(n);
     DocItemFill(*LUp_Types, rows, n);

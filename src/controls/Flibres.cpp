@@ -3,6 +3,7 @@
 #include "catalog16/VarKat.h"
 #include "controls/CommandMessages.h"
 #include "controls/Edit16.h"
+#include "platform/gui/SvgGlyphs.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Clipbrd.h"
 #include "tables/TabEdit16.h"
@@ -160,6 +161,7 @@ TF_LibRes::TF_LibRes(TComponent* AOwner) : TNoHelpForm(AOwner)
     gl_ListEdit = new TSpeedButton(this);
     gl_ListEdit->SetName("gl_ListEdit");
     gl_ListEdit->SetParent(this);
+    if (TBitmap glyph; LoadIconGlyph("gl_ListEdit", ScreenGlyphSize(), clFuchsia, glyph)) gl_ListEdit->SetGlyph(glyph);
     SB_Wzorek = new TSpeedButton(this);
     SB_Wzorek->SetName("SB_Wzorek");
     SB_Wzorek->SetParent(this);

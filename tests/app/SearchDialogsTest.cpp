@@ -205,7 +205,7 @@ TEST_F(SearchDialogsTest, ReplaceDialogPicksValuesOfTheCellsField)
 
     // A field with a catalog: the buttons carry the catalog's picture.
     TImageList pictures(nullptr, 16, 16);
-    AddPlaceholderGlyphs(pictures, 3);
+    AddIconImages(pictures, {"gl_All", "gl_Producer", "gl_CatTab"});
     TCustomCat catalog(nullptr);
     catalog.Images = &pictures;
     catalog.ImageIndex = 2;

@@ -249,6 +249,9 @@ TEST(KatItemsList, LinesCarryTheGlyphOfTheirItemsKind)
     for (size_t line = 0; line < glyphs.size(); ++line) {
         const TBitmap* glyph = GlyphsResGlyph(glyphs[line]);
         const int top = static_cast<int>(line) * rowHeight;
-        EXPECT_GT(CountColor(shot, Rect(0, top, 20, top + rowHeight), glyph->GetPixel(8, 8)), 100) << glyphs[line];
+        // Every pixel of the glyph's middle colour is in the row (the row may add more of it).
+        const TColor middle = glyph->GetPixel(8, 8);
+        const int inGlyph = CountColor(*glyph, Rect(0, 0, glyph->GetWidth(), glyph->GetHeight()), middle);
+        EXPECT_GE(CountColor(shot, Rect(0, top, 20, top + rowHeight), middle), inGlyph) << glyphs[line];
     }
 }

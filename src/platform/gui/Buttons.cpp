@@ -2,6 +2,28 @@
 
 #include <algorithm>
 
+namespace {
+
+// A disabled button without a disabled image of its own shows its glyph greyed: the dark
+// pixels of the glyph embossed, in the highlight colour one pixel down and right, then in the
+// shadow colour. Light parts (white fills) stay open, so the shape still reads.
+void DrawGlyphGreyed(TCanvas& c, int x, int y, const TBitmap& glyph, TColor key)
+{
+    const TColor keyRgb = ColorToRGB(key);
+    const auto ink = [&](int i, int j) {
+        const TColor p = ColorToRGB(glyph.GetPixel(i, j));
+        if (p == keyRgb) return false;
+        const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        return r * 30 + g * 59 + b * 11 < 192 * 100;
+    };
+    for (const auto& [dx, color] : {std::pair{1, clBtnHighlight}, std::pair{0, clBtnShadow}})
+        for (int j = 0; j < glyph.GetHeight(); ++j)
+            for (int i = 0; i < glyph.GetWidth(); ++i)
+                if (ink(i, j)) c.SetPixel(x + i + dx, y + j + dx, color);
+}
+
+}  // namespace
+
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>())
 {
     ControlStyle = csCaptureMouse | csDoubleClicks;
@@ -230,7 +252,8 @@ void TSpeedButton::Paint()
         TBitmap part(gw, gh);
         part.GetCanvas()->CopyRect(Rect(0, 0, gw, gh), *FGlyph->GetCanvas(), Bounds(index * gw, 0, gw, gh));
         const TColor key = FGlyph->GetPixel(0, gh - 1);
-        c.DrawTransparent(gp.X + off, gp.Y + off, part, key);
+        if (FState == bsDisabled && index == 0) DrawGlyphGreyed(c, gp.X, gp.Y, part, key);
+        else c.DrawTransparent(gp.X + off, gp.Y + off, part, key);
     }
     if (tw > 0) {
         c.Brush->SetStyle(bsClear);
