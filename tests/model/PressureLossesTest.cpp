@@ -1205,10 +1205,10 @@ TEST_F(PressureNetwork, SteelSeriesForTheFittingList)
             ASSERT_NE(steel, nullptr);
             EXPECT_EQ(steel->GetSymbol(), c.chosen);
             EXPECT_EQ(steel->Slot, 36);
-            EXPECT_EQ(log().find("No Steel pipes"), std::string::npos);
+            EXPECT_EQ(log().find("нет стальных труб"), std::string::npos);
         } else {
             EXPECT_EQ(steel, nullptr);
-            EXPECT_NE(log().find("No Steel pipes FE or PN74209."), std::string::npos) << log();
+            EXPECT_NE(log().find("В каталоге нет стальных труб FE или PN74209"), std::string::npos) << log();
         }
     }
     SilentMode = saved.silent;

@@ -31,7 +31,7 @@ TEST(DateTime, EncodeAndDecodeDates)
             EncodeDate(bad[0], bad[1], bad[2]);
             ADD_FAILURE();
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "Invalid argument to date encode");
+            EXPECT_EQ(e.Message, "Неправильные данные для построения даты.");
         }
     }
     EXPECT_TRUE(IsLeapYear(2000));
