@@ -24,6 +24,7 @@
 #include "model/HvVectPicture.h"
 #include "model/PrzewRzut.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/RtlConsts.h"
 
 namespace {
 
@@ -81,13 +82,15 @@ TDane::TDane(TLoadFromFile, bool reportErrors)
     TableUpdates = true;
     ClearEquipmentData();
     LastInsertedKind = 255;
+    // The failure names the file read, not the default name the empty project then takes.
+    const std::string fileName = ProjectFileName;
     try {
         TDaneFileProgress progress(DaneFileMsgReading);
         ReadProject();
     } catch (const Exception& e) {
         FreePictures();
         Initialise();
-        if (reportErrors) ShowErrorCaption(DaneFileMsgReading, e.Message);
+        if (reportErrors) ShowErrorCaption(DaneFileMsgReading, FileMessage(fileName, e.Message));
     }
 }
 

@@ -38,19 +38,25 @@ void RoomsRun(TDane& project, TErrorItem16* error, const std::vector<TRoomsStep>
     RunFormSteps<TFDPom>(steps, [](TFDPom& f) { f.Btn_Ok->Click(); }, [&] { project.EditRooms(nullptr, error); });
 }
 
+// Types over what the open cell editor holds and leaves it with the key.
+void RoomsTypeIntoEditor(TFDPom& form, const std::string& text, uint16_t leave)
+{
+    TTabEdit16* e = form.Tab->GetEditor();
+    ASSERT_NE(e, nullptr);
+    e->SetSelection(0, 64);
+    KeyboardKeyDown(e, VK_DELETE, 0);
+    for (char32_t c : Utf8Decode(text)) KeyboardChar(e, c);
+    KeyboardKeyDown(e, leave, 0);
+    Pause(5);
+}
+
 // Types into the cell and presses Return.
 void RoomsTypeCell(TFDPom& form, int col, int row, const std::string& text)
 {
     form.Tab->SetFocus();
     form.Tab->MoveCursor({col, row}, true);
     Pause(5);
-    TTabEdit16* e = form.Tab->GetEditor();
-    ASSERT_NE(e, nullptr);
-    e->SetSelection(0, 64);
-    KeyboardKeyDown(e, VK_DELETE, 0);
-    for (char32_t c : Utf8Decode(text)) KeyboardChar(e, c);
-    KeyboardKeyDown(e, VK_RETURN, 0);
-    Pause(5);
+    RoomsTypeIntoEditor(form, text, VK_RETURN);
 }
 
 TPom* AddRoom(THvVectPicture& picture, const std::string& symbol, int16_t temperature)
@@ -211,13 +217,7 @@ TEST_F(RoomsFormTest, TabMovesFromCellToCell)
         f.Tab->MoveCursor({0, 1}, true);
         Pause(5);
         for (const char* typed : {"D4", "18", "1500"}) {
-            TTabEdit16* e = f.Tab->GetEditor();
-            ASSERT_NE(e, nullptr);
-            e->SetSelection(0, 64);
-            KeyboardKeyDown(e, VK_DELETE, 0);
-            for (char32_t c : Utf8Decode(typed)) KeyboardChar(e, c);
-            KeyboardKeyDown(e, VK_TAB, 0);
-            Pause(5);
+            RoomsTypeIntoEditor(f, typed, VK_TAB);
             visited.push_back(f.Tab->GetCursor());
         }
         EXPECT_TRUE(f.Tab->Focused() || f.Tab->GetEditor()) << "the table keeps the focus";

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1180,12 +1178,7 @@ TEST_F(PressureNetwork, SteelSeriesForTheFittingList)
     SilentMode = SilentLogEnabled = MessagesEnabled = true;
     SilentLogFileName = TempPath("pressures-silent.log");
     std::remove(SilentLogFileName.c_str());
-    const auto log = [] {
-        std::ifstream f(SilentLogFileName, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    };
+    const auto log = [] { return SilentLogText(); };
     struct Case {
         const char* label;
         std::vector<const char*> series;

@@ -50,4 +50,10 @@ std::string FileFailureReason(const std::string& fileName, bool writing, uint32_
     return LoadStr(otherwise);
 }
 
+std::string FileMessage(const std::string& fileName, const std::string& message)
+{
+    if (fileName.empty() || message.find(fileName) != std::string::npos) return message;
+    return FmtLoadStr(SFileMessage, {fileName, message});
+}
+
 void RaiseInOutError(uint32_t id, const std::string& name, int code) { throw EInOutError(FileErrorText(id, name, code), code); }

@@ -34,6 +34,7 @@ constexpr uint32_t SSortedListError = 50744;
 constexpr uint32_t SDuplicateString = 50745;
 constexpr uint32_t SDataDamaged = 50746;
 constexpr uint32_t SInvalidCast = 50747;
+constexpr uint32_t SFileMessage = 50748;        // "%s" the file, %s the message
 constexpr uint32_t SInvalidPropertyValue = 50725;
 constexpr uint32_t SXmlError = 50726;           // %s the parser's text
 constexpr uint32_t SXmlNoRoot = 50727;
@@ -63,5 +64,7 @@ std::string FileErrorText(uint32_t id, const std::string& name, int code);
 // Why a file cannot be read (or written): the system's reason when the file system refuses the
 // access, else the text id (the file's content is at fault). For readers that give no reason.
 std::string FileFailureReason(const std::string& fileName, bool writing, uint32_t otherwise);
+// A failure's message with the file: as it is when it names the file, else after the file's name.
+std::string FileMessage(const std::string& fileName, const std::string& message);
 // Raises EInOutError with the code and that text.
 [[noreturn]] void RaiseInOutError(uint32_t id, const std::string& name, int code);
