@@ -170,7 +170,8 @@ void TDane::ReadProject()
         // The pictures after the bad one are lost to this load: say so, so that nobody saves the
         // project unawares.
         ShowErrorCaption(DaneFileMsgReading,
-                         failure + "\r\n" + FormatMessage16(DaneFileMsgPicturesRead, {static_cast<int>(Pictures.size())}));
+                         FileMessage(ProjectFileName, failure) + "\r\n" +
+                             FormatMessage16(DaneFileMsgPicturesRead, {static_cast<int>(Pictures.size())}));
     } else if (Palettes->Load(s, version)) {
         try {
             Config().ReadLayout(s);

@@ -1,7 +1,9 @@
-// The program as built, copied into a folder of its own as an installation would put it, started
-// in silent mode: what it tells the user about the files of its folder lands in its log.
+// What the program tells the user about files it cannot read: the program as built, copied into a
+// folder of its own as an installation would put it and started in silent mode (its log holds the
+// reports), and a project damaged in place after place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <signal.h>
@@ -9,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/MainWindowFixture.h"
 #include "common/TestUtil.h"
+#include "model/Dane.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Files.h"
 
@@ -97,6 +101,34 @@ TEST(InstalledProgram, FilesItCannotReadAreReportedInRussianNamingTheFile)
         EXPECT_FALSE(std::regex_search(line, std::regex("[a-z]{3,}"))) << line;
     }
     EXPECT_GT(lines, 10u);
+}
+
+// A project damaged anywhere: whatever the reader trips over, the report names the file and
+// speaks Russian.
+TEST(InstalledProgram, ReportsOfADamagedProjectNameItInRussian)
+{
+    const std::string whole = ReadAll(WriteProject("whole.grd"));
+    const std::string damaged = TempPath("damaged.grd");
+    const std::string saved = ProjectFileName;
+    TDane* current = ProjectDocument;
+    int reports = 0;
+    for (size_t at = 112; at + 8 < whole.size(); at += 293) {
+        std::string bytes = whole;
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), '\xFF');
+        WriteFileAtomic(damaged, bytes);
+        const size_t logStart = SilentLogText().size();
+        ProjectFileName = damaged;
+        { TDane project(TDane::TLoadFromFile{}, true); }
+        std::string report = SilentLogText().substr(logStart);
+        if (report.empty()) continue;
+        ++reports;
+        EXPECT_NE(report.find(damaged), std::string::npos) << "damage at " << at << ": " << report;
+        for (size_t p; (p = report.find(damaged)) != std::string::npos;) report.erase(p, damaged.size());
+        EXPECT_FALSE(std::regex_search(report, std::regex("[a-z]{3,}"))) << "damage at " << at << ": " << report;
+    }
+    ProjectFileName = saved;
+    ProjectDocument = current;
+    EXPECT_GT(reports, 10);
 }
 
 }  // namespace

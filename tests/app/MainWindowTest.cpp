@@ -98,16 +98,6 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
         EXPECT_EQ(ProjectDocument->PictureCount() > 0, true);
         EXPECT_NE(SilentLogText().substr(before.size()).find("Считывание данных"), std::string::npos);
     }
-    {
-        // A project cut short: the report names the file, though the reader's own text does not.
-        const std::string whole = ReadAll(WriteProject("whole.grd"));
-        const std::string cut = TempPath("cut.grd");
-        WriteFileAtomic(cut, whole.substr(0, 200));
-        const size_t logStart = SilentLogText().size();
-        TMainWindow w({cut});
-        const std::string log = SilentLogText().substr(logStart);
-        EXPECT_NE(log.find("Считывание данных: Файл \"" + cut + "\": "), std::string::npos) << log;
-    }
 }
 
 TEST(MainWindow, CloseQuery)
