@@ -11,7 +11,6 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
-#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -82,33 +81,27 @@ void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bo
     if (createFolder && target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string tmpl = fileName + ".XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
-    const auto fail = [&fileName](int err) {
-        throw EIniFileException(FileErrorText(SFWriteErrorEx, fileName, err));
-    };
-    if (fd < 0) fail(errno);
+    if (fd < 0) throw EIniFileException(FileErrorText(SFWriteErrorEx, fileName, errno));
     size_t done = 0;
     bool ok = true;
-    int err = 0;
-    const auto note = [&err](bool good) {
-        if (!good && !err) err = errno ? errno : EIO;
-        return good;
-    };
     while (ok && done < bytes.size()) {
         const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0 && errno == EINTR) continue;
-        ok = note(w > 0);
+        ok = w > 0;
         if (ok) done += static_cast<size_t>(w);
     }
-    ok = ok && note(::fsync(fd) == 0);
+    ok = ok && ::fsync(fd) == 0;
     // Keep the permissions of the file being replaced; a new one gets the usual ones.
     struct stat sb {};
     const mode_t mode = ::stat(fileName.c_str(), &sb) == 0 ? (sb.st_mode & 07777) : NewFileMode();
-    ok = note(::fchmod(fd, mode) == 0) && ok;
-    ok = note(::close(fd) == 0) && ok;
-    ok = ok && note(::rename(tmpl.c_str(), fileName.c_str()) == 0);
+    ok = ::fchmod(fd, mode) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmpl.c_str(), fileName.c_str()) == 0;
     if (!ok) {
+        // The reason of the step that failed (a short write leaves none: the disk is full).
+        const int err = errno ? errno : ENOSPC;
         ::unlink(tmpl.c_str());
-        fail(err);
+        throw EIniFileException(FileErrorText(SFWriteErrorEx, fileName, err));
     }
 }
 
