@@ -10,6 +10,7 @@
 #include "foundation/Tools.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/RtlConsts.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool TConfig::ReadFile(const std::string& fileName, bool report)
         SetDefaults();
         OrthoMode = false;
         ApplyTableFont();
-        if (report) ShowErrorCaption(ConfigMsgReading, e.Message);
+        if (report) ShowErrorCaption(ConfigMsgReading, FileMessage(fileName, e.Message));
         return false;
     }
     *this = read;

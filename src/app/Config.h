@@ -1,7 +1,7 @@
 #pragma once
 // The program's working parameters: the table font, the saving switches, what the main window
 // shows, the drawing editor's colours and switches, and the layout section that project files
-// also carry. Kept in the parameters file "Hv.GRP" of the program folder.
+// also carry. Kept in the parameters file "Hv.GRP" of the user's settings folder.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -16,6 +16,7 @@
 #include "drawing16/GrobjScrollBar.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
+#include "foundation/Tools.h"
 #include "model/Dane.h"
 #include "tables/Tab16.h"
 #include "platform/gui/Buttons.h"
@@ -85,6 +86,9 @@ TDrawingsFrame::TDrawingsFrame(TComponent* AOwner, const std::string& name, int 
     SetName(name);
     Tag = tag;
     KeyPreview = true;
+    // The tables and tabs show in the program parameters' window font, as the main window's other
+    // children do.
+    if (TableFont) Font->Assign(*TableFont);
     L.RestoreThreshold = 0.001;
     R.RestoreThreshold = 0.001;
 }

@@ -24,6 +24,7 @@ constexpr uint32_t kCatalogFolderName = 757;
 constexpr uint32_t kDocFolderName = 760;
 constexpr uint32_t kFormatsFolderName = 761;
 constexpr uint32_t kFolderNotMade = 50590;
+constexpr uint32_t kLanguageNotFound = 50681, kFirmNotFound = 50682, kProgramNotFound = 50683;
 
 std::string VersionInfoText(const std::string& text)
 {
@@ -71,13 +72,36 @@ bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folde
     return true;
 }
 
+TEditionFolders UserFolders()
+{
+    if (!EditionFolders.LocalData.empty()) return EditionFolders;
+    TEditionFolders folders;
+    std::string failed;
+    MakeEditionFolders(ExcludeTrailingPathDelimiter(ExecutableFolder()), folders, failed);
+    return folders;
+}
+
+std::string UserSettingsFile(const std::string& name)
+{
+    const std::string folder = IncludeTrailingPathDelimiter(UserConfigFolder()) + "hv";
+    ForceDirectories(folder);
+    return IncludeTrailingPathDelimiter(folder) + name;
+}
+
+std::string UserOrDefaultFile(const std::string& userFile, const std::string& defaultFile)
+{
+    for (const std::string* name : {&userFile, &defaultFile})
+        if (std::string found = FindFileNoCase(*name); !found.empty()) return found;
+    return defaultFile;
+}
+
 void ApplySilentSwitch(const std::vector<std::string>& args)
 {
     std::string logPath;
     if (!FindCommandLineSwitch("/S", logPath, args)) return;
     SilentMode = true;
     SilentLogEnabled = true;
-    SilentLogFileName = logPath.empty() ? IncludeTrailingPathDelimiter(TempFolder()) + "test.log" : logPath;
+    SilentLogFileName = logPath.empty() ? UserFolders().LocalData + "test.log" : logPath;
 }
 
 bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args)
@@ -105,12 +129,12 @@ int32_t EditionLanguageId = EmptyInt, EditionFirmId = EmptyInt, EditionProgramId
 
 void ResolveEditionIds()
 {
-    const auto resolve = [](int32_t id, const char* notFound, const std::string& code) {
-        if (id == EmptyInt) ShowErrorFmt(notFound, {code});
+    const auto resolve = [](int32_t id, uint32_t notFound, const std::string& code) {
+        if (id == EmptyInt) ShowErrorFmtById(notFound, {code});
         return id;
     };
-    EditionLanguageId = resolve(TDM_Languages::FindLanguageByCode("RUS"), "Language %s not found.", "RUS");
-    EditionFirmId = resolve(DM_Firms ? FindCodedItemId(DM_Firms->LUp_Firms, "TDQ") : EmptyInt, "Firm %s not found.", "TDQ");
+    EditionLanguageId = resolve(TDM_Languages::FindLanguageByCode("RUS"), kLanguageNotFound, "RUS");
+    EditionFirmId = resolve(DM_Firms ? FindCodedItemId(DM_Firms->LUp_Firms, "TDQ") : EmptyInt, kFirmNotFound, "TDQ");
     EditionProgramId = resolve(DM_Programs ? FindCodedItemId(DM_Programs->LUp_Programs, "Hv 3.8") : EmptyInt,
-                               "Program %s not found.", "Hv 3.8");
+                               kProgramNotFound, "Hv 3.8");
 }

@@ -27,7 +27,17 @@ std::string EditionSubFolderName(const std::string& programFolder);
 // that are created at start-up; false (with the folder that failed) when one cannot be made.
 bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folders, std::string& failed);
 
-// Silent mode from the arguments: "/S" logs into "test.log" in the temporary folder, "/S:path"
+// What the program writes goes to the user's folders, never to the program folder (an installed
+// program's folder is not writable): the edition's folders (EditionFolders once the start-up has
+// set them, else those of the executable's folder, made on the way).
+TEditionFolders UserFolders();
+// A file of the user's settings folder (made when missing): the program parameters.
+std::string UserSettingsFile(const std::string& name);
+// The file to read: the user's own copy when there is one, else the program's default (both
+// found ignoring case; the default's name as given when neither is there).
+std::string UserOrDefaultFile(const std::string& userFile, const std::string& defaultFile);
+
+// Silent mode from the arguments: "/S" logs into "test.log" in the user's data folder, "/S:path"
 // (or "/S=path") into the path. Once on it stays on.
 void ApplySilentSwitch(const std::vector<std::string>& args);
 

@@ -4,6 +4,9 @@
 #include "foundation/Internet.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
 
 TFAboutBox* SplashWindow = nullptr;
@@ -37,9 +40,19 @@ TFAboutBox::TFAboutBox(TComponent* AOwner) : TForm(AOwner)
     L_Address = AboutLabel(Panel1, 60, LoadStr(700));
     L_VersionCaption = AboutLabel(Panel1, 110, "Версия от:");
     L_VersionCaption->SetWidth(80);
+    // The installed setup's date; a program without setup information shows the day it was built
+    // (its executable's date), and one whose setup information cannot be read shows no date.
     std::string date;
-    VersionMarkerDate(19, 36, 2, date);
+    bool readable = true;
+    try {
+        VersionMarkerDate(19, 36, 2, date);
+    } catch (const Exception&) {
+        readable = false;
+    }
+    double built = 0;
+    if (readable && date.empty() && FileAge(ExecutablePath(), built)) date = FormatDateTime("dd.mm.yyyy", built);
     L_ProgramVersionDate = AboutLabel(Panel1, 110, date);
+    L_ProgramVersionDate->SetVisible(readable);
     L_ProgramVersionDate->SetLeft(100);
     L_ProgramVersionDate->SetWidth(200);
     Btn_OK = new TButton(this);

@@ -17,7 +17,8 @@ public:
     TLabel* L_Notice = nullptr;
     TLabel* L_Address = nullptr;
     TLabel* L_VersionCaption = nullptr;
-    // The installed setup's date, empty without the setup-information file.
+    // The installed setup's date, the build's without the setup-information file; hidden when
+    // that file cannot be read.
     TLabel* L_ProgramVersionDate = nullptr;
     TButton* Btn_OK = nullptr;
 };

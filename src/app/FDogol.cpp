@@ -24,19 +24,26 @@
 #include "foundation/Expr16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/TextToValue.h"
+#include "foundation/Tools.h"
 #include "foundation/Utils16.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/Tab16.h"
+#include "tables/TabEdit16.h"
 
 namespace {
 
 constexpr int DogolHelpContext = 1500;
+constexpr int DogolFormWidth = 680;
+// Beside its widest entry a list shows its scroll bar, frame and item margins.
+constexpr int DogolListMargins = 32;
 constexpr int DogolTextLength = 50;
 constexpr int DogolSymbolLength = 8;
 constexpr int DogolFirstFluidMsg = 55049;
@@ -72,6 +79,8 @@ enum : int {
     DogolMsgCoolingOrder = 55082,
     DogolMsgHeatingCaptions = 56182,
     DogolMsgFlatStationSupply = 1143,
+    // The edits' own message for a required field left empty.
+    DogolMsgRequired = 2616,
 };
 // The lowest supply temperature of the flat stations lies at least this far above the hot
 // water's; an empty default insulation of pipes is taken as this.
@@ -114,6 +123,15 @@ TNumEdit* DogolNumber(TWinControl* parent, const char* name, int left, int top, 
     e->SetNumFP(decimals);
     e->SetBtnStyle(btnsSpin);
     return e;
+}
+
+int DogolWidestItem(TListBox& list)
+{
+    TBitmap measure(1, 1);
+    measure.GetCanvas()->Font->Assign(*list.Font);
+    int widest = 0;
+    for (int i = 0; i < list.Items->Count(); ++i) widest = std::max(widest, measure.GetCanvas()->TextWidth((*list.Items)[i]));
+    return widest;
 }
 
 TCheckBox* DogolCheck(TWinControl* parent, const char* name, const std::string& caption, int top)
@@ -200,17 +218,17 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     HelpContext = DogolHelpContext;
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientSize(640, 500);
+    SetClientSize(DogolFormWidth, 500);
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
 
-    JwTabSet = DogolControl<TJwTabSetExt>(this, "JwTabSet", 0, 0, 640, 22);
+    JwTabSet = DogolControl<TJwTabSetExt>(this, "JwTabSet", 0, 0, DogolFormWidth, 22);
     JwTabSet->SetTabPosition(tpTop);
     for (const char* t : {"&Данные", "Квартирные станции", "&Talden", "Параметры &расчетов",
                           "Модернизация однотрубных систем"})
         JwTabSet->GetTabs()->Add(t);
     JwTabSet->OnChange = [this](TObject*, int tab) { JwTabSetChange(tab); };
-    Notebook1 = DogolControl<TNotebook>(this, "Notebook1", 0, 22, 640, 438);
+    Notebook1 = DogolControl<TNotebook>(this, "Notebook1", 0, 22, DogolFormWidth, 438);
     for (const char* p : {"Data", "FlatStations", "System", "Params", "OnePipe"}) Notebook1->AddPage(p);
 
     // Page 0: the data.
@@ -240,6 +258,12 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     for (const char* v : DogolVariants) CBox_WariantObl->Items->Add(v);
     LB_StrKlim = DogolControl<TListBox>(page, "LB_StrKlim", 430, 8, 202, 94);
     for (int zone = 0; zone < TDOgol::ZoneCount; ++zone) LB_StrKlim->Items->Add(DogolZoneText(zone));
+    // The zones show whole: the list is as wide as its widest entry, the fields before it take
+    // the room that is left.
+    const int listWidth = DogolWidestItem(*LB_StrKlim) + DogolListMargins;
+    LB_StrKlim->SetBounds(DogolFormWidth - 8 - listWidth, 8, listWidth, 94);
+    for (TControl* c : std::initializer_list<TControl*>{Mem_ProjName, Mem_ProjLok, Mem_Projektant, CBox_WariantObl})
+        c->SetWidth(LB_StrKlim->GetLeft() - 8 - c->GetLeft());
 
     GB_Carrier = DogolControl<TGroupBox>(page, "GB_Carrier", 8, 106, 300, 100);
     GB_Carrier->SetCaption("Температура теплоносителя");
@@ -260,7 +284,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     ED_Concentr = DogolNumber(GB_Carrier, "ED_Concentr", 120, 70, 1, 60, true, 5);
     L_ConcentrUnit = DogolLabel(GB_Carrier, "%", 196, 70);
 
-    GB_Source = DogolControl<TGroupBox>(page, "GB_Source", 316, 106, 316, 100);
+    GB_Source = DogolControl<TGroupBox>(page, "GB_Source", 316, 106, DogolFormWidth - 8 - 316, 100);
     GB_Source->SetCaption("Параметры источника тепла");
     DogolLabel(GB_Source, "dP, Pa", 8, 18);
     ED_dPzc = DogolNumber(GB_Source, "ED_dPzc", 110, 18, 0, 900000, true, 1000);
@@ -291,7 +315,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     DogolLabel(page, "Изоляция труб по умолчанию ", 8, 212)->SetWidth(180);
     JwDBEdit1 = DogolNumber(page, "JwDBEdit1", 190, 212, 0, 100, false, 5);
     DogolLabel(page, "%", 264, 212);
-    Tab_Rury = DogolControl<TTab16>(page, "Tab_Rury", 8, 238, 624, 194);
+    Tab_Rury = DogolControl<TTab16>(page, "Tab_Rury", 8, 238, DogolFormWidth - 16, 194);
     Tab_Rury->OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { Tab_RuryKeyDown(s, k, sh); };
     Tab_Rury->SetTabData(TabData_Rury);
 
@@ -361,11 +385,11 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
                                "Учитывать минимальное сопротивление прибора при предварительной настройке", top += 21);
     JwDBExtCheckBox1 = DogolCheck(page, "JwDBExtCheckBox1", "Не подбирать арматуру DN10", top += 21);
 
-    Btn_OK = DogolControl<TButton>(this, "Btn_OK", 464, 468, 80, 25);
+    Btn_OK = DogolControl<TButton>(this, "Btn_OK", DogolFormWidth - 176, 468, 80, 25);
     Btn_OK->SetCaption("OK");
     Btn_OK->ModalResult = mrOk;
     Btn_OK->SetDefault(true);
-    Btn_Cancel = DogolControl<TButton>(this, "Btn_Cancel", 552, 468, 80, 25);
+    Btn_Cancel = DogolControl<TButton>(this, "Btn_Cancel", DogolFormWidth - 88, 468, 80, 25);
     Btn_Cancel->SetCaption("Отмена");
     Btn_Cancel->ModalResult = mrCancel;
     Btn_Cancel->Cancel = true;
@@ -524,7 +548,7 @@ void TFDatOgolne::StoreTo(TDOgol& data) const
 
 void TFDatOgolne::FormActivate(TObject*)
 {
-    Tab_Rury->SetFont(*Font);
+    if (TableFont) Tab_Rury->SetFont(*TableFont);
     if (!ErrorItem) return;
     TWinControl* target = nullptr;
     int tab = pgData;
@@ -629,7 +653,14 @@ void TFDatOgolne::ShowCarrierCaptions(double supply)
 
 void TFDatOgolne::Tab_RuryKeyDown(TObject*, uint16_t& key, TShiftState)
 {
-    if (key == VK_ESCAPE) SetModalResult(mrCancel);
+    if (key != VK_ESCAPE) return;
+    // Esc first takes back what was typed into the cell; on a cell as stored it cancels the form.
+    if (TTabEdit16* editor = Tab_Rury->GetEditor(); editor && editor->IsModified()) {
+        editor->RestoreText();
+        key = 0;
+        return;
+    }
+    SetModalResult(mrCancel);
 }
 
 void TFDatOgolne::TabData_RuryGetCount(TObject*, int32_t& count) { count = TypeRows; }
@@ -788,8 +819,10 @@ bool TFDatOgolne::Refuse(TWinControl* control, int page, int messageId, const TF
 bool TFDatOgolne::CheckRange(TNumEdit* edit, int page, int messageId, bool emptyAllowed)
 {
     const double v = edit->GetValue();
-    if (v == EmptyReal ? emptyAllowed : v >= edit->ValMin && v <= edit->ValMax) return true;
-    return Refuse(edit, page, messageId, {v == EmptyReal ? 0.0 : v, edit->ValMin, edit->ValMax});
+    // An empty field has no value to compare: it is refused as left unfilled, not as out of range.
+    if (v == EmptyReal) return emptyAllowed || Refuse(edit, page, DogolMsgRequired, {});
+    if (v >= edit->ValMin && v <= edit->ValMax) return true;
+    return Refuse(edit, page, messageId, {v, edit->ValMin, edit->ValMax});
 }
 
 bool TFDatOgolne::CheckOnClose()

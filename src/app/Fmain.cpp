@@ -1,4 +1,5 @@
 #include "app/Fmain.h"
+#include "app/Edition.h"
 #include "app/Fmainadd.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
+#include "foundation/Tools.h"
 #include "graph/DMGraph.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -61,6 +63,8 @@ constexpr int HelpFinderCommand = 11;
 constexpr int MainFormHelpContext = 2003;
 // Posted by the first paint: the start-up runs once the paint is over.
 constexpr uint32_t StartUpMsg = WM_USER + 0x7F0;
+// No help is installed, %S the help file looked for.
+constexpr uint32_t MainMsgNoHelp = 50684;
 
 struct TMenuEntry {
     const char* name;
@@ -90,12 +94,15 @@ static std::string MainProgramFolder()
 // The catalog data folder of the block catalogs.
 static std::string BlockCatalogsFolder() { return MainProgramFolder() + "Dane katalogowe Hv" + PathDelim; }
 
-std::string StartUpProjectFile() { return MainProgramFolder() + "hvini.grd"; }
+// The user's own start-up project, else the program's.
+std::string StartUpProjectFile() { return UserOrDefaultFile(UserFolders().LocalData + "hvini.grd", MainProgramFolder() + "hvini.grd"); }
+
+static std::string HelpFileName() { return MainProgramFolder() + ChangeFileExt(ExtractFileName(ExecutablePath()), ".chm"); }
 
 std::string HelpPagesFolder()
 {
     std::string found;
-    RealPathName(MainProgramFolder() + ChangeFileExt(ExtractFileName(ExecutablePath()), ".chm"), found);
+    RealPathName(HelpFileName(), found);
     return found;
 }
 
@@ -195,7 +202,7 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     }
     if (!Vizards) {
         BlockWizards = new TVizards();
-        BlockWizards->LoadAll(BlockCatalogsFolder());
+        BlockWizards->LoadAll(BlockCatalogsFolder(), UserFolders().LocalCatalog);
         Vizards = BlockWizards;
     }
     LoadStartUpParams(MainProgramFolder());
@@ -220,8 +227,7 @@ TF_MainForm::~TF_MainForm()
     delete ProgramBar;
     ProgramBar = nullptr;
     if (BlockWizards) {
-        // Without the catalog folder there is nowhere to write the catalogs back.
-        if (DirectoryExists(BlockCatalogsFolder())) BlockWizards->SaveAll();
+        BlockWizards->SaveAll();
         delete BlockWizards;
         BlockWizards = nullptr;
     }
@@ -653,7 +659,14 @@ void TF_MainForm::ApplyConfig()
     P_SatausBarAll->SetVisible(Config().ShowStatusLine);
     P_ToolB_Program->SetVisible(Config().ShowToolBar);
     Application->ShowHint = Config().ShowHints;
+    ApplyChildFonts();
     ShowStatusHint();
+}
+
+void TF_MainForm::ApplyChildFonts()
+{
+    if (!TableFont) return;
+    for (TCustomForm* child : Children()) child->Font->Assign(*TableFont);
 }
 
 bool TF_MainForm::ShowHelp(uint16_t command, intptr_t data, bool& callHelp)
@@ -664,6 +677,16 @@ bool TF_MainForm::ShowHelp(uint16_t command, intptr_t data, bool& callHelp)
     }
     callHelp = false;
     const std::string folder = HelpPagesFolder();
+    // Without help installed the user is told so; a help file of its own goes to the desktop's viewer.
+    const bool pages = DirectoryExists(folder);
+    if (!pages && !FileExists(folder)) {
+        ShowErrorFmtById(MainMsgNoHelp, {HelpFileName()});
+        return true;
+    }
+    if (!pages) {
+        ShellOpenUrl("file://" + folder);
+        return true;
+    }
     std::string page = IncludeTrailingPathDelimiter(folder) + std::to_string(data) + ".html";
     if (data == 0 || !FileExists(page)) page = IncludeTrailingPathDelimiter(folder) + "index.html";
     ShellOpenUrl("file://" + page);

@@ -63,6 +63,8 @@ public:
     void RefillLayersBox();
     void ShowStatusHint();
     void ApplyConfig();
+    // Every child takes the program parameters' table font.
+    void ApplyChildFonts();
     // The application's help handler: the page of the context in the help pages.
     bool ShowHelp(uint16_t command, intptr_t data, bool& callHelp);
     void Timer1Timer();
@@ -153,8 +155,9 @@ private:
 
 // The one main window, between its creation and its destruction.
 extern TF_MainForm* F_MainForm;
-// The start-up project "hvini.grd" in the program folder.
+// The start-up project "hvini.grd": the user's own, else the program folder's.
 std::string StartUpProjectFile();
-// The help pages: a folder "<program name>.chm" (any case) in the program folder, a page
-// "<context>.html" for each help context and "index.html" as the default topic.
+// The help: "<program name>.chm" (any case) in the program folder, either a folder of pages
+// ("<context>.html" for each help context and "index.html" as the default topic) or a help file
+// that the desktop's viewer shows; the name looked for when neither is installed.
 std::string HelpPagesFolder();

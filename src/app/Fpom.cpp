@@ -20,6 +20,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/Tab16.h"
+#include "tables/TabEdit16.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TFDPom::TFDPom(TComponent* owner, TDane& document, TErrorItem16* error)
     TabData_Pomieszczenia = new TTabData16(this);
     TabData_Pomieszczenia->SetName("TabData_Pomieszczenia");
     TabData_Pomieszczenia->SetHeaderLines({" Символ ¦ tвн ¦  Qo  ¦ Qдоп ¦Описание                                  ",
-                                           "        ¦ [oC]¦ [Вт] ¦ [Вт] ¦                                          "});
+                                           "        ¦ [°C]¦ [Вт] ¦ [Вт] ¦                                          "});
     TabData_Pomieszczenia->OnGetCount = [this](TObject*, int32_t& n) {
         THvVectPicture* picture = FDocument.CurrentPicture;
         n = picture && picture->RoomList ? picture->RoomList->GetCount() : 0;
@@ -132,6 +133,8 @@ TFDPom::TFDPom(TComponent* owner, TDane& document, TErrorItem16* error)
     Tab->SetParent(this);
     Tab->SetAlign(alClient);
     Tab->SetTabData(TabData_Pomieszczenia);
+    // Tab goes from cell to cell, so that a room is typed in from the keyboard.
+    Tab->TabNextCell = true;
 
     EDTqvFile->SetText(FDocument.General->HeatLoadFileName);
     EDTqvFile->OnChange = [this](TObject*) {
@@ -147,10 +150,15 @@ TFDPom::TFDPom(TComponent* owner, TDane& document, TErrorItem16* error)
     Btn_Update->OnClick = [this](TObject*) { ImportResults(); };
     UpdateButtons();
 
-    // Esc in the table cancels; elsewhere it closes the form as OK does.
+    // Esc in the table first takes back what was typed into the cell, then cancels; elsewhere it
+    // closes the form as OK does.
     OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
         if (key != VK_ESCAPE) return;
         key = 0;
+        if (TTabEdit16* editor = Tab->GetEditor(); editor && editor->IsModified()) {
+            editor->RestoreText();
+            return;
+        }
         TWinControl* active = GetActiveControl();
         const bool inTable = active && (active == Tab || active->GetParent() == Tab);
         SetModalResult(inTable ? mrCancel : mrOk);

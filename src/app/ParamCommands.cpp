@@ -1,6 +1,7 @@
 #include "app/ParamCommands.h"
 
 #include "app/Config.h"
+#include "app/Edition.h"
 #include "app/FProgConfig.h"
 #include "app/FileKindDialogs.h"
 #include "app/Fmain.h"
@@ -10,8 +11,9 @@ std::string ParamsFileName;
 
 void LoadStartUpParams(const std::string& programFolder)
 {
-    ParamsFileName = IncludeTrailingPathDelimiter(programFolder) + "Hv.GRP";
-    Config().ReadFile(ParamsFileName, false);
+    // Saved parameters go to the user's file; the program folder's file gives the defaults.
+    ParamsFileName = UserSettingsFile("Hv.GRP");
+    Config().ReadFile(UserOrDefaultFile(ParamsFileName, IncludeTrailingPathDelimiter(programFolder) + "Hv.GRP"), false);
 }
 
 void SaveParamsOnExit()

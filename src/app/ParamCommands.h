@@ -5,11 +5,12 @@
 
 class TF_MainForm;
 
-// The parameters file in use: the program folder's "Hv.GRP" at start-up, then the file last
-// opened or saved as.
+// The parameters file in use: the user's "Hv.GRP" at start-up, then the file last opened or saved
+// as.
 extern std::string ParamsFileName;
 
-// Start-up: the program folder's parameters file, read without messages (defaults without it).
+// Start-up: the user's parameters file, else the program folder's "Hv.GRP" as the defaults, read
+// without messages (the built-in defaults without either).
 void LoadStartUpParams(const std::string& programFolder);
 // The close query: the parameters are written when they are to be saved on exit.
 void SaveParamsOnExit();

@@ -25,6 +25,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -36,10 +38,12 @@ namespace {
 
 constexpr int32_t EmptyId = static_cast<int32_t>(0x80000001u);
 constexpr uint32_t MsgSetupFailed = 3036, MsgNoConnection = 3038, MsgCheckFailed = 3039, MsgDownloading = 3044;
+constexpr uint32_t MsgIdsUnknown = 50686, MsgNoLookUpItem = 50687, MsgBadEditionCode = 50688, MsgNoUpdateService = 50689,
+                   MsgNoSetup = 50690;
 
 std::string Id4(int32_t id)
 {
-    if (id == EmptyId) throw EConvertError("The edition's ids are not known");
+    if (id == EmptyId) throw EConvertError(LoadStr(MsgIdsUnknown));
     char text[16];
     std::snprintf(text, sizeof text, "%.4d", id);
     return text;
@@ -111,7 +115,7 @@ int32_t TDM_AutoUpdate::ProgramId() const
 std::string TDM_AutoUpdate::CheckRequest() const
 {
     if (ProgramId() == EmptyId || EditionFirmId == EmptyId || EditionLanguageId == EmptyId)
-        throw EConvertError("The edition's ids are not known");
+        throw EConvertError(LoadStr(MsgIdsUnknown));
     return "/messages/check_update.php?program_id=" + std::to_string(ProgramId()) +
            "&firm_id=" + std::to_string(EditionFirmId) + "&lang_id=" + std::to_string(EditionLanguageId) +
            "&setup_type=" + std::to_string(SetupType);
@@ -144,7 +148,7 @@ std::string TDM_AutoUpdate::EditionCode() const
         if (items)
             for (const auto& item : *items)
                 if (item.Id == id) return item.Caption;
-        throw EConvertError("No look-up item " + std::to_string(id));
+        throw EConvertError(FmtLoadStr(MsgNoLookUpItem, {id}));
     };
     std::string code = caption(DM_Firms ? &DM_Firms->LUp_Firms : nullptr, EditionFirmId) +
                        caption(DM_Programs ? &DM_Programs->LUp_Programs : nullptr, ProgramId());
@@ -153,7 +157,7 @@ std::string TDM_AutoUpdate::EditionCode() const
         if (c != ' ') packed += c;
     // The code becomes part of a file name.
     if (packed.find(PathDelim) != std::string::npos || packed == "." || packed == "..")
-        throw EConvertError("Unusable edition code " + packed);
+        throw EConvertError(FmtLoadStr(MsgBadEditionCode, {packed}));
     return packed;
 }
 
@@ -197,7 +201,7 @@ bool TDM_AutoUpdate::CheckForUpdate(bool showNone, bool showExists)
         infoThere = FileThere(info);
         if (infoThere) {
             std::string text;
-            if (!ReadFileBytes(info, text)) throw EInOutError("Cannot read file " + info, EIO);
+            if (!ReadFileBytes(info, text)) RaiseInOutError(SFReadErrorEx, info, EIO);
             installed = Trim(SetupInfoField(text.substr(0, text.find_first_of("\r\n")), 5));
         }
         answerFile = AnswerFileName();
@@ -326,9 +330,9 @@ void TDM_AutoUpdate::CheckNow()
         const bool useProxy = ReadProxySettings(basic, proxy.Password, proxy.Server, proxy.UserName, proxy.Port);
         std::string body, error;
         if (service.empty() || !HttpGet(service + CheckRequest(), ProgramAgentName(), body, error, {}, useProxy ? &proxy : nullptr))
-            throw Exception(error.empty() ? "No update service" : error);
+            throw Exception(error.empty() ? LoadStr(MsgNoUpdateService) : error);
         const std::string answerFile = AnswerFileName();
-        if (!WriteTextFile(answerFile, body)) throw EInOutError("Cannot write file " + answerFile, EIO);
+        if (!WriteTextFile(answerFile, body)) RaiseInOutError(SFWriteErrorEx, answerFile, EIO);
         if (FileThere(answerFile)) CheckForUpdate(true, true);
     } catch (const std::exception& e) {
         ShowErrorFmtById(MsgCheckFailed, {std::string(e.what())});
@@ -351,11 +355,11 @@ void TDM_AutoUpdate::ShowOptions(bool showCheckNow)
 
 void TDM_AutoUpdate::StartSetup()
 {
-    if (Command.empty()) throw EInOutError("No setup prepared", ENOENT);
+    if (Command.empty()) throw EInOutError(LoadStr(MsgNoSetup), ENOENT);
     std::vector<char*> argv;
     for (auto& a : Command) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int rc = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) throw EInOutError("Cannot start " + Command[0], rc);
+    if (rc != 0) RaiseInOutError(SStartError, Command[0], rc);
 }

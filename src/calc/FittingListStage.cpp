@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int FlMsgStage = 57014;
+// The catalog holds neither steel series the fittings are made of.
+constexpr uint32_t FlMsgNoSteelPipes = 50685;
 constexpr int FlSteelSlot = 36;
 
 } // namespace
@@ -23,7 +25,7 @@ void TCalcObject::PrepareFittingList()
         steel = DaneKat->FindPipe("FE");
         if (!steel) steel = DaneKat->FindPipe("PN74209");
     }
-    if (!steel) ShowErrorFmt("No Steel pipes %S.", {std::string("FE or PN74209")});
+    if (!steel) ShowErrorById(FlMsgNoSteelPipes);
     if (DaneKat) DaneKat->SetSlotSeries(FlSteelSlot, steel);
 
     // One-pipe installations hang in the supply tree as receivers and take their step there.

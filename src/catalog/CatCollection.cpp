@@ -10,6 +10,8 @@
 #include "foundation/ObjStreamExt.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -19,12 +21,6 @@ namespace {
 constexpr int32_t kMaxCount16 = 32767;
 // The delta written into every body.
 constexpr int32_t kDelta = 10;
-
-[[noreturn]] void RaiseEntryOutOfPlace(int64_t Start, int64_t End)
-{
-    throw EReadError("Catalog entry at " + std::to_string(Start) + " ends at " + std::to_string(End) +
-                     ", outside the file.");
-}
 
 }  // namespace
 
@@ -152,7 +148,7 @@ int32_t TCatCollection::ReadBodyHeader(TObjectStream& S, TBody Form)
         limit = S.ReadInteger();
         S.ReadInteger();
     }
-    if (count < 0) throw EReadError("Catalog item count " + std::to_string(count) + " out of range.");
+    if (count < 0) throw EReadError(LoadStr(SDataDamaged));
     // The capacity is a number only: it allocates nothing.
     SetCapacity(std::clamp(std::max(limit, Count()), 0, MaxCollectionSize));
     return count;
@@ -166,7 +162,7 @@ void TCatCollection::ReadEntries(TObjectStream& S, TBody Form, int32_t Count, bo
         const int32_t end = S.ReadInteger();
         // The end position decides where the next entry starts: it must lie after this one's
         // start and within the file, so a damaged entry can never send the read back or beyond.
-        if (end <= start || end > size) RaiseEntryOutOfPlace(start, end);
+        if (end <= start || end > size) throw EReadError(LoadStr(SDataDamaged));
         std::unique_ptr<TCatItem> item;
         try {
             item.reset(ReadEntry(S, Form));
@@ -301,7 +297,7 @@ TIndCatItem::TIndCatItem(TObjectStream& S, bool Form16, bool WideStrings)
     const int64_t size = S.GetSize();
     auto skipString = [&] {
         const int64_t n = int64_t{S.ReadWord()} * (WideStrings ? 2 : 1);
-        if (n > size - S.GetPosition()) throw EReadError("Stream read error");
+        if (n > size - S.GetPosition()) throw EReadError(LoadStr(SReadError));
         S.SetPosition(S.GetPosition() + n);
     };
     Flags |= 1;

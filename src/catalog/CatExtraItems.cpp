@@ -9,6 +9,8 @@
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -119,7 +121,7 @@ TCatDocViewerItem::TCatDocViewerItem(TObjectStream& S)
     : TSDPCatItem(S), FDocItems(std::make_unique<TObjectCollection>())
 {
     const int32_t count = S.ReadInteger();
-    if (count < 0 || count > S.GetSize() - S.GetPosition()) throw EReadError("Document entries past the record.");
+    if (count < 0 || count > S.GetSize() - S.GetPosition()) throw EReadError(LoadStr(SDataDamaged));
     for (int32_t i = 0; i < count; ++i) FDocItems->Insert(new TDocItem(S));
 }
 

@@ -8,6 +8,8 @@
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -91,7 +93,7 @@ uint16_t TCatItem::StoredType()
 {
     const int32_t t = GetTypExt();
     if (t == EmptyInt || t < 0) return kNoType;
-    if (t > 0xFFFF) throw ERangeError("Range check error");
+    if (t > 0xFFFF) throw ERangeError(LoadStr(SRangeError));
     return static_cast<uint16_t>(t);
 }
 
@@ -160,13 +162,13 @@ void TCatItem::SetRecommended(bool On)
 
 void TCatItem::SetDataEnterSource(int32_t Value)
 {
-    if (Value < 0 || Value > 15) throw ERangeError("Index out of range");
+    if (Value < 0 || Value > 15) throw ERangeError(LoadStr(SRangeError));
     FFlags = (FFlags & ~cifDataEnterSource) | static_cast<uint32_t>(Value) << 24;
 }
 
 void TCatItem::SetState(int32_t Value)
 {
-    if (Value > 1 || Value < 0) throw ERangeError("Out for range");
+    if (Value > 1 || Value < 0) throw ERangeError(LoadStr(SRangeError));
     SetExisting(Value == 1);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -302,7 +303,7 @@ void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSig
         LoadFailed = true;
         if (CatUsageDataMode) return;
         SetCapacity(20);
-        if (reportErrors) ShowErrorCaption(Kat0MsgReading, e.Message);
+        if (reportErrors) ShowErrorCaption(Kat0MsgReading, FileMessage(fileName, e.Message));
     }
 }
 

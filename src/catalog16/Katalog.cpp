@@ -8,6 +8,7 @@
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -41,7 +42,7 @@ TIndKatalog::TIndKatalog(const std::string& fileName, bool reportErrors, uint8_t
         FreeAll();
         if (CatUsageDataMode) return;
         SetCapacity(KatalogBlankCapacity);
-        if (reportErrors) ShowErrorCaption(KatalogMsgReading, e.Message);
+        if (reportErrors) ShowErrorCaption(KatalogMsgReading, FileMessage(fileName, e.Message));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "catalogs/Connections.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 int32_t ConnCodeDn(int32_t Code)
@@ -34,7 +36,7 @@ namespace {
 // A half of a code takes a word: the empty integer and negative values clear it.
 int32_t ConnHalfChecked(int32_t Value)
 {
-    if (Value != EmptyInt && Value >= 0x10000) throw ERangeError("Range check error");
+    if (Value != EmptyInt && Value >= 0x10000) throw ERangeError(LoadStr(SRangeError));
     return Value;
 }
 
@@ -115,7 +117,7 @@ TCatMultiSize2ConnItemCommon::TCatMultiSize2ConnItemCommon(TObjectStream& S, TIt
     // A row takes at least its connection count byte, two lengths and two reals.
     constexpr int64_t rowBytes = 1 + 2 + 8 + 8 + 2;
     if (count < 0 || count > (S.GetSize() - S.GetPosition()) / rowBytes)
-        throw EReadError("Size rows past the end of the record.");
+        throw EReadError(LoadStr(SDataDamaged));
     FSizes.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         FSizes.push_back(ReadSize(S));

@@ -18,6 +18,7 @@
 #include "foundation/ObjCollection.h"
 #include "foundation/UndoBase.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -381,7 +382,7 @@ TCatPipeItem::TCatPipeItem(TObjectStream& S, TLoad16 t) : TSDPPicCatItem(S, t)
     const int32_t stored = S.ReadSmallIntEx();
     S.ReadSmallIntEx();
     const uint16_t size = S.ReadWord();
-    if (size < kPipeOlderRowBytes && stored > 0) throw EObjectStream("Pipe size rows of " + std::to_string(size) + " bytes.");
+    if (size < kPipeOlderRowBytes && stored > 0) throw EObjectStream(LoadStr(SDataDamaged));
     const int32_t count = DztRowBoundedCount(S, stored == EmptyInt ? 0 : stored, std::max<int64_t>(size, 1));
     for (int32_t i = 0; i < count; ++i) {
         auto* row = new TPipeDnItem;

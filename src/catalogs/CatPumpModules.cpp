@@ -13,6 +13,8 @@
 #include "foundation/ObjStream.h"
 #include "platform/gui/Controls.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -57,7 +59,7 @@ TCatPumpModuleItem::TCatPumpModuleItem(TObjectStream& S) : TCatDnConnDataItemCom
     FMixingValve = std::make_unique<TSymbolAndDztCatItem>(S);
     const int32_t count = S.ReadInteger();
     // A pump takes at least its two string lengths.
-    if (count < 0 || count > (S.GetSize() - S.GetPosition()) / 4) throw EReadError("Module pumps past the end of the record.");
+    if (count < 0 || count > (S.GetSize() - S.GetPosition()) / 4) throw EReadError(LoadStr(SDataDamaged));
     FPumps.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) FPumps.push_back(std::make_unique<TModulePumpSymbol>(S));
 }

@@ -16,6 +16,7 @@
 #include "foundation/UndoBase.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -37,7 +38,7 @@ int gCatRadiatorsUnitInits = 0;
 std::unique_ptr<TFileVerInfo> gRadSignature;
 std::unique_ptr<TFileVerInfo> gRadOlderSignature;
 
-[[noreturn]] void RadIndexError(int32_t i) { throw EListError("List index out of bounds (" + std::to_string(i) + ")"); }
+[[noreturn]] void RadIndexError(int32_t i) { throw EListError(FmtLoadStr(SListIndexError, {i})); }
 
 // A factor of the older record: hundredths in a byte, 255 for none.
 double RadFactorFromByte(uint8_t b) { return b == 255 ? EmptyReal : b / 100.0; }

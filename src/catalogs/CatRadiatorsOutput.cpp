@@ -11,6 +11,8 @@
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -157,7 +159,7 @@ TCatRadiatorsSeriesItem::TCatRadiatorsSeriesItem(TObjectStream& S) : TCatRadiato
 {
     std::unique_ptr<TStreamableObject> members = S.Get();
     auto* collection = dynamic_cast<TObjectCollection*>(members.get());
-    if (!collection) throw EReadError("Series members expected.");
+    if (!collection) throw EReadError(LoadStr(SDataDamaged));
     members.release();
     FMembers.reset(collection);
     for (int32_t i = FMembers->Count() - 1; i >= 0; --i)

@@ -24,6 +24,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
+namespace {
+
+// A variant's curve is missing from the cubic-spline catalog.
+constexpr uint32_t FlatMsgNoCurve = 50680;
+
+}  // namespace
+
 TFindSimultaneityCurve FindSimultaneityCurve;
 
 TFlatStationTables::TFlatStationTables()
@@ -59,7 +66,7 @@ void TFlatStationTables::DataModuleCreate(const TFindSimultaneityCurve& find)
         row.Curve = nullptr;
         if (row.Code.empty() || !find) continue;
         row.Curve = find(row.Code);
-        if (!row.Curve) ShowErrorFmt("Cubic Spline interpolation %S not found.", {row.Code});
+        if (!row.Curve) ShowErrorFmtById(FlatMsgNoCurve, {row.Code});
     }
     std::erase_if(LUp_Systems, [](const TFlatStationLookUpRow& row) { return row.Id == 17; });
 }

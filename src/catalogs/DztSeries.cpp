@@ -10,6 +10,8 @@
 #include "foundation/Formatting.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/TextToValue.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ TCatDztSeriesItem::TCatDztSeriesItem(TObjectStream& S)
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TStreamableObject> read = S.Get();
         auto* entry = dynamic_cast<TSeriesItem*>(read.get());
-        if (!entry) throw EReadError("Series members expected.");
+        if (!entry) throw EReadError(LoadStr(SDataDamaged));
         read.release();
         FMembers->Add(entry);
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -124,7 +126,7 @@ int32_t ReadCurveRecordCount(TObjectStream& S, int64_t MinBytes)
     const int32_t count = S.ReadInteger();
     const int64_t left = std::max<int64_t>(S.GetSize() - S.GetPosition(), 0);
     if (count < 0 || static_cast<int64_t>(count) * std::max<int64_t>(MinBytes, 1) > left)
-        throw EReadError("Stream read error");
+        throw EReadError(LoadStr(SReadError));
     return count;
 }
 
@@ -137,7 +139,7 @@ void TCubicSplineInterpolationEngine::Load(TObjectStream& S)
     const double start = S.ReadDouble();
     const double end = S.ReadDouble();
     const int64_t left = std::max<int64_t>(S.GetSize() - S.GetPosition(), 0);
-    if (n < 0 || static_cast<int64_t>(n) * SplinePointBytes > left) throw EReadError("Stream read error");
+    if (n < 0 || static_cast<int64_t>(n) * SplinePointBytes > left) throw EReadError(LoadStr(SReadError));
     Init(n);
     for (int32_t i = 0; i < n; ++i) {
         const double x = S.ReadDouble();

@@ -1,6 +1,8 @@
 #include "controls/LinesDataSource.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 // ---------------------------------------------------------------- TCustomCelData
@@ -66,7 +68,7 @@ void TCustomLineData::Clear() { FCells.clear(); }
 
 TCustomCelData* TCustomLineData::GetCell(int32_t index) const
 {
-    if (index < 0 || index >= GetCellCount()) TList::Error("List index out of bounds (%d)", index);
+    if (index < 0 || index >= GetCellCount()) TList::Error(LoadStr(SListIndexError), index);
     return FCells[static_cast<size_t>(index)].get();
 }
 

@@ -10,6 +10,8 @@
 #include "foundation/LiveObjects.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SharedUtils.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/TypInfo.h"
 
 namespace {
@@ -45,8 +47,7 @@ void SkipValue(TObjectStream& S)
     case 7: S.Read(scratch, 8); break;
     default:
         // No width is known for this type: reading on would take data for ids.
-        throw EObjectStream("Stored value of unknown type " + std::to_string(type) + " at position " +
-                            std::to_string(S.GetPosition() - 1) + ".");
+        throw EObjectStream(LoadStr(SDataDamaged));
     }
 }
 

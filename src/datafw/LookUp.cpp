@@ -17,6 +17,8 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -182,7 +184,7 @@ TCustomLookUp::~TCustomLookUp()
 TCustomLookUpItem* TCustomLookUp::GetItem(int Index) const
 {
     if (Index < 0 || Index >= static_cast<int>(FItems.size()))
-        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+        throw EListError(FmtLoadStr(SListIndexError, {Index}));
     return FItems[static_cast<size_t>(Index)].get();
 }
 

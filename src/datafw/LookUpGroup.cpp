@@ -6,6 +6,8 @@
 #include "foundation/IntSets.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 // ------------------------------------------------------------------------------------ groups
 
@@ -176,7 +178,7 @@ void TSubLookUp::Notification(TComponent* AComponent, TOperation Operation)
 
 TCustomLookUpItem* TSubLookUp::GetItem(int Index) const
 {
-    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= Count()) throw EListError(FmtLoadStr(SListIndexError, {Index}));
     return FChosen[static_cast<size_t>(Index)];
 }
 

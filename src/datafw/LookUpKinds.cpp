@@ -11,6 +11,7 @@
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -44,7 +45,7 @@ TCustomLookUp2::~TCustomLookUp2()
 
 TCustomLookUpItem* TCustomLookUp2::GetItem(int Index) const
 {
-    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= Count()) throw EListError(FmtLoadStr(SListIndexError, {Index}));
     TLookUpItemId64& item = *FItem;
     LookUpKindsSetTexts(item, {}, {});
     item.SetId(EmptyInt);

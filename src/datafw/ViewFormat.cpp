@@ -11,6 +11,8 @@
 #include "foundation/SharedUtils.h"
 #include "foundation/SortedColl.h"
 #include "platform/gui/Controls.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 bool NoPrinter = false;
 
@@ -458,10 +460,10 @@ void TCustomItemViewVisibilityFormat::LoadFields(TObjectStream& S)
 {
     const int32_t n = S.ReadInteger();
     // Each entry takes at least six bytes: a count the stream cannot hold is refused at once.
-    if (n < 0 || static_cast<int64_t>(n) * 6 > S.GetSize() - S.GetPosition()) throw EReadError("Stream read error");
+    if (n < 0 || static_cast<int64_t>(n) * 6 > S.GetSize() - S.GetPosition()) throw EReadError(LoadStr(SReadError));
     for (int32_t k = 0; k < n; ++k) {
         const uint32_t id = S.ReadLongWord();
-        if (S.ReadByte() != ViewFormatBooleanKind) throw EReadError("Stream read error");
+        if (S.ReadByte() != ViewFormatBooleanKind) throw EReadError(LoadStr(SReadError));
         const bool value = S.ReadByte() != 0;
         int field = 0;
         while (field < 6 && StrCrc32(ViewFormatIVFieldNames[field]) != id) ++field;

@@ -12,13 +12,15 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 int32_t BasRound(double v)
 {
     const int64_t r = Round(v);
-    if (r > INT32_MAX || r < INT32_MIN) throw EIntOverflow("Integer overflow");
+    if (r > INT32_MAX || r < INT32_MIN) throw EIntOverflow(LoadStr(SIntOverflow));
     return static_cast<int32_t>(r);
 }
 } // namespace
@@ -214,7 +216,7 @@ int32_t PointSegmentDistance16(int32_t px, int32_t py, int32_t x1, int32_t y1, i
         d = std::max({d, int64_t(y1) - py, int64_t(py) - y2});
     else
         d = std::max({d, int64_t(y2) - py, int64_t(py) - y1});
-    if (d > INT32_MAX) throw EIntOverflow("Integer overflow");
+    if (d > INT32_MAX) throw EIntOverflow(LoadStr(SIntOverflow));
     return static_cast<int32_t>(d);
 }
 
@@ -257,7 +259,7 @@ TBasBox BasOrdered(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 }
 int32_t BasNarrow(int64_t v)
 {
-    if (v > INT32_MAX || v < INT32_MIN) throw EIntOverflow("Integer overflow");
+    if (v > INT32_MAX || v < INT32_MIN) throw EIntOverflow(LoadStr(SIntOverflow));
     return static_cast<int32_t>(v);
 }
 } // namespace

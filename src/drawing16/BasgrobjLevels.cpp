@@ -12,7 +12,9 @@
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFCanvas.h"
 
@@ -125,7 +127,7 @@ void TKotaObject::GetDescription(std::string& text) { text = LoadResStr16(52076)
 void TKotaObject::MirrorX(int32_t axis)
 {
     const int64_t r = 2 * int64_t(axis) - X;
-    if (r > INT32_MAX || r < INT32_MIN) throw EIntOverflow("Integer overflow");
+    if (r > INT32_MAX || r < INT32_MIN) throw EIntOverflow(LoadStr(SIntOverflow));
     X = static_cast<int32_t>(r);
 }
 

@@ -16,7 +16,9 @@
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "printing/DXFCanvas.h"
 
 namespace v16 {
@@ -25,7 +27,7 @@ namespace v16 {
 int32_t ShapesMirror(int32_t axis, int32_t x)
 {
     const int64_t r = 2 * int64_t(axis) - x;
-    if (r > INT32_MAX || r < INT32_MIN) throw EIntOverflow("Integer overflow");
+    if (r > INT32_MAX || r < INT32_MIN) throw EIntOverflow(LoadStr(SIntOverflow));
     return static_cast<int32_t>(r);
 }
 

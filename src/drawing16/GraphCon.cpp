@@ -10,7 +10,9 @@
 #include "platform/gui/Cursors.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 
 int32_t DrawOffset = 64000;
 int32_t DrawLimit = 128000;
@@ -65,14 +67,14 @@ void CreateObjectFont16(TCanvas& dc) { dc.Font->Assign(GraphFont16()); }
 int32_t AddCoord16(int32_t a, int32_t b)
 {
     int32_t r;
-    if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow("Integer overflow");
+    if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow(LoadStr(SIntOverflow));
     return r;
 }
 
 int32_t SubCoord16(int32_t a, int32_t b)
 {
     int32_t r;
-    if (__builtin_sub_overflow(a, b, &r)) throw EIntOverflow("Integer overflow");
+    if (__builtin_sub_overflow(a, b, &r)) throw EIntOverflow(LoadStr(SIntOverflow));
     return r;
 }
 

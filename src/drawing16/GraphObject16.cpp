@@ -15,7 +15,9 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 
 TGraphObject16::TGraphObject16(int32_t AX, int32_t AY) : X(AX), Y(AY) { Attached.reserve(1); }
 
@@ -265,7 +267,7 @@ void TGraphObject16::RestoreDrawStateDeep()
 
 TGraphObject16* TGraphObject16::GetAttached(int32_t index) const
 {
-    if (index < 0 || index >= AttachedCount()) TCollection16::Error("List index out of bounds (%d)", index);
+    if (index < 0 || index >= AttachedCount()) TCollection16::Error(LoadStr(SListIndexError).c_str(), index);
     return Attached[index];
 }
 
@@ -618,7 +620,7 @@ int32_t RoundedDistance(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
     const double sq = dx * dx + dy * dy;
     if (sq < 0.5) return 0;
     const int64_t d = Round(std::sqrt(sq));
-    if (d > INT32_MAX) throw EIntOverflow("Integer overflow");
+    if (d > INT32_MAX) throw EIntOverflow(LoadStr(SIntOverflow));
     return static_cast<int32_t>(d);
 }
 

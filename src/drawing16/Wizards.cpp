@@ -84,15 +84,20 @@ std::string TVizards::CatalogTitle(int index)
     return LoadResStr16(WizMsgCabinets);
 }
 
-void TVizards::LoadAll(const std::string& folder)
+void TVizards::LoadAll(const std::string& folder, const std::string& userFolder)
 {
     for (int i = 0; i < CatalogCount; ++i) {
-        const std::string wanted = IncludeTrailingPathDelimiter(folder) + "BLOKI" + std::to_string(i) + ".BLO";
-        const std::string found = FindFileNoCase(wanted);
+        const std::string name = "BLOKI" + std::to_string(i) + ".BLO";
+        const std::string own = userFolder.empty() ? std::string() : FindFileNoCase(IncludeTrailingPathDelimiter(userFolder) + name);
+        std::string read = own;
+        if (read.empty()) read = FindFileNoCase(IncludeTrailingPathDelimiter(folder) + name);
+        if (read.empty()) read = IncludeTrailingPathDelimiter(folder) + name;
         auto catalog = std::make_unique<TKatalog>(10, 0, nullptr);
-        catalog->LoadFromFile(found.empty() ? wanted : found, true, &BlockCatalogTable16);
-        FMayWriteEmpty[static_cast<size_t>(i)] = found.empty() || !catalog->LoadFailed;
-        Catalogs[static_cast<size_t>(i)] = std::move(catalog);
+        catalog->LoadFromFile(read, true, &BlockCatalogTable16);
+        const auto at = static_cast<size_t>(i);
+        FTargets[at] = own.empty() && !userFolder.empty() ? IncludeTrailingPathDelimiter(userFolder) + name : own;
+        FMayWriteEmpty[at] = !own.empty() && !catalog->LoadFailed;
+        Catalogs[at] = std::move(catalog);
     }
 }
 
@@ -100,12 +105,14 @@ void TVizards::SaveAll()
 {
     SetFileVersionIndex16(BlockCatalogTable16, 0);
     for (int i = 0; i < CabinetsIndex; ++i) {
-        TKatalog& catalog = *Catalogs[static_cast<size_t>(i)];
-        if (catalog.FileName.empty()) continue;
-        // A catalog whose file could not be read is not replaced by an empty one.
-        const bool emptyToWrite = catalog.GetCount() == 0 && FMayWriteEmpty[static_cast<size_t>(i)];
+        const auto at = static_cast<size_t>(i);
+        TKatalog& catalog = *Catalogs[at];
+        if (FTargets[at].empty()) continue;
+        // An empty catalog is written back only over the user's own file that it was read from.
+        const bool emptyToWrite = catalog.GetCount() == 0 && FMayWriteEmpty[at];
         if (!catalog.Modified && !emptyToWrite) continue;
-        if (TKat0::SaveToFile(catalog, catalog.FileName, BlockCatalogTable16)) catalog.Modified = false;
+        ForceDirectories(ExtractFileDir(FTargets[at]));
+        if (TKat0::SaveToFile(catalog, FTargets[at], BlockCatalogTable16)) catalog.Modified = false;
     }
 }
 

@@ -24,9 +24,11 @@ public:
     TVizards();
     ~TVizards() override;
 
-    // Reads BLOKI0.BLO to BLOKI10.BLO from the folder (found ignoring case).
-    void LoadAll(const std::string& folder);
-    // Writes catalogs 0 to 9 that changed, and empty ones whose file was read or did not exist.
+    // Reads BLOKI0.BLO to BLOKI10.BLO (found ignoring case): the user's own copy in userFolder,
+    // else the program's in folder; catalogs are written back to userFolder only ("" writes none).
+    void LoadAll(const std::string& folder, const std::string& userFolder);
+    // Writes catalogs 0 to 9 into the user's folder: those that changed, and empty ones read from
+    // the user's own file. A catalog with no file of its own and no change is not written.
     void SaveAll();
     // Answers true when a block was picked (it is then on the drawing clipboard).
     bool ShowCatalog(TComponent* form, const std::string& title, bool systemCat, const TIntSet* typeSet,
@@ -46,7 +48,9 @@ public:
     std::array<std::unique_ptr<TKatalog>, CatalogCount> Catalogs;
 
 private:
-    // Whether an empty catalog may be written: its file was read, or there was none.
+    // Where each catalog is written back (empty: nowhere).
+    std::array<std::string, CatalogCount> FTargets;
+    // Whether an empty catalog may be written: it was read from the user's own file.
     std::array<bool, CatalogCount> FMayWriteEmpty{};
 };
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
+
 namespace {
 
 constexpr int32_t MaxListSize = 134217727;
-constexpr const char* SListIndexError = "List index out of bounds (%d)";
-constexpr const char* SListCapacityError = "List capacity out of bounds (%d)";
-constexpr const char* SListCountError = "List count out of bounds (%d)";
 
 // The smallest stored record: a 16-bit class code.
 constexpr int64_t MinItemBytes = 2;
@@ -49,12 +49,12 @@ void TCollection16::Grow()
     SetCapacity(cap + delta);
 }
 
-void TCollection16::IndexError(int32_t index) { Error(SListIndexError, index); }
+void TCollection16::IndexError(int32_t index) { Error(LoadStr(SListIndexError).c_str(), index); }
 
 void TCollection16::AtInsert(int32_t index, TObject* item)
 {
     if (!item) throw ECollectionError16(-1, {ClassName()});
-    if (index < 0) Error(SListIndexError, index);
+    if (index < 0) Error(LoadStr(SListIndexError).c_str(), index);
     if (FCount == GetCapacity()) Grow();
     if (index >= FCount) {
         FItems[FCount] = item;
@@ -76,7 +76,7 @@ bool TCollection16::Insert(TObject* item)
 
 void TCollection16::AtDelete(int32_t index)
 {
-    if (index < 0 || index >= FCount) Error(SListIndexError, index);
+    if (index < 0 || index >= FCount) Error(LoadStr(SListIndexError).c_str(), index);
     std::move(FItems.begin() + index + 1, FItems.begin() + FCount, FItems.begin() + index);
     FItems[--FCount] = nullptr;
     MarkChanged();
@@ -148,7 +148,7 @@ TObject* TCollection16::LastThat(const std::function<bool(TObject*)>& test) cons
 
 void TCollection16::SetCapacity(int32_t n)
 {
-    if (n < FCount || n > MaxListSize) Error(SListCapacityError, n);
+    if (n < FCount || n > MaxListSize) Error(LoadStr(SListCapacityError).c_str(), n);
     FStoredCapacity = -1;
     if (n == GetCapacity()) return;
     FItems.resize(static_cast<size_t>(n), nullptr);
@@ -157,7 +157,7 @@ void TCollection16::SetCapacity(int32_t n)
 
 void TCollection16::SetCount(int32_t n)
 {
-    if (n < 0 || n > MaxListSize) Error(SListCountError, n);
+    if (n < 0 || n > MaxListSize) Error(LoadStr(SListCountError).c_str(), n);
     if (n > GetCapacity()) SetCapacity(n);
     if (n > FCount) {
         std::fill(FItems.begin() + FCount, FItems.begin() + n, nullptr);
@@ -235,7 +235,7 @@ void TCollection16::Load(TObjectStream16& s)
 void TCollection16::StoreItems(TObjectStream16& s, bool results)
 {
     // The stream form counts in 16 bits: a larger collection cannot be written whole.
-    if (FCount > MaxStoredCount) Error(SListCountError, FCount);
+    if (FCount > MaxStoredCount) Error(LoadStr(SListCountError).c_str(), FCount);
     const int32_t capacity = FStoredCapacity >= FCount ? FStoredCapacity : GetCapacity();
     const int16_t header[3] = {static_cast<int16_t>(FCount), static_cast<int16_t>(std::min(capacity, MaxStoredCount)),
                                10};

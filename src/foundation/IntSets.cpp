@@ -5,6 +5,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Streams.h"
 
@@ -373,7 +374,7 @@ void TIntSet::ReadData(TStream& Reader)
 {
     uint8_t marker = 0;
     ReadExact(Reader, &marker, 1);
-    if (marker != kBinaryMarker) throw EReadError("Invalid property value");
+    if (marker != kBinaryMarker) throw EReadError(LoadStr(SInvalidPropertyValue));
     int32_t length = 0;
     ReadExact(Reader, &length, 4);
     Clear();
@@ -390,7 +391,7 @@ void TIntSet::ReadData(TStream& Reader)
     }
     if (n <= 0) return;
     // The count must fit what is left, so a broken count never allocates.
-    if (n * kRangeBytes > Reader.Remaining()) throw EReadError("Stream read error");
+    if (n * kRangeBytes > Reader.Remaining()) throw EReadError(LoadStr(SReadError));
     SubSets = std::make_unique<TByteSetsCollection>();
     SubSets->SetCapacity(static_cast<int32_t>(n));
     for (int64_t i = 0; i < n; ++i) {

@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 std::string ProgramFolder;
@@ -53,13 +54,13 @@ std::string InternetTempFolder()
 {
     const std::string folder = IncludeTrailingPathDelimiter(TempFolder()) + "hv-" + std::to_string(::getuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw EInOutError("Cannot create folder " + folder, errno);
+        RaiseInOutError(SFolderErrorEx, folder, errno);
     struct stat sb {};
-    if (::lstat(folder.c_str(), &sb) != 0) throw EInOutError("Cannot read folder " + folder, errno);
+    if (::lstat(folder.c_str(), &sb) != 0) RaiseInOutError(SFolderErrorEx, folder, errno);
     if (!S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid())
-        throw EInOutError("The folder " + folder + " belongs to another user", EACCES);
+        RaiseInOutError(SFolderErrorEx, folder, EACCES);
     if ((sb.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-        throw EInOutError("Cannot protect folder " + folder, errno);
+        RaiseInOutError(SFolderErrorEx, folder, errno);
     return folder + PathDelim;
 }
 
@@ -138,10 +139,10 @@ void PadNumber4(int32_t number, std::string& text)
 void ReadMarkerDateFile(const std::string& fileName, std::string& text)
 {
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw EInOutError("Cannot read file " + fileName, errno ? errno : EIO);
+    if (!in) RaiseInOutError(SFReadErrorEx, fileName, errno ? errno : EIO);
     std::string line;
     std::getline(in, line);
-    if (in.bad()) throw EInOutError("Cannot read file " + fileName, EIO);
+    if (in.bad()) RaiseInOutError(SFReadErrorEx, fileName, EIO);
     line = Trim(line);
     const std::string tail = Trim(line.size() > 8 ? line.substr(line.size() - 8) : line);
     if (tail.empty()) {

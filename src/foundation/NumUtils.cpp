@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 double RoundToStep(double Value, double Step)
@@ -32,7 +34,7 @@ int32_t RealToIntChecked(double Value)
 
 int32_t RealExponent(double Value)
 {
-    if (!std::isfinite(Value)) throw EConvertError("'" + std::to_string(Value) + "' is not a valid integer value");
+    if (!std::isfinite(Value)) throw EConvertError(FmtLoadStr(SInvalidInteger, {std::to_string(Value)}));
     // The exponent as written with 12 significant digits: 9.9999999999999 is 1.00000000000E+01.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.11E", Value);

@@ -5,6 +5,7 @@
 
 #include "foundation/ObjXmlStream.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -87,7 +88,7 @@ void TObjectCollection::DiscardItems()
 
 void TObjectCollection::IndexError(int32_t Index) const
 {
-    throw EListError(Format("List index out of bounds (%d)", {Index}));
+    throw EListError(FmtLoadStr(SListIndexError, {Index}));
 }
 
 void TObjectCollection::Error(const std::string& Message, int32_t Value)
@@ -129,13 +130,13 @@ void TObjectCollection::Grow()
 void TObjectCollection::SetCapacity(int32_t NewCapacity)
 {
     if (NewCapacity < FSlots.Count() || NewCapacity > MaxCollectionSize)
-        Error("List capacity out of bounds (%d)", NewCapacity);
+        Error(LoadStr(SListCapacityError), NewCapacity);
     FCapacity = NewCapacity;
 }
 
 void TObjectCollection::SetCount(int32_t NewCount)
 {
-    if (NewCount < 0 || NewCount > MaxCollectionSize) Error("List count out of bounds (%d)", NewCount);
+    if (NewCount < 0 || NewCount > MaxCollectionSize) Error(LoadStr(SListCountError), NewCount);
     if (NewCount > FSlots.Count()) {
         if (NewCount > FCapacity) SetCapacity(NewCount);
         FSlots.Resize(NewCount);

@@ -10,6 +10,7 @@
 #include "foundation/FileVerInfo.h"
 #include "foundation/SortedColl.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
 
@@ -173,7 +174,7 @@ void TObjectStream::SetLanguageIndex(int32_t) {}
 std::string TObjectStream::GetProgramId() { return VersionInfoProgramId; }
 void TObjectStream::SetProgramId(const std::string&) {}
 
-void TObjectStream::RaiseReadError() { throw EReadError("Stream read error"); }
+void TObjectStream::RaiseReadError() { throw EReadError(LoadStr(SReadError)); }
 
 TMemoryStream& TObjectStream::MemoryOnly()
 {

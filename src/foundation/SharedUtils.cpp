@@ -9,6 +9,7 @@
 #include "foundation/MsgBox.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
@@ -29,6 +30,8 @@ constexpr auto kCrc16Table = MakeCrcTable<uint16_t, 0xA001>();
 constexpr auto kCrc32Table = MakeCrcTable<uint32_t, 0xEDB88320u>();
 
 constexpr size_t kCrc16WarnLength = 8192;
+constexpr uint32_t kCrc16TooLongText = 50691;
+constexpr uint32_t kCrc16Caption = 50692;
 
 // "¤" ends the value of a parameterised marker and brackets hidden text.
 constexpr std::string_view kCurrency = "\xC2\xA4";
@@ -68,7 +71,7 @@ int32_t StrCrc16(std::string_view Text)
 {
     const std::string bytes = Utf8ToCodePage(Text, TCodePage::Cp1250);
     if (bytes.size() > kCrc16WarnLength)
-        ShowMessageBoxExt("String \"" + std::string(Text) + "\" is longer than 8192 characters.", "CRC16 Error", mbiError);
+        ShowMessageBoxExt(FmtLoadStr(kCrc16TooLongText, {std::string(Text)}), LoadStr(kCrc16Caption), mbiError);
     uint16_t crc = 0;
     for (unsigned char b : bytes) crc = static_cast<uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ b) & 0xFF]);
     return crc;

@@ -4,6 +4,8 @@
 
 #include "foundation/Compare.h"
 #include "foundation/ObjXmlStream.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -438,7 +440,7 @@ void TCustomSortedBySymbolCollection::ReloadItems(TObjectStream& S, bool AByNumb
     if (n < 0 || static_cast<int64_t>(n) * 8 > size - S.GetPosition()) throw ECollectionError(-3, ClassName());
     for (int32_t i = 0; i < n; ++i) {
         const int64_t end = static_cast<uint32_t>(S.ReadInteger());
-        if (end <= S.GetPosition() || end > size) throw EReadError("Stream read error");
+        if (end <= S.GetPosition() || end > size) throw EReadError(LoadStr(SReadError));
         try {
             const int32_t code = S.ReadInteger();
             const int64_t p = S.GetPosition();

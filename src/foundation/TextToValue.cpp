@@ -8,6 +8,7 @@
 #include "foundation/MessageTexts.h"
 #include "foundation/MsgBox.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -596,7 +597,7 @@ int32_t RoundRealToInt(double x)
 {
     if (x == EmptyReal) return EmptyInt;
     const int64_t r = Round(x);
-    if (r < INT32_MIN || r > INT32_MAX) throw ERangeError("Range check error");
+    if (r < INT32_MIN || r > INT32_MAX) throw ERangeError(LoadStr(SRangeError));
     return static_cast<int32_t>(r);
 }
 
@@ -619,14 +620,14 @@ uint16_t RealToWord(double x)
 {
     if (x == EmptyReal) return EmptyWord;
     const int64_t r = Round(x);
-    if (r < 0 || r > 65535) throw ERangeError("Range check error");
+    if (r < 0 || r > 65535) throw ERangeError(LoadStr(SRangeError));
     return static_cast<uint16_t>(r);
 }
 
 uint16_t IntToWord(int32_t x)
 {
     if (x == EmptyInt || x < 0) return EmptyWord;
-    if (x > 65535) throw ERangeError("Range check error");
+    if (x > 65535) throw ERangeError(LoadStr(SRangeError));
     return static_cast<uint16_t>(x);
 }
 

@@ -1,4 +1,6 @@
 #include "foundation/UndoBase.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 void TCustomUndoRedo::Clear()
 {
@@ -26,7 +28,7 @@ int32_t SkipBlock(TObjectStream& S)
     S.ReadWord();
     const uint16_t size = S.ReadWord();
     const int64_t end = S.GetPosition() + static_cast<int64_t>(count) * size;
-    if (end < S.GetPosition() || end > S.GetSize()) throw EReadError("Stream read error");
+    if (end < S.GetPosition() || end > S.GetSize()) throw EReadError(LoadStr(SReadError));
     S.SetPosition(end);
     return count;
 }

@@ -15,7 +15,9 @@
 #include "platform/gui/Controls.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -537,7 +539,7 @@ std::string GetTempFileNameFor(const std::string& name)
         candidate.replace(candidate.size() - digits.size(), digits.size(), digits);
         if (!NameTaken(candidate)) return candidate;
     }
-    throw EInOutError("No free temporary name for " + name);
+    throw EInOutError(FmtLoadStr(SNoTempName, {name}));
 }
 
 int GetFileAttr16(const std::string& name)
@@ -585,7 +587,7 @@ void TIntvector::Add(int32_t value)
 
 int32_t TIntvector::Get(int32_t index) const
 {
-    if (index < 0 || index >= FCount) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= FCount) throw EListError(FmtLoadStr(SListIndexError, {index}));
     return FElements[static_cast<size_t>(index)];
 }
 
@@ -720,7 +722,7 @@ uint16_t ReadBlockHeader16(TObjectStream16& s)
 void RaiseRunError16(int code)
 {
     code &= 0xFF;
-    const std::string msg = "Runtime error " + std::to_string(code);
+    const std::string msg = FmtLoadStr(SRunError, {code});
     switch (code) {
     case 200: throw EDivByZero(msg);
     case 201: throw ERangeError(msg);

@@ -18,7 +18,9 @@
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Controls.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFDWGCanvas.h"
 
@@ -347,7 +349,7 @@ void TCustomLinkedBlockObject::SetCatItem(TCatItem* Item)
 {
     if (Item == FCatItem && (FCounted || !Item)) return;
     auto* block = dynamic_cast<TCatBlockItem*>(Item);
-    if (Item && !block) throw EInvalidCast("Invalid class typecast");
+    if (Item && !block) throw EInvalidCast(LoadStr(SInvalidCast));
     TCatBlockItem* oldChain[2];
     ItemChain(FCounted ? FCatItem : nullptr, oldChain);
     TCatBlockItem* newChain[2];
@@ -483,7 +485,7 @@ void TBlockObject::SetBlockCatalog(TCustomCat* Catalog)
         SetCatItem(block->GetMirrorVariant(IsMirroredH(), IsMirroredV()));
         return;
     }
-    if (found) throw EInvalidCast("Invalid class typecast");
+    if (found) throw EInvalidCast(LoadStr(SInvalidCast));
     AssignCatItemQuiet(DM_Graph ? DM_Graph->GetDefaultBlockItem() : nullptr);
 }
 

@@ -11,6 +11,8 @@
 #include "graph/Layer.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -55,10 +57,10 @@ std::vector<TGraphObject*> LoadPoints(TObjectStream& S, int32_t Collection)
 {
     std::unique_ptr<TStreamableObject> read = S.Get();
     auto* coll = dynamic_cast<TObjectCollection*>(read.get());
-    if (!coll) throw EObjectStream("The block's point collection is damaged.");
+    if (!coll) throw EObjectStream(LoadStr(SDataDamaged));
     for (int32_t i = 0; i < coll->Count(); ++i) {
         auto* p = dynamic_cast<TGraphObject*>(coll->At(i));
-        if (!p || !PointFits(p, Collection)) throw EObjectStream("The block's point collection is damaged.");
+        if (!p || !PointFits(p, Collection)) throw EObjectStream(LoadStr(SDataDamaged));
     }
     std::vector<TGraphObject*> points;
     points.reserve(static_cast<size_t>(coll->Count()));

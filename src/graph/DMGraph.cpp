@@ -16,6 +16,7 @@
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
 #include "platform/gui/ActnList.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "tables/TabData.h"
 #include "platform/rtl/SysUtils.h"
@@ -670,7 +671,7 @@ TCatBlockItem* FindSystemBlock(const std::string& Name)
     if (DM_Graph && DM_Graph->Cat_SystemBlocks)
         if (TCatItem* found = DM_Graph->Cat_SystemBlocks->FindBySymbol(Name, true)) {
             auto* block = dynamic_cast<TCatBlockItem*>(found);
-            if (!block) throw EInvalidCast("Invalid class typecast");
+            if (!block) throw EInvalidCast(LoadStr(SInvalidCast));
             return block;
         }
     static const std::unique_ptr<TCatBlockItem> noBlock = [] {

@@ -14,7 +14,9 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 
 TDrawWnd* ActiveDrawWnd = nullptr;
 bool DrawAutoScrolling = false;
@@ -25,7 +27,7 @@ namespace {
 // aborts the view computation.
 int32_t ViewRound(double v)
 {
-    if (!(v >= -2147483648.0 && v <= 2147483647.0)) throw EIntOverflow("Integer overflow");
+    if (!(v >= -2147483648.0 && v <= 2147483647.0)) throw EIntOverflow(LoadStr(SIntOverflow));
     return static_cast<int32_t>(Round(v));
 }
 

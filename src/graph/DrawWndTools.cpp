@@ -36,7 +36,9 @@
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 int32_t MaxSelectDistNow() { return GlobalDrawConfig ? GlobalDrawConfig->MaxSelectDist : 5; }
@@ -137,7 +139,7 @@ void TDrawWnd::SnapPoint(int32_t& X, int32_t& Y) const
         const double q = std::nearbyint(double(int64_t(v) - origin) / step);
         const double r = q * step + origin;
         if (r > std::numeric_limits<int32_t>::max() || r < std::numeric_limits<int32_t>::min())
-            throw EIntOverflow("Integer overflow");
+            throw EIntOverflow(LoadStr(SIntOverflow));
         return static_cast<int32_t>(r);
     };
     X = snap(X, FPicture->ZeroX);

@@ -14,7 +14,9 @@
 #include "graph/VectorSettings.h"
 #include "platform/gui/Controls.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 
 const double DrawZoomTable[24] = {0.5, 1,   1.5, 2,   3,   5,   8,   10,  12,  15,  20,  30,
                                   50,  75,  100, 125, 150, 200, 300, 400, 500, 600, 700, 800};
@@ -23,7 +25,7 @@ namespace {
 
 int32_t ZoomRound(double v)
 {
-    if (!(v >= -2147483648.0 && v <= 2147483647.0)) throw EIntOverflow("Integer overflow");
+    if (!(v >= -2147483648.0 && v <= 2147483647.0)) throw EIntOverflow(LoadStr(SIntOverflow));
     return static_cast<int32_t>(Round(v));
 }
 

@@ -22,6 +22,8 @@
 #include "graph/VectPicture.h"
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 void IndexOutOfRange() { throw EGraphError("Index out of range"); }
@@ -126,7 +128,7 @@ TGraphObject::TGraphObject(TObjectStream& S) : TLinesItem(S)
             const int32_t n = S.ReadInteger();
             // Every label record takes at least its code and a label's bare record.
             if (n < 0 || static_cast<int64_t>(n) * OwnedLabelLeastRecord > S.GetSize() - S.GetPosition())
-                throw EReadError("Stream read error");
+                throw EReadError(LoadStr(SReadError));
             for (int32_t i = 0; i < n; ++i) AddSubObject(Take<TLabelOwnedByGraphObject>(S.Get()));
         }
         if (S.ReadByte() != 0) {

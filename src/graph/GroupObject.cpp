@@ -7,6 +7,7 @@
 #include "graph/DrawClipboard.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/Units.h"
@@ -38,7 +39,7 @@ TGroupObject::TGroupObject(TObjectStream& S) : TGraphObject(S)
     Height = S.ReadInteger();
     const int32_t n = S.ReadInteger();
     // Each identifier takes four bytes: a count beyond what is left is a damaged record.
-    if (n < 0 || static_cast<int64_t>(n) * 4 > S.GetSize() - S.GetPosition()) throw EReadError("Stream read error");
+    if (n < 0 || static_cast<int64_t>(n) * 4 > S.GetSize() - S.GetPosition()) throw EReadError(LoadStr(SReadError));
     MemberIds.resize(static_cast<size_t>(n));
     if (n > 0) S.Read(MemberIds.data(), n * 4);
 }

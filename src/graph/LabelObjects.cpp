@@ -23,7 +23,9 @@
 #include "graph/VectorSettings.h"
 #include "model/DatProjectItem.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFDWGCanvas.h"
 
@@ -922,7 +924,7 @@ TLabelOwnedByGraphObject::TLabelOwnedByGraphObject(TObjectStream& S) : TLabelObj
     Tag = S.ReadInteger();
     Angle = S.ReadDouble();
     // Painting turns the frame's corners by the angle: only a real number will do.
-    if (!std::isfinite(Angle)) throw EReadError("Stream read error");
+    if (!std::isfinite(Angle)) throw EReadError(LoadStr(SReadError));
 }
 
 void TLabelOwnedByGraphObject::Store(TObjectStream& S)

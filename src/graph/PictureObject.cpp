@@ -1,5 +1,6 @@
 #include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
+#include "platform/rtl/RtlConsts.h"
 #include "printing/DXFDWGCanvas.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ int32_t PicRound(double v) { return RoundRealToInt(v); }
 // The size with the sign rule of the proportions: negative when the old value was below 1.
 int32_t Signed(double Size, int32_t Old) { return Old < 1 ? -PicRound(std::fabs(Size)) : PicRound(std::fabs(Size)); }
 
-[[noreturn]] void Damaged() { throw EReadError("Stream read error"); }
+[[noreturn]] void Damaged() { throw EReadError(LoadStr(SReadError)); }
 
 int64_t Left(TObjectStream& S) { return S.GetSize() - S.GetPosition(); }
 

@@ -10,6 +10,8 @@
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ constexpr int64_t MinLayer16Bytes = 58;
 
 void CheckCount(TObjectStream& S, int64_t Count, int64_t Each)
 {
-    if (Count < 0 || Count * Each > S.GetSize() - S.GetPosition()) throw EReadError("Stream read error");
+    if (Count < 0 || Count * Each > S.GetSize() - S.GetPosition()) throw EReadError(LoadStr(SReadError));
 }
 
 // Whether Object is Target or holds it, through owners or groups.

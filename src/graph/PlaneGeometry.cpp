@@ -10,6 +10,8 @@
 #include "foundation/NumUtils.h"
 #include "graph/GlobalDrawConfig.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 bool RubberBandSelecting = false;
 double ProjectionAngle = 0.0;
@@ -23,7 +25,7 @@ constexpr long double PlanePi = std::numbers::pi_v<long double>;
 int32_t PlaneClampedNearest(long double v, int32_t lo, int32_t hi)
 {
     const long double r = std::nearbyint(v);
-    if (std::isnan(r)) throw ERangeError("Range check error");
+    if (std::isnan(r)) throw ERangeError(LoadStr(SRangeError));
     if (r > hi) return hi;
     if (r < lo) return lo;
     return static_cast<int32_t>(r);
@@ -41,7 +43,7 @@ int32_t PlaneAbs(int32_t v)
 int32_t NearestInt(long double v)
 {
     const long double r = std::nearbyint(v);
-    if (!(r >= INT32_MIN && r <= INT32_MAX)) throw ERangeError("Range check error");
+    if (!(r >= INT32_MIN && r <= INT32_MAX)) throw ERangeError(LoadStr(SRangeError));
     return static_cast<int32_t>(r);
 }
 

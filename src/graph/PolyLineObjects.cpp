@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "geometry/Geometry.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "printing/DXFDWGCanvas.h"
 #include "graph/Selector.h"
 
@@ -34,7 +36,7 @@ TPolyLineObject::TPolyLineObject(TObjectStream& S) : TGraphObject(S)
     FFilled = S.ReadByte() != 0;
     const int32_t n = S.ReadInteger();
     // Each vertex takes eight bytes: a count beyond what is left is a damaged record.
-    if (n < 1 || static_cast<int64_t>(n) * 8 > S.GetSize() - S.GetPosition()) throw EReadError("Stream read error");
+    if (n < 1 || static_cast<int64_t>(n) * 8 > S.GetSize() - S.GetPosition()) throw EReadError(LoadStr(SReadError));
     FPoints.resize(static_cast<size_t>(n));
     for (TPoint& p : FPoints) {
         p.X = S.ReadInteger();

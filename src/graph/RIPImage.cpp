@@ -1,6 +1,7 @@
 #include "graph/RIPImage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/RasterLib.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -95,7 +97,7 @@ bool TRIPImage::RecordFits(TObjectStream& S, int32_t Format)
 
 void TRIPImage::Load(TObjectStream& S)
 {
-    if (!RecordFits(S)) throw EReadError("Stream read error");
+    if (!RecordFits(S)) throw EReadError(LoadStr(SReadError));
     FWidth = S.ReadInteger();
     FHeight = S.ReadInteger();
     SpareInt = S.ReadInteger();
@@ -257,7 +259,7 @@ void TRIPImage::LoadFromFile(const std::string& Name)
 {
     SetPicFormatStr(ExtensionFormat(Name));
     std::ifstream in(Name, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + Name + "\"");
+    if (!in) throw EFOpenError(FileErrorText(SFOpenErrorEx, Name, errno));
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Clear();
     SetBytes(bytes);
@@ -282,18 +284,20 @@ void TRIPImage::SaveToFile(const std::string& Name) const
     const std::string temp = Name + ".tmp~";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EFCreateError("Cannot create file \"" + Name + "\"");
+        if (!out) throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, errno));
         out.write(reinterpret_cast<const char*>(FData->Data()), FData->Size());
         out.flush();
         if (!out) {
+            const int err = errno ? errno : EIO;
             out.close();
             std::remove(temp.c_str());
-            throw EFCreateError("Cannot create file \"" + Name + "\"");
+            throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, err));
         }
     }
     if (std::rename(temp.c_str(), Name.c_str()) != 0) {
+        const int err = errno;
         std::remove(temp.c_str());
-        throw EFCreateError("Cannot create file \"" + Name + "\"");
+        throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, err));
     }
 }
 

@@ -14,7 +14,9 @@
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "printing/DXFDWGCanvas.h"
 
 namespace {
@@ -250,7 +252,7 @@ TTrapeziumObject::TTrapeziumObject(int32_t AX, int32_t AY) : TPolygon4Object(AX,
 TTrapeziumObject::TTrapeziumObject(TObjectStream& S) : TPolygon4Object(S)
 {
     // Four vertices or the shape's editing has nothing to work on.
-    if (GetPointCount() != 4) throw EReadError("Stream read error");
+    if (GetPointCount() != 4) throw EReadError(LoadStr(SReadError));
     ObjClass = FFilled ? 55 : 54;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 
 std::function<bool(uint8_t&, double, double)> VIPAskUnits;
@@ -36,7 +37,7 @@ constexpr uint32_t vipMsgBadPicture = 2256;
 constexpr uint32_t vipMsgDwgNotRead = 2290;
 constexpr uint32_t vipMsgDwgNotSaved = 2291;
 
-[[noreturn]] void VipDamaged() { throw EReadError("Stream read error"); }
+[[noreturn]] void VipDamaged() { throw EReadError(LoadStr(SReadError)); }
 int64_t VipLeft(TObjectStream& S) { return S.GetSize() - S.GetPosition(); }
 
 std::string VipFolderOf(const std::string& Name)

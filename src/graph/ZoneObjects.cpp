@@ -16,7 +16,9 @@
 #include "graph/VectPicture.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Messages.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "printing/DXFDWGCanvas.h"
 
 namespace {
@@ -214,7 +216,7 @@ TZoneWithBorderArea::TZoneWithBorderArea(int32_t AX, int32_t AY) : TZoneCustom_P
 TZoneWithBorderArea::TZoneWithBorderArea(TObjectStream& S) : TZoneCustom_Plan(S)
 {
     const int32_t n = GetPointCount();
-    if (static_cast<int64_t>(n) * 8 > S.GetSize() - S.GetPosition()) throw EReadError("Stream read error");
+    if (static_cast<int64_t>(n) * 8 > S.GetSize() - S.GetPosition()) throw EReadError(LoadStr(SReadError));
     for (int32_t i = 0; i < n; ++i) {
         auto r = std::make_unique<TBorderAreaData>(S);
         r->Owner = this;

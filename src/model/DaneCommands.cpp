@@ -14,6 +14,7 @@
 #include "model/HvVectPicture.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -104,7 +105,7 @@ std::unique_ptr<TKatalog> TDane::ImportFloorConstructions(bool skipRead)
             else constructions = std::move(read);
         }
     } catch (const Exception& e) {
-        ShowErrorCaption(DaneCmdMsgReading, e.Message);
+        ShowErrorCaption(DaneCmdMsgReading, FileMessage(file, e.Message));
     }
     SetFileVersionIndex16(ProjectFileTable16, version);
     return constructions;

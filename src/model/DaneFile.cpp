@@ -24,6 +24,7 @@
 #include "model/HvVectPicture.h"
 #include "model/PrzewRzut.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/RtlConsts.h"
 
 namespace {
 
@@ -85,13 +86,15 @@ TDane::TDane(TLoadFromFile, bool reportErrors)
     TableUpdates = true;
     ClearEquipmentData();
     LastInsertedKind = 255;
+    // The failure names the file read, not the default name the empty project then takes.
+    const std::string fileName = ProjectFileName;
     try {
         TDaneFileProgress progress(DaneFileMsgReading);
         ReadProject();
     } catch (const Exception& e) {
         FreePictures();
         Initialise();
-        if (reportErrors) ShowErrorCaption(DaneFileMsgReading, e.Message);
+        if (reportErrors) ShowErrorCaption(DaneFileMsgReading, FileMessage(fileName, e.Message));
     }
 }
 
@@ -184,7 +187,7 @@ void TDane::ReadProject()
         if (withDirectory && directory[DaneFileParametersEntry] > s.GetSize())
             lost = Palettes->ReadFailure + "\r\n" + LoadResStr16(DaneFileMsgPalettesNotRead);
     }
-    if (!lost.empty()) ShowErrorCaption(DaneFileMsgReading, lost);
+    if (!lost.empty()) ShowErrorCaption(DaneFileMsgReading, FileMessage(ProjectFileName, lost));
 
     if (TDaneKat0* materials = MaterialsData()) materials->MergeProjectMaterials(layered, resistance);
 

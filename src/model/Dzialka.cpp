@@ -19,6 +19,8 @@
 #include "foundation/Symbols.h"
 #include "model/Dane.h"
 #include "foundation/CachedCast.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 int32_t SectionNumberingStep = 100;
 
@@ -228,7 +230,7 @@ void TDzialka::RemoveChild(TDzialka* child)
 
 TDzialka* TDzialka::GetChild(int32_t index) const
 {
-    if (index < 0 || index >= ChildCount()) TCollection16::Error("List index out of bounds (%d)", index);
+    if (index < 0 || index >= ChildCount()) TCollection16::Error(LoadStr(SListIndexError).c_str(), index);
     return Children[static_cast<size_t>(index)];
 }
 

@@ -255,8 +255,8 @@ void TDXFCanvas::CopyTemplate(const std::string& path)
         TFileStream in(path, fmOpenRead);
         bytes.resize(static_cast<size_t>(in.GetSize()));
         if (!bytes.empty()) in.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    } catch (const std::exception&) {
-        throw EFOpenError("Cannot open file \"" + path + "\"");
+    } catch (const std::exception& e) {
+        throw EFOpenError(e.what());
     }
     // Lines end at LF (a CR before it belongs to the ending); the last line is left out whether
     // or not a line break ends it.

@@ -12,6 +12,7 @@
 #include "app/MainDataTables.h"
 #include "app/MainResultTables.h"
 #include "catalogs/EquipmentData.h"
+#include "foundation/Tools.h"
 #include "model/GrzRzut.h"
 #include "model/Grzejnik.h"
 #include "model/WFlatStation.h"
@@ -435,6 +436,26 @@ TEST(DataDrawings, SwitchesAskBeforeSnapAndConnectionHelp)
     EXPECT_TRUE(AnswerMessageBoxes(mbrNo, [&] { ClickButton(f.SwL.SB_AutoConn); }).empty());
     EXPECT_EQ(ConnectionCatchDistance, 0);
     EXPECT_FALSE(f.SwR.SB_AutoConn->GetDown());
+}
+
+// The tables count their columns in characters of the program parameters' window font, which
+// the window takes: the headers ("Расп", "Защ", "Lmax" of the radiators) fit their columns.
+TEST(DataDrawings, TablesShowInTheProgramParametersWindowFont)
+{
+    TDataWindow w;
+    TF_DaneRozw& f = *w.form;
+    f.TabSet->SetTabIndex(1);
+    Application->ProcessMessages();
+    ASSERT_NE(TableFont, nullptr);
+    EXPECT_EQ(f.Font->GetName(), TableFont->GetName());
+    ASSERT_FALSE(f.Tables.empty());
+    for (TTab16* table : f.Tables) {
+        EXPECT_EQ(table->Font->GetName(), TableFont->GetName()) << table->GetName();
+        EXPECT_EQ(table->Font->GetStyle(), TableFont->GetStyle()) << table->GetName();
+    }
+    TBitmap shot;
+    f.GetFormImage(shot);
+    shot.SaveToFile(ScreenshotPath("data-drawings-radiators.png"));
 }
 
 TEST(DataDrawings, FocusKindsByTab)

@@ -85,7 +85,8 @@ TEST(Edition, SilentSwitchAndLog)
         std::string log;
     } cases[] = {
         {{"/S:/data/logs/run.log"}, true, "/data/logs/run.log"},
-        {{"project.grd", "/s"}, true, IncludeTrailingPathDelimiter(TempFolder()) + "test.log"},
+        // The log goes to the user's data folder, never to a folder other users share.
+        {{"project.grd", "/s"}, true, UserFolders().LocalData + "test.log"},
         // A path that merely contains "/s" is a project, not the switch.
         {{"/data/s/p.grd"}, false, ""},
         {{"/srv/project.grd"}, false, ""},
@@ -145,8 +146,8 @@ TEST(Edition, EditionIdsAndAMissingFirm)
     EXPECT_EQ(EditionFirmId, EmptyInt);
     EXPECT_EQ(EditionLanguageId, 2);
     EXPECT_EQ(EditionProgramId, 19);
-    EXPECT_NE(logged.find("Firm TDQ not found."), std::string::npos) << logged;
-    EXPECT_EQ(logged.find("not found", logged.find("not found") + 1), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Фирма TDQ не найдена."), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("не найден", logged.find("не найден") + 1), std::string::npos) << logged;
 }
 
 // Starts the program as its entry point does and ends the process: 0 when it started in its

@@ -19,6 +19,7 @@
 #include "controls/NumEdit.h"
 #include "controls/JwTabsExt.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Tools.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
@@ -160,8 +161,8 @@ protected:
 
 TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
 {
-    std::string caption, projectName, zoneText, line0, line16, header;
-    int zone = -2, variant = -2, pageShown = -1;
+    std::string caption, projectName, zoneText, line0, line16, header, tableFont;
+    int zone = -2, variant = -2, pageShown = -1, zoneListRoom = 0, widestZone = 0, fieldsEnd = 0, listStart = 0;
     bool concentrationShown = true, addFittingsShown = true, gainsBoxTicked = false;
     const TDOgol before = FData;
     const bool changed = GeneralDataRun(FData, nullptr,
@@ -175,6 +176,14 @@ TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
                                             addFittingsShown = form.CB_AddZlacz->GetVisible();
                                             gainsBoxTicked = form.CB_CalcdPGmin->GetChecked();
                                             pageShown = form.Notebook1->GetPageIndex();
+                                            tableFont = form.Tab_Rury->Font->GetName();
+                                            zoneListRoom = form.LB_StrKlim->ClientWidth() - 16;
+                                            TBitmap measure(1, 1);
+                                            measure.GetCanvas()->Font->Assign(*form.LB_StrKlim->Font);
+                                            for (int i = 0; i < form.LB_StrKlim->Items->Count(); ++i)
+                                                widestZone = std::max(widestZone, measure.GetCanvas()->TextWidth(form.LB_StrKlim->Items->Get(i)));
+                                            fieldsEnd = form.CBox_WariantObl->GetLeft() + form.CBox_WariantObl->GetWidth();
+                                            listStart = form.LB_StrKlim->GetLeft();
                                             line0 = GeneralDataLine(form, 0);
                                             line16 = GeneralDataLine(form, 16);
                                             header = form.TabData_Rury->GetHeaderLine(0);
@@ -199,6 +208,11 @@ TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
     EXPECT_EQ(line0, "%R A ¦%P           ¦%P      ¦%P      ¦      ¦    ¦    ¦    ");
     EXPECT_EQ(line16, "%R Q ¦%P CU        ¦%P      ¦%P      ¦      ¦    ¦    ¦    ");
     EXPECT_EQ(header, "Тип¦Символ труб¦dnmin ¦dnmax ¦  K   ¦Kам.¦Wmin¦Wmax");
+    // The table counts its columns in characters of the parameters' table font, which it shows
+    // in; every climate zone shows whole beside the scroll bar, and the fields end before the list.
+    EXPECT_EQ(tableFont, TableFont->GetName());
+    EXPECT_GE(zoneListRoom, widestZone);
+    EXPECT_LT(fieldsEnd, listStart);
     EXPECT_EQ(FData.ProjectName, before.ProjectName);
     EXPECT_EQ(FData.SupplyTemperature, before.SupplyTemperature);
     EXPECT_FALSE(FData.Modified);
@@ -313,7 +327,8 @@ TEST_F(GeneralDataFormTest, ClosingChecksTheTemperatures)
         {"18", "9", "Слишком высокая температура воды в обратном трубопроводе системы Tо=Tп+dT=27 oC."},
         {"20", "5", "Температура холодной воды на подаче 20 oC не соответствует диапазону -10..18 oC."},
         {"151", "20", "Температура воды на подаче 151 oC не соответствует диапазону -10..150 oC."},
-        {"70", "", "Разность температур 0 K не соответствует диапазону 2..70 K."},
+        // An empty field is not taken for 0.
+        {"70", "", "Поле не может остаться незаполненным."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Supply) + " / " + c.Difference);
@@ -352,7 +367,12 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
              f.CB_FluidChange(f.CB_Fluid);
              GeneralDataType(f.ED_Concentr, "");
          },
-         "Заданная концентрация теплоносителя 0 % не входит в диапазон 1..60 %.", 0},
+         "Поле не может остаться незаполненным.", 0},
+        {"no water in the source passes", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, "0"); }, "", 0},
+        {"water of the source left empty", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, ""); },
+         "Поле не может остаться незаполненным.", 0},
+        {"too much water in the source", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, "100001"); },
+         "Объем воды в источнике тепла 100001 l не соответствует диапазону 0..100000 l.", 0},
         {"Rmax",
          [](TFDatOgolne& f) {
              GeneralDataShowPage(f, TFDatOgolne::pgParams);
@@ -381,6 +401,8 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
         if (*c.Message) {
             EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
             EXPECT_EQ(closing.Page, c.Page);
+        } else {
+            EXPECT_EQ(closing.Log, "");
         }
     }
 }
@@ -480,6 +502,47 @@ TEST_F(GeneralDataFormTest, PipeTypeCellsAreCheckedAgainstTheSeries)
     EXPECT_EQ(c.MaxDn, 22);
     EXPECT_DOUBLE_EQ(c.Roughness, 0.2);
     EXPECT_EQ(c.MaxVelocityFactor, 4.5);
+}
+
+// Escape in a cell being edited takes back the typing and keeps the form; Escape again, on the
+// cell as stored, cancels the form.
+TEST_F(GeneralDataFormTest, EscapeInACellTakesBackTheTypingBeforeItCancels)
+{
+    std::string locationKept, editorText, line;
+    bool openAfterFirst = false;
+    int stepsRun = 0;
+    const bool changed = GeneralDataRun(
+        FData, nullptr,
+        {[&](TFDatOgolne& form) {
+             GeneralDataType(form.Mem_ProjLok, "Львов");
+             form.Tab_Rury->SetFocus();
+             form.Tab_Rury->MoveCursor({1, 2}, true);
+             Pause(5);
+             TTabEdit16* e = form.Tab_Rury->GetEditor();
+             ASSERT_NE(e, nullptr);
+             KeyboardChar(e, U'C');
+             KeyboardChar(e, U'U');
+             KeyboardKeyDown(e, VK_ESCAPE, 0);
+             Pause(5);
+         },
+         [&](TFDatOgolne& form) {
+             openAfterFirst = true;
+             locationKept = form.Mem_ProjLok->GetText();
+             TTabEdit16* e = form.Tab_Rury->GetEditor();
+             ASSERT_NE(e, nullptr);
+             editorText = e->GetText();
+             line = GeneralDataLine(form, 2);
+             KeyboardKeyDown(e, VK_ESCAPE, 0);
+             Pause(5);
+         }},
+        &stepsRun);
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_EQ(locationKept, "Львов") << "the form's other input stays";
+    EXPECT_EQ(Trim(editorText), "") << "the cell shows what is stored";
+    EXPECT_EQ(line, "%R C ¦%P           ¦%P      ¦%P      ¦      ¦    ¦    ¦    ");
+    EXPECT_EQ(stepsRun, 2) << "the second Escape cancelled the form";
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(FData.Location, "");
 }
 
 TEST_F(GeneralDataFormTest, AnErrorItemFocusesItsField)

@@ -29,6 +29,7 @@
 #include "drawing16/BasgrobjText.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Tools.h"
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
@@ -535,7 +536,7 @@ TEST_F(MainDataTablesTest, HintsByColumn)
 {
     std::string hint;
     tables->TabData_Pomieszczenia->OnGetHint(nullptr, 0, 1, hint);
-    EXPECT_EQ(hint, "|Задайте расчетную температуру воздуха в помещении,[oC].");
+    EXPECT_EQ(hint, "|Задайте расчетную температуру воздуха в помещении,[°C].");
     tables->TabData_Grzejniki->OnGetHint(nullptr, 0, 6, hint);
     EXPECT_NE(hint.find("Beta"), std::string::npos);
 }
@@ -576,6 +577,8 @@ TEST_F(MainDataTablesTest, TablesAsTheWindowShowsThem)
     };
     TForm form(nullptr);
     form.SetBounds(0, 0, 900, 160);
+    // As the drawing windows show them: in the program parameters' table font.
+    form.Font->Assign(*TableFont);
     tab->SetParent(&form);
     tab->SetAlign(alClient);
     form.Show();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "FormSteps.h"
 #include "app/Config.h"
+#include "app/Edition.h"
 #include "app/DMPopupMenus.h"
 #include "app/Fmain.h"
 #include "app/MainWindowFixture.h"
@@ -15,6 +17,7 @@
 #include "common/TestUtil.h"
 #include "controls/Edit.h"
 #include "drawing16/DrawWnd.h"
+#include "drawing16/Wizards.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
 #include "graph/Magnifier.h"
@@ -371,7 +374,10 @@ TEST(MainWindow, MainMenuDropDownsOnTheScreen)
 
 TEST(MainWindow, ParametersAreReadAtStartAndWrittenOnClose)
 {
+    // The program folder's file gives the defaults while the user has no parameters of their own.
     const std::string params = IncludeTrailingPathDelimiter(TempPath("program")) + "Hv.GRP";
+    const std::string users = UserSettingsFile("Hv.GRP");
+    DeleteFile(users);
     ForceDirectories(TempPath("program"));
     {
         TConfig stored;
@@ -379,9 +385,11 @@ TEST(MainWindow, ParametersAreReadAtStartAndWrittenOnClose)
         stored.AutoSaveInterval = 7;
         ASSERT_TRUE(stored.WriteFile(params));
     }
+    const std::string defaults = ReadAll(params);
     const std::string project = WriteProject("params.grd");
     {
         TMainWindow w({project});
+        EXPECT_EQ(ParamsFileName, users) << "what is saved goes to the user's file";
         EXPECT_FALSE(Config().ShowToolBar);
         EXPECT_EQ(Config().AutoSaveInterval, 7);
         EXPECT_FALSE(w.form->P_ToolB_Program->GetVisible());
@@ -415,18 +423,96 @@ TEST(MainWindow, ParametersAreReadAtStartAndWrittenOnClose)
         w.form->MenuItem("ParmSave")->Click();
         EXPECT_EQ(ReadAll(bad).size(), 466u);
         // "Сохранить параметры как ..." names the file in use; the close query writes it again.
-        chosen = params;
+        chosen = users;
         w.form->MenuItem("ParamSaveAs")->Click();
         SetFileDialogRunner(nullptr);
-        EXPECT_EQ(ParamsFileName, params);
+        EXPECT_EQ(ParamsFileName, users);
         Config().AutoSaveInterval = 9;
         EXPECT_TRUE(w.form->CloseQuery());
     }
     // The interval byte follows the name (32), size, style and six switches.
-    const std::string bytes = ReadAll(params);
+    const std::string bytes = ReadAll(users);
     ASSERT_EQ(bytes.size(), 466u);
     EXPECT_EQ(bytes[12 + 35 + 6], 9);
+    EXPECT_EQ(ReadAll(params), defaults) << "the program folder's file is never written";
+    // The next start takes the user's parameters over the defaults.
+    {
+        TMainWindow w({project});
+        EXPECT_EQ(Config().AutoSaveInterval, 9);
+    }
     DeleteFile(params);
+    DeleteFile(users);
+}
+
+// An installed program's folder is not the user's to write: the parameters and the block
+// catalogs that changed go to the user's folders, and the user's own start-up project comes
+// before the program's.
+TEST(MainWindow, WhatTheProgramWritesGoesToTheUsersFolders)
+{
+    const std::string program = TempPath("program");
+    ForceDirectories(IncludeTrailingPathDelimiter(program) + "Dane katalogowe Hv");
+    const std::string users = UserSettingsFile("Hv.GRP");
+    const std::string userCatalogs = UserFolders().LocalCatalog;
+    const auto blocks = [&](int i) { return userCatalogs + "BLOKI" + std::to_string(i) + ".BLO"; };
+    DeleteFile(users);
+    for (int i = 0; i <= 10; ++i) DeleteFile(blocks(i));
+    const auto listing = [&] {
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(program))
+            files.push_back(e.path().string() + (e.is_regular_file() ? ":" + std::to_string(e.file_size()) : ""));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::string own = UserFolders().LocalData + "hvini.grd";
+    {
+        TMainWindow w({});
+        EXPECT_EQ(StartUpProjectFile(), IncludeTrailingPathDelimiter(program) + "hvini.grd");
+        WriteFileAtomic(own, ReadAll(WriteProject("own-template.grd")));
+        EXPECT_EQ(StartUpProjectFile(), own);
+        DeleteFile(own);
+        const auto before = listing();
+        Config().SaveDataOnExit = false;
+        Config().SaveParamsOnExit = true;
+        ASSERT_NE(Vizards, nullptr);
+        Vizards->Catalog(4)->Modified = true;
+        EXPECT_TRUE(w.form->CloseQuery());
+        w.form.reset();
+        EXPECT_EQ(listing(), before);
+    }
+    EXPECT_TRUE(FileExists(users));
+    EXPECT_TRUE(FileExists(blocks(4))) << "a block catalog changed in the run";
+    for (int i = 0; i <= 10; ++i)
+        if (i != 4) EXPECT_FALSE(FileExists(blocks(i))) << "no empty catalog over nothing: " << i;
+    DeleteFile(users);
+    DeleteFile(blocks(4));
+}
+
+// Справка > Содержание shows the help installed beside the program, or says that none is.
+TEST(MainWindow, HelpContentsShowsTheInstalledHelpOrSaysThereIsNone)
+{
+    TMainWindow w({});
+    const std::string saved = ProgramFolder;
+    ProgramFolder = TempPath("without-help");
+    ForceDirectories(ProgramFolder);
+    const std::string help = ProgramFolder + "/" + ChangeFileExt(ExtractFileName(ExecutablePath()), ".chm");
+    std::vector<std::string> opened;
+    SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const size_t logStart = SilentLogText().size();
+    w.form->MenuItem("HelpIndex")->Click();
+    EXPECT_NE(SilentLogText().find("Справка не установлена: не найден файл справки " + help + ".", logStart),
+              std::string::npos)
+        << SilentLogText().substr(logStart);
+    EXPECT_TRUE(opened.empty());
+    // A help file of its own is the desktop viewer's to show.
+    WriteFileAtomic(help, "help");
+    w.form->MenuItem("HelpIndex")->Click();
+    EXPECT_EQ(opened, std::vector<std::string>{"file://" + help});
+    SetUrlOpener(nullptr);
+    DeleteFile(help);
+    ProgramFolder = saved;
 }
 
 TEST(MainWindow, ChildrenMessagesHintsAndHelp)

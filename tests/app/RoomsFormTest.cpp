@@ -38,19 +38,25 @@ void RoomsRun(TDane& project, TErrorItem16* error, const std::vector<TRoomsStep>
     RunFormSteps<TFDPom>(steps, [](TFDPom& f) { f.Btn_Ok->Click(); }, [&] { project.EditRooms(nullptr, error); });
 }
 
+// Types over what the open cell editor holds and leaves it with the key.
+void RoomsTypeIntoEditor(TFDPom& form, const std::string& text, uint16_t leave)
+{
+    TTabEdit16* e = form.Tab->GetEditor();
+    ASSERT_NE(e, nullptr);
+    e->SetSelection(0, 64);
+    KeyboardKeyDown(e, VK_DELETE, 0);
+    for (char32_t c : Utf8Decode(text)) KeyboardChar(e, c);
+    KeyboardKeyDown(e, leave, 0);
+    Pause(5);
+}
+
 // Types into the cell and presses Return.
 void RoomsTypeCell(TFDPom& form, int col, int row, const std::string& text)
 {
     form.Tab->SetFocus();
     form.Tab->MoveCursor({col, row}, true);
     Pause(5);
-    TTabEdit16* e = form.Tab->GetEditor();
-    ASSERT_NE(e, nullptr);
-    e->SetSelection(0, 64);
-    KeyboardKeyDown(e, VK_DELETE, 0);
-    for (char32_t c : Utf8Decode(text)) KeyboardChar(e, c);
-    KeyboardKeyDown(e, VK_RETURN, 0);
-    Pause(5);
+    RoomsTypeIntoEditor(form, text, VK_RETURN);
 }
 
 TPom* AddRoom(THvVectPicture& picture, const std::string& symbol, int16_t temperature)
@@ -163,15 +169,25 @@ TEST_F(RoomsFormTest, AnErrorEntrySelectsItsRoom)
 
 TEST_F(RoomsFormTest, EscapeCancelsInTheTableAndClosesElsewhere)
 {
-    int closedWith = -1, closedElsewhereWith = -1;
+    int closedWith = -1, closedElsewhereWith = -1, afterTyping = -1;
     bool tableFocused = false;
     int width = 0, height = 0;
+    std::string cellAfterEscape;
     RoomsRun(FProject, nullptr, {[&](TFDPom& f) {
         f.SetBounds(f.GetLeft(), f.GetTop(), 300, 200);
         width = f.GetWidth();
         height = f.GetHeight();
         f.Tab->SetFocus();
         tableFocused = f.GetActiveControl() == f.Tab || f.GetActiveControl() == f.Tab->GetEditor();
+        // What was typed into a cell goes first; the form stays.
+        f.Tab->MoveCursor({1, 0}, true);
+        Pause(5);
+        TTabEdit16* e = f.Tab->GetEditor();
+        ASSERT_NE(e, nullptr);
+        KeyboardChar(e, U'9');
+        SendKeyEvent(e, VK_ESCAPE);
+        afterTyping = f.GetModalResult();
+        cellAfterEscape = e->GetText();
         SendKeyEvent(f.Tab, VK_ESCAPE);
         closedWith = f.GetModalResult();
         f.SetModalResult(mrNone);
@@ -181,9 +197,41 @@ TEST_F(RoomsFormTest, EscapeCancelsInTheTableAndClosesElsewhere)
     }});
     EXPECT_EQ(closedElsewhereWith, mrOk);
     EXPECT_TRUE(tableFocused);
+    EXPECT_EQ(afterTyping, mrNone);
+    EXPECT_EQ(cellAfterEscape, "   20");
+    EXPECT_EQ(FA1->DesignTemperature, 20);
     EXPECT_EQ(closedWith, mrCancel);
     EXPECT_GE(width, 587);
     EXPECT_GE(height, 381);
+}
+
+// A room is typed in from the keyboard: Tab goes from cell to cell with the editor open.
+TEST_F(RoomsFormTest, TabMovesFromCellToCell)
+{
+    std::vector<TTabPos16> visited;
+    std::string unitsHeader, temperatureHint;
+    RoomsRun(FProject, nullptr, {[&](TFDPom& f) {
+        unitsHeader = f.TabData_Pomieszczenia->GetHeaderLine(1);
+        f.TabData_Pomieszczenia->GetCellHint(0, 1, temperatureHint, "");
+        f.Tab->SetFocus();
+        f.Tab->MoveCursor({0, 1}, true);
+        Pause(5);
+        for (const char* typed : {"D4", "18", "1500"}) {
+            RoomsTypeIntoEditor(f, typed, VK_TAB);
+            visited.push_back(f.Tab->GetCursor());
+        }
+        EXPECT_TRUE(f.Tab->Focused() || f.Tab->GetEditor()) << "the table keeps the focus";
+    }});
+    ASSERT_EQ(visited.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(visited[i].Col, i + 1) << i;
+        EXPECT_EQ(visited[i].Row, 1) << i;
+    }
+    EXPECT_EQ(FB3->Symbol, "D4");
+    EXPECT_EQ(FB3->DesignTemperature, 18);
+    EXPECT_EQ(FB3->HeatLoss, 1500);
+    EXPECT_NE(unitsHeader.find("[°C]"), std::string::npos) << unitsHeader;
+    EXPECT_NE(temperatureHint.find("[°C]"), std::string::npos) << temperatureHint;
 }
 
 TEST_F(RoomsFormTest, TheFormOpensAgainAtItsLastSize)

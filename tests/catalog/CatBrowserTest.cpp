@@ -17,6 +17,7 @@
 #include "controls/JwTabsExt.h"
 #include "datafw/LookUp.h"
 #include "foundation/Settings.h"
+#include "platform/gui/BitBtn.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/CheckLst.h"
 #include "platform/gui/ExtCtrls.h"
@@ -105,11 +106,12 @@ TEST_F(CatBrowser, EachDisplayModeOffersItsCommands)
         TCatDisplayMode Mode;
         const char* Name;
         bool Select, Edit;
+        const char* Closing;  // the caption of the button that leaves the window
     };
     const TCase cases[] = {
-        {cdmSelectItem, "select", true, false},
-        {cdmViewItems, "view", false, false},
-        {cdmEditItems, "edit", true, true},
+        {cdmSelectItem, "select", true, false, "Отмена"},
+        {cdmViewItems, "view", false, false, "&Закрыть"},
+        {cdmEditItems, "edit", true, true, "Отмена"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -120,6 +122,7 @@ TEST_F(CatBrowser, EachDisplayModeOffersItsCommands)
                 EXPECT_EQ(Has(names, edit), c.Edit) << edit;
             EXPECT_EQ(W->P_ToolBar->GetVisible(), c.Edit);
             EXPECT_EQ(W->L_ElNo->GetCaption(), "1 : 3");
+            EXPECT_EQ(W->Btn_Cancel->GetCaption(), c.Closing);
             TBitmap shot;
             W->PaintTo(shot);
             shot.SaveToFile(ScreenshotPath(std::string("cat_browser_") + c.Name + ".png"));

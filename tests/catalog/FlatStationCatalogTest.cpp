@@ -112,7 +112,8 @@ TEST(FlatStationCatalog, MissingCurveIsReportedOnceAndFallsBackToTheClasses)
     const std::vector<std::string> boxes =
         AnswerMessageBoxes(mbrOk, [&] { catalog.DataModuleCreate(curves.Finder()); });
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Cubic Spline interpolation DS439 not found."), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("Кривая интерполяции (кубический сплайн) DS439 не найдена в каталоге."), std::string::npos)
+        << boxes[0];
     EXPECT_EQ(catalog.VariantCurve(1), nullptr);
     EXPECT_NE(catalog.VariantCurve(2), nullptr);
     EXPECT_EQ(catalog.VariantCurve(EmptyInt), nullptr) << "the default row has no curve";

@@ -379,13 +379,24 @@ TEST_F(JwDBDisplay, BitmapButtonKinds)
     cancel->SetKind(bkCancel);
     EXPECT_EQ(ok->GetCaption(), "OK");
     EXPECT_TRUE(ok->GetDefault());
-    EXPECT_EQ(cancel->GetCaption(), "Cancel");
+    EXPECT_EQ(cancel->GetCaption(), "Отмена");
     EXPECT_TRUE(cancel->Cancel);
     Form->Show();
     cancel->Click();
     EXPECT_EQ(Form->GetModalResult(), mrCancel);
     ok->Click();
     EXPECT_EQ(Form->GetModalResult(), mrOk);
+    // The kinds speak the program's language, whatever caption the button had before.
+    const struct {
+        TBitBtnKind Kind;
+        const char* Caption;
+    } kinds[] = {{bkHelp, "&Справка"}, {bkClose, "&Закрыть"}, {bkCancel, "Отмена"}, {bkOK, "OK"}};
+    auto* other = Control<TBitBtn>(Rect(190, 10, 270, 35));
+    other->SetCaption("Anuluj");
+    for (const auto& k : kinds) {
+        other->SetKind(k.Kind);
+        EXPECT_EQ(other->GetCaption(), k.Caption) << k.Kind;
+    }
 }
 
 TEST_F(JwDBDisplay, PictureWindowShowsTheBlockNamedByTheHint)

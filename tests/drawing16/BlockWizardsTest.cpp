@@ -211,48 +211,69 @@ TEST(BlockWizardRooms, TwoRectanglesOfOneRoomShareOneRoomInTheBlock)
     for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(static_cast<TPomObject*>(blockRooms->At(i))->Room, copied);
 }
 
-TEST(BlockCatalogFilesOfTheRun, OnlyChangedAndReadableEmptyCatalogsAreWrittenBack)
+TEST(BlockCatalogFilesOfTheRun, TheUsersCopiesAreReadFirstAndOnlyChangesAreWrittenThere)
 {
-    const std::string folder = IncludeTrailingPathDelimiter(TempPath("block-catalogs"));
-    ForceDirectories(folder);
-    WriteBlockFile(folder + "BLOKI0.BLO", {"A"}, 3);
-    WriteBlockFile(folder + "bloki1.blo", {"B"}, 3);
-    WriteBlockFile(folder + "BLOKI2.BLO", {}, 3);
-    WriteFileAtomic(folder + "BLOKI3.BLO", "not a block file at all");
-    WriteBlockFile(folder + "BLOKI10.BLO", {}, 3);
-    const std::string garbage = ReadAll(folder + "BLOKI3.BLO");
+    // The program's folder gives the defaults; the user's folder takes what is written.
+    const std::string program = IncludeTrailingPathDelimiter(TempPath("block-catalogs/program"));
+    const std::string user = IncludeTrailingPathDelimiter(TempPath("block-catalogs/user"));
+    ForceDirectories(program);
+    ForceDirectories(user);
+    WriteBlockFile(program + "BLOKI0.BLO", {"default"}, 3);
+    WriteBlockFile(user + "BLOKI0.BLO", {"A"}, 3);
+    WriteBlockFile(user + "bloki1.blo", {"B"}, 3);
+    WriteBlockFile(user + "BLOKI2.BLO", {}, 3);
+    WriteFileAtomic(user + "BLOKI3.BLO", "not a block file at all");
+    WriteBlockFile(program + "BLOKI4.BLO", {"D"}, 3);
+    WriteBlockFile(program + "BLOKI5.BLO", {"E"}, 3);
+    WriteBlockFile(program + "BLOKI10.BLO", {}, 3);
+    const std::string garbage = ReadAll(user + "BLOKI3.BLO");
+    const std::string programFive = ReadAll(program + "BLOKI5.BLO");
 
     BlockBoxes boxes;
     const bool savedEnabled = MessagesEnabled, savedSilent = SilentMode;
     MessagesEnabled = true;
     SilentMode = false;
     TVizards keeper;
-    keeper.LoadAll(folder);
-    EXPECT_EQ(keeper.Catalog(0)->GetCount(), 1);
+    keeper.LoadAll(program, user);
+    EXPECT_EQ(keeper.Catalog(0)->Item(0)->GetSymbol(), "A") << "the user's copy before the default";
     EXPECT_EQ(keeper.Catalog(1)->GetCount(), 1) << "file names are matched ignoring case";
     EXPECT_EQ(keeper.Catalog(3)->GetCount(), 0);
+    EXPECT_EQ(keeper.Catalog(4)->Item(0)->GetSymbol(), "D") << "without a copy of the user's: the default";
     keeper.Catalog(1)->Modified = true;
+    keeper.Catalog(5)->Modified = true;
     keeper.SaveAll();
     MessagesEnabled = savedEnabled;
     SilentMode = savedSilent;
 
-    const auto signature = [&](const std::string& name) { return ReadAll(folder + name).substr(0, 12); };
+    const auto signature = [&](const std::string& name) { return ReadAll(user + name).substr(0, 12); };
     EXPECT_EQ(signature("BLOKI0.BLO"), "VORBLOKI3.50") << "unchanged: not written";
     EXPECT_EQ(signature("bloki1.blo"), "VORBLOKI3.80") << "changed: written under the name it was read from";
-    EXPECT_FALSE(FileExists(folder + "BLOKI1.BLO")) << "no second file beside it";
-    EXPECT_EQ(signature("BLOKI2.BLO"), "VORBLOKI3.80") << "empty and read: written";
-    EXPECT_EQ(ReadAll(folder + "BLOKI3.BLO"), garbage) << "unreadable: the user's file stays";
-    EXPECT_EQ(signature("BLOKI4.BLO"), "VORBLOKI3.80") << "missing: written empty";
-    EXPECT_EQ(signature("BLOKI10.BLO"), "VORBLOKI3.50") << "the cabinets are never written";
+    EXPECT_FALSE(FileExists(user + "BLOKI1.BLO")) << "no second file beside it";
+    EXPECT_EQ(signature("BLOKI2.BLO"), "VORBLOKI3.80") << "empty and read from the user's file: written";
+    EXPECT_EQ(ReadAll(user + "BLOKI3.BLO"), garbage) << "unreadable: the user's file stays";
+    EXPECT_FALSE(FileExists(user + "BLOKI4.BLO")) << "a default unchanged is not copied";
+    EXPECT_EQ(signature("BLOKI5.BLO"), "VORBLOKI3.80") << "a default changed goes to the user's folder";
+    EXPECT_EQ(ReadAll(program + "BLOKI5.BLO"), programFive) << "the program's folder is never written";
+    for (int i = 6; i <= 10; ++i) EXPECT_FALSE(FileExists(user + "BLOKI" + std::to_string(i) + ".BLO")) << i;
+    EXPECT_FALSE(FileExists(program + "BLOKI6.BLO")) << "no empty catalog is written over nothing";
     EXPECT_FALSE(keeper.Catalog(1)->Modified);
 
-    // A second run reads the file written back and changes nothing.
+    // A second run reads the files written back and changes nothing.
     TVizards next;
-    next.LoadAll(folder);
+    next.LoadAll(program, user);
     ASSERT_EQ(next.Catalog(1)->GetCount(), 1);
     EXPECT_EQ(next.Catalog(1)->Item(0)->GetSymbol(), "B");
+    ASSERT_EQ(next.Catalog(5)->GetCount(), 1);
+    EXPECT_EQ(next.Catalog(5)->Item(0)->GetSymbol(), "E");
     EXPECT_NE(std::find_if(boxes.texts.begin(), boxes.texts.end(),
                            [](const std::string& t) { return t.find("BLOKI3") != std::string::npos; }),
               boxes.texts.end())
         << "the unreadable file is reported";
+
+    // Without a folder of the user's nothing is written at all.
+    TVizards nowhere;
+    nowhere.LoadAll(program, "");
+    nowhere.Catalog(4)->Modified = true;
+    nowhere.SaveAll();
+    EXPECT_EQ(ReadAll(program + "BLOKI4.BLO").substr(0, 12), "VORBLOKI3.50");
 }

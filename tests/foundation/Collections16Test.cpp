@@ -117,7 +117,7 @@ TEST_F(Collections16Test, MoreItemsThanTheCountFieldHoldsAreRefusedWhenStored)
                 c.Store(s);
                 FAIL() << n << " items stored";
             } catch (const EListError& e) {
-                EXPECT_EQ(e.Message, "List count out of bounds (" + std::to_string(n) + ")");
+                EXPECT_EQ(e.Message, "Количество элементов списка вне допустимого диапазона (" + std::to_string(n) + ").");
             }
             EXPECT_EQ(s.GetSize(), 0) << "nothing is written";
         }
@@ -171,13 +171,13 @@ TEST_F(Collections16Test, RefusedOperationsRaiseAndLeaveTheCollection)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"At below 0", [&] { c.At(-1); }, "List index out of bounds (-1)"},
-        {"At the count", [&] { c.At(1); }, "List index out of bounds (1)"},
-        {"AtDelete the count", [&] { c.AtDelete(1); }, "List index out of bounds (1)"},
-        {"AtInsert below 0", [&] { TKeyItem16 x; c.AtInsert(-2, &x); }, "List index out of bounds (-2)"},
-        {"capacity below the count", [&] { c.SetCapacity(0); }, "List capacity out of bounds (0)"},
-        {"capacity too large", [&] { c.SetCapacity(134217728); }, "List capacity out of bounds (134217728)"},
-        {"negative count", [&] { c.SetCount(-1); }, "List count out of bounds (-1)"},
+        {"At below 0", [&] { c.At(-1); }, "Индекс списка вне допустимого диапазона (-1)."},
+        {"At the count", [&] { c.At(1); }, "Индекс списка вне допустимого диапазона (1)."},
+        {"AtDelete the count", [&] { c.AtDelete(1); }, "Индекс списка вне допустимого диапазона (1)."},
+        {"AtInsert below 0", [&] { TKeyItem16 x; c.AtInsert(-2, &x); }, "Индекс списка вне допустимого диапазона (-2)."},
+        {"capacity below the count", [&] { c.SetCapacity(0); }, "Емкость списка вне допустимого диапазона (0)."},
+        {"capacity too large", [&] { c.SetCapacity(134217728); }, "Емкость списка вне допустимого диапазона (134217728)."},
+        {"negative count", [&] { c.SetCount(-1); }, "Количество элементов списка вне допустимого диапазона (-1)."},
     };
     for (const Case& k : cases) {
         try {

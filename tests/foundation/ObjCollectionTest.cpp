@@ -109,14 +109,14 @@ TEST_F(ObjCollection, IndexAndSizeErrors)
         std::function<void()> call;
         std::string message;
     } cases[] = {
-        {"get -1", [&] { c->Get(-1); }, "List index out of bounds (-1)"},
-        {"get count", [&] { c->Get(3); }, "List index out of bounds (3)"},
-        {"delete count", [&] { c->AtDelete(3); }, "List index out of bounds (3)"},
+        {"get -1", [&] { c->Get(-1); }, "Индекс списка вне допустимого диапазона (-1)."},
+        {"get count", [&] { c->Get(3); }, "Индекс списка вне допустимого диапазона (3)."},
+        {"delete count", [&] { c->AtDelete(3); }, "Индекс списка вне допустимого диапазона (3)."},
         {"insert negative", [&] { c->AtInsert(-1, nullptr); }, ""},
-        {"capacity below count", [&] { c->SetCapacity(2); }, "List capacity out of bounds (2)"},
-        {"capacity too large", [&] { c->SetCapacity(MaxCollectionSize + 1); }, "List capacity out of bounds (134217728)"},
-        {"count negative", [&] { c->SetCount(-1); }, "List count out of bounds (-1)"},
-        {"move to negative", [&] { c->Move(0, -2); }, "List index out of bounds (-2)"},
+        {"capacity below count", [&] { c->SetCapacity(2); }, "Емкость списка вне допустимого диапазона (2)."},
+        {"capacity too large", [&] { c->SetCapacity(MaxCollectionSize + 1); }, "Емкость списка вне допустимого диапазона (134217728)."},
+        {"count negative", [&] { c->SetCount(-1); }, "Количество элементов списка вне допустимого диапазона (-1)."},
+        {"move to negative", [&] { c->Move(0, -2); }, "Индекс списка вне допустимого диапазона (-2)."},
     };
     for (const auto& t : cases) {
         try {

@@ -50,7 +50,7 @@ TEST(Checksums, Crc16WarnsAboveLimitAndStillSums)
     EXPECT_EQ(StrCrc16(overLimit), 0xDDD4);
     const std::string added = SilentLogText().substr(before);
     const std::string expected =
-        "   V6311463!! CRC16 Error: String \"" + overLimit + "\" is longer than 8192 characters.\r\n";
+        "   V6311463!! Ошибка CRC16: Текст \"" + overLimit + "\" длиннее 8192 знаков.\r\n";
     EXPECT_EQ(added, expected);
 }
 

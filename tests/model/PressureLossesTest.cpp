@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1180,12 +1178,7 @@ TEST_F(PressureNetwork, SteelSeriesForTheFittingList)
     SilentMode = SilentLogEnabled = MessagesEnabled = true;
     SilentLogFileName = TempPath("pressures-silent.log");
     std::remove(SilentLogFileName.c_str());
-    const auto log = [] {
-        std::ifstream f(SilentLogFileName, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    };
+    const auto log = [] { return SilentLogText(); };
     struct Case {
         const char* label;
         std::vector<const char*> series;
@@ -1205,10 +1198,10 @@ TEST_F(PressureNetwork, SteelSeriesForTheFittingList)
             ASSERT_NE(steel, nullptr);
             EXPECT_EQ(steel->GetSymbol(), c.chosen);
             EXPECT_EQ(steel->Slot, 36);
-            EXPECT_EQ(log().find("No Steel pipes"), std::string::npos);
+            EXPECT_EQ(log().find("нет стальных труб"), std::string::npos);
         } else {
             EXPECT_EQ(steel, nullptr);
-            EXPECT_NE(log().find("No Steel pipes FE or PN74209."), std::string::npos) << log();
+            EXPECT_NE(log().find("В каталоге нет стальных труб FE или PN74209"), std::string::npos) << log();
         }
     }
     SilentMode = saved.silent;

@@ -31,7 +31,7 @@ TEST(DateTime, EncodeAndDecodeDates)
             EncodeDate(bad[0], bad[1], bad[2]);
             ADD_FAILURE();
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "Invalid argument to date encode");
+            EXPECT_EQ(e.Message, "Неправильные данные для построения даты.");
         }
     }
     EXPECT_TRUE(IsLeapYear(2000));
@@ -151,7 +151,7 @@ TEST_F(DateReaders, DatesUnderTheShortFormat)
         StrToDate("x");
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message, "'x' is not a valid date");
+        EXPECT_EQ(e.Message, "'x' не является правильной датой.");
     }
     EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 5)), "05.03.2024");
     EXPECT_EQ(StrToDate(DateToStr(EncodeDate(1987, 11, 30))), EncodeDate(1987, 11, 30));

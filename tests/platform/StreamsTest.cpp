@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "common/TestUtil.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Streams.h"
 
 TEST(MemoryStream, ShortReadAnswersCountAndReadBufferRaises)
@@ -47,4 +52,31 @@ TEST(FileStream, ModesAndErrors)
     }
     EXPECT_THROW(TFileStream(TempPath("missing.bin"), fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(TempPath("no/such/dir/x.bin"), fmCreate), EFCreateError);
+}
+
+// What the user reads when a file cannot be opened: the program's own words naming the file, and
+// the system's reason in Russian.
+TEST(FileStream, FailuresNameTheFileAndTheReasonInRussian)
+{
+    ForceDirectories(TempPath("a-folder"));
+    const struct {
+        std::string File;
+        uint16_t Mode;
+        const char* Text;
+    } cases[] = {
+        {TempPath("missing.bin"), fmOpenRead, "Не удается открыть файл \"%s\". Файл или папка не найдены."},
+        {TempPath("a-folder"), fmOpenRead, "Не удается открыть файл \"%s\". Указанное имя принадлежит папке."},
+        {TempPath("no/such/dir/x.bin"), fmCreate, "Не удается создать файл \"%s\". Файл или папка не найдены."},
+        {TempPath("a-folder"), fmCreate, "Не удается создать файл \"%s\". Указанное имя принадлежит папке."},
+    };
+    for (const auto& c : cases) {
+        try {
+            TFileStream f(c.File, c.Mode);
+            ADD_FAILURE() << c.File;
+        } catch (const EFileStreamError& e) {
+            EXPECT_EQ(e.Message, Format(c.Text, {c.File}));
+        }
+    }
+    // A reason the program has no words of its own for still comes in Russian, with its number.
+    EXPECT_EQ(SysErrorMessage(EPROTO), "Системная ошибка " + std::to_string(EPROTO) + ".");
 }

@@ -55,10 +55,10 @@ TEST(StringList, EditingWithObjects)
     s.Delete(1);
     EXPECT_EQ(Lines(s), (std::vector<std::string>{"one", "TWO"}));
 
-    EXPECT_EQ(ErrorOf([&] { s.Get(2); }), "EStringListError: List index out of bounds (2)");
-    EXPECT_EQ(ErrorOf([&] { s.Delete(-1); }), "EStringListError: List index out of bounds (-1)");
-    EXPECT_EQ(ErrorOf([&] { s.Insert(3, "x"); }), "EStringListError: List index out of bounds (3)");
-    EXPECT_EQ(ErrorOf([&] { s.PutObject(5, nullptr); }), "EStringListError: List index out of bounds (5)");
+    EXPECT_EQ(ErrorOf([&] { s.Get(2); }), "EStringListError: Индекс списка вне допустимого диапазона (2).");
+    EXPECT_EQ(ErrorOf([&] { s.Delete(-1); }), "EStringListError: Индекс списка вне допустимого диапазона (-1).");
+    EXPECT_EQ(ErrorOf([&] { s.Insert(3, "x"); }), "EStringListError: Индекс списка вне допустимого диапазона (3).");
+    EXPECT_EQ(ErrorOf([&] { s.PutObject(5, nullptr); }), "EStringListError: Индекс списка вне допустимого диапазона (5).");
 }
 
 TEST(StringList, SortedListsAndDuplicates)
@@ -66,7 +66,7 @@ TEST(StringList, SortedListsAndDuplicates)
     const struct { TDuplicates dup; int index; std::vector<std::string> lines; const char* error; } cases[] = {
         {dupIgnore, 1, {"a", "b", "c"}, nullptr},
         {dupAccept, 1, {"a", "B", "b", "c"}, nullptr},  // before the equal ones
-        {dupError, 0, {"a", "b", "c"}, "EStringListError: String list does not allow duplicates"},
+        {dupError, 0, {"a", "b", "c"}, "EStringListError: Список не допускает повторяющихся строк."},
     };
     for (const auto& c : cases) {
         TStringList s;
@@ -81,8 +81,8 @@ TEST(StringList, SortedListsAndDuplicates)
         EXPECT_EQ(index, 1);
         EXPECT_FALSE(s.Find("bb", index));
         EXPECT_EQ(index, static_cast<int>(c.lines.size()) - 1);  // where it would go
-        EXPECT_EQ(ErrorOf([&] { s.Insert(0, "x"); }), "EStringListError: Operation not allowed on sorted list");
-        EXPECT_EQ(ErrorOf([&] { s.Put(0, "x"); }), "EStringListError: Operation not allowed on sorted list");
+        EXPECT_EQ(ErrorOf([&] { s.Insert(0, "x"); }), "EStringListError: Операция недопустима для сортированного списка.");
+        EXPECT_EQ(ErrorOf([&] { s.Put(0, "x"); }), "EStringListError: Операция недопустима для сортированного списка.");
     }
 }
 

@@ -44,7 +44,7 @@ TEST(IntReaders, AcceptDecimalAndHexWithinRange)
         StrToInt("x1");
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message, "'x1' is not a valid integer value");
+        EXPECT_EQ(e.Message, "'x1' не является правильным целым числом.");
     }
     EXPECT_THROW(StrToInt64("1 2"), EConvertError);
     EXPECT_EQ(StrToIntDef("zz", -3), -3);
@@ -78,7 +78,7 @@ TEST(FloatReaders, SyntaxAndSeparator)
         StrToFloat("1,5", ".");
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message, "'1,5' is not a valid floating point value");
+        EXPECT_EQ(e.Message, "'1,5' не является правильным числом.");
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -24,7 +26,7 @@ void TCustomActionList::SetImages(TCustomImageList* Value)
 
 TCustomAction* TCustomActionList::Actions(int Index) const
 {
-    if (Index < 0 || Index >= ActionCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= ActionCount()) throw EListError(FmtLoadStr(SListIndexError, {Index}));
     return FActions[static_cast<size_t>(Index)];
 }
 

@@ -9,6 +9,8 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -64,21 +66,21 @@ void TBitBtn::SetKind(TBitBtnKind Value)
     FKind = Value;
     switch (Value) {
     case bkOK:
-        SetCaption("OK");
+        SetCaption(LoadStr(SOKButton));
         ModalResult = mrOk;
         SetDefault(true);
         break;
     case bkCancel:
-        SetCaption("Cancel");
+        SetCaption(LoadStr(SCancelButton));
         ModalResult = mrCancel;
         Cancel = true;
         break;
     case bkHelp:
-        SetCaption("&Help");
+        SetCaption(LoadStr(SHelpButton));
         ModalResult = mrNone;
         break;
     case bkClose:
-        SetCaption("&Close");
+        SetCaption(LoadStr(SCloseButton));
         ModalResult = mrNone;
         Cancel = true;
         break;

@@ -14,9 +14,9 @@ public:
     void Click() override;
 
     TBitBtnKind GetKind() const { return FKind; }
-    // OK: caption "OK", modal result mrOk, the default button; Cancel: "Cancel", mrCancel, the
-    // cancel button; Help: "&Help", a click shows the help of HelpContext; Close: "&Close", the
-    // cancel button, a click closes the form.
+    // Each kind takes its caption from the string tables. OK: modal result mrOk, the default
+    // button; Cancel: mrCancel, the cancel button; Help: a click shows the help of HelpContext;
+    // Close: the cancel button, a click closes the form.
     void SetKind(TBitBtnKind Value);
     // The glyph shown for the custom kind (the other kinds draw their own).
     TBitmap* GetGlyph() const { return FGlyph.get(); }

@@ -6,6 +6,8 @@
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -64,7 +66,7 @@ void TCheckListBox::Rebuild()
 
 const TCheckListBox::TEntry& TCheckListBox::Entry(int Index) const
 {
-    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= Count()) throw EListError(FmtLoadStr(SListIndexError, {Index}));
     return FEntries[static_cast<size_t>(Index)];
 }
 

@@ -28,6 +28,8 @@
 #include "platform/gui/GuiInternal.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/Streams.h"
 
 // ================================================================ texts and the symbol font
@@ -339,6 +341,7 @@ void EnsureQtApplication()
         new THvApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallToolkitTranslations();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         GScreenLogPixels = std::max(1, static_cast<int>(std::lround(screen->logicalDotsPerInch() * factor)));
 }
@@ -1842,7 +1845,8 @@ bool EndsWithPng(const std::string& name)
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
     QImage img;
-    if (!img.load(QString::fromStdString(fileName))) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    if (!img.load(QString::fromStdString(fileName)))
+        throw EFOpenError(FmtLoadStr(SFOpenErrorEx, {fileName, FileFailureReason(fileName, false, SInvalidImage)}));
     FBuffer->EndPaint();
     *FBuffer->Image = img.convertToFormat(QImage::Format_RGB32);
     FBuffer->Threshold();
@@ -1852,7 +1856,7 @@ void TBitmap::SaveToFile(const std::string& fileName) const
 {
     const QImage img = BitmapImage(*this);
     if (!img.save(QString::fromStdString(fileName), EndsWithPng(fileName) ? "PNG" : "BMP"))
-        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+        throw EFCreateError(FmtLoadStr(SFCreateErrorEx, {fileName, FileFailureReason(fileName, true, SInvalidImage)}));
 }
 
 void TBitmap::LoadFromStream(TStream& stream)
@@ -1861,7 +1865,7 @@ void TBitmap::LoadFromStream(TStream& stream)
     QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(n, 0)), '\0');
     stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     QImage img;
-    if (!img.loadFromData(bytes)) throw EReadError("Bitmap image is not valid");
+    if (!img.loadFromData(bytes)) throw EReadError(LoadStr(SInvalidImage));
     FBuffer->EndPaint();
     *FBuffer->Image = img.convertToFormat(QImage::Format_RGB32);
     FBuffer->Threshold();
@@ -1901,7 +1905,7 @@ void TIcon::LoadFromFile(const std::string& fileName) { FImage->LoadFromFile(fil
 void TIcon::SaveToFile(const std::string& fileName) const
 {
     if (!BitmapImage(*FImage).save(QString::fromStdString(fileName), "ICO"))
-        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+        throw EFCreateError(FmtLoadStr(SFCreateErrorEx, {fileName, FileFailureReason(fileName, true, SInvalidImage)}));
 }
 
 std::unique_ptr<TGraphic> TIcon::Clone() const

@@ -60,6 +60,8 @@ struct TPaintBuffer {
 
 // Creates the Qt application object the first time a window, font or timer needs it.
 void EnsureQtApplication();
+// Installs the toolkit's own Russian texts (made once, with the application object).
+void InstallToolkitTranslations();
 
 QFont ToQFont(const TFont& font);
 // 0xAARRGGBB of a colour (system colours resolved, alpha 255).

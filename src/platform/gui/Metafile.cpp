@@ -11,6 +11,8 @@
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/MetafileInternal.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Utf8.h"
 
@@ -24,7 +26,7 @@ constexpr int32_t EmfRefPixelsX = 1920, EmfRefPixelsY = 1440, EmfRefMillimetresX
 // Records and files beyond this are refused rather than read.
 constexpr size_t MetaMaxBytes = size_t(256) << 20;
 
-[[noreturn]] void MetaInvalid(const char* what) { throw EInvalidGraphic(std::string("Invalid metafile: ") + what); }
+[[noreturn]] void MetaInvalid() { throw EInvalidGraphic(LoadStr(SInvalidMetafile)); }
 
 uint32_t MetaGetU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint16_t MetaGetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -39,20 +41,20 @@ struct TEmfHeaderInfo {
 
 std::vector<TEnhMetaRecord> EmfParse(const std::vector<uint8_t>& bytes, TEmfHeaderInfo& info)
 {
-    if (bytes.size() < EmfHeaderSize) MetaInvalid("too short");
-    if (MetaGetU32(&bytes[0]) != EMR_HEADER || MetaGetU32(&bytes[40]) != EmfSignature) MetaInvalid("no header");
+    if (bytes.size() < EmfHeaderSize) MetaInvalid();
+    if (MetaGetU32(&bytes[0]) != EMR_HEADER || MetaGetU32(&bytes[40]) != EmfSignature) MetaInvalid();
     std::vector<TEnhMetaRecord> records;
     size_t at = 0;
     bool ended = false;
     while (at < bytes.size() && !ended) {
-        if (bytes.size() - at < 8) MetaInvalid("record cut short");
+        if (bytes.size() - at < 8) MetaInvalid();
         const uint32_t type = MetaGetU32(&bytes[at]);
         const uint32_t size = MetaGetU32(&bytes[at + 4]);
-        if (size < 8 || size % 4 != 0 || size > bytes.size() - at) MetaInvalid("bad record size");
+        if (size < 8 || size % 4 != 0 || size > bytes.size() - at) MetaInvalid();
         TEnhMetaRecord r;
         r.Bytes.assign(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + size));
         if (at == 0) {
-            if (size < EmfHeaderSize) MetaInvalid("short header");
+            if (size < EmfHeaderSize) MetaInvalid();
             info.FrameLeft = r.I32(24), info.FrameTop = r.I32(28), info.FrameRight = r.I32(32), info.FrameBottom = r.I32(36);
             info.DeviceX = r.I32(72), info.DeviceY = r.I32(76), info.MillimetresX = r.I32(80), info.MillimetresY = r.I32(84);
             const uint32_t chars = r.U32(60), offset = r.U32(64);
@@ -67,14 +69,14 @@ std::vector<TEnhMetaRecord> EmfParse(const std::vector<uint8_t>& bytes, TEmfHead
                 }
             }
         } else if (type == EMR_HEADER) {
-            MetaInvalid("second header");
+            MetaInvalid();
         }
         ended = type == EMR_EOF;
         if (at != 0 && !ended) records.push_back(std::move(r));
         at += size;
     }
     if (info.DeviceX <= 0 || info.DeviceY <= 0 || info.MillimetresX <= 0 || info.MillimetresY <= 0)
-        MetaInvalid("bad reference device");
+        MetaInvalid();
     return records;
 }
 
@@ -88,22 +90,22 @@ public:
 
     void Read(const std::vector<uint8_t>& b, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom, int& inch)
     {
-        if (b.size() < 22 + 18) MetaInvalid("too short");
-        if (MetaGetU32(&b[0]) != WmfPlaceableKey) MetaInvalid("not a placeable metafile");
+        if (b.size() < 22 + 18) MetaInvalid();
+        if (MetaGetU32(&b[0]) != WmfPlaceableKey) MetaInvalid();
         left = int16_t(MetaGetU16(&b[6])), top = int16_t(MetaGetU16(&b[8]));
         right = int16_t(MetaGetU16(&b[10])), bottom = int16_t(MetaGetU16(&b[12]));
         inch = MetaGetU16(&b[14]);
-        if (inch == 0 || right == left || bottom == top) MetaInvalid("bad placeable header");
+        if (inch == 0 || right == left || bottom == top) MetaInvalid();
         const size_t headerWords = MetaGetU16(&b[24]);
         const uint16_t objects = MetaGetU16(&b[32]);
-        if (headerWords != 9) MetaInvalid("bad header");
+        if (headerWords != 9) MetaInvalid();
         Slots.assign(objects, false);
         size_t at = 22 + 18;
         while (true) {
-            if (b.size() - at < 6) MetaInvalid("record cut short");
+            if (b.size() - at < 6) MetaInvalid();
             const uint64_t words = MetaGetU32(&b[at]);
             const uint16_t function = MetaGetU16(&b[at + 4]);
-            if (words < 3 || words * 2 > b.size() - at) MetaInvalid("bad record size");
+            if (words < 3 || words * 2 > b.size() - at) MetaInvalid();
             if (function == 0) break;
             P = &b[at + 6];
             N = static_cast<size_t>(words * 2 - 6);
@@ -120,7 +122,7 @@ private:
     // Parameter words, checked against the record.
     int32_t W(size_t i) const
     {
-        if (2 * i + 2 > N) MetaInvalid("record too short for its fields");
+        if (2 * i + 2 > N) MetaInvalid();
         return int16_t(MetaGetU16(P + 2 * i));
     }
     uint32_t D(size_t i) const { return static_cast<uint16_t>(W(i)) | uint32_t(static_cast<uint16_t>(W(i + 1))) << 16; }
@@ -129,13 +131,13 @@ private:
     int32_t NewSlot()
     {
         auto it = std::find(Slots.begin(), Slots.end(), false);
-        if (it == Slots.end()) MetaInvalid("object table full");
+        if (it == Slots.end()) MetaInvalid();
         *it = true;
         return static_cast<int32_t>(it - Slots.begin()) + 1;
     }
     int32_t UsedSlot(int32_t index) const
     {
-        if (index < 0 || static_cast<size_t>(index) >= Slots.size()) MetaInvalid("object index out of range");
+        if (index < 0 || static_cast<size_t>(index) >= Slots.size()) MetaInvalid();
         return index + 1;
     }
 
@@ -188,14 +190,14 @@ private:
         case 0x0324:
         case 0x0325: {
             const int32_t n = W(0);
-            if (n < 0) MetaInvalid("negative count");
+            if (n < 0) MetaInvalid();
             W(static_cast<size_t>(2 * n));  // the last point must be present
             Points(function == 0x0324 ? EMR_POLYGON16 : EMR_POLYLINE16, static_cast<size_t>(n), 1);
             break;
         }
         case 0x0538: {
             const int32_t polys = W(0);
-            if (polys < 0) MetaInvalid("negative count");
+            if (polys < 0) MetaInvalid();
             size_t total = 0;
             for (int32_t i = 0; i < polys; ++i) total += static_cast<uint16_t>(W(1 + static_cast<size_t>(i)));
             const size_t from = 1 + static_cast<size_t>(polys);
@@ -236,7 +238,7 @@ private:
         }
         case 0x0521: {
             const int32_t count = W(0);
-            if (count < 0) MetaInvalid("negative count");
+            if (count < 0) MetaInvalid();
             const size_t padded = (static_cast<size_t>(count) + 1) / 2;
             const int32_t y = W(1 + padded), x = W(2 + padded);
             Text(x, y, P + 2, static_cast<size_t>(count));
@@ -244,9 +246,9 @@ private:
         }
         case 0x0A32: {
             const int32_t y = W(0), x = W(1), count = W(2), options = W(3);
-            if (count < 0) MetaInvalid("negative count");
+            if (count < 0) MetaInvalid();
             const size_t from = (options & 0x6) ? 16 : 8;
-            if (from + static_cast<size_t>(count) > N) MetaInvalid("text beyond its record");
+            if (from + static_cast<size_t>(count) > N) MetaInvalid();
             Text(x, y, P + from, static_cast<size_t>(count));
             break;
         }
@@ -408,7 +410,7 @@ void MetaReadAll(const std::string& fileName, std::vector<uint8_t>& bytes)
 {
     TFileStream f(fileName, fmOpenRead);
     const int64_t size = f.GetSize();
-    if (size < 0 || static_cast<uint64_t>(size) > MetaMaxBytes) MetaInvalid("file too large");
+    if (size < 0 || static_cast<uint64_t>(size) > MetaMaxBytes) MetaInvalid();
     bytes.resize(static_cast<size_t>(size));
     if (size > 0) f.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
 }
@@ -464,7 +466,7 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& rect) const { PlayEnhMetaFile
 
 void TMetafile::LoadFromBytes(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.size() > MetaMaxBytes) MetaInvalid("too large");
+    if (bytes.size() > MetaMaxBytes) MetaInvalid();
     if (bytes.size() >= 4 && MetaGetU32(bytes.data()) == WmfPlaceableKey) {
         TWmfReader reader;
         int32_t l = 0, t = 0, r = 0, b = 0;
@@ -500,7 +502,7 @@ void TMetafile::LoadFromBytes(const std::vector<uint8_t>& bytes)
     const double pixelsH = frameH * info.DeviceY / (info.MillimetresY * 100.0);
     constexpr double limit = std::numeric_limits<int32_t>::max();
     if (std::abs(frameW) > limit || std::abs(frameH) > limit || std::abs(pixelsW) > limit || std::abs(pixelsH) > limit)
-        MetaInvalid("bad frame");
+        MetaInvalid();
     MMWidth = static_cast<int>(frameW);
     MMHeight = static_cast<int>(frameH);
     FWidth = static_cast<int>(std::lround(pixelsW));
@@ -587,7 +589,7 @@ void TMetafile::ReadData(TStream& stream)
 {
     int32_t length = 0;
     stream.ReadBuffer(&length, 4);
-    if (length < 4 || int64_t(length) - 4 > stream.Remaining()) MetaInvalid("stored length beyond the stream");
+    if (length < 4 || int64_t(length) - 4 > stream.Remaining()) MetaInvalid();
     std::vector<uint8_t> bytes(static_cast<size_t>(length - 4));
     if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     if (bytes.empty()) {
@@ -609,11 +611,11 @@ void TMetafile::WriteData(TStream& stream) const
 
 void CheckBitmapBytes(const std::vector<uint8_t>& b)
 {
-    auto bad = [](const char* what) { throw EInvalidGraphic(std::string("Invalid bitmap: ") + what); };
-    if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M') bad("no header");
+    auto bad = [] { throw EInvalidGraphic(LoadStr(SInvalidImage)); };
+    if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M') bad();
     const uint32_t bitsAt = MetaGetU32(&b[10]);
     const uint32_t headerSize = MetaGetU32(&b[14]);
-    if (headerSize < 12 || headerSize > b.size() - 14) bad("header beyond the file");
+    if (headerSize < 12 || headerSize > b.size() - 14) bad();
     int64_t width = 0, height = 0;
     uint32_t bpp = 0, compression = 0, colours = 0;
     if (headerSize == 12) {
@@ -621,7 +623,7 @@ void CheckBitmapBytes(const std::vector<uint8_t>& b)
         height = MetaGetU16(&b[20]);
         bpp = MetaGetU16(&b[24]);
     } else {
-        if (headerSize < 40) bad("short header");
+        if (headerSize < 40) bad();
         width = static_cast<int32_t>(MetaGetU32(&b[18]));
         height = static_cast<int32_t>(MetaGetU32(&b[22]));
         bpp = MetaGetU16(&b[28]);
@@ -630,18 +632,18 @@ void CheckBitmapBytes(const std::vector<uint8_t>& b)
     }
     height = height < 0 ? -height : height;
     if (width <= 0 || height <= 0 || width > 32768 || height > 32768 || width * height > (int64_t(1) << 28))
-        bad("bad dimensions");
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) bad("bad depth");
-    if (compression > 3 && compression != 6) bad("unknown compression");
+        bad();
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) bad();
+    if (compression > 3 && compression != 6) bad();
     const uint64_t paletteEntries = bpp <= 8 ? (colours ? colours : (1u << bpp)) : colours;
-    if (bpp <= 8 && paletteEntries > (1u << bpp)) bad("palette too large");
+    if (bpp <= 8 && paletteEntries > (1u << bpp)) bad();
     const uint64_t paletteBytes = paletteEntries * (headerSize == 12 ? 3 : 4);
     const uint64_t masks = compression == 3 && headerSize == 40 ? 12 : 0;
-    if (14 + uint64_t(headerSize) + masks + paletteBytes > b.size()) bad("palette beyond the file");
-    if (bitsAt > b.size()) bad("pixels beyond the file");
+    if (14 + uint64_t(headerSize) + masks + paletteBytes > b.size()) bad();
+    if (bitsAt > b.size()) bad();
     if (compression == 0 || compression == 3) {
         const uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
-        if (stride * uint64_t(height) > b.size() - bitsAt) bad("pixel data cut short");
+        if (stride * uint64_t(height) > b.size() - bitsAt) bad();
     }
 }
 

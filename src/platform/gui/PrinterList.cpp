@@ -8,6 +8,8 @@
 
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Printers.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -105,6 +107,6 @@ bool ExecutePrinterSetupDialog() { return PrinterSystem().SetupDialog(PrinterLis
 void SetCurrentPrinterIndex(int Index)
 {
     if (Index != -1 && (Index < 0 || Index >= static_cast<int>(PrinterSystem().PrinterNames().size())))
-        throw EPrinter("Printer selected is not valid");
+        throw EPrinter(LoadStr(SInvalidPrinter));
     PrinterListCurrent = Index;
 }

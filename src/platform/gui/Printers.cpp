@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "platform/gui/GuiInternal.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 struct TPrinter::TImpl {
     std::unique_ptr<QPrinter> Device;
@@ -46,7 +48,7 @@ int TPrinter::PageHeight() const { return FPrinting ? FImpl->Page.Height() : 0; 
 
 void TPrinter::BeginDoc()
 {
-    if (FPrinting) throw EPrinter("Printing in progress");
+    if (FPrinting) throw EPrinter(LoadStr(SPrinting));
     EnsureQtApplication();
     auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!FileName.empty()) {
@@ -63,7 +65,7 @@ void TPrinter::BeginDoc()
     std::unique_ptr<QPainter> painter;
     if (!PreviewOnly) {
         painter = std::make_unique<QPainter>();
-        if (!painter->begin(device.get())) throw EPrinter("Printer selected is not valid");
+        if (!painter->begin(device.get())) throw EPrinter(LoadStr(SInvalidPrinter));
     } else {
         Pages.clear();
     }
@@ -121,7 +123,7 @@ void TPrinter::FinishPage()
 
 void TPrinter::NewPage()
 {
-    if (!FPrinting) throw EPrinter("Printer is not currently printing");
+    if (!FPrinting) throw EPrinter(LoadStr(SNotPrinting));
     FinishPage();
     if (FImpl->Painter) FImpl->Device->newPage();
     ++FPageNumber;
@@ -130,14 +132,14 @@ void TPrinter::NewPage()
 
 void TPrinter::EndDoc()
 {
-    if (!FPrinting) throw EPrinter("Printer is not currently printing");
+    if (!FPrinting) throw EPrinter(LoadStr(SNotPrinting));
     FinishPage();
     CanvasSetSurface(*FCanvas, nullptr, {}, nullptr);
     const bool ok = !FImpl->Painter || FImpl->Painter->end();
     FImpl->Painter.reset();
     FImpl->Device.reset();
     FPrinting = false;
-    if (!ok) throw EPrinter("Printing failed");
+    if (!ok) throw EPrinter(LoadStr(SPrintFailed));
 }
 
 void TPrinter::Abort()

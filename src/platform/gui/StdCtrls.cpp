@@ -17,6 +17,8 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -611,7 +613,7 @@ void TCustomListBox::SetMultiSelect(bool v)
 
 bool TCustomListBox::GetSelected(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(FSelected.size())) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= static_cast<int>(FSelected.size())) throw EListError(FmtLoadStr(SListIndexError, {index}));
     return FSelected[static_cast<size_t>(index)];
 }
 

@@ -24,7 +24,9 @@
 
 #include "platform/gui/GuiInternal.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SettingsFiles.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -95,11 +97,6 @@ private:
     std::string FName;
     int FFd = -1;
 };
-
-[[noreturn]] void RaiseFileError(const std::string& fileName, int code)
-{
-    throw EInOutError("Cannot write file " + fileName, code);
-}
 
 // Plain sockets, no Qt objects: the reachability tests run on worker threads, and a Qt object
 // made first on a worker would make Qt take that thread for the main one.
@@ -176,7 +173,7 @@ bool HttpDownloadToFile(const std::string& url, const std::string& fileName, con
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec();
     drain();
-    if (fileError) RaiseFileError(fileName, fileError);
+    if (fileError) RaiseInOutError(SFWriteErrorEx, fileName, fileError);
     if (reply->error() != QNetworkReply::NoError || failed()) return false;
     // A connection cut short is not always reported as an error (the transfer may be retried and
     // its bytes delivered again): the body must have exactly the length the server announced.
@@ -184,7 +181,7 @@ bool HttpDownloadToFile(const std::string& url, const std::string& fileName, con
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (length.isValid() && (encoding.isEmpty() || encoding == "identity") && length.toLongLong() != received)
         return false;
-    if (!part.Commit()) RaiseFileError(fileName, errno ? errno : EIO);
+    if (!part.Commit()) RaiseInOutError(SFWriteErrorEx, fileName, errno ? errno : EIO);
     return true;
 }
 
@@ -237,7 +234,7 @@ bool HttpGet(const std::string& url, const std::string& agent, std::string& body
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (length.isValid() && (encoding.isEmpty() || encoding == "identity") && length.toLongLong() != data.size()) {
-        error = "The transfer was cut short";
+        error = LoadStr(STransferCut);
         return false;
     }
     body.assign(data.constData(), static_cast<size_t>(data.size()));

@@ -4,15 +4,11 @@
 #include <numeric>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 // ---------------------------------------------------------------- TList
-
-namespace {
-const char* const SListIndexError = "List index out of bounds (%d)";
-const char* const SListCapacityError = "List capacity out of bounds (%d)";
-const char* const SListCountError = "List count out of bounds (%d)";
-}  // namespace
 
 TList::~TList()
 {
@@ -34,7 +30,7 @@ int TList::Add(void* item)
 
 void TList::Insert(int index, void* item)
 {
-    if (index < 0 || index > FCount) Error(SListIndexError, index);
+    if (index < 0 || index > FCount) Error(LoadStr(SListIndexError), index);
     if (FCount == Capacity()) Grow();
     std::move_backward(FList.begin() + index, FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[static_cast<size_t>(index)] = item;
@@ -44,7 +40,7 @@ void TList::Insert(int index, void* item)
 
 void TList::Delete(int index)
 {
-    if (index < 0 || index >= FCount) Error(SListIndexError, index);
+    if (index < 0 || index >= FCount) Error(LoadStr(SListIndexError), index);
     void* temp = FList[static_cast<size_t>(index)];
     --FCount;
     std::move(FList.begin() + index + 1, FList.begin() + FCount + 1, FList.begin() + index);
@@ -84,15 +80,15 @@ void* TList::Extract(void* item)
 
 void TList::Exchange(int index1, int index2)
 {
-    if (index1 < 0 || index1 >= FCount) Error(SListIndexError, index1);
-    if (index2 < 0 || index2 >= FCount) Error(SListIndexError, index2);
+    if (index1 < 0 || index1 >= FCount) Error(LoadStr(SListIndexError), index1);
+    if (index2 < 0 || index2 >= FCount) Error(LoadStr(SListIndexError), index2);
     std::swap(FList[static_cast<size_t>(index1)], FList[static_cast<size_t>(index2)]);
 }
 
 void TList::Move(int curIndex, int newIndex)
 {
     if (curIndex == newIndex) return;
-    if (newIndex < 0 || newIndex >= FCount) Error(SListIndexError, newIndex);
+    if (newIndex < 0 || newIndex >= FCount) Error(LoadStr(SListIndexError), newIndex);
     void* item = Get(curIndex);
     FList[static_cast<size_t>(curIndex)] = nullptr;
     Delete(curIndex);
@@ -115,7 +111,7 @@ void TList::Sort(const TListSortCompare& compare)
 
 void TList::SetCount(int newCount)
 {
-    if (newCount < 0 || newCount > MaxListSize) Error(SListCountError, newCount);
+    if (newCount < 0 || newCount > MaxListSize) Error(LoadStr(SListCountError), newCount);
     if (newCount > Capacity()) SetCapacity(newCount);
     if (newCount > FCount) {
         std::fill(FList.begin() + FCount, FList.begin() + newCount, nullptr);
@@ -127,20 +123,20 @@ void TList::SetCount(int newCount)
 
 void TList::SetCapacity(int newCapacity)
 {
-    if (newCapacity < FCount || newCapacity > MaxListSize) Error(SListCapacityError, newCapacity);
+    if (newCapacity < FCount || newCapacity > MaxListSize) Error(LoadStr(SListCapacityError), newCapacity);
     FList.resize(static_cast<size_t>(newCapacity), nullptr);
     if (newCapacity == 0) FList.shrink_to_fit();
 }
 
 void* TList::Get(int index) const
 {
-    if (index < 0 || index >= FCount) Error(SListIndexError, index);
+    if (index < 0 || index >= FCount) Error(LoadStr(SListIndexError), index);
     return FList[static_cast<size_t>(index)];
 }
 
 void TList::Put(int index, void* item)
 {
-    if (index < 0 || index >= FCount) Error(SListIndexError, index);
+    if (index < 0 || index >= FCount) Error(LoadStr(SListIndexError), index);
     void* temp = FList[static_cast<size_t>(index)];
     if (item == temp) return;
     FList[static_cast<size_t>(index)] = item;
@@ -221,7 +217,7 @@ void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurNa
 
 TComponent* TComponent::Components(int index) const
 {
-    if (index < 0 || index >= ComponentCount()) TList::Error(SListIndexError, index);
+    if (index < 0 || index >= ComponentCount()) TList::Error(LoadStr(SListIndexError), index);
     return FComponents[static_cast<size_t>(index)];
 }
 

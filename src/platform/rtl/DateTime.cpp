@@ -5,6 +5,8 @@
 #include <sys/time.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -23,7 +25,7 @@ struct TTimeStamp {
 
 TTimeStamp ToTimeStamp(TDateTime dt)
 {
-    if (!std::isfinite(dt) || std::fabs(dt) > 2958466.0 + DateDelta) throw EConvertError("Invalid date or time value");
+    if (!std::isfinite(dt) || std::fabs(dt) > 2958466.0 + DateDelta) throw EConvertError(LoadStr(SDateTimeRange));
     const double whole = std::trunc(dt);
     TTimeStamp ts{DateDelta + static_cast<int64_t>(whole), std::llround(std::fabs(dt - whole) * MSecsPerDay)};
     if (ts.Time >= MSecsPerDay) {  // rounded up to midnight: the next day
@@ -92,7 +94,7 @@ bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date)
 TDateTime EncodeDate(int Year, int Month, int Day)
 {
     TDateTime d;
-    if (!TryEncodeDate(Year, Month, Day, d)) throw EConvertError("Invalid argument to date encode");
+    if (!TryEncodeDate(Year, Month, Day, d)) throw EConvertError(LoadStr(SDateEncodeError));
     return d;
 }
 
@@ -108,7 +110,7 @@ bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time)
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec)
 {
     TDateTime t;
-    if (!TryEncodeTime(Hour, Min, Sec, MSec, t)) throw EConvertError("Invalid argument to time encode");
+    if (!TryEncodeTime(Hour, Min, Sec, MSec, t)) throw EConvertError(LoadStr(STimeEncodeError));
     return t;
 }
 
@@ -410,10 +412,7 @@ bool ScanTime(TScanner& sc, TDateTime& value, const TFormatSettings& fs)
     return TryEncodeTime(hour, min, sec, msec, value);
 }
 
-[[noreturn]] void Invalid(const char* what, std::string_view s)
-{
-    throw EConvertError("'" + std::string(s) + "' is not a valid " + what);
-}
+[[noreturn]] void Invalid(uint32_t what, std::string_view s) { throw EConvertError(FmtLoadStr(what, {std::string(s)})); }
 
 }  // namespace
 
@@ -431,7 +430,7 @@ bool TryStrToDate(std::string_view S, TDateTime& Value, const TFormatSettings& S
 TDateTime StrToDate(std::string_view S)
 {
     TDateTime d;
-    if (!TryStrToDate(S, d)) Invalid("date", S);
+    if (!TryStrToDate(S, d)) Invalid(SInvalidDate, S);
     return d;
 }
 
@@ -447,7 +446,7 @@ bool TryStrToTime(std::string_view S, TDateTime& Value)
 TDateTime StrToTime(std::string_view S)
 {
     TDateTime t;
-    if (!TryStrToTime(S, t)) Invalid("time", S);
+    if (!TryStrToTime(S, t)) Invalid(SInvalidTime, S);
     return t;
 }
 
@@ -466,6 +465,6 @@ bool TryStrToDateTime(std::string_view S, TDateTime& Value)
 TDateTime StrToDateTime(std::string_view S)
 {
     TDateTime dt;
-    if (!TryStrToDateTime(S, dt)) Invalid("date and time", S);
+    if (!TryStrToDateTime(S, dt)) Invalid(SInvalidDateTime, S);
     return dt;
 }

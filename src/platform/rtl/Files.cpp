@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -257,7 +259,7 @@ bool RemoveDir(std::string_view Dir) { return !Dir.empty() && ::rmdir(Str(Dir).c
 
 bool ForceDirectories(std::string_view Dir)
 {
-    if (Dir.empty()) throw EInOutError("Unable to create directory", ENOENT);
+    if (Dir.empty()) RaiseInOutError(SFolderErrorEx, std::string(), ENOENT);
     const std::string dir = ExcludeTrailingPathDelimiter(Dir);
     if (DirectoryExists(dir)) return true;
     const std::string parent = ExtractFileDir(dir);
@@ -295,7 +297,7 @@ namespace {
 
 [[noreturn]] void RaiseCreate(const std::string& name, int err)
 {
-    throw EFCreateError("Cannot create file \"" + name + "\". " + std::strerror(err));
+    throw EFCreateError(FileErrorText(SFCreateErrorEx, name, err));
 }
 
 mode_t CurrentUmask()

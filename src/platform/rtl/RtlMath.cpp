@@ -4,14 +4,16 @@
 #include <limits>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
-[[noreturn]] void InvalidOp() { throw EInvalidOp("Invalid floating point operation"); }
-[[noreturn]] void Overflow() { throw EOverflow("Floating point overflow"); }
-[[noreturn]] void ZeroDivide() { throw EZeroDivide("Floating point division by zero"); }
-[[noreturn]] void DivByZero() { throw EDivByZero("Division by zero"); }
-[[noreturn]] void IntOverflow() { throw EIntOverflow("Integer overflow"); }
+[[noreturn]] void InvalidOp() { throw EInvalidOp(LoadStr(SInvalidOp)); }
+[[noreturn]] void Overflow() { throw EOverflow(LoadStr(SOverflow)); }
+[[noreturn]] void ZeroDivide() { throw EZeroDivide(LoadStr(SZeroDivide)); }
+[[noreturn]] void DivByZero() { throw EDivByZero(LoadStr(SDivByZero)); }
+[[noreturn]] void IntOverflow() { throw EIntOverflow(LoadStr(SIntOverflow)); }
 
 // Values that convert to Int64 without overflow: [-2^63, 2^63).
 int64_t ToInt64(double r)

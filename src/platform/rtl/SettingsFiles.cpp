@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -80,7 +81,7 @@ void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bo
     if (createFolder && target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string tmpl = fileName + ".XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw EIniFileException("Unable to write to " + fileName);
+    if (fd < 0) throw EIniFileException(FileErrorText(SFWriteErrorEx, fileName, errno));
     size_t done = 0;
     bool ok = true;
     while (ok && done < bytes.size()) {
@@ -97,8 +98,10 @@ void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bo
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmpl.c_str(), fileName.c_str()) == 0;
     if (!ok) {
+        // The reason of the step that failed (a short write leaves none: the disk is full).
+        const int err = errno ? errno : ENOSPC;
         ::unlink(tmpl.c_str());
-        throw EIniFileException("Unable to write to " + fileName);
+        throw EIniFileException(FileErrorText(SFWriteErrorEx, fileName, err));
     }
 }
 

@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
+
 int64_t TStream::GetSize()
 {
     const int64_t pos = Seek(0, soCurrent);
@@ -17,16 +20,16 @@ int64_t TStream::GetSize()
     return size;
 }
 
-void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
+void TStream::SetSize(int64_t) { throw EStreamError(LoadStr(SStreamSetSize)); }
 
 void TStream::ReadBuffer(void* buffer, int32_t count)
 {
-    if (count != 0 && Read(buffer, count) != count) throw EReadError("Stream read error");
+    if (count != 0 && Read(buffer, count) != count) throw EReadError(LoadStr(SReadError));
 }
 
 void TStream::WriteBuffer(const void* buffer, int32_t count)
 {
-    if (count != 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
+    if (count != 0 && Write(buffer, count) != count) throw EWriteError(LoadStr(SWriteError));
 }
 
 int64_t TStream::CopyFrom(TStream& source, int64_t count)
@@ -99,7 +102,7 @@ void TMemoryStream::Reserve(int64_t capacity)
             std::free(FMemory);
         }
     }
-    if (!p) throw EOutOfMemory("Out of memory");
+    if (!p) throw EOutOfMemory(LoadStr(SOutOfMemory));
     FMemory = p;
     FCapacity = grown;
 }
@@ -198,7 +201,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
     if (mode == fmCreate) {
         FHandle = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (FHandle < 0)
-            throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+            throw EFCreateError(FileErrorText(SFCreateErrorEx, fileName, errno));
         return;
     }
     int flags = O_RDONLY;
@@ -217,7 +220,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
         }
     }
     if (FHandle < 0)
-        throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+        throw EFOpenError(FileErrorText(SFOpenErrorEx, fileName, errno));
 }
 
 TFileStream::~TFileStream()
@@ -263,7 +266,9 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 void TFileStream::SetSize(int64_t newSize)
 {
     const int64_t pos = GetPosition();
-    if (::ftruncate(FHandle, static_cast<off_t>(newSize)) != 0)
-        throw EStreamError("Stream size cannot be changed: " + std::string(std::strerror(errno)));
+    if (::ftruncate(FHandle, static_cast<off_t>(newSize)) != 0) {
+        const std::string reason = SysErrorMessage(errno);
+        throw EStreamError(LoadStr(SStreamSetSize) + " " + reason);
+    }
     if (pos > newSize) SetPosition(newSize);
 }

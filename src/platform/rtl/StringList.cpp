@@ -6,13 +6,12 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-const char* const SListIndexError = "List index out of bounds (%d)";
-const char* const SSortedListError = "Operation not allowed on sorted list";
-const char* const SDuplicateString = "String list does not allow duplicates";
 
 inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 }  // namespace
@@ -355,7 +354,7 @@ int TStrings::CompareStrings(std::string_view S1, std::string_view S2) const { r
 
 void TStringList::CheckIndex(int Index) const
 {
-    if (Index < 0 || Index >= GetCount()) Error(SListIndexError, Index);
+    if (Index < 0 || Index >= GetCount()) Error(LoadStr(SListIndexError).c_str(), Index);
 }
 
 std::string TStringList::Get(int Index) const
@@ -372,7 +371,7 @@ TObject* TStringList::GetObject(int Index) const
 
 void TStringList::Put(int Index, const std::string& S)
 {
-    if (FSorted) Error(SSortedListError, 0);
+    if (FSorted) Error(LoadStr(SSortedListError).c_str(), 0);
     CheckIndex(Index);
     Changing();
     FList[static_cast<size_t>(Index)].FString = S;
@@ -406,8 +405,8 @@ void TStringList::Delete(int Index)
 
 void TStringList::Insert(int Index, const std::string& S)
 {
-    if (FSorted) Error(SSortedListError, 0);
-    if (Index < 0 || Index > GetCount()) Error(SListIndexError, Index);
+    if (FSorted) Error(LoadStr(SSortedListError).c_str(), 0);
+    if (Index < 0 || Index > GetCount()) Error(LoadStr(SListIndexError).c_str(), Index);
     InsertItem(Index, S, nullptr);
 }
 
@@ -418,7 +417,7 @@ int TStringList::AddObject(const std::string& S, TObject* AObject)
     int result = GetCount();
     if (FSorted && Find(S, result)) {
         if (Duplicates == dupIgnore) return result;
-        if (Duplicates == dupError) Error(SDuplicateString, 0);
+        if (Duplicates == dupError) Error(LoadStr(SDuplicateString).c_str(), 0);
     }
     InsertItem(result, S, AObject);
     return result;
@@ -511,7 +510,7 @@ void TStringList::SetCaseSensitive(bool Value)
 
 void TStringList::SetCapacity(int Value)
 {
-    if (Value < GetCount()) TList::Error("List capacity out of bounds (%d)", Value);
+    if (Value < GetCount()) TList::Error(LoadStr(SListCapacityError), Value);
     FList.reserve(static_cast<size_t>(Value));
 }
 

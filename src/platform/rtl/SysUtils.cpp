@@ -11,6 +11,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
 
 TFormatSettings FormatSettings;
@@ -71,7 +73,7 @@ bool ParseInteger(std::string_view s, int bits, int64_t& out)
 
 [[noreturn]] void RaiseNotInteger(std::string_view s)
 {
-    throw EConvertError(Format("'%s' is not a valid integer value", {std::string(s)}));
+    throw EConvertError(FmtLoadStr(SInvalidInteger, {std::string(s)}));
 }
 
 }  // namespace
@@ -162,7 +164,7 @@ double StrToFloat(std::string_view s, std::string_view decimalSeparator)
 {
     double v;
     if (!TryStrToFloat(s, v, decimalSeparator))
-        throw EConvertError(Format("'%s' is not a valid floating point value", {std::string(s)}));
+        throw EConvertError(FmtLoadStr(SInvalidFloat, {std::string(s)}));
     return v;
 }
 

@@ -5,11 +5,14 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -88,7 +91,7 @@ TXmlNode* TXmlNode::NodeFindOrCreate(const std::string& name)
 void TXmlNode::NodeDelete(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= FChildren.size())
-        throw EListError("XML node index out of bounds (" + std::to_string(index) + ")");
+        throw EListError(FmtLoadStr(SListIndexError, {index}));
     FChildren.erase(FChildren.begin() + index);
 }
 
@@ -135,7 +138,7 @@ void TXmlDocument::LoadFromString(const std::string& utf8)
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (++depth > MaxDepth)
-                throw EXmlError("XML nesting too deep", static_cast<int>(r.lineNumber()),
+                throw EXmlError(LoadStr(SXmlTooDeep), static_cast<int>(r.lineNumber()),
                                 static_cast<int>(r.columnNumber()));
             // Names keep their prefixes and the namespace declarations stay attributes, so a
             // document read and saved reads again as it was.
@@ -168,9 +171,9 @@ void TXmlDocument::LoadFromString(const std::string& utf8)
         }
     }
     if (r.hasError())
-        throw EXmlError("XML error: " + r.errorString().toStdString(), static_cast<int>(r.lineNumber()),
+        throw EXmlError(FmtLoadStr(SXmlError, {r.errorString().toStdString()}), static_cast<int>(r.lineNumber()),
                         static_cast<int>(r.columnNumber()));
-    if (!root) throw EXmlError("XML document has no root element");
+    if (!root) throw EXmlError(LoadStr(SXmlNoRoot));
     FRoot = std::move(root);
 }
 
@@ -189,8 +192,9 @@ void TXmlDocument::LoadFromFile(const std::string& fileName)
 {
     std::ifstream f(fileName, std::ios::binary);
     if (!f) {
+        const int err = errno ? errno : EIO;
         FRoot.reset();
-        throw EXmlError("Cannot open file \"" + fileName + "\"");
+        throw EXmlError(FileErrorText(SFOpenErrorEx, fileName, err));
     }
     std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     LoadFromString(data);
@@ -220,19 +224,20 @@ void TXmlDocument::SaveToFile(const std::string& fileName) const
     const std::string tmp = fileName + ".tmp";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) throw EXmlError("Cannot create file \"" + tmp + "\"");
+        if (!f) throw EXmlError(FileErrorText(SFCreateErrorEx, tmp, errno ? errno : EIO));
         f.write(s.data(), static_cast<std::streamsize>(s.size()));
         f.flush();
         if (!f) {
+            const int err = errno ? errno : EIO;
             f.close();
             std::remove(tmp.c_str());
-            throw EXmlError("Cannot write file \"" + tmp + "\"");
+            throw EXmlError(FileErrorText(SFWriteErrorEx, tmp, err));
         }
     }
     std::error_code ec;
     std::filesystem::rename(tmp, fileName, ec);
     if (ec) {
         std::remove(tmp.c_str());
-        throw EXmlError("Cannot write file \"" + fileName + "\": " + ec.message());
+        throw EXmlError(FileErrorText(SFWriteErrorEx, fileName, ec.value()));
     }
 }
