@@ -221,9 +221,7 @@ void TDM_CatCustomWithPic::CloseCatalogs()
 
 void TDM_CatCustomWithPic::OpenCompanionIndex(TIndCat* Index, const std::string& Name)
 {
-    const std::string path = IncludeTrailingPathDelimiter(DataFolder) + Name;
-    const std::string found = FindFileNoCase(path);
-    Index->LoadFromFile(found.empty() ? path : found, GetPicturesFileVerInfo(), 1, false);
+    Index->LoadFromFile(CatalogFileIn(DataFolder, Name), GetPicturesFileVerInfo(), 1, false);
     Index->AttachItems();
 }
 
@@ -231,16 +229,14 @@ void TDM_CatCustomWithPic::LoadWholeCompanion(TIndCat* Index, TCat* Catalog, con
 {
     Index->Close(false);
     if (!Catalog->NeedsLoading()) return;
-    const std::string path = IncludeTrailingPathDelimiter(DataFolder) + Name;
-    const std::string found = FindFileNoCase(path);
-    Catalog->LoadFromFile(found.empty() ? path : found, GetPicturesFileVerInfo(), 0, false);
+    Catalog->LoadFromFile(CatalogFileIn(DataFolder, Name), GetPicturesFileVerInfo(), 0, false);
     Catalog->AttachItems();
 }
 
 void TDM_CatCustomWithPic::SaveCompanion(TCat* Catalog, const std::string& Name)
 {
     if (!Catalog->NeedsLoading())
-        Catalog->SaveToFile(IncludeTrailingPathDelimiter(DataFolder) + Name, GetPicturesFileVerInfo());
+        Catalog->SaveToFile(CatalogFileIn(DataFolder, Name), GetPicturesFileVerInfo());
 }
 
 void TDM_CatCustomWithPic::LoadCatalogs(uint8_t SortMode, bool WithDocuments, bool, bool WithPictures)

@@ -320,9 +320,7 @@ TDM_CatProducers::~TDM_CatProducers()
 void TDM_CatProducers::LoadCatalog()
 {
     Cat->Close(false);
-    const std::string path = IncludeTrailingPathDelimiter(DataFolder) + "Produc.pro";
-    const std::string found = FindFileNoCase(path);
-    IndCat->LoadFromFile16(found.empty() ? path : found, OldProducersSignatures.get(), 1, true);
+    IndCat->LoadFromFile16(CatalogFileIn(DataFolder, "Produc.pro"), OldProducersSignatures.get(), 1, true);
     IndCat->AttachItems();
     for (int32_t i = 0; i < IndCat->GetCount(); ++i) IndCat->GetItem(i)->SetTyp(1);
 }

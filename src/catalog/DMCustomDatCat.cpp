@@ -121,12 +121,6 @@ TCustomJwField* DatCatField(TJwDBRecord* Record, const TDatCatFieldDef& D)
     return f;
 }
 
-// The program folder's own name, under which the per-user folders are kept.
-std::string DatCatProgramName()
-{
-    return ExtractFileName(ExcludeTrailingPathDelimiter(ExecutableFolder()));
-}
-
 int32_t DatCatSelChangeCount = 0;
 
 constexpr TCatDisplayOptions DatCatDlgOptions = CatOption(voInfoItemBtn) | CatOption(voInfoProdBtn) |
@@ -175,18 +169,6 @@ TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name)
 void RaiseCatSelChangeCount() { ++DatCatSelChangeCount; }
 void LowerCatSelChangeCount() { DatCatSelChangeCount = std::max(0, DatCatSelChangeCount - 1); }
 int32_t CatSelChangeCount() { return DatCatSelChangeCount; }
-
-std::string UserCatalogDataFolder()
-{
-    return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(UserDataFolder()) + DatCatProgramName() +
-                                        PathDelim + "Dane katalogowe Hv");
-}
-
-std::string SharedCatalogDataFolder()
-{
-    return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(UserDataFolder()) + "Shared" + PathDelim +
-                                        DatCatProgramName() + PathDelim + "Dane katalogowe Hv");
-}
 
 void TDM_CustomDatCat0::BeginUpdate(bool LockRecords)
 {
@@ -422,9 +404,7 @@ void TDM_CustomDatCat::LoadCatalogs(uint8_t SortMode, bool, bool, bool)
 {
     Cat->Close(false);
     Cat->SetSortMode(SortMode);
-    const std::string path = IncludeTrailingPathDelimiter(DataFolder) + FileName;
-    const std::string found = FindFileNoCase(path);
-    IndCat->LoadFromFile(found.empty() ? path : found, GetFileVerInfo(), SortMode, true);
+    IndCat->LoadFromFile(CatalogFileIn(DataFolder, FileName), GetFileVerInfo(), SortMode, true);
     AttachItems(false);
 }
 
@@ -432,16 +412,15 @@ void TDM_CustomDatCat::LoadFullCatalog(uint8_t SortMode, bool, bool, bool)
 {
     IndCat->Close(false);
     if (!Cat->NeedsLoading()) return;
-    const std::string path = IncludeTrailingPathDelimiter(DataFolder) + FileName;
-    const std::string found = FindFileNoCase(path);
-    Cat->LoadFromFile(found.empty() ? path : found, GetFileVerInfo(), SortMode, true);
+    Cat->LoadFromFile(CatalogFileIn(DataFolder, FileName), GetFileVerInfo(), SortMode, true);
     AttachItems(true);
 }
 
 void TDM_CustomDatCat::SaveCatalog(uint8_t)
 {
     if (Cat->NeedsLoading()) return;
-    Cat->SaveToFile(IncludeTrailingPathDelimiter(DataFolder) + FileName, GetFileVerInfo());
+    // Back to the file it was read from: a user's own catalog is not shadowed by the saved one.
+    Cat->SaveToFile(CatalogFileIn(DataFolder, FileName), GetFileVerInfo());
 }
 
 void TDM_CustomDatCat::AttachItems(bool Full)

@@ -10,6 +10,7 @@
 
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatItem.h"
+#include "catalog16/CatalogFolders.h"
 
 class TCatDlg;
 class TCatItem;
@@ -211,6 +212,3 @@ void RaiseCatSelChangeCount();
 void LowerCatSelChangeCount();
 int32_t CatSelChangeCount();
 
-// The user's catalog data folder (default of the dialogs' folder) and the shared one.
-std::string UserCatalogDataFolder();
-std::string SharedCatalogDataFolder();

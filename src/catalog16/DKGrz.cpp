@@ -180,7 +180,7 @@ std::optional<std::string> TDKGrz::PickSize(TComponent* owner, bool withAutomati
 void TDKGrz::Load(TObjectStream16& s)
 {
     TDKGrz0::Load(s);
-    Symbol = s.ReadStr();
+    Symbol = ReadKatSymbol16(s);
     Description = s.ReadStr();
     if (!Description.empty() && (Description[0] == '-' || Description[0] == '~')) Description[0] = ' ';
     Producer = s.ReadStr();
@@ -509,7 +509,7 @@ double TDKGrz::GetRadiatorKv(int valveSize, int row, int connection) const
 void TGrzTsz::Load(TObjectStream16& s)
 {
     TDKGrz0::Load(s);
-    Symbol = s.ReadStr();
+    Symbol = ReadKatSymbol16(s);
     Description = s.ReadStr();
     if (!Description.empty() && (Description[0] == '-' || Description[0] == '~')) {
         (Description[0] == '-' ? Marker1 : Marker2) = true;

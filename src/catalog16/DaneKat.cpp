@@ -28,11 +28,6 @@ FileSignatureTable16 DaneKatTable(const char* signature)
 
 }  // namespace
 
-std::string CatalogDataFolder()
-{
-    return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(ExecutableFolder()) + "Dane katalogowe Hv");
-}
-
 TDaneKat::TDaneKat(const std::string& catalogFolder)
     : TDaneKat0(catalogFolder, catalogFolder),
       KvDataTable(DaneKatTable("TDQKDZTG3.00")),
@@ -114,11 +109,7 @@ void TDaneKat::OpenFiles()
 {
     ResetCaches();
     ResultsFlag = 0;
-    const auto fileOf = [this](const char* name) {
-        const std::string path = CatalogFolder + name;
-        const std::string found = FindFileNoCase(path);
-        return found.empty() ? path : found;
-    };
+    const auto fileOf = [this](const char* name) { return CatalogFileIn(CatalogFolder, name); };
     KvData = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
     KvData->LoadFromFile(fileOf("GLOBAL.DZL"), false, &KvDataTable);
     ExtraFittings = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);

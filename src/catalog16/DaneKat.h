@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "catalog16/CatalogFolders.h"
 #include "catalog16/DaneKat0.h"
 #include "foundation/HvFileStream.h"
 
@@ -171,8 +172,6 @@ private:
 // The holder of the running program (nil until the start-up creates it).
 extern TDaneKat* DaneKat;
 
-// The catalog data folder: the program folder and "Dane katalogowe Hv".
-std::string CatalogDataFolder();
 // The name a bill of materials shows for a pipe fitting's symbol.
 std::string FittingDisplayName(const std::string& symbol);
 // A packed DN code for the fittings bill of materials: "a/b" or "a/b/c" centred in 11 characters.

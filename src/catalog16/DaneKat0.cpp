@@ -20,14 +20,6 @@ FileSignatureTable16 DaneKat0Table(std::initializer_list<const char*> signatures
     return table;
 }
 
-// The file as it is spelled on disk, else the name as given.
-std::string DaneKat0File(const std::string& folder, const char* name)
-{
-    const std::string path = folder + name;
-    const std::string found = FindFileNoCase(path);
-    return found.empty() ? path : found;
-}
-
 bool DaneKat0OtherFolder(const std::string& catalogFolder, const std::string& userFolder)
 {
     return userFolder != catalogFolder && !Trim(userFolder).empty();
@@ -46,17 +38,17 @@ TDaneKat0::TDaneKat0(const std::string& catalogFolder, const std::string& userFo
                                "DKMATR1.00  "}))
 {
     KatProd = std::make_unique<TKatalog>(0, DaneKat0ProducerType, nullptr);
-    KatProd->LoadFromFile(DaneKat0File(catalogFolder, "PRODUC.PRO"), true, &ProdTable);
+    KatProd->LoadFromFile(CatalogFileIn(catalogFolder, "PRODUC.PRO"), true, &ProdTable);
     KatMatLam = std::make_unique<TKatMatLam>(0, DaneKat0MatLamType, nullptr);
-    KatMatLam->LoadFromFile(DaneKat0File(catalogFolder, "MatLam.MLA"), true, &MatLamTable);
+    KatMatLam->LoadFromFile(CatalogFileIn(catalogFolder, "MatLam.MLA"), true, &MatLamTable);
     KatMatR = std::make_unique<TKaTMatR>(0, DaneKat0MatRType, nullptr);
-    KatMatR->LoadFromFile(DaneKat0File(catalogFolder, "MatR.MR"), true, &MatRTable);
+    KatMatR->LoadFromFile(CatalogFileIn(catalogFolder, "MatR.MR"), true, &MatRTable);
 
     const bool other = DaneKat0OtherFolder(catalogFolder, userFolder);
-    MergeUserFile(*KatMatLam, DaneKat0File(catalogFolder, "User.MLA"), MatLamTable);
-    if (other) MergeUserFile(*KatMatLam, DaneKat0File(userFolder, "User.MLA"), MatLamTable);
-    MergeUserFile(*KatMatR, DaneKat0File(catalogFolder, "User.MR"), MatRTable);
-    if (other) MergeUserFile(*KatMatR, DaneKat0File(userFolder, "User.MR"), MatRTable);
+    MergeUserFile(*KatMatLam, FileInFolder(catalogFolder, "User.MLA"), MatLamTable);
+    if (other) MergeUserFile(*KatMatLam, FileInFolder(userFolder, "User.MLA"), MatLamTable);
+    MergeUserFile(*KatMatR, FileInFolder(catalogFolder, "User.MR"), MatRTable);
+    if (other) MergeUserFile(*KatMatR, FileInFolder(userFolder, "User.MR"), MatRTable);
 
     KatMatLam->Insert(new TMatWP);
     KatMatLam->Insert(new TMatSWWP);
@@ -102,9 +94,9 @@ void TDaneKat0::SaveUserMaterials(const std::string& catalogFolder, const std::s
                 m->Flags |= KatItemUsedFlag;
     }
     const auto write = [&](const std::string& folder) {
-        if (KatMatLam->StoreFlagged(DaneKat0File(folder, "User.MLA"), MatLamTable, KatItemUsedFlag))
+        if (KatMatLam->StoreFlagged(FileInFolder(folder, "User.MLA"), MatLamTable, KatItemUsedFlag))
             KatMatLam->Modified = false;
-        if (KatMatR->StoreFlagged(DaneKat0File(folder, "User.MR"), MatRTable, KatItemUsedFlag))
+        if (KatMatR->StoreFlagged(FileInFolder(folder, "User.MR"), MatRTable, KatItemUsedFlag))
             KatMatR->Modified = false;
     };
     write(catalogFolder);

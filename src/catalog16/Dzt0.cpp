@@ -377,7 +377,7 @@ bool TDKDzt0::InLinkList(const std::string& text) const
 void TDKDzt::Load(TObjectStream16& s)
 {
     TDKDzt0::Load(s);
-    Symbol = s.ReadStr();
+    Symbol = ReadKatSymbol16(s);
     Description = s.ReadStr();
     Producer = ApplyProducerMarker(s.ReadStr(), DztProducerLength);
     Text4 = s.ReadStr();

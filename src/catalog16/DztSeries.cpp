@@ -57,7 +57,7 @@ void TDztTsz::Load(TObjectStream16& s)
 {
     FilePosition = static_cast<int32_t>(s.GetPosition());
     TDKDzt0::Load(s);
-    Symbol = s.ReadStr();
+    Symbol = ReadKatSymbol16(s);
     Description = s.ReadStr();
     Producer = ApplyProducerMarker(s.ReadStr(), SeriesProducerLength);
     Text4 = s.ReadStr();

@@ -95,7 +95,7 @@ void RegisterDztSetClasses()
 void TDztPolacz::Load(TObjectStream16& s)
 {
     TDKDzt0::Load(s);
-    Symbol = s.ReadStr();
+    Symbol = ReadKatSymbol16(s);
     Description = s.ReadStr();
     for (std::string& element : ElementSymbols) element = s.ReadStr();
 }
@@ -203,7 +203,7 @@ TDKDzt0* TDztZesMat1DN::CreateData(bool) { return new TDztZesMat1DNDat(*this); }
 void TDztZesMat2DN::LoadPlainRecord(TObjectStream16& s)
 {
     TDKDzt0::Load(s);
-    Symbol = s.ReadStr();
+    Symbol = ReadKatSymbol16(s);
     Description = s.ReadStr();
     Producer = s.ReadStr();
     Text4 = s.ReadStr();

@@ -30,6 +30,13 @@ std::string Kat0Trimmed(const std::string& text, size_t length) { return Trim(Ut
 
 }  // namespace
 
+std::string ReadKatSymbol16(TObjectStream16& s)
+{
+    std::string symbol = s.ReadStr();
+    if (const size_t tab = symbol.find('\t'); tab != std::string::npos) symbol.resize(tab);
+    return symbol;
+}
+
 // --- TSymbol
 
 void v16::TSymbol::Load(TObjectStream16& s) { Text = s.ReadStr(); }
@@ -117,7 +124,7 @@ std::string TKatItem::ApplyProducerMarker(const std::string& producer, size_t ma
 void TSKatItem::Load(TObjectStream16& s)
 {
     TKatItem::Load(s);
-    FSymbol = s.ReadStr();
+    FSymbol = ReadKatSymbol16(s);
 }
 
 void TSKatItem::Store(TObjectStream16& s)
@@ -175,7 +182,7 @@ TIndKatItem::TIndKatItem(TKat0* catalog, TObjectStream16& s) : FCatalog(catalog)
     FilePosition = static_cast<int32_t>(s.GetPosition());
     ReadValue16<uint16_t>(s);
     SetStoredTypeCode(ReadValue16<uint16_t>(s));
-    FSymbol = s.ReadStr();
+    FSymbol = ReadKatSymbol16(s);
     const uint16_t descriptionLength = ReadValue16<uint16_t>(s);
     if (descriptionLength > s.Remaining()) s.RaiseCorrupt();
     s.Seek(descriptionLength, soCurrent);

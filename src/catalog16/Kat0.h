@@ -35,6 +35,10 @@ constexpr uint32_t KatItemUsedFlag = 0x200;
 // The type code of a replacement entry.
 constexpr uint16_t KatReplacementType = 255;
 
+// A symbol of an item record. The current catalogs write their records of the older form with
+// a symbol line: the symbol, a tab and a second symbol; the symbol is the part before the tab.
+std::string ReadKatSymbol16(TObjectStream16& s);
+
 class TKatItem : public TLinesItem16 {
 public:
     void Load(TObjectStream16& s) override;

@@ -33,7 +33,7 @@ void TMatItem::Load(TObjectStream16& s)
         return;
     }
     SetStoredTypeCode(0);
-    FSymbol = s.ReadStr();
+    FSymbol = ReadKatSymbol16(s);
     FDescription = s.ReadStr();
     ReadValue16<uint8_t>(s);
     FProducer = ApplyProducerMarker(s.ReadStr(), 20);

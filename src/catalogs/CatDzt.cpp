@@ -218,9 +218,7 @@ void TDM_CatDzt::LoadCatalog() { LoadCatalog(CatalogDataFolder()); }
 void TDM_CatDzt::LoadCatalog(const std::string& Folder)
 {
     FCat->Close();
-    const std::string wanted = IncludeTrailingPathDelimiter(Folder) + CatDztFileName;
-    const std::string path = FindFileNoCase(wanted);
-    FIndCat->LoadFromFile(path.empty() ? wanted : path, DztFileVerInfo(), 1, true);
+    FIndCat->LoadFromFile(CatalogFileIn(Folder, CatDztFileName), DztFileVerInfo(), 1, true);
     TCatCollection& items = *FIndCat->GetCollection();
     for (int32_t i = items.Count() - 1; i >= 0; --i) {
         auto* entry = dynamic_cast<TIndCatItem*>(items.Items(i));

@@ -187,12 +187,12 @@ TDM_CatPipes::~TDM_CatPipes()
     }
 }
 
-void TDM_CatPipes::LoadCatalog()
+void TDM_CatPipes::LoadCatalog() { LoadCatalog(CatalogDataFolder()); }
+
+void TDM_CatPipes::LoadCatalog(const std::string& Folder)
 {
     FCat->Close();
-    const std::string path = FindFileNoCase(CatalogDataFolder() + "Rury.rur");
-    FIndCat->LoadFromFile16(path.empty() ? CatalogDataFolder() + "Rury.rur" : path, OldPipeSeriesSignatures.get(), 1,
-                            false);
+    FIndCat->LoadFromFile16(CatalogFileIn(Folder, "Rury.rur"), OldPipeSeriesSignatures.get(), 1, false);
     FIndCat->AttachItems();
 }
 

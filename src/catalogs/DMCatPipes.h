@@ -117,9 +117,10 @@ public:
     // than 254 rows.
     bool CanInsertDn() const;
 
-    // Loads "Rury.rur" of the program's catalog data folder into the index catalog in the older
-    // form.
+    // Loads "Rury.rur" of the program's catalog data folder (or of the folder, found whatever
+    // the case of its name) into the index catalog in the older form.
     void LoadCatalog();
+    void LoadCatalog(const std::string& Folder);
 
     // The series with the trimmed symbol; false when none.
     bool FindPipe(const std::string& Symbol, TCatPipeItem*& Item);

@@ -459,9 +459,7 @@ void TDM_CatRadiators::LoadCatalogs() { LoadCatalogs(CatalogDataFolder()); }
 void TDM_CatRadiators::LoadCatalogs(const std::string& Folder)
 {
     FCat->Close();
-    const std::string name = IncludeTrailingPathDelimiter(Folder) + "grzejnik.grz";
-    const std::string path = FindFileNoCase(name);
-    FIndCat->LoadFromFile(path.empty() ? name : path, RadiatorFileVerInfo(), 1, false);
+    FIndCat->LoadFromFile(CatalogFileIn(Folder, "grzejnik.grz"), RadiatorFileVerInfo(), 1, false);
     FIndCat->AttachItems();
     // Radiators chosen from the catalog read before are gone with it.
     LUpG_AllSelections->RefreshLookUps();
@@ -569,9 +567,7 @@ void TDM_CatRadiators::LoadBlocksCatalog() { LoadBlocksCatalog(CatalogDataFolder
 
 void TDM_CatRadiators::LoadBlocksCatalog(const std::string& Folder)
 {
-    const std::string name = IncludeTrailingPathDelimiter(Folder) + "Grzejniki.sbl";
-    const std::string path = FindFileNoCase(name);
-    FIndCatBlocks->LoadFromFile(path.empty() ? name : path, SystemBlockSignatures, 1, false);
+    FIndCatBlocks->LoadFromFile(CatalogFileIn(Folder, "Grzejniki.sbl"), SystemBlockSignatures, 1, false);
     FIndCatBlocks->AttachItems();
 }
 

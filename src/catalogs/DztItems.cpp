@@ -304,6 +304,7 @@ TCatDztItem::TCatDztItem(TObjectStream& S, TLoad16 t) : TCatDztItemCommon(S, t)
     const uint8_t conn2 = S.ReadByte();
     D_NConn16 = S.ReadByte();
     FOptions2 = S.ReadByte() == 1 ? uint32_t{coOnCUPipeConn} : 0u;
+    OlderCompanionSymbol = S.ReadStr();
     SetConnItemsCount(2);
     if (D_NConn16 >= 1) SetConnType(1, ByteToInt(ConnectionTypeFrom16(conn1)));
     if (D_NConn16 >= 2) SetConnType(2, ByteToInt(ConnectionTypeFrom16(conn2)));
@@ -381,6 +382,7 @@ void TCatDztItem::Store16(TObjectStream& S)
     }
     S.WriteByte(static_cast<uint8_t>(NConn16()));
     S.WriteByte(HasOption2(coOnCUPipeConn) ? 1 : 0);
+    S.WriteStr(OlderCompanionSymbol);
 }
 
 void TCatDztItem::GetCopy(TStreamableObject*& Target) const
@@ -402,6 +404,7 @@ void TCatDztItem::GetCopy(TStreamableObject*& Target) const
     for (int32_t n = 1; n <= static_cast<int32_t>(FConnTypes.size()); ++n) t.SetConnType(n, GetConnType(n));
     t.D_NConn16 = D_NConn16;
     t.StoredText = StoredText;
+    t.OlderCompanionSymbol = OlderCompanionSymbol;
 }
 
 void TCatDztItem::SetCat(TCustomCat* Cat)

@@ -155,6 +155,9 @@ public:
     std::string StoredText;
     // Read from the older form and kept; never written.
     std::string OlderText;
+    // The last text of the older form (the companion symbol the older readers take); kept and
+    // written back.
+    std::string OlderCompanionSymbol;
 
 private:
     void BuildSRList();

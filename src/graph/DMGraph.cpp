@@ -90,8 +90,8 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     CreatePlotLookUps();
     CreateSelectionTables();
     LoadSettings();
-    LoadSystemBlocks(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "System.sbl");
-    LoadSystemColors(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "SystemKolory.col");
+    LoadSystemBlocks(CatalogFileIn(CatalogDataFolder(), "System.sbl"));
+    LoadSystemColors(CatalogFileIn(CatalogDataFolder(), "SystemKolory.col"));
     FetchPointKindBlocks();
     ResetSelection();
 }

@@ -545,6 +545,45 @@ TEST_F(GeneralDataFormTest, EscapeInACellTakesBackTheTypingBeforeItCancels)
     EXPECT_EQ(FData.Location, "");
 }
 
+// The pipe types A to I take the starter series of the catalog data folder, as the main window
+// opens it: each gives its smallest and largest DN and its roughness.
+TEST_F(GeneralDataFormTest, PipeTypesTakeTheStarterSeries)
+{
+    TDaneKat starter(CatalogDataFolder());
+    starter.OpenFiles();
+    starter.KeepDefaultPipes();
+    DaneKat = &starter;
+    // What opening the files reported is not the form's.
+    FLogStart = SilentLogText().size();
+    const struct {
+        const char* Symbol;
+        int16_t MinDn, MaxDn;
+        double Roughness;  // mm
+    } series[] = {{"FE", 10, 300, 0.045}, {"CU", 12, 54, 0.0015}, {"PEX", 14, 32, 0.007}, {"PEXAL", 14, 32, 0.007}};
+    std::vector<std::string> lines;
+    const bool changed = GeneralDataRun(FData, nullptr,
+                                        {[&](TFDatOgolne& form) {
+                                            for (int row = 0; row < 9; ++row) {
+                                                GeneralDataTypeCell(form, 1, row, series[row % 4].Symbol);
+                                                lines.push_back(GeneralDataLine(form, row));
+                                            }
+                                            GeneralDataClick(form.Btn_OK);
+                                        }});
+    EXPECT_TRUE(changed);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "%R A ¦%P FE        ¦%P  10  ¦%P 300  ¦ 0.045¦0.00¦ 1.0¦ 3.0");
+    EXPECT_EQ(lines[6], "%R G ¦%P PEX       ¦%P  14  ¦%P  32  ¦ 0.007¦0.00¦ 1.0¦ 3.0");
+    for (int row = 0; row < 9; ++row) {
+        SCOPED_TRACE(row);
+        const TDOgol::TPipeType& t = FData.PipeTypes[static_cast<size_t>(row)];
+        EXPECT_EQ(t.Symbol, series[row % 4].Symbol);
+        EXPECT_EQ(t.MinDn, series[row % 4].MinDn);
+        EXPECT_EQ(t.MaxDn, series[row % 4].MaxDn);
+        EXPECT_NEAR(t.Roughness, series[row % 4].Roughness, 1e-9);
+    }
+    EXPECT_EQ(Log(), "");
+}
+
 TEST_F(GeneralDataFormTest, AnErrorItemFocusesItsField)
 {
     struct {

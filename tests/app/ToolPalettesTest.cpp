@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/PullDownSBtnRes.h"
+#include "catalog16/DaneKat.h"
 #include "catalog16/Katalog.h"
 #include "foundation/IntSets.h"
 #include "foundation/ObjStream.h"
@@ -141,4 +142,34 @@ TEST(ToolPalettes, OlderFilesAndListsThatOverrunTheFile)
         TPullDownSBtnRes palettes;
         EXPECT_THROW(palettes.Load(s, 0), Exception);
     }
+}
+
+// Over the older catalogs the main window opens from the starter files, each valve list of the
+// tool bar finds catalog items of its kinds to offer.
+TEST(ToolPalettes, TheValveListsFindStarterItemsOfTheirKinds)
+{
+    TDaneKat starter(CatalogDataFolder());
+    starter.OpenFiles();
+    TDaneKat* saved = DaneKat;
+    DaneKat = &starter;
+    {
+        TPullDownSBtnRes palettes;
+        struct List {
+            int N;
+            const char* What;
+        };
+        for (const List& l : {List{12, "thermostatic and radiator valves"}, List{14, "one-pipe valves"},
+                              List{16, "shut-off and balancing valves"}, List{17, "differential-pressure controllers"},
+                              List{18, "flow limiters"}, List{23, "manifolds"}, List{37, "mixing sets"},
+                              List{42, "valve sets for bottom connection"}}) {
+            SCOPED_TRACE(l.What);
+            TPullDownKatalog& list = palettes.List(l.N);
+            ASSERT_EQ(list.Catalog, starter.FittingIndex.get());
+            int offered = 0;
+            for (int32_t i = 0; i < list.Catalog->GetCount(); ++i)
+                if (list.TypeSet().Contains(list.Catalog->Item(i)->GetTypeCode())) ++offered;
+            EXPECT_GT(offered, 0);
+        }
+    }
+    DaneKat = saved;
 }

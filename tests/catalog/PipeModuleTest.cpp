@@ -410,9 +410,8 @@ TEST(PipeModule, ProjectTypesListTheirSeriesInTheSymbolLookUp)
 
 TEST(PipeModule, LoadsTheOlderCatalogFileAndReadsItsSeriesInFull)
 {
-    // The program's catalog data folder, and the file as the older holder names it: found
-    // whatever the case of its name.
-    const std::string folder = CatalogDataFolder();
+    // The file as the older holder names it: found whatever the case of its name.
+    const std::string folder = IncludeTrailingPathDelimiter(TempPath("pipes-older-file"));
     ForceDirectories(folder);
     const std::string path = folder + "RURY.RUR";
     {
@@ -429,7 +428,7 @@ TEST(PipeModule, LoadsTheOlderCatalogFileAndReadsItsSeriesInFull)
     }
     {
         TDM_CatPipes module;
-        module.LoadCatalog();
+        module.LoadCatalog(folder);
         ASSERT_EQ(module.IndCat()->GetCount(), 1);
         TCatPipeItem* pipe = nullptr;
         ASSERT_TRUE(module.FindPipe("CU", pipe));

@@ -1,14 +1,18 @@
 #include "StarterWriters.h"
 
+#include <filesystem>
+
 #include "StarterCatalogs.h"
 #include "StarterTables.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog16/Kat0.h"
 #include "catalogs/CatDnConnData.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -19,6 +23,15 @@ std::string StarterTarget(const TStarterCatalogs& Out, const std::string& Name)
     const std::string path = Out.CatalogFolder + "/" + Name;
     if (FileExists(path) && !DeleteFile(path)) throw Exception(path + ": the old file cannot be removed");
     return path;
+}
+
+// The backup the writer keeps goes too, also one of a file whose name differs only in case (the
+// writer takes such a file for the one it replaces; two generations keep such pairs of names).
+void DropStarterBackups(const TStarterCatalogs& Out, const std::string& Name)
+{
+    const std::string backup = LowerCase(BackupFileName(Name));
+    for (const auto& entry : std::filesystem::directory_iterator(Out.CatalogFolder))
+        if (LowerCase(entry.path().filename().string()) == backup) std::filesystem::remove(entry.path());
 }
 
 }  // namespace
@@ -48,6 +61,7 @@ void WriteStarterKatalog(TKat0& Catalog, const TStarterCatalogs& Out, const std:
     FileSignatureTable16 table;
     table.Signatures[0] = Signature;
     if (!TKat0::SaveToFile(Catalog, path, table)) throw Exception(path + ": the catalog was not written");
+    DropStarterBackups(Out, Name);
 }
 
 void WriteStarterCat(TCustomCat& Catalog, const TStarterCatalogs& Out, const std::string& Name,
@@ -55,4 +69,5 @@ void WriteStarterCat(TCustomCat& Catalog, const TStarterCatalogs& Out, const std
 {
     const std::string path = StarterTarget(Out, Name);
     if (!Catalog.SaveToFile(path, Signatures)) throw Exception(path + ": the catalog was not written");
+    DropStarterBackups(Out, Name);
 }

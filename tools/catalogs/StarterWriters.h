@@ -1,5 +1,4 @@
-// What the writers of the radiator, equipment, material and floor-heating catalogs share, and
-// their topics.
+// What the writers of the starter catalogs share, and their topics.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +40,12 @@ void WriteStarterCat(TCustomCat& Catalog, const TStarterCatalogs& Out, const std
 // the exponent N (C2 = 1, no flow term).
 double StarterRadiatorC1(double Q50, double N);
 
+void WriteStarterProducers(const TStarterCatalogs& Out);
+void WriteStarterPipes(const TStarterCatalogs& Out);
+void WriteStarterFittings(const TStarterCatalogs& Out);
 void WriteStarterRadiators(const TStarterCatalogs& Out);
 void WriteStarterPumps(const TStarterCatalogs& Out);
 void WriteStarterMaterials(const TStarterCatalogs& Out);
 void WriteStarterEquipment(const TStarterCatalogs& Out);
+void WriteStarterCurves(const TStarterCatalogs& Out);
+void WriteStarterBlockCatalogs(const TStarterCatalogs& Out);
