@@ -84,6 +84,8 @@ TDrawingsFrame::TDrawingsFrame(TComponent* AOwner, const std::string& name, int 
 {
     SetName(name);
     Tag = tag;
+    // No size or place of its own: the frame gives it the room a new child window gets.
+    SetPosition(poDefault);
     KeyPreview = true;
     L.RestoreThreshold = 0.001;
     R.RestoreThreshold = 0.001;

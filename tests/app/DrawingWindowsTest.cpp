@@ -663,9 +663,11 @@ TEST(CalculationCommand, OutcomesAndTheErrorList)
         EXPECT_EQ(w.form->FindChild(ErrListFormTag) != nullptr, c.listOpen) << int(c.outcome);
         EXPECT_TRUE(w.form->Timer1->GetEnabled());
         EXPECT_EQ(ErrorsMode(), 0);
-        // The data drawings window is back from its minimised state.
+        // The data drawings window is back from its minimised state, in front unless the error
+        // list opened over it.
         ASSERT_NE(w.form->FindChild(DataDrawingsTag), nullptr);
         EXPECT_EQ(w.form->FindChild(DataDrawingsTag)->GetWindowState(), wsNormal);
+        EXPECT_EQ(w.form->ActiveMDIChild(), w.form->FindChild(c.listOpen ? ErrListFormTag : DataDrawingsTag));
     }
     EXPECT_EQ(w.stub->runs, 5);
     EXPECT_TRUE(FileExists(ErrorsFileNameOf(w.project)));
