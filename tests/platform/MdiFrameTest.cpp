@@ -191,6 +191,10 @@ TEST(MdiFrame, MaximisedAndMinimisedChildrenStayInTheFrame)
     Pause(20);
     EXPECT_EQ(a->GetWindowState(), wsMinimized);
     EXPECT_EQ(a->BoundsRect(), normal) << "an icon keeps the bounds it comes back to";
+    f.frame.ArrangeIcons();
+    Pause(20);
+    EXPECT_EQ(a->GetWindowState(), wsMinimized);
+    EXPECT_EQ(a->BoundsRect(), normal) << "lining the icons up moves no window";
     a->SetBounds(30, 40, 300, 200);
     a->Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
     Pause(20);
@@ -217,7 +221,8 @@ struct TArrangeCase {
 
 TEST(MdiFrame, TileAndCascadeShareTheClient)
 {
-    const int icon = 24;  // checked below against the frame's own
+    // An icon is a caption high: that of the style the tests run with (checked below).
+    const int icon = 24;
     const TArrangeCase cases[] = {
         {"one fills the client", 1, tbHorizontal, false, 0, {Rect(0, 0, 800, 600)}},
         {"two one above the other", 2, tbHorizontal, false, 0, {Rect(0, 0, 800, 300), Rect(0, 300, 800, 600)}},

@@ -434,40 +434,45 @@ void TCustomForm::BringToFront()
     if (!FParent && FVisible && Bridge() && Bridge()->Widget) Bridge()->Widget->raise();
 }
 
-TRect TCustomForm::DefaultMDIChildBounds(int Index) const
-{
-    const TRect client = MDIClientRect();
-    const int step = std::max(MDIChildMargins().Top, 1);
-    // As many steps as fit in a third of the height; the windows leave room for them.
-    const int steps = std::max(client.Height(), 0) / (3 * step);
-    const int at = step * (std::max(Index, 0) % (steps + 1));
-    return Bounds(at, at, std::max(client.Width() - steps * step, step), std::max(client.Height() - steps * step, step));
-}
-
 namespace {
 
-// The children that are arranged (shown and not minimised), and whether any is an icon.
-std::vector<TCustomForm*> WindowsToArrange(const std::vector<TCustomForm*>& children, bool& icons)
+// The place in a cascade over the room: window Index (from 0) a caption lower and further right
+// than the one before, as many steps as fit in a third of the height, starting again at the
+// corner after that; all windows of one size that leaves room for the steps.
+TRect CascadePlace(const TRect& room, int Index)
+{
+    const int step = std::max(MDIChildMargins().Top, 1);
+    const int steps = std::max(room.Height(), 0) / (3 * step);
+    const int at = step * (std::max(Index, 0) % (steps + 1));
+    return Bounds(room.Left + at, room.Top + at, std::max(room.Width() - steps * step, step),
+                  std::max(room.Height() - steps * step, step));
+}
+
+// The children that are arranged (shown and not minimised), and the room they share: the MDI
+// client counted from its corner, without the row of icons when there are icons.
+std::vector<TCustomForm*> WindowsToArrange(const std::vector<TCustomForm*>& children, const TRect& client, TRect& room)
 {
     std::vector<TCustomForm*> list;
-    icons = false;
+    room = Rect(0, 0, client.Width(), client.Height());
     for (TCustomForm* c : children) {
-        if (c->GetWindowState() == wsMinimized) icons = true;
-        else list.push_back(c);
+        if (c->GetWindowState() != wsMinimized) list.push_back(c);
+        else room.Bottom = std::max(0, client.Height() - MDIIconHeight());
     }
     return list;
 }
 
 } // namespace
 
+TRect TCustomForm::DefaultMDIChildBounds(int Index) const
+{
+    return CascadePlace(Rect(0, 0, MDIClientRect().Width(), MDIClientRect().Height()), Index);
+}
+
 void TCustomForm::Tile()
 {
-    bool icons = false;
-    const auto windows = WindowsToArrange(MDIChildList(true), icons);
+    TRect r;
+    const auto windows = WindowsToArrange(MDIChildList(true), MDIClientRect(), r);
     if (windows.empty()) return;
-    // Children count from the client's corner.
-    TRect r = Rect(0, 0, MDIClientRect().Width(), MDIClientRect().Height());
-    if (icons) r.Bottom = std::max(r.Top, r.Bottom - MDIIconHeight());
     const int n = static_cast<int>(windows.size());
     const int lines = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
     // tbHorizontal: the lines are columns of windows one above another; tbVertical: rows of
@@ -492,21 +497,15 @@ void TCustomForm::Tile()
 
 void TCustomForm::Cascade()
 {
-    bool icons = false;
-    const auto windows = WindowsToArrange(MDIChildList(true), icons);
-    if (windows.empty()) return;
-    TRect client = Rect(0, 0, MDIClientRect().Width(), MDIClientRect().Height());
-    if (icons) client.Bottom = std::max(client.Top, client.Bottom - MDIIconHeight());
-    const int step = std::max(MDIChildMargins().Top, 1);
-    const int steps = std::max(client.Height(), 0) / (3 * step);
-    const int w = std::max(client.Width() - steps * step, step), h = std::max(client.Height() - steps * step, step);
+    TRect room;
+    const auto windows = WindowsToArrange(MDIChildList(true), MDIClientRect(), room);
     // From the back to the front, so that the active window ends in front, furthest down.
     int k = 0;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it, ++k) {
         TCustomForm* c = *it;
         if (c->GetWindowState() == wsMaximized) c->SetWindowState(wsNormal);
-        const int at = step * (k % (steps + 1));
-        c->SetBounds(client.Left + at, client.Top + at, w, h);
+        const TRect at = CascadePlace(room, k);
+        c->SetBounds(at.Left, at.Top, at.Width(), at.Height());
         if (TFormBridge* b = FormBridgeOf(c); b && b->Sub) {
             TMDIChange change;
             b->Sub->raise();
