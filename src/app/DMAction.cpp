@@ -15,9 +15,25 @@
 #include "platform/gui/SvgGlyphs.h"
 #include "platform/rtl/SysUtils.h"
 
+namespace {
+
+// The main window when it is the frame of the child windows.
+TCustomForm* ChildFrame()
+{
+    TCustomForm* main = Application ? Application->MainForm : nullptr;
+    return main && main->GetFormStyle() == fsMDIForm ? main : nullptr;
+}
+
+}  // namespace
+
 std::vector<TCustomForm*> ChildWindows()
 {
     std::vector<TCustomForm*> list;
+    if (TCustomForm* frame = ChildFrame()) {
+        for (int i = 0; i < frame->MDIChildCount(); ++i) list.push_back(frame->MDIChildren(i));
+        return list;
+    }
+    // Without a frame the children are windows of their own.
     for (int i = 0; Screen && i < Screen->FormCount(); ++i)
         if (Screen->Forms(i)->GetFormStyle() == fsMDIChild) list.push_back(Screen->Forms(i));
     return list;
@@ -25,56 +41,29 @@ std::vector<TCustomForm*> ChildWindows()
 
 void TileChildWindows(bool SideBySide)
 {
-    const auto children = ChildWindows();
-    TCustomForm* frame = Application->MainForm;
-    if (children.empty() || !frame) return;
-    const TPoint o = frame->ClientOrigin();
-    const TRect r = frame->GetClientRect();
-    const int n = static_cast<int>(children.size());
-    const int step = (SideBySide ? r.Width() : r.Height()) / n;
-    int at = 0;
-    for (TCustomForm* c : children) {
-        c->SetWindowState(wsNormal);
-        if (SideBySide) c->SetBounds(o.X + at, o.Y, step, r.Height());
-        else c->SetBounds(o.X, o.Y + at, r.Width(), step);
-        at += step;
+    if (TCustomForm* frame = ChildFrame()) {
+        frame->TileMode = SideBySide ? tbVertical : tbHorizontal;
+        frame->Tile();
     }
 }
 
 void CascadeChildWindows()
 {
-    TCustomForm* frame = Application->MainForm;
-    if (!frame) return;
-    const TPoint o = frame->ClientOrigin();
-    const TRect r = frame->GetClientRect();
-    int step = 0;
-    const auto children = ChildWindows();
-    for (auto it = children.rbegin(); it != children.rend(); ++it, step += 24) {
-        (*it)->SetWindowState(wsNormal);
-        (*it)->SetBounds(o.X + step, o.Y + step, r.Width() * 3 / 4, r.Height() * 3 / 4);
-        (*it)->BringToFront();
-    }
+    if (TCustomForm* frame = ChildFrame()) frame->Cascade();
 }
 
 void ArrangeChildIcons()
 {
-    TCustomForm* frame = Application->MainForm;
-    if (!frame) return;
-    const TPoint o = frame->ClientOrigin();
-    const TRect r = frame->GetClientRect();
-    int x = 0;
-    for (TCustomForm* c : ChildWindows())
-        if (c->GetWindowState() == wsMinimized) {
-            c->SetBounds(o.X + x, o.Y + r.Height() - 24, 160, 24);
-            x += 160;
-        }
+    if (TCustomForm* frame = ChildFrame()) frame->ArrangeIcons();
 }
 
 namespace {
 
-// The active child window: the active form when it is a child, else the front one.
+// The active child window: the frame's, else the active form when it is a child, else the
+// front one.
 TCustomForm* ActiveChildWindow()
 {
+    if (TCustomForm* frame = ChildFrame()) return frame->ActiveMDIChild();
     TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
     if (active && active->GetFormStyle() == fsMDIChild) return active;
     const auto children = ChildWindows();

@@ -151,13 +151,13 @@ void RefreshActionButtons(TdxBarItemLinks* Links);
 TMenuItem* NewActionMenuItem(TComponent* Owner, const std::string& Name, TCustomAction* Action);
 void RefreshActionItems(TPopupMenu* Menu);
 
-// The main window's child windows, the newest first.
+// The main window's child windows, the front one first.
 std::vector<TCustomForm*> ChildWindows();
-// Lays the child windows out one under the other (side by side) in the main window's client area.
+// The main window tiles its children one under the other (side by side) in its client area.
 void TileChildWindows(bool SideBySide = false);
-// Lays them over each other, each a step lower and further right, the newest in front.
+// It cascades them, each a step lower and further right, the active one in front.
 void CascadeChildWindows();
-// Lines the minimised children up along the bottom of the client area.
+// It lines the minimised children up along the bottom of its client area.
 void ArrangeChildIcons();
 // Asks each child window of the main window once to close; children that refuse stay open, and
 // an exception while one closes is swallowed.

@@ -85,6 +85,8 @@ TDrawingsFrame::TDrawingsFrame(TComponent* AOwner, const std::string& name, int 
 {
     SetName(name);
     Tag = tag;
+    // No size or place of its own: the frame gives it the room a new child window gets.
+    SetPosition(poDefault);
     KeyPreview = true;
     // The tables and tabs show in the program parameters' window font, as the main window's other
     // children do.

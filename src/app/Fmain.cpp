@@ -116,10 +116,21 @@ public:
         TdxBarItemLinks& links = *DropDownMenu->ItemLinks();
         while (static_cast<size_t>(links.Count()) > FixedCount) links.Free(links.Items(links.Count() - 1));
         FListed.clear();
+        // In the order they were opened; the active one is checked.
+        std::vector<TCustomForm*> children = FForm->Children();
+        std::sort(children.begin(), children.end(), [](const TCustomForm* a, const TCustomForm* b) {
+            return a->Serial() < b->Serial();
+        });
+        const TCustomForm* active = FForm->ActiveChild();
         int n = 0;
-        for (TCustomForm* child : FForm->Children()) {
+        for (TCustomForm* child : children) {
             auto item = std::make_unique<TdxBarButton>(nullptr, GetBarManager());
             item->Caption = "&" + std::to_string(++n) + " " + child->GetCaption();
+            if (child == active) {
+                item->SetButtonStyle(bsChecked);
+                item->SetDown(true);
+            }
+            // The window chosen from the list comes back from an icon and to the front.
             item->OnClick = [this, child](TObject*) {
                 for (TCustomForm* c : FForm->Children())
                     if (c == child) {
@@ -535,12 +546,15 @@ bool TF_MainForm::BringChildToFront(int tag)
 {
     TCustomForm* c = FindChild(tag);
     if (!c) return false;
+    // A window that is an icon comes back: the command that asks for it shows it.
+    if (c->GetWindowState() == wsMinimized) c->SetWindowState(wsNormal);
     c->BringToFront();
     return true;
 }
 
 TCustomForm* TF_MainForm::ActiveChild() const
 {
+    if (GetFormStyle() == fsMDIForm && Application && Application->MainForm == this) return ActiveMDIChild();
     TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
     if (active && active->GetFormStyle() == fsMDIChild && active->GetVisible()) return active;
     for (TCustomForm* c : Children())

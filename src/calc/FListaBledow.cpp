@@ -7,6 +7,7 @@ TFListaBledow::TFListaBledow(TComponent* AOwner, bool mdiChild) : TForm(AOwner)
     SetCaption("Список ошибок");
     Tag = ErrListFormTag;
     if (mdiChild) SetFormStyle(fsMDIChild);
+    SetPosition(poDefault);
     EL_ListaBledow = new TErrList16(this);
     EL_ListaBledow->SetParent(this);
     EL_ListaBledow->SetAlign(alClient);

@@ -76,7 +76,7 @@ void TF_CustomCatItemContainer::SetItemForm(TCustomCatItemForm0* Form)
 void TF_CustomCatItemContainer::DoShow()
 {
     TCustomCatItemForm0::DoShow();
-    if (FItemForm) FocusActiveControl(FItemForm);
+    if (FItemForm) ::FocusActiveControl(FItemForm);
 }
 
 void TF_CustomCatItemContainer::DoClose(TCloseAction& Action)

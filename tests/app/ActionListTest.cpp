@@ -92,6 +92,7 @@ TEST(SharedActionList, TilingSharesTheClientArea)
 {
     TDM_Actions& m = *DM_Actions();
     TForm frame(nullptr);
+    frame.SetFormStyle(fsMDIForm);
     frame.SetBounds(0, 0, 600, 400);
     frame.Show();
     TCustomForm* savedMain = Application->MainForm;

@@ -684,9 +684,11 @@ TEST(CalculationCommand, OutcomesAndTheErrorList)
         EXPECT_EQ(w.form->FindChild(ErrListFormTag) != nullptr, c.listOpen) << int(c.outcome);
         EXPECT_TRUE(w.form->Timer1->GetEnabled());
         EXPECT_EQ(ErrorsMode(), 0);
-        // The data drawings window is back from its minimised state.
+        // The data drawings window is back from its minimised state, in front unless the error
+        // list opened over it.
         ASSERT_NE(w.form->FindChild(DataDrawingsTag), nullptr);
         EXPECT_EQ(w.form->FindChild(DataDrawingsTag)->GetWindowState(), wsNormal);
+        EXPECT_EQ(w.form->ActiveMDIChild(), w.form->FindChild(c.listOpen ? ErrListFormTag : DataDrawingsTag));
     }
     EXPECT_EQ(w.stub->runs, 5);
     EXPECT_TRUE(FileExists(ErrorsFileNameOf(w.project)));
@@ -1196,6 +1198,8 @@ TEST(DrawingMenuCommands, PicturePropertiesOpenForTheFocusedDrawingWindow)
     auto* drawings = dynamic_cast<TF_DaneRozw*>(w.form->FindChild(DataDrawingsTag));
     ASSERT_NE(drawings, nullptr);
     TDrawWnd16* wnd = drawings->R.DrawWnd;
+    // The window's first tick has fitted both panes to their pictures.
+    ASSERT_TRUE(WaitFor([&] { return !drawings->FirstShow; }, 2000));
     wnd->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return wnd->Focused(); }, 2000));
     const double leftScale = drawings->L.DrawWnd->Scale;
@@ -1203,7 +1207,8 @@ TEST(DrawingMenuCommands, PicturePropertiesOpenForTheFocusedDrawingWindow)
     RunFormSteps<TFPicPropEdit>(
         {[](TFPicPropEdit& f) { TypeOver(f.ED_Zoom, "50"); }, [](TFPicPropEdit& f) { ClickControl(f.Btn_Ok); }},
         [](TFPicPropEdit& f) { ClickControl(f.Btn_Cancel); }, [&] { w.form->MenuItem("PicProp")->Click(); });
-    // The focused pane took the scale; the other pane kept its own.
-    EXPECT_DOUBLE_EQ(wnd->Scale, 2.0);
+    // The focused pane took the scale (as near as the pane's whole pixels allow); the other pane
+    // kept its own.
+    EXPECT_NEAR(wnd->Scale, 2.0, 0.05);
     EXPECT_DOUBLE_EQ(drawings->L.DrawWnd->Scale, leftScale);
 }

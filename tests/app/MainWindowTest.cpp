@@ -9,6 +9,7 @@
 #include "app/Config.h"
 #include "app/Edition.h"
 #include "app/DMPopupMenus.h"
+#include "app/DrawingsFrame.h"
 #include "app/Fmain.h"
 #include "app/MainWindowFixture.h"
 #include "app/ParamCommands.h"
@@ -205,6 +206,53 @@ TEST(MainWindow, FileCommandsThroughMenuShortcuts)
     const auto cancelled = AnswerMessageBoxes(mbrClose, [&] { w.form->NewProject(); });
     EXPECT_EQ(cancelled.size(), 1u);
     EXPECT_TRUE(ProjectDocument->Modified);
+}
+
+// The data drawings window is a child of the main window: inside its client area, in front,
+// normal, with room to draw in, after each command that a designer's first session runs.
+TEST(MainWindow, TheDrawingWindowStaysInsideTheMainWindow)
+{
+    const std::string project = WriteProject("inside.grd");
+    TMainWindow w({});
+    const auto check = [&](const char* step) {
+        auto* d = dynamic_cast<TDrawingsFrame*>(w.form->FindChild(1001));
+        ASSERT_NE(d, nullptr) << step;
+        EXPECT_EQ(d->MDIFrame(), w.form.get()) << step;
+        EXPECT_EQ(w.form->ActiveMDIChild(), d) << step;
+        EXPECT_TRUE(d->GetVisible()) << step;
+        EXPECT_EQ(d->GetWindowState(), wsNormal) << step;
+        const TRect client = w.form->MDIClientRect();
+        EXPECT_GE(d->GetLeft(), 0) << step;
+        EXPECT_GE(d->GetTop(), 0) << step;
+        EXPECT_LE(d->GetLeft() + d->GetWidth(), client.Width()) << step;
+        EXPECT_LE(d->GetTop() + d->GetHeight(), client.Height()) << step;
+        EXPECT_GT(d->GetWidth(), client.Width() / 2) << step;
+        EXPECT_GT(d->GetHeight(), client.Height() / 2) << step;
+    };
+    check("start-up");
+    // Below the main window's bars.
+    ASSERT_GT(w.form->MDIClientRect().Top, 0);
+
+    w.form->NewProject();
+    check("new");
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        d.FileName = project;
+        return true;
+    });
+    SendKeyEvent(w.form.get(), 'O', ssCtrl);
+    SetFileDialogRunner(nullptr);
+    check("open");
+
+    // Ctrl+D in the drawing window itself brings it back from an icon.
+    auto* d = dynamic_cast<TDrawingsFrame*>(w.form->FindChild(1001));
+    d->SetWindowState(wsMinimized);
+    SendKeyEvent(d->R.DrawWnd, 'D', ssCtrl);
+    check("Ctrl+D");
+
+    // Tiling gives the one child the whole client area.
+    w.form->MenuItem("WindowTile")->Click();
+    check("tile");
+    EXPECT_EQ(d->BoundsRect(), Rect(0, 0, w.form->MDIClientRect().Width(), w.form->MDIClientRect().Height()));
 }
 
 // The data drawings window opens with the project; tests of the main window's own controls close

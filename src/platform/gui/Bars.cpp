@@ -714,6 +714,11 @@ public:
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         return w;
     }
+    void SyncVisible() override
+    {
+        if (Widget && Control->GetVisible()) OwnByMainWindow(Widget);
+        TWidgetBridge::SyncVisible();
+    }
 };
 
 } // namespace

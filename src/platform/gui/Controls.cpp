@@ -1372,13 +1372,24 @@ void SetCursorPos(TPoint p)
 TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled)
 {
     if (!Screen) return nullptr;
-    // The top-most visible form under the point (the last shown first).
+    const auto clientHolds = [&ScreenPos](const TCustomForm* f, const TRect& client) {
+        const TPoint o = f->ClientOrigin();
+        return PtInRect(Bounds(o.X + client.Left, o.Y + client.Top, client.Width(), client.Height()), ScreenPos);
+    };
+    // The top-most visible form under the point (the last shown first); an MDI frame's children
+    // lie on its MDI client, the front one first.
     for (int i = Screen->FormCount() - 1; i >= 0; --i) {
         TCustomForm* f = Screen->Forms(i);
-        if (!f->Showing()) continue;
-        const TPoint o = f->ClientOrigin();
-        if (!PtInRect(Bounds(o.X, o.Y, f->ClientWidth(), f->ClientHeight()), ScreenPos)) continue;
+        if (!f->Showing() || f->MDIFrame() || !clientHolds(f, f->GetClientRect())) continue;
         TControl* c = f;
+        if (clientHolds(f, f->MDIClientRect()))
+            for (int k = 0; k < f->MDIChildCount(); ++k) {
+                TCustomForm* child = f->MDIChildren(k);
+                if (child->Showing() && child->GetWindowState() != wsMinimized && clientHolds(child, child->GetClientRect())) {
+                    c = child;
+                    break;
+                }
+            }
         while (auto* w = dynamic_cast<TWinControl*>(c)) {
             TControl* child = w->ControlAtPos(w->ScreenToClient(ScreenPos), AllowDisabled, true);
             if (!child) break;
@@ -1388,6 +1399,17 @@ TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled)
     }
     return nullptr;
 }
+
+namespace {
+
+bool ModalFormShowing()
+{
+    for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i)->GetVisible() && (Screen->Forms(i)->FormState() & fsModal)) return true;
+    return false;
+}
+
+} // namespace
 
 // A key press as the keyboard delivers it. Answers whether the native widget may handle it.
 bool KeyboardKeyDownInternal(TWinControl* Target, uint16_t Key, TShiftState Shift, TMessage* record,
@@ -1399,6 +1421,11 @@ bool KeyboardKeyDownInternal(TWinControl* Target, uint16_t Key, TShiftState Shif
     for (TControl* c = Target; c; c = c->GetParent())
         if (c->GetPopupMenu() && c->GetPopupMenu()->IsShortCut(Key, Shift)) return false;
     if (form && form->IsShortCut(Key, Shift)) return false;
+    // As the application's own key check: the main form's menu serves the other windows too,
+    // while no modal window is up.
+    if (TCustomForm* main = Application ? Application->MainForm : nullptr;
+        main && form != main && main->GetVisible() && !ModalFormShowing() && main->IsShortCut(Key, Shift))
+        return false;
     if (Target->Perform(CM_CHILDKEY, Key, reinterpret_cast<intptr_t>(Target)) != 0) return false;
     const intptr_t keyData = (Shift & ssAlt) ? 0x20000000 : 0;
     uint32_t mask = 0;

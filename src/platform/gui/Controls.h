@@ -177,7 +177,8 @@ public:
     virtual void Update();
     void Repaint();
     void Refresh() { Repaint(); }
-    void BringToFront();
+    // A form moves to the front of its frame or the desktop (see TCustomForm).
+    virtual void BringToFront();
     void SendToBack();
 
     // ---- mouse

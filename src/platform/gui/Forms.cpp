@@ -11,11 +11,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
 
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/FormBridge.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/Popups.h"
@@ -28,104 +30,134 @@ TScreen* Screen = nullptr;
 
 namespace {
 
-class TFormBridge : public TWidgetBridge {
-public:
-    explicit TFormBridge(TCustomForm* f) : TWidgetBridge(f), Form(f) {}
-
-    QWidget* MakeWidget(QWidget* parent) override
-    {
-        QWidget* w = TWidgetBridge::MakeWidget(parent);
-        if (!parent) w->setWindowFlags(FlagsFor(*Form));
-        w->setWindowTitle(ToQString(Form->GetCaption()));
-        return w;
+Qt::WindowFlags DesktopWindowFlags(const TCustomForm& f)
+{
+    Qt::WindowFlags fl = Qt::Window;
+    switch (f.GetBorderStyle()) {
+    case bsNone: fl |= Qt::FramelessWindowHint; break;
+    case bsDialog: fl = Qt::Dialog; break;
+    case bsToolWindow: case bsSizeToolWin: fl = Qt::Tool; break;
+    default: break;
     }
-
-    static Qt::WindowFlags FlagsFor(const TCustomForm& f)
-    {
-        Qt::WindowFlags fl = Qt::Window;
-        switch (f.GetBorderStyle()) {
-        case bsNone: fl |= Qt::FramelessWindowHint; break;
-        case bsDialog: fl = Qt::Dialog; break;
-        case bsToolWindow: case bsSizeToolWin: fl = Qt::Tool; break;
-        default: break;
-        }
-        if (f.GetBorderStyle() != bsNone) {
-            fl |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-            const TBorderIcons bi = f.GetBorderIcons();
-            if (bi & biSystemMenu) fl |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if ((bi & biMinimize) && f.GetBorderStyle() != bsDialog) fl |= Qt::WindowMinimizeButtonHint;
-            if ((bi & biMaximize) && f.GetBorderStyle() != bsDialog) fl |= Qt::WindowMaximizeButtonHint;
-            if (bi & biHelp) fl |= Qt::WindowContextHelpButtonHint;
-        }
-        if (f.GetFormStyle() == fsStayOnTop) fl |= Qt::WindowStaysOnTopHint;
-        return fl;
+    if (f.GetBorderStyle() != bsNone) {
+        fl |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        const TBorderIcons bi = f.GetBorderIcons();
+        if (bi & biSystemMenu) fl |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if ((bi & biMinimize) && f.GetBorderStyle() != bsDialog) fl |= Qt::WindowMinimizeButtonHint;
+        if ((bi & biMaximize) && f.GetBorderStyle() != bsDialog) fl |= Qt::WindowMaximizeButtonHint;
+        if (bi & biHelp) fl |= Qt::WindowContextHelpButtonHint;
     }
-
-    void SyncText() override
-    {
-        if (Widget) Widget->setWindowTitle(ToQString(Form->GetCaption()));
-    }
-
-    void SyncVisible() override
-    {
-        if (!Widget) return;
-        if (!Form->GetVisible()) {
-            Widget->hide();
-            return;
-        }
-        switch (Form->GetWindowState()) {
-        case wsMaximized: Widget->showMaximized(); break;
-        case wsMinimized: Widget->showMinimized(); break;
-        default: Widget->show(); break;
-        }
-    }
-
-    bool NativeEvent(QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::Close: {
-            if (Closing) return false;
-            SendMessage(Form, WM_CLOSE, 0, 0);
-            // The form decides: a hidden (or freed) form lets the window go.
-            e->ignore();
-            return true;
-        }
-        case QEvent::WindowActivate:
-            // Qt tells every widget of the window; only the window's own form is activated.
-            if (Widget && Widget->isWindow()) Form->Perform(CM_ACTIVATE);
-            return false;
-        case QEvent::WindowDeactivate:
-            if (Widget && Widget->isWindow()) Form->Perform(CM_DEACTIVATE);
-            return false;
-        case QEvent::Resize:
-            if (Widget && Widget->isWindow() && !Syncing) {
-                const QSize s = Widget->size();
-                if (s.width() != Form->ClientWidth() || s.height() != Form->ClientHeight()) {
-                    Syncing = true;
-                    Form->SetClientSize(s.width(), s.height());
-                    Syncing = false;
-                }
-            }
-            return false;
-        default:
-            return false;
-        }
-    }
-
-    void SyncGeometry() override
-    {
-        if (Syncing) return;
-        Syncing = true;
-        TWidgetBridge::SyncGeometry();
-        Syncing = false;
-    }
-
-    TCustomForm* Form;
-    bool Closing = false;
-    bool Syncing = false;
-};
+    if (f.GetFormStyle() == fsStayOnTop) fl |= Qt::WindowStaysOnTopHint;
+    return fl;
+}
 
 } // namespace
+
+void OwnByMainWindow(QWidget* window)
+{
+    TCustomForm* main = Application ? Application->MainForm : nullptr;
+    if (!window || !main || !main->GetVisible() || !main->Bridge() || !main->Bridge()->Widget) return;
+    QWidget* owner = main->Bridge()->Widget->window();
+    if (owner == window || !owner->windowHandle()) return;
+    // The desktop keeps a window above the one it belongs to only when it is of a dependent kind.
+    if (window->windowType() == Qt::Window)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    window->winId();
+    if (QWindow* handle = window->windowHandle()) handle->setTransientParent(owner->windowHandle());
+}
+
+QWidget* TFormBridge::MakeWidget(QWidget* parent)
+{
+    QWidget* w = TWidgetBridge::MakeWidget(parent);
+    if (!parent) {
+        TCustomForm* frame = Form->MDIFrame();
+        if (!frame || !Embed(w, frame)) w->setWindowFlags(DesktopWindowFlags(*Form));
+        if (Form->GetFormStyle() == fsMDIForm) MakeArea(w);
+    }
+    w->setWindowTitle(ToQString(Form->GetCaption()));
+    return w;
+}
+
+void TFormBridge::SyncText()
+{
+    if (!Widget) return;
+    Widget->setWindowTitle(ToQString(Form->GetCaption()));
+    NameSubWindow();
+}
+
+void TFormBridge::SyncVisible()
+{
+    if (!Widget) return;
+    if (Sub) {
+        SyncSubWindow();
+        return;
+    }
+    if (!Form->GetVisible()) {
+        Widget->hide();
+        return;
+    }
+    if (Widget->isWindow() && !Form->GetParent()) OwnByMainWindow(Widget);
+    switch (Form->GetWindowState()) {
+    case wsMaximized:
+        // The form takes the work area at once, not when the desktop gets round to it, so that
+        // what is placed in it meanwhile sees the room it will have.
+        if (Widget->isWindow() && !Widget->isMaximized() && Screen) {
+            const TRect area = Screen->MonitorFromWindow(Form)->WorkareaRect;
+            Syncing = true;
+            Form->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+            Syncing = false;
+        }
+        Widget->showMaximized();
+        break;
+    case wsMinimized: Widget->showMinimized(); break;
+    default: Widget->show(); break;
+    }
+}
+
+bool TFormBridge::NativeEvent(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Close: {
+        if (Closing) return false;
+        SendMessage(Form, WM_CLOSE, 0, 0);
+        // The form decides: a hidden (or freed) form lets the window go.
+        e->ignore();
+        return true;
+    }
+    case QEvent::WindowActivate:
+        // Qt tells every widget of the window; only the window's own form is activated.
+        if (Widget && Widget->isWindow()) Form->Perform(CM_ACTIVATE);
+        return false;
+    case QEvent::WindowDeactivate:
+        if (Widget && Widget->isWindow()) Form->Perform(CM_DEACTIVATE);
+        return false;
+    case QEvent::Resize:
+        if (Widget && Widget->isWindow() && !Syncing) {
+            const QSize s = Widget->size();
+            if (s.width() != Form->ClientWidth() || s.height() != Form->ClientHeight()) {
+                Syncing = true;
+                Form->SetClientSize(s.width(), s.height());
+                Syncing = false;
+            }
+        }
+        return false;
+    case QEvent::Move:
+        // The desktop places and moves windows itself: the form's bounds follow, so that what
+        // is placed by them (pop-ups, hints, centred dialogs) lands where it belongs.
+        if (Widget && Widget->isWindow() && !Syncing) {
+            const QPoint client = Widget->geometry().topLeft();
+            const TRect m = Form->FrameMargins();
+            if (client.x() - m.Left != Form->GetLeft() || client.y() - m.Top != Form->GetTop()) {
+                Syncing = true;
+                Form->SetBounds(client.x() - m.Left, client.y() - m.Top, Form->GetWidth(), Form->GetHeight());
+                Syncing = false;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
 
 // ================================================================ TCustomForm
 
@@ -153,8 +185,12 @@ TCustomForm::~TCustomForm()
     Destroying();
     FActiveControl = nullptr;
     FFocusedControl = nullptr;
+    // A child's window leaves the frame before the next child takes over.
+    TCustomForm* frame = MDIFrame();
+    if (frame) DestroyHandle();
     if (Screen) Screen->RemoveForm(this);
     if (Application && Application->MainForm == this) Application->MainForm = nullptr;
+    if (frame && FActive) frame->MDIChildLeft();
 }
 
 std::unique_ptr<TWidgetBridge> TCustomForm::CreateBridge() { return std::make_unique<TFormBridge>(this); }
@@ -179,6 +215,7 @@ bool TCustomForm::Showing() const
 void TCustomForm::SetVisible(bool v)
 {
     if (v == FVisible) return;
+    TCustomForm* frame = FParent ? nullptr : MDIFrame();
     if (v) {
         FFormState |= fsShowing;
         if (!(FFormState & fsVisible)) ApplyPosition();
@@ -187,23 +224,32 @@ void TCustomForm::SetVisible(bool v)
         TWinControl::SetVisible(true);
         FFormState &= ~fsShowing;
         DoShow();
-        if (!FParent && !ShowWithoutActivation) {
+        if (frame) {
+            frame->ActivateMDIChild(this);
+        } else if (!FParent && !ShowWithoutActivation) {
             if (Screen) Screen->SetActiveForm(this);
             SetActive(true);
-            // A form shown without an active control gives the focus to its first one.
-            if (!FActiveControl) {
-                if (TWinControl* first = FindNextControl(nullptr, true, true, false)) SetFocusedControl(first);
-            } else if (FActiveControl->Bridge() && FActiveControl->Bridge()->Widget) {
-                FActiveControl->Bridge()->Widget->setFocus();
-            }
+            FocusActiveControl();
         }
     } else {
+        const bool wasActive = FActive;
         DoHide();
         TWinControl::SetVisible(false);
         if (!FParent) {
             SetActive(false);
             if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
         }
+        if (frame && wasActive) frame->MDIChildLeft();
+    }
+}
+
+void TCustomForm::FocusActiveControl()
+{
+    // A form shown without an active control gives the focus to its first one.
+    if (!FActiveControl) {
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false)) SetFocusedControl(first);
+    } else if (FActiveControl->Bridge() && FActiveControl->Bridge()->Widget) {
+        FActiveControl->Bridge()->Widget->setFocus();
     }
 }
 
@@ -398,10 +444,33 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing)
 void TCustomForm::SetFocus()
 {
     if (!FVisible || !GetEnabled()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (TCustomForm* frame = MDIFrame()) {
+        frame->ActivateMDIChild(this);
+        if (frame->Bridge() && frame->Bridge()->Widget) frame->Bridge()->Widget->activateWindow();
+        return;
+    }
     if (Screen) Screen->SetActiveForm(this);
     SetActive(true);
     if (Bridge() && Bridge()->Widget) Bridge()->Widget->activateWindow();
 }
+
+namespace {
+
+// The window's kind and buttons follow the form's styles.
+void ReapplyWindowFlags(TCustomForm& f)
+{
+    auto* b = dynamic_cast<TFormBridge*>(f.Bridge());
+    if (!b || f.GetParent()) return;
+    if (b->Sub) {
+        f.RecreateWnd();
+        return;
+    }
+    const bool vis = b->Widget->isVisible();
+    b->Widget->setWindowFlags(DesktopWindowFlags(f));
+    if (vis) b->Widget->show();
+}
+
+} // namespace
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v)
 {
@@ -410,31 +479,24 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v)
     FBorderStyle = v;
     // The client area keeps its size, as the window's frame changes around it.
     SetClientSize(cw, ch);
-    if (Bridge() && !FParent) {
-        const bool vis = Bridge()->Widget->isVisible();
-        Bridge()->Widget->setWindowFlags(TFormBridge::FlagsFor(*this));
-        if (vis) Bridge()->Widget->show();
-    }
+    ReapplyWindowFlags(*this);
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons v)
 {
     FBorderIcons = v;
-    if (Bridge() && !FParent) {
-        const bool vis = Bridge()->Widget->isVisible();
-        Bridge()->Widget->setWindowFlags(TFormBridge::FlagsFor(*this));
-        if (vis) Bridge()->Widget->show();
-    }
+    ReapplyWindowFlags(*this);
 }
 
 void TCustomForm::SetFormStyle(TFormStyle v)
 {
+    if (v == FFormStyle) return;
+    const TFormStyle old = FFormStyle;
     FFormStyle = v;
-    if (Bridge() && !FParent) {
-        const bool vis = Bridge()->Widget->isVisible();
-        Bridge()->Widget->setWindowFlags(TFormBridge::FlagsFor(*this));
-        if (vis) Bridge()->Widget->show();
-    }
+    // A frame gets or loses its MDI area, a child moves into or out of its frame.
+    const auto mdi = [](TFormStyle s) { return s == fsMDIForm || s == fsMDIChild; };
+    if (Bridge() && !FParent && (mdi(old) || mdi(v))) RecreateWnd();
+    else ReapplyWindowFlags(*this);
 }
 
 void TCustomForm::SetWindowState(TWindowState v)
@@ -444,51 +506,76 @@ void TCustomForm::SetWindowState(TWindowState v)
     if (Bridge() && FVisible) Bridge()->SyncVisible();
 }
 
-int TCustomForm::FrameWidth() const
-{
-    switch (FBorderStyle) {
-    case bsNone: return 0;
-    case bsSizeable: case bsSizeToolWin: return GetSystemMetrics(SM_CXFRAME);
-    default: return GetSystemMetrics(SM_CXDLGFRAME);
-    }
-}
+int TCustomForm::FrameWidth() const { return FrameMargins().Left; }
 
 int TCustomForm::CaptionHeight() const
 {
+    const TRect m = FrameMargins();
+    return m.Top - m.Left;
+}
+
+TRect TCustomForm::FrameMargins() const
+{
+    if (MDIFrame()) return MDIChildMargins();
+    int frame = 0, caption = 0;
     switch (FBorderStyle) {
-    case bsNone: return 0;
-    case bsToolWindow: case bsSizeToolWin: return GetSystemMetrics(SM_CYSMCAPTION);
-    default: return GetSystemMetrics(SM_CYCAPTION);
+    case bsNone: break;
+    case bsSizeable: frame = GetSystemMetrics(SM_CXFRAME); caption = GetSystemMetrics(SM_CYCAPTION); break;
+    case bsSizeToolWin: frame = GetSystemMetrics(SM_CXFRAME); caption = GetSystemMetrics(SM_CYSMCAPTION); break;
+    case bsToolWindow: frame = GetSystemMetrics(SM_CXDLGFRAME); caption = GetSystemMetrics(SM_CYSMCAPTION); break;
+    default: frame = GetSystemMetrics(SM_CXDLGFRAME); caption = GetSystemMetrics(SM_CYCAPTION); break;
     }
+    return Rect(frame, frame + caption, frame, frame);
 }
 
 TRect TCustomForm::GetClientRect() const
 {
-    const int fw = FrameWidth();
-    return Rect(0, 0, std::max(FWidth - 2 * fw, 0), std::max(FHeight - CaptionHeight() - 2 * fw, 0));
+    const TRect m = FrameMargins();
+    return Rect(0, 0, std::max(FWidth - m.Left - m.Right, 0), std::max(FHeight - m.Top - m.Bottom, 0));
 }
 
 TPoint TCustomForm::ClientOrigin() const
 {
-    const int fw = FrameWidth();
-    TPoint o{FLeft + fw, FTop + fw + CaptionHeight()};
+    const TRect m = FrameMargins();
+    TPoint o{FLeft + m.Left, FTop + m.Top};
     if (FParent) {
         const TPoint p = FParent->ClientOrigin();
         o.X += p.X;
         o.Y += p.Y;
+    } else if (const TCustomForm* frame = MDIFrame()) {
+        // A child counts from the frame's MDI client.
+        const TPoint p = frame->ClientOrigin();
+        const TRect c = frame->MDIClientRect();
+        o.X += p.X + c.Left;
+        o.Y += p.Y + c.Top;
     }
     return o;
 }
 
 void TCustomForm::SetClientSize(int w, int h)
 {
-    const int fw = FrameWidth();
-    SetBounds(FLeft, FTop, w + 2 * fw, h + CaptionHeight() + 2 * fw);
+    const TRect m = FrameMargins();
+    SetBounds(FLeft, FTop, w + m.Left + m.Right, h + m.Top + m.Bottom);
 }
 
 void TCustomForm::ApplyPosition()
 {
     if (FParent || !Screen) return;
+    if (const TCustomForm* frame = MDIFrame()) {
+        // A child is placed in its frame's MDI client: by default a caption lower and further
+        // right than the one before, else as designed, else centred.
+        const TRect client = frame->MDIClientRect();
+        const auto others = frame->MDIChildList(true).size() - (FVisible ? 1 : 0);
+        const TRect d = frame->DefaultMDIChildBounds(static_cast<int>(others));
+        switch (FPosition) {
+        case poDesigned: break;
+        case poDefault: SetBounds(d.Left, d.Top, d.Width(), d.Height()); break;
+        case poDefaultPosOnly: SetBounds(d.Left, d.Top, FWidth, FHeight); break;
+        case poDefaultSizeOnly: SetBounds(FLeft, FTop, d.Width(), d.Height()); break;
+        default: SetBounds((client.Width() - FWidth) / 2, (client.Height() - FHeight) / 2, FWidth, FHeight); break;
+        }
+        return;
+    }
     TRect area;
     switch (FPosition) {
     case poScreenCenter: {
@@ -524,7 +611,12 @@ void TCustomForm::Dispatch(TMessage& m)
         delete this;
         return;
     case CM_ACTIVATE:
-        if (FParent) break;
+        // A child is activated by its frame; a frame that is activated activates its child.
+        if (FParent || MDIFrame()) break;
+        if (TCustomForm* child = ActiveMDIChild()) {
+            ActivateMDIChild(child);
+            break;
+        }
         if (Screen) Screen->SetActiveForm(this);
         SetActive(true);
         break;
@@ -829,7 +921,9 @@ TMonitor* TScreen::MonitorFromRect(const TRect& r) const
 TMonitor* TScreen::MonitorFromWindow(const TControl* window) const
 {
     if (!window) return Monitors(0);
-    const TPoint o = window->GetParent() ? window->ClientOrigin() : TPoint{window->GetLeft(), window->GetTop()};
+    const auto* form = dynamic_cast<const TCustomForm*>(window);
+    const bool inside = window->GetParent() || (form && form->MDIFrame());
+    const TPoint o = inside ? window->ClientOrigin() : TPoint{window->GetLeft(), window->GetTop()};
     return MonitorFromRect(Bounds(o.X, o.Y, window->GetWidth(), window->GetHeight()));
 }
 

@@ -17,6 +17,7 @@ enum TPosition {
     poOwnerFormCenter
 };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TTileMode { tbHorizontal, tbVertical };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TFormState = uint8_t;
 constexpr TFormState fsCreating = 1, fsVisible = 2, fsShowing = 4, fsModal = 8, fsActivated = 16;
@@ -72,7 +73,7 @@ public:
     // A pop-up that is shown without becoming the active form (see platform/gui/Popups.h).
     bool ShowWithoutActivation = false;
 
-    // Frame sizes of the window, from its border style.
+    // Frame sizes of the window, from its border style (an MDI child: of the frame's children).
     int FrameWidth() const;
     int CaptionHeight() const;
     TRect GetClientRect() const override;
@@ -86,6 +87,36 @@ public:
     void ApplyPosition();
     // True when a menu of the form or of the focused control's chain takes the key.
     virtual bool IsShortCut(uint16_t Key, TShiftState Shift);
+
+    // ---- MDI. The application's main form of style fsMDIForm is the frame: its fsMDIChild
+    // forms live in the part of its client area that its aligned bars leave free (the MDI
+    // client), with Left and Top counted from there. Without such a frame a child is a window
+    // of its own.
+    // The frame of this child, or nullptr.
+    TCustomForm* MDIFrame() const;
+    // The frame's child in front (the active one, also while minimised); nullptr when none.
+    TCustomForm* ActiveMDIChild() const;
+    int MDIChildCount() const;
+    // The frame's children, front to back.
+    TCustomForm* MDIChildren(int Index) const;
+    // The MDI client in the frame's client coordinates.
+    TRect MDIClientRect() const;
+    // Arranges the children that are not minimised side by side (tbVertical) or one above
+    // another (tbHorizontal), in a grid when there are many; room stays for the icons.
+    void Tile();
+    TTileMode TileMode = tbHorizontal;
+    // Stacks the children that are not minimised, each a caption lower and further right,
+    // the active one in front.
+    void Cascade();
+    // Lines the minimised children up along the bottom of the MDI client.
+    void ArrangeIcons();
+    // Activates the child behind the active one, which goes to the back; Previous brings the
+    // back one to the front.
+    void Next();
+    void Previous();
+    // An MDI child comes to the front of its frame and is activated; other forms rise above
+    // the desktop's windows.
+    void BringToFront() override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -104,11 +135,28 @@ protected:
     virtual void Deactivate();
     void TextChanged() override;
     std::unique_ptr<TWidgetBridge> CreateBridge() override;
+    // A frame keeps the rest of the client area for its children.
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    // A frame's children move into its new window.
+    void CreateWnd() override;
 
 private:
     friend class TApplication;
+    friend class TFormBridge;
     void CloseModal();
     void SetActive(bool v);
+    // Gives the focus to the active control, else to the first one that takes it.
+    void FocusActiveControl();
+    // The frame around the client area: left, top (with the caption), right and bottom.
+    TRect FrameMargins() const;
+    // Frame: its children (not those being freed), front to back.
+    std::vector<TCustomForm*> MDIChildList(bool VisibleOnly) const;
+    // Frame: makes the child the active one, in front, with the focus.
+    void ActivateMDIChild(TCustomForm* Child);
+    // Frame: the active child hid or went; the next one takes over, else the frame.
+    void MDIChildLeft();
+    // Frame: where a child of Position poDefault goes, and its size; Index counts the children.
+    TRect DefaultMDIChildBounds(int Index) const;
 
     TModalResult FModalResult = mrNone;
     TFormState FFormState = 0;
@@ -121,6 +169,10 @@ private:
     TWindowState FWindowState = wsNormal;
     int FPixelsPerInch = 96;
     bool FActive = false;
+    // Frame: the MDI client; child: its place in the frame's stack (higher is nearer the front).
+    TRect FMDIClientRect;
+    bool FMDIClientAligned = false;
+    int64_t FMDIOrder = 0;
 };
 
 class TForm : public TCustomForm {

@@ -163,6 +163,10 @@ private:
     void Detach();
 };
 
+// A window of the desktop other than the main form's is kept above the main form (for dialogs
+// and floating tool bars, as a window owned by it).
+void OwnByMainWindow(QWidget* window);
+
 // Frees a control's window. While an event is being delivered (the window may be the one
 // handling it, its handler re-creating or destroying it), the widget is cut off from the
 // control, hidden, taken from its parent and deleted with its bridge by the event loop.
