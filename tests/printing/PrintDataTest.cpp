@@ -186,8 +186,10 @@ TEST(PrintDataTest, OnlyTheFirstPageOfAJobCarriesTheImprint)
     group.UpdateVisibleMembers();
     auto whites = [&] {
         std::vector<int> counts;
-        for (const auto& page : group.RenderPages(72))
-            counts.push_back(CountColor(*page, TRect{0, 0, page->GetWidth(), page->GetHeight()}, clWhite));
+        for (const auto& page : group.RenderPages(72)) {
+            const std::unique_ptr<TBitmap> shot = page->ToBitmap();
+            counts.push_back(CountColor(*shot, TRect{0, 0, shot->GetWidth(), shot->GetHeight()}, clWhite));
+        }
         return counts;
     };
     const std::vector<int> shortImprint = whites();
@@ -244,7 +246,8 @@ TEST(PrintDataTest, AJobWritesEveryPageToThePdfFile)
     for (const int dpi : {50, 72, 96, 150}) EXPECT_EQ(lines.Print.RenderPages(dpi).size(), 3u) << dpi << " dpi";
     const auto pages = lines.Print.RenderPages(72);
     ASSERT_EQ(pages.size(), 3u);
-    const TBitmap& first = *pages.front();
+    const std::unique_ptr<TBitmap> shot = pages.front()->ToBitmap();
+    const TBitmap& first = *shot;
     EXPECT_GT(CountColor(first, TRect{0, 0, first.GetWidth(), first.GetHeight()}, clBlack), 100);
     first.SaveToFile(ScreenshotPath("print_lines_page.png"));
 }
