@@ -628,8 +628,7 @@ void TCustomPicturePlotData::PlotPages(TF_Plot& Dialog, int32_t TotalPages)
         // One job a drawing; into a file all of them go as one document, so that a drawing does
         // not replace the one before it.
         if (!printer.Printing()) {
-            printer.SetPaperSize(lay.PhysicalWidth() / 10.0, lay.PhysicalHeight() / 10.0);
-            printer.SetOrientation(poPortrait);
+            ApplyPrinterPaper(printer, lay.Orientation, lay.PaperSize);
             printer.BeginDoc();
             firstSheet = true;
         }

@@ -380,8 +380,8 @@ std::pair<double, double> PaperOfNumber(int32_t Number, int32_t Orientation)
     return Portrait(Orientation) ? std::pair{w, h} : std::pair{h, w};
 }
 
-// Gives the printer the layout's paper and orientation (empty values: A4 portrait); the print
-// system keeps the bins to itself, so the paper source is not given.
+}  // namespace
+
 void ApplyPrinterPaper(TPrinter& printer, int32_t Orientation, int32_t PaperSize)
 {
     if (printer.Printing()) return;
@@ -390,8 +390,6 @@ void ApplyPrinterPaper(TPrinter& printer, int32_t Orientation, int32_t PaperSize
     printer.SetPaperSize(paper.first, paper.second);
     printer.SetOrientation(Portrait(Orientation) ? poPortrait : poLandscape);
 }
-
-}  // namespace
 
 int32_t TPageLayOut::PhysicalWidth() const
 {

@@ -123,6 +123,9 @@ std::string InstalledPrinterName(int32_t Index);
 std::string CurrentPrinterName();
 // Whether the current printer writes PDF files (its jobs always go to a file).
 bool CurrentPrinterWritesPdf();
+// Gives the printer a layout's paper size and orientation (empty values: A4 portrait), unless it
+// prints; the print system keeps the bins to itself, so the paper source is not given.
+void ApplyPrinterPaper(TPrinter& printer, int32_t Orientation, int32_t PaperSize);
 // The no-printer flag as the installed printers give it now.
 void RefreshNoPrinter();
 // Asks for the file of a print job, starting from Name, with the title and help of the job's
