@@ -72,44 +72,32 @@ std::vector<TPdfStroke> PdfStrokes(const std::string& file, int page)
         std::string token;
         double x = 0, y = 0, startX = 0, startY = 0;
         char op = 0;
-        auto place = [&](double px, double py, double& ox, double& oy) {
-            ox = (t[0] * px + t[2] * py + t[4]) * mmPerPt;
-            oy = (t[1] * px + t[3] * py + t[5]) * mmPerPt;
+        // A piece from the pen's place to (ex, ey), where the pen then is.
+        auto piece = [&](double ex, double ey, bool curve) {
+            TPdfStroke s{(t[0] * x + t[2] * y + t[4]) * mmPerPt, (t[1] * x + t[3] * y + t[5]) * mmPerPt,
+                         (t[0] * ex + t[2] * ey + t[4]) * mmPerPt, (t[1] * ex + t[3] * ey + t[5]) * mmPerPt, width,
+                         curve};
+            out.push_back(s);
+            x = ex, y = ey;
         };
         while (d >> token) {
             if (token == "M" || token == "L" || token == "C" || token == "Z") {
                 op = token[0];
-                if (op == 'Z' && (x != startX || y != startY)) {
-                    TPdfStroke s{0, 0, 0, 0, width, false};
-                    place(x, y, s.X1, s.Y1);
-                    place(startX, startY, s.X2, s.Y2);
-                    out.push_back(s);
-                    x = startX, y = startY;
-                }
+                if (op == 'Z' && (x != startX || y != startY)) piece(startX, startY, false);
                 continue;
             }
             double px = std::stod(token), py = 0;
             if (!(d >> py)) break;
             if (op == 'C') {
                 // A curve's two control points, then its end.
-                double cx, cy, ex, ey;
-                if (!(d >> cx >> cy >> ex >> ey)) break;
-                TPdfStroke s{0, 0, 0, 0, width, true};
-                place(x, y, s.X1, s.Y1);
-                place(ex, ey, s.X2, s.Y2);
-                out.push_back(s);
-                x = ex, y = ey;
-                continue;
-            }
-            if (op == 'L') {
-                TPdfStroke s{0, 0, 0, 0, width, false};
-                place(x, y, s.X1, s.Y1);
-                place(px, py, s.X2, s.Y2);
-                out.push_back(s);
+                double ex, ey;
+                if (!(d >> ex >> ey >> ex >> ey)) break;
+                piece(ex, ey, true);
+            } else if (op == 'L') {
+                piece(px, py, false);
             } else {
-                startX = px, startY = py;
+                startX = x = px, startY = y = py;
             }
-            x = px, y = py;
         }
     }
     return out;

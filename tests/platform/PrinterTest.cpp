@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/PdfProbe.h"
+#include "common/TestPrinters.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Printers.h"
 
@@ -197,12 +198,15 @@ TEST(Printer, ARasterModeBecomesPixelsOnlyWhereItsCallDraws)
         c.MoveTo(0, 80);
         c.LineTo(100, 80);
     };
+    auto print = [&](TPrinter& p) {
+        p.SetResolution(100);
+        p.BeginDoc();
+        walk(*p.GetCanvas());
+        p.EndDoc();
+    };
     TPrinter preview;
     preview.PreviewOnly = true;
-    preview.SetResolution(100);
-    preview.BeginDoc();
-    walk(*preview.GetCanvas());
-    preview.EndDoc();
+    print(preview);
     ASSERT_EQ(preview.PageCount(), 1);
     const std::unique_ptr<TBitmap> page = preview.Pages[0]->ToBitmap();
     EXPECT_EQ(page->GetPixel(80, 35), clBlack) << "the paper inverted by the line";
@@ -216,30 +220,15 @@ TEST(Printer, ARasterModeBecomesPixelsOnlyWhereItsCallDraws)
     const std::string file = TempPath("raster-calls.pdf");
     TPrinter job;
     job.FileName = file;
-    job.SetResolution(100);
-    job.BeginDoc();
-    walk(*job.GetCanvas());
-    job.EndDoc();
+    print(job);
     EXPECT_EQ(PdfImageCount(file), 2) << "one picture for each raster call, none for the page";
     ASSERT_NE(StrokeNear(PdfStrokes(file, 1), 0, 80 * 0.254, 100 * 0.254, 80 * 0.254), nullptr);
 }
 
-namespace {
-
-// One printer that cannot reach 4.2 mm at the sides, 6 mm at the top and 8 mm at the bottom.
-class TEdgedPrinter : public TPrinterSystem {
-public:
-    std::vector<std::string> PrinterNames() override { return {"Office"}; }
-    std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}}; }
-    std::vector<TPrinterPaper> Bins(int) override { return {}; }
-    TRect UnprintableMargins(int) override { return TRect{42, 60, 42, 80}; }
-};
-
-} // namespace
-
 TEST(Printer, TheChosenPrintersEdgesShapeThePageAlsoInAFile)
 {
-    SetPrinterSystem(std::make_unique<TEdgedPrinter>());
+    // One printer that cannot reach 4.2 mm at the sides, 6 mm at the top and 8 mm at the bottom.
+    SetPrinterSystem(std::make_unique<TEdgedPrinters>(std::vector<std::string>{"Office"}, TRect{42, 60, 42, 80}));
     TPrinter p;
     p.SetResolution(254);
     struct Case {

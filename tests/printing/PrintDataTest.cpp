@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/PdfProbe.h"
+#include "common/TestPrinters.h"
 #include "common/TestUtil.h"
 #include "foundation/Imprint.h"
 #include "platform/gui/Graphics.h"
@@ -58,18 +59,12 @@ struct TPrnLines {
 int32_t Capacity(TLinesPrintData& p) { return p.LinesPerPage - 2; }
 
 // One printer that cannot reach 4.2 mm at the left, 6 mm at the top, 1 cm at the right and
-// 8 mm at the bottom.
-class TEdgedPrinter : public TPrinterSystem {
-public:
-    std::vector<std::string> PrinterNames() override { return {"Office"}; }
-    std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}}; }
-    std::vector<TPrinterPaper> Bins(int) override { return {}; }
-    TRect UnprintableMargins(int) override { return TRect{42, 60, 100, 80}; }
-};
-
-// The printer of the test, the system's own again afterwards.
+// 8 mm at the bottom; the system's own printers again afterwards.
 struct TEdgedPrinterInstalled {
-    TEdgedPrinterInstalled() { SetPrinterSystem(std::make_unique<TEdgedPrinter>()); }
+    TEdgedPrinterInstalled()
+    {
+        SetPrinterSystem(std::make_unique<TEdgedPrinters>(std::vector<std::string>{"Office"}, TRect{42, 60, 100, 80}));
+    }
     ~TEdgedPrinterInstalled() { SetPrinterSystem(nullptr); }
 };
 
