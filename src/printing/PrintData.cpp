@@ -485,7 +485,11 @@ void TPrintData::MeasurePrinter()
 {
     TPageLayOut* layout = GetPageLayOut();
     if (!layout) return;
-    SelectPrinterIndex(layout->PrinterIndex);
+    try {
+        SelectPrinterIndex(layout->PrinterIndex);
+    } catch (const EPrinter&) {
+        // A printer no longer installed leaves the current one.
+    }
     layout->UpdateFromPrinter();
 }
 

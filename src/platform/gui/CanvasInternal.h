@@ -123,7 +123,6 @@ struct TCanvas::TImpl {
     }
 };
 
-
 // A drawing call that a printer page held as drawing records cannot take as it is (a raster
 // mode that reads the paper, a focus frame, a bitmap copy with a raster operation) runs on
 // pixels instead: twice, over black and over white, on a picture of the call's bounds

@@ -94,7 +94,7 @@ public:
         QPageLayout layout = printer.pageLayout();
         layout.setUnits(QPageLayout::Millimeter);
         const QMarginsF mm = layout.minimumMargins();
-        auto tenths = [](double v) { return static_cast<int>(std::lround(v * 10)); };
+        auto tenths = [](double v) { return static_cast<int>(std::nearbyint(v * 10)); };
         return TRect{tenths(mm.left()), tenths(mm.top()), tenths(mm.right()), tenths(mm.bottom())};
     }
 

@@ -23,13 +23,12 @@ struct TPageGeometry {
     QRect Paper, Page;
 };
 
-
 // Drawing records play back scaled by the target's resolution over theirs: a picture of their
 // resolution takes them dot for dot.
 void TakeRecordsDotForDot(QImage& image, const QPicture& records)
 {
-    image.setDotsPerMeterX(qRound(records.logicalDpiX() / 0.0254));
-    image.setDotsPerMeterY(qRound(records.logicalDpiY() / 0.0254));
+    image.setDotsPerMeterX(static_cast<int>(std::nearbyint(records.logicalDpiX() / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::nearbyint(records.logicalDpiY() / 0.0254)));
 }
 
 // The printer's page geometry shown through a buffer: what a canvas on it asks of the device.
@@ -163,7 +162,7 @@ TPageGeometry JobGeometry(double widthMm, double heightMm, TPrinterOrientation o
         edges = TRect{edges.Bottom, edges.Left, edges.Top, edges.Right};
         std::swap(widthMm, heightMm);
     }
-    const auto dots = [dpi](double mm) { return static_cast<int>(std::lround(mm * dpi / 25.4)); };
+    const auto dots = [dpi](double mm) { return static_cast<int>(std::nearbyint(mm * dpi / 25.4)); };
     const auto edge = [&](int tenths) { return dots(std::max(tenths, 0) / 10.0); };
     const int w = dots(widthMm), h = dots(heightMm), left = edge(edges.Left), top = edge(edges.Top);
     const int pageW = std::max(w - left - edge(edges.Right), 1), pageH = std::max(h - top - edge(edges.Bottom), 1);
