@@ -1,6 +1,8 @@
 // Printing and spreadsheet export of a long table: paginating 100,000 lines of an older table
-// beside a plain walk that fetches the same lines, and exporting 70,000 lines to a workbook
-// beside writing the same texts into unformatted cells.
+// beside a plain walk that fetches the same lines, exporting 70,000 lines to a workbook beside
+// writing the same texts into unformatted cells, and printing 50 pages of a result table into a
+// PDF file as vector pages beside pages of pixels at the printer's resolution (how pages were
+// printed before): time and file size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +11,9 @@
 
 #include "app/Units.h"
 #include "foundation/MsgBox.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/PdfView.h"
+#include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
 #include "printing/ExcelExport.h"
 #include "printing/PrintData.h"
@@ -96,8 +101,57 @@ void ExportTable(benchmark::State& state)
     DeleteFile(file);
 }
 
+constexpr int32_t kPdfPages = 50;
+
+// A result table of kPdfPages pages.
+struct PdfTable : BenchTable {
+    PdfTable() : BenchTable(1)
+    {
+        Print.Recount();
+        Count = kPdfPages * (Print.LinesPerPage - 2);
+    }
+};
+
+void PdfCounters(benchmark::State& state, const std::string& file)
+{
+    state.counters["pages"] = PdfPageCount(file);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+
+void PdfVectorPages(benchmark::State& state)
+{
+    PdfTable table;
+    const std::string file = (std::filesystem::temp_directory_path() / "bench-vector.pdf").string();
+    for (auto _ : state)
+        if (!table.Print.PrintTo(file)) state.SkipWithError("nothing printed");
+    PdfCounters(state, file);
+    DeleteFile(file);
+}
+
+// Each page drawn into pixels at the printer's resolution, then the pictures printed.
+void PdfRasterPages(benchmark::State& state)
+{
+    PdfTable table;
+    const std::string file = (std::filesystem::temp_directory_path() / "bench-raster.pdf").string();
+    for (auto _ : state) {
+        const auto pages = table.Print.RenderPages(Printer()->GetResolution());
+        TPrinter job;
+        job.FileName = file;
+        job.BeginDoc();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) job.NewPage();
+            job.GetCanvas()->Draw(0, 0, *pages[i]->ToBitmap());
+        }
+        job.EndDoc();
+    }
+    PdfCounters(state, file);
+    DeleteFile(file);
+}
+
 }  // namespace
 
+BENCHMARK(PdfVectorPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PdfRasterPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainLineWalk)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Paginate)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainWorkbook)->Arg(70000)->Unit(benchmark::kMillisecond);

@@ -399,6 +399,8 @@ void TF_PrintFormat::BuildPageSetUp(TWinControl* Page)
     }
     CB_Printer->SetItemIndex(FWork->PrinterIndex < CB_Printer->Items->Count() ? FWork->PrinterIndex : -1);
     FillPrinterLookUps();
+    // The margins start at least where the printer can reach.
+    FWork->UpdateFromPrinter();
     CB_Printer->OnChange = [this](TObject*) {
         const int chosen = CB_Printer->GetItemIndex();
         try {

@@ -18,7 +18,6 @@
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/DeviceContext.h"
-#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
 #include "controls/JwTabsClassic.h"
 #include "platform/gui/Printers.h"
@@ -38,7 +37,6 @@ constexpr uint32_t PlotPrinterMissingMsg = 2685;
 constexpr uint32_t PlotPageMsg = 2160;
 constexpr uint32_t PlotToFileMsg = 2885;
 constexpr uint32_t PlotFilesMsg = 2886;
-constexpr uint32_t PlotAllFilesMsg = 2854;
 constexpr uint32_t PlotInUseMsg = 2633;
 constexpr uint32_t DataTextMsg = 2897, ResultsTextMsg = 2898, DataPictureMsg = 2247, ResultsPictureMsg = 2248;
 constexpr int PlotFileHelpContext = 60180;
@@ -155,13 +153,9 @@ void TPictureLayOut::SetColorMode(int32_t Value) { FColorMode = static_cast<uint
 
 void TPictureLayOut::UpdateFromPrinter()
 {
-    TRect edges{0, 0, 0, 0};
-    try {
-        edges = PrinterSystem().UnprintableMargins(PrinterIndex);
-    } catch (const std::exception&) {
-    }
-    const int32_t L = std::max(0, edges.Left), T = std::max(0, edges.Top), R = std::max(0, edges.Right),
-                  B = std::max(0, edges.Bottom);
+    TPageLayOut::UpdateFromPrinter();
+    const int32_t L = std::max(0, GetLeftUnprintable()), T = std::max(0, GetTopUnprintable()),
+                  R = std::max(0, GetRightUnprintable()), B = std::max(0, GetBottomUnprintable());
     const int32_t W = PhysicalWidth(), H = PhysicalHeight();
     if (W - L - R <= 0 || H - T - B <= 0) throw EPrinter(LoadStr(PlotMarginsMsg));
 
@@ -451,9 +445,7 @@ std::string& TCustomPicturePlotData::PlotFileName()
 
 bool TCustomPicturePlotData::ExecutePlotFileDialog(std::string& Name)
 {
-    TSaveDialog dialog(nullptr);
-    const std::string filter = LoadStr(PlotFilesMsg) + " (*.plt)|*.plt|" + LoadStr(PlotAllFilesMsg) + " (*.*)|*.*";
-    return ExecuteFileDialog(Name, dialog, PlotFileHelpContext, dialog.Options, filter, "plt", LoadStr(PlotToFileMsg));
+    return ExecuteJobFileDialog(Name, PlotFileHelpContext, PlotToFileMsg, PlotFilesMsg, "plt");
 }
 
 std::function<int(TCustomForm*)>& TCustomPicturePlotData::FormatDialogRunner()
@@ -534,6 +526,11 @@ void TCustomPicturePlotData::DefaultPlot()
     dialog.TotalPages = total;
     dialog.UpdatePageRange();
     dialog.PloterName->SetCaption(CurrentPrinterName());
+    // The PDF writer plots into files only.
+    if (CurrentPrinterWritesPdf()) {
+        dialog.CB_PlotToFile->SetChecked(true);
+        dialog.CB_PlotToFile->SetEnabled(false);
+    }
     if (dialog.ShowModal() != mrOk) return;
     if (dialog.CB_PlotToFile->GetChecked()) {
         std::string name = PlotFileName();
@@ -623,19 +620,15 @@ void TCustomPicturePlotData::PlotPages(TF_Plot& Dialog, int32_t TotalPages)
         UpdatePictureExtent(FPictureIndex);
         lay.UpdateFromPrinter();
         const int32_t S = lay.Scale;
-        TRect edges{0, 0, 0, 0};
-        try {
-            edges = PrinterSystem().UnprintableMargins(lay.PrinterIndex);
-        } catch (const std::exception&) {
-        }
+        const TRect edges{lay.GetLeftUnprintable(), lay.GetTopUnprintable(), lay.GetRightUnprintable(),
+                          lay.GetBottomUnprintable()};
         const int32_t Wp = lay.PhysicalWidth() - edges.Left - edges.Right;
         const int32_t Hp = lay.PhysicalHeight() - edges.Top - edges.Bottom;
         const TRect ext = lay.PictureExtent;
         // One job a drawing; into a file all of them go as one document, so that a drawing does
         // not replace the one before it.
         if (!printer.Printing()) {
-            printer.SetPaperSize(lay.PhysicalWidth() / 10.0, lay.PhysicalHeight() / 10.0);
-            printer.SetOrientation(poPortrait);
+            ApplyPrinterPaper(printer, lay.Orientation, lay.PaperSize);
             printer.BeginDoc();
             firstSheet = true;
         }

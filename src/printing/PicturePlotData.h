@@ -49,11 +49,11 @@ public:
     void SetColorMode(int32_t Value);
 
     // Margins 2, A4 portrait, scale 1:100, colour, the edge bands to be measured.
-    void Reset();
+    void Reset() override;
     void Assign(const TPictureLayOut& Source);
     // Measures the chosen printer and lays the page grid of PictureExtent out. EPrinter 2680
     // when the margins or the unprintable edges leave no paper.
-    void UpdateFromPrinter();
+    void UpdateFromPrinter() override;
     int32_t PageCount() const { return RowCount * ColumnCount; }
 
 private:

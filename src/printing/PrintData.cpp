@@ -86,11 +86,19 @@ std::string CurrentPrinterName()
 {
     try {
         const std::vector<std::string> names = PrinterSystem().PrinterNames();
-        const int index = CurrentPrinterIndex();
-        if (index >= 0 && index < static_cast<int>(names.size())) return names[static_cast<size_t>(index)];
-        return names.empty() ? std::string() : names.front();
+        const int index = ChosenPrinterIndex();
+        return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : std::string();
     } catch (const std::exception&) {
         return {};
+    }
+}
+
+bool CurrentPrinterWritesPdf()
+{
+    try {
+        return PrinterSystem().WritesPdf(CurrentPrinterIndex());
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -131,6 +139,7 @@ TPageLayOut::~TPageLayOut() = default;
 
 void TPageLayOut::Reset()
 {
+    FPhysicalWidth = FPhysicalHeight = PhysicalOffsetX = PhysicalOffsetY = PrintableWidth = PrintableHeight = EmptyInt;
     MargL = MargR = MargT = MargB = 2;
     Gutter = 0;
     PenWidth = 0;
@@ -359,29 +368,88 @@ void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
 void TPageLayOut16Interface::Store16(TObjectStream16& S) const { TStoredPageLayOut16::Write(S, *this, StoredPrinterName); }
 
 namespace {
-// Portrait paper of a driver paper number, in tenths of a millimetre (A4 for one not known).
-std::pair<int32_t, int32_t> PaperOfNumber(int32_t n)
+
+bool Portrait(int32_t Orientation) { return Orientation == 1 || Orientation == EmptyInt || Orientation == EmptyWord; }
+
+// Paper of a driver paper number in millimetres, turned as the orientation says (A4 for a
+// number not known).
+std::pair<double, double> PaperOfNumber(int32_t Number, int32_t Orientation)
 {
-    switch (n) {
-    case 8: return {2970, 4200};
-    case 11: return {1480, 2100};
-    case 1: return {2159, 2794};
-    case 5: return {2159, 3556};
-    default: return {2100, 2970};
-    }
+    double w = 210, h = 297;
+    PaperSizeOfNumber(Number, w, h);
+    return Portrait(Orientation) ? std::pair{w, h} : std::pair{h, w};
 }
+
 }  // namespace
+
+void ApplyPrinterPaper(TPrinter& printer, int32_t Orientation, int32_t PaperSize)
+{
+    if (printer.Printing()) return;
+    if (PaperSize == EmptyInt || PaperSize == EmptyWord) PaperSize = 9;
+    const auto paper = PaperOfNumber(PaperSize, 1);
+    printer.SetPaperSize(paper.first, paper.second);
+    printer.SetOrientation(Portrait(Orientation) ? poPortrait : poLandscape);
+}
 
 int32_t TPageLayOut::PhysicalWidth() const
 {
-    const auto p = PaperOfNumber(PaperSize);
-    return Orientation == 2 ? p.second : p.first;
+    return FPhysicalWidth != EmptyInt ? FPhysicalWidth : Rnd(PaperOfNumber(PaperSize, Orientation).first * 10);
 }
 
 int32_t TPageLayOut::PhysicalHeight() const
 {
-    const auto p = PaperOfNumber(PaperSize);
-    return Orientation == 2 ? p.first : p.second;
+    return FPhysicalHeight != EmptyInt ? FPhysicalHeight : Rnd(PaperOfNumber(PaperSize, Orientation).second * 10);
+}
+
+int32_t TPageLayOut::GetLeftUnprintable() const { return PhysicalOffsetX != EmptyInt ? PhysicalOffsetX : 0; }
+int32_t TPageLayOut::GetTopUnprintable() const { return PhysicalOffsetY != EmptyInt ? PhysicalOffsetY : 0; }
+
+int32_t TPageLayOut::GetRightUnprintable() const
+{
+    if (PrintableWidth == EmptyInt || PhysicalOffsetX == EmptyInt) return 0;
+    return PhysicalWidth() - PrintableWidth - PhysicalOffsetX;
+}
+
+int32_t TPageLayOut::GetBottomUnprintable() const
+{
+    if (PrintableHeight == EmptyInt || PhysicalOffsetY == EmptyInt) return 0;
+    return PhysicalHeight() - PrintableHeight - PhysicalOffsetY;
+}
+
+void TPageLayOut::UpdateFromPrinter()
+{
+    TPrinter& printer = *Printer();
+    if (PrinterIndex == NoPrinterIndex || printer.Printing()) return;
+    ApplyPrinterPaper(printer, Orientation, PaperSize);
+    // The device's dots counted in tenths of a millimetre. The printer's device context is
+    // made from what the print system tells, so measuring always has one.
+    struct TMeasured {
+        int32_t Width, Height, OffsetX, OffsetY, PrintableW, PrintableH;
+    };
+    auto measure = [&printer] {
+        TCanvas& dc = printer.DeviceContext();
+        const double dotsX = GetDeviceCaps(dc, LOGPIXELSX) / 254.0, dotsY = GetDeviceCaps(dc, LOGPIXELSY) / 254.0;
+        auto tenths = [](int dots, double per) { return per > 0 ? Rnd(dots / per) : 0; };
+        return TMeasured{tenths(GetDeviceCaps(dc, PHYSICALWIDTH), dotsX), tenths(GetDeviceCaps(dc, PHYSICALHEIGHT), dotsY),
+                         tenths(GetDeviceCaps(dc, PHYSICALOFFSETX), dotsX), tenths(GetDeviceCaps(dc, PHYSICALOFFSETY), dotsY),
+                         GetDeviceCaps(dc, HORZSIZE) * 10, GetDeviceCaps(dc, VERTSIZE) * 10};
+    };
+    TMeasured m = measure();
+    if (m.Width < 2 || m.Height < 2) {
+        Reset();
+        ApplyPrinterPaper(printer, Orientation, PaperSize);
+        m = measure();
+    }
+    FPhysicalWidth = m.Width;
+    FPhysicalHeight = m.Height;
+    PhysicalOffsetX = m.OffsetX;
+    PhysicalOffsetY = m.OffsetY;
+    PrintableWidth = m.PrintableW;
+    PrintableHeight = m.PrintableH;
+    MargL = std::max(MargL, GetLeftUnprintable() / 100.0);
+    MargR = std::max(MargR, GetRightUnprintable() / 100.0);
+    MargT = std::max(MargT, GetTopUnprintable() / 100.0);
+    MargB = std::max(MargB, GetBottomUnprintable() / 100.0);
 }
 
 // ---------------------------------------------------------------- print data
@@ -413,14 +481,23 @@ void TPrintData::PrintPage(int32_t)
     if (Canvas && GetPageLayOut()) SetPrintFont(*Canvas, *GetPageLayOut()->Font);
 }
 
-void TPrintData::RunJob(TPrinter& P, const TPrintJobPages& Pages)
+void TPrintData::MeasurePrinter()
 {
     TPageLayOut* layout = GetPageLayOut();
-    if (layout) {
-        P.SetPaperSize(layout->PhysicalWidth() / 10.0, layout->PhysicalHeight() / 10.0);
-        // The paper is turned already.
-        P.SetOrientation(poPortrait);
+    if (!layout) return;
+    try {
+        SelectPrinterIndex(layout->PrinterIndex);
+    } catch (const EPrinter&) {
+        // A printer no longer installed leaves the current one.
     }
+    layout->UpdateFromPrinter();
+}
+
+void TPrintData::RunJob(TPrinter& P, const TPrintJobPages& Pages)
+{
+    MeasurePrinter();
+    TPageLayOut* layout = GetPageLayOut();
+    if (layout) ApplyPrinterPaper(P, layout->Orientation, layout->PaperSize);
     P.Title = JobTitle.empty() ? StripTextMarkup(GetHeader()) : JobTitle;
     P.BeginDoc();
     try {
@@ -468,11 +545,13 @@ int32_t TPrintData::Recount()
 {
     PageCount = 0;
     if (!HasData()) return 0;
+    MeasurePrinter();
+    // The pages as the printer divides them.
     TPrinter measure;
     measure.PreviewOnly = true;
-    measure.SetResolution(96);
+    measure.SetResolution(Printer()->GetResolution());
     TPageLayOut* layout = GetPageLayOut();
-    if (layout) measure.SetPaperSize(layout->PhysicalWidth() / 10.0, layout->PhysicalHeight() / 10.0);
+    if (layout) ApplyPrinterPaper(measure, layout->Orientation, layout->PaperSize);
     measure.BeginDoc();
     try {
         if (layout) SetPrintFont(*measure.GetCanvas(), *layout->Font);
@@ -486,7 +565,7 @@ int32_t TPrintData::Recount()
     return PageCount;
 }
 
-std::vector<std::unique_ptr<TBitmap>> TPrintData::RenderPages(int Dpi)
+std::vector<std::unique_ptr<TPrinterPage>> TPrintData::RenderPages(int Dpi)
 {
     if (!HasData()) return {};
     TPrinter preview;
@@ -526,13 +605,20 @@ std::string& TPrintData::PrintFileName()
     return name;
 }
 
-bool TPrintData::ExecutePrintFileDialog(std::string& Name)
+bool ExecuteJobFileDialog(std::string& Name, int HelpContext, uint32_t TitleMsg, uint32_t FilesMsg,
+                          const std::string& Extension)
 {
     TSaveDialog dialog(nullptr);
-    const std::string filter =
-        LoadStr(PrintFilesMsg) + " (*.prn)|*.prn|" + LoadStr(AllFilesMsg) + " (*.*)|*.*";
-    return ExecuteFileDialog(Name, dialog, PrintFileHelpContext, dialog.Options, filter, "prn",
-                             LoadStr(PrintToFileMsg));
+    const bool pdf = CurrentPrinterWritesPdf();
+    const std::string ext = pdf ? "pdf" : Extension;
+    const std::string kind = (pdf ? std::string("PDF") : LoadStr(FilesMsg)) + " (*." + ext + ")|*." + ext + "|";
+    return ExecuteFileDialog(Name, dialog, HelpContext, dialog.Options, kind + LoadStr(AllFilesMsg) + " (*.*)|*.*", ext,
+                             LoadStr(TitleMsg));
+}
+
+bool TPrintData::ExecutePrintFileDialog(std::string& Name)
+{
+    return ExecuteJobFileDialog(Name, PrintFileHelpContext, PrintToFileMsg, PrintFilesMsg, "prn");
 }
 
 void TPrintData::Print()
@@ -550,6 +636,11 @@ void TPrintData::Print()
     dialog->LastPage->SetText(IntToStr(PageCount));
     dialog->FirstPageNo = layout->StartPageNo;
     dialog->PrintAll->SetChecked(true);
+    // The PDF writer prints into files only.
+    if (CurrentPrinterWritesPdf()) {
+        dialog->PrintToFile->SetChecked(true);
+        dialog->PrintToFile->SetEnabled(false);
+    }
     if (dialog->ShowModal() != mrOk) return;
     std::string fileName;
     if (dialog->PrintToFile->GetChecked()) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
 #include "platform/rtl/Classes.h"
 
-class TBitmap;
 class TCanvas;
 class TCustomItemViewFormat;
 class TCustomTabData;
@@ -19,6 +19,7 @@ class TGroupPrintData;
 class TLinesDataSource;
 class TObjectStream16;
 class TPrinter;
+class TPrinterPage;
 class TWinControl;
 
 // The page set-up of a job. Margins and gutter in centimetres; paper sizes are the driver paper
@@ -47,18 +48,37 @@ public:
     void SetGutter(double Value);
 
     // Margins 2, no gutter, A4 portrait on the default printer, the print font, every page
-    // decoration on, first page number 1.
-    void Reset();
+    // decoration on, first page number 1; the printer's measures forgotten.
+    virtual void Reset();
     void Assign(const TPageLayOut& Source);
     // The font under Prefix + "Font" and the page set-up under Prefix + "PageLayOut" of the
     // user's settings; the printer goes by its name. Values not stored keep what is held.
     void LoadFromSettings(const std::string& Prefix);
     void SaveToSettings(const std::string& Prefix) const;
-    // The paper in tenths of a millimetre, turned as the orientation says.
+
+    // Measures the chosen printer with the layout's paper and orientation, then raises each
+    // margin to at least the edge the printer cannot reach on its side (never lowers one).
+    // Nothing happens for PrinterIndex NoPrinterIndex or while the printer prints.
+    virtual void UpdateFromPrinter();
+    // The paper in tenths of a millimetre as last measured; before that the paper size's,
+    // turned as the orientation says.
     int32_t PhysicalWidth() const;
     int32_t PhysicalHeight() const;
+    // The printer's edges and printable part as last measured, in tenths of a millimetre;
+    // EmptyInt until measured.
+    int32_t PhysicalOffsetX = EmptyInt, PhysicalOffsetY = EmptyInt;
+    int32_t PrintableWidth = EmptyInt, PrintableHeight = EmptyInt;
+    // The edges the printer cannot reach, in tenths of a millimetre (0 until measured).
+    int32_t GetLeftUnprintable() const;
+    int32_t GetTopUnprintable() const;
+    int32_t GetRightUnprintable() const;
+    int32_t GetBottomUnprintable() const;
+    // A printer index that keeps the layout off the printer.
+    static constexpr int32_t NoPrinterIndex = static_cast<int32_t>(0x80000002u);
 
 private:
+    // The measured paper (EmptyInt until measured).
+    int32_t FPhysicalWidth = EmptyInt, FPhysicalHeight = EmptyInt;
     std::unique_ptr<TFont> FFont, FWaterMarkFont;
 };
 
@@ -101,8 +121,18 @@ std::string InstalledPrinterName(int32_t Index);
 
 // The name of the current printer, the default one's when none is chosen.
 std::string CurrentPrinterName();
+// Whether the current printer writes PDF files (its jobs always go to a file).
+bool CurrentPrinterWritesPdf();
+// Gives the printer a layout's paper size and orientation (empty values: A4 portrait), unless it
+// prints; the print system keeps the bins to itself, so the paper source is not given.
+void ApplyPrinterPaper(TPrinter& printer, int32_t Orientation, int32_t PaperSize);
 // The no-printer flag as the installed printers give it now.
 void RefreshNoPrinter();
+// Asks for the file of a print job, starting from Name, with the title and help of the job's
+// kind: files of Extension named by message FilesMsg, or PDF files when the current printer is
+// the PDF writer. False when the user cancelled.
+bool ExecuteJobFileDialog(std::string& Name, int HelpContext, uint32_t TitleMsg, uint32_t FilesMsg,
+                          const std::string& Extension);
 // Creates the print or plot file; when it cannot be written shows 2953 and answers true.
 bool ReportUnwritablePrintFile(const std::string& FileName);
 
@@ -164,8 +194,8 @@ public:
 
     // Lays the pages out anew on a page of the layout's paper; answers PageCount.
     int32_t Recount();
-    // The pages as bitmaps of the given resolution (empty when nothing is printed).
-    std::vector<std::unique_ptr<TBitmap>> RenderPages(int Dpi);
+    // The pages as a printer of the given resolution prints them (empty when nothing is printed).
+    std::vector<std::unique_ptr<TPrinterPage>> RenderPages(int Dpi);
     // Prints every page to the PDF file, or to the printer when FileName is empty; false when
     // there is nothing to print. Printer failures raise EPrinter.
     bool PrintTo(const std::string& FileName);
@@ -202,6 +232,8 @@ public:
     uint8_t Mode = 0;
 
 protected:
+    // Makes the layout's printer current and measures it (margins raised to its edges).
+    void MeasurePrinter();
     void RunJob(TPrinter& P, const TPrintJobPages& Pages = TPrintJobPages());
     std::string FHeader;
     TPageLayOut* FPageLayOut = nullptr;  // not owned

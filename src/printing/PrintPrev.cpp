@@ -68,7 +68,8 @@ void TPrintPrev::SetPrintData(TPrintData* Value)
     FPage = 0;
     if (Value) {
         Value->FreeNotification(this);
-        FPages = Value->RenderPages(PreviewDpi);
+        // Laid out on the printer's own resolution, so that the pages are the ones it prints.
+        FPages = Value->RenderPages(Printer()->GetResolution());
         Value->InUse = true;
     }
     Invalidate();
@@ -92,7 +93,7 @@ void TPrintPrev::GoToPageDialog()
     if (page > 0) SetPage(page - 1);
 }
 
-const TBitmap* TPrintPrev::PageBitmap(int32_t Page) const
+const TPrinterPage* TPrintPrev::PreviewPage(int32_t Page) const
 {
     return Page >= 0 && Page < PageCount() ? FPages[static_cast<size_t>(Page)].get() : nullptr;
 }
@@ -157,7 +158,7 @@ void TPrintPrev::KeyDown(uint16_t& Key, TShiftState Shift)
 
 TRect TPrintPrev::SheetRect() const
 {
-    const TBitmap* page = PageBitmap(FPage);
+    const TPrinterPage* page = PreviewPage(FPage);
     if (!page || page->GetWidth() <= 0 || page->GetHeight() <= 0) return {};
     const double aspect = double(page->GetWidth()) / page->GetHeight();
     const TRect client = GetClientRect();
@@ -178,7 +179,7 @@ void TPrintPrev::Paint()
     TCanvas& c = *Canvas();
     c.Brush->SetColor(GetColor());
     c.FillRect(GetClientRect());
-    const TBitmap* page = PageBitmap(FPage);
+    const TPrinterPage* page = PreviewPage(FPage);
     const TRect r = SheetRect();
     if (!page || r.Width() <= 0) return;
     c.Brush->SetColor(clWhite);

@@ -1,7 +1,7 @@
 #pragma once
-// The preview windows of pages: the print preview shows a print data's pages one at a time, the
-// plot preview the current picture of a plot data on its paper. Both draw page bitmaps scaled
-// onto a white sheet with a frame and a shadow.
+// The preview windows of pages: the print preview shows a print data's pages one at a time as
+// the printer prints them, the plot preview the current picture of a plot data on its paper.
+// Both draw the pages scaled onto a white sheet with a frame and a shadow.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,8 +12,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/Notebooks.h"
 
-class TBitmap;
 class TCustomItemViewFormat;
+class TPrinterPage;
 class TPrintData;
 class TCustomPicturePlotData;
 
@@ -32,7 +32,8 @@ public:
     // Asks for a page number (the shown page's number offered) and shows that page.
     void GoToPageDialog();
     bool HasData() const { return !FPages.empty(); }
-    const TBitmap* PageBitmap(int32_t Page) const;
+    // The page (0-based) as the printer prints it; nullptr outside the pages.
+    const TPrinterPage* PreviewPage(int32_t Page) const;
     // Where the shown page's sheet lies: as wide as the window less 14 pixels, or as high when
     // that is too high, centred; empty without a page.
     TRect SheetRect() const;
@@ -50,8 +51,6 @@ public:
     void ShowMemberPage(TCustomItemViewFormat* Format);
     // The shown page changed.
     TNotifyEvent OnPageChange;
-    // Page bitmaps per inch.
-    static constexpr int PreviewDpi = 72;
 
 protected:
     void Paint() override;
@@ -60,7 +59,7 @@ protected:
 
 private:
     TPrintData* FPrintData = nullptr;  // not owned
-    std::vector<std::unique_ptr<TBitmap>> FPages;
+    std::vector<std::unique_ptr<TPrinterPage>> FPages;
     int32_t FPage = 0;
 };
 

@@ -348,11 +348,12 @@ TEST(DeviceContext16, SameDrawingWalkOnABitmapAndAPrinterPage)
     ASSERT_EQ(printer.PageCount(), 1);
     EXPECT_FALSE(picture.Printing);
     const TRect onBitmap = InkBounds(b);
-    const TRect onPage = InkBounds(*printer.Pages[0]);
+    const std::unique_ptr<TBitmap> printed = printer.Pages[0]->ToBitmap();
+    const TRect onPage = InkBounds(*printed);
     EXPECT_EQ(onBitmap, (TRect{10, 10, 90, 30}));
     // Twice the pixels per unit on the page: twice the size, the same one-pixel lines.
     EXPECT_EQ(onPage.Width(), 160);
     EXPECT_EQ(onPage.Height(), 40);
     EXPECT_EQ(CountColor(b, {0, 0, 100, 40}, clBlack), 2 * (40 + 20 - 2) + 2 * (30 + 20 - 2));
-    EXPECT_EQ(CountColor(*printer.Pages[0], onPage, clBlack), 2 * (80 + 40 - 2) + 2 * (60 + 40 - 2));
+    EXPECT_EQ(CountColor(*printed, onPage, clBlack), 2 * (80 + 40 - 2) + 2 * (60 + 40 - 2));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/FormSteps.h"
+#include "common/PdfProbe.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsClassic.h"
 #include "datafw/ViewFormat.h"
@@ -36,6 +37,8 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "model/HvVectPicture.h"
+#include "model/Przew.h"
 
 namespace {
 
@@ -391,4 +394,35 @@ TEST_F(PlotRunTest, ADrawingEnginePictureIsPlottedAtItsScaleThroughItsPlotData)
     EXPECT_TRUE(Near(pdf.At(1, 70, 80), clWhite)) << "5 cm high";
     pdf.Shot.SaveToFile(ScreenshotPath("plot-engine-drawing.png"));
     data.Clear();
+}
+
+// The system's own printers: its PDF writer plots into a file, page for page as a printer
+// would, the lines as lines.
+TEST_F(PlotRunTest, APipeOfOneMetreIsTwentyMillimetresLongAtOneToFiftyOnA3)
+{
+    SetPrinterSystem(nullptr);
+    const int pdfWriter = static_cast<int>(PrinterSystem().PrinterNames().size()) - 1;
+    THvVectPicture picture(nullptr);
+    picture.NameStr = "KK 1";
+    picture.TypedLayer(hvlayer::SupplyPipes)->AddObject(new TPrzewodZ(0, 0, 100, 0));
+    TVectPicturesPlotData16 data;
+    data.AddPicture(&picture);
+    TPictureLayOut& layout = *data.GetPictureLayOut();
+    layout.PrinterIndex = pdfWriter;
+    layout.PaperSize = 8;
+    layout.StandardScale = 50;
+    Answer = TempPath("pipe.plt");
+    RunPlot(data, [](TF_Plot& f) {
+        EXPECT_TRUE(f.CB_PlotToFile->GetChecked()) << "the PDF writer plots into files";
+        EXPECT_FALSE(f.CB_PlotToFile->GetEnabled());
+    });
+    data.Clear();
+    ASSERT_EQ(PdfPages(Answer), 1);
+    EXPECT_NE(PdfInfo(Answer).find("(A3)"), std::string::npos) << PdfInfo(Answer);
+    EXPECT_EQ(PdfImageCount(Answer), 0);
+    double longest = 0;
+    for (const TPdfStroke& s : PdfStrokes(Answer, 1))
+        if (std::fabs(s.Y2 - s.Y1) < 0.01) longest = std::max(longest, s.Length());
+    EXPECT_NEAR(longest, 20, 0.2);
+    SetCurrentPrinterIndex(-1);
 }

@@ -2,11 +2,14 @@
 // of its members, the errors of a layout that leaves no page, and the pages a job writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "common/PdfProbe.h"
+#include "common/TestPrinters.h"
 #include "common/TestUtil.h"
 #include "foundation/Imprint.h"
 #include "platform/gui/Graphics.h"
@@ -54,6 +57,16 @@ struct TPrnLines {
 
 // The rows a page takes below the table's header lines.
 int32_t Capacity(TLinesPrintData& p) { return p.LinesPerPage - 2; }
+
+// One printer that cannot reach 4.2 mm at the left, 6 mm at the top, 1 cm at the right and
+// 8 mm at the bottom; the system's own printers again afterwards.
+struct TEdgedPrinterInstalled {
+    TEdgedPrinterInstalled()
+    {
+        SetPrinterSystem(std::make_unique<TEdgedPrinters>(std::vector<std::string>{"Office"}, TRect{42, 60, 100, 80}));
+    }
+    ~TEdgedPrinterInstalled() { SetPrinterSystem(nullptr); }
+};
 
 }  // namespace
 
@@ -186,8 +199,10 @@ TEST(PrintDataTest, OnlyTheFirstPageOfAJobCarriesTheImprint)
     group.UpdateVisibleMembers();
     auto whites = [&] {
         std::vector<int> counts;
-        for (const auto& page : group.RenderPages(72))
-            counts.push_back(CountColor(*page, TRect{0, 0, page->GetWidth(), page->GetHeight()}, clWhite));
+        for (const auto& page : group.RenderPages(72)) {
+            const std::unique_ptr<TBitmap> shot = page->ToBitmap();
+            counts.push_back(CountColor(*shot, TRect{0, 0, shot->GetWidth(), shot->GetHeight()}, clWhite));
+        }
         return counts;
     };
     const std::vector<int> shortImprint = whites();
@@ -244,7 +259,8 @@ TEST(PrintDataTest, AJobWritesEveryPageToThePdfFile)
     for (const int dpi : {50, 72, 96, 150}) EXPECT_EQ(lines.Print.RenderPages(dpi).size(), 3u) << dpi << " dpi";
     const auto pages = lines.Print.RenderPages(72);
     ASSERT_EQ(pages.size(), 3u);
-    const TBitmap& first = *pages.front();
+    const std::unique_ptr<TBitmap> shot = pages.front()->ToBitmap();
+    const TBitmap& first = *shot;
     EXPECT_GT(CountColor(first, TRect{0, 0, first.GetWidth(), first.GetHeight()}, clBlack), 100);
     first.SaveToFile(ScreenshotPath("print_lines_page.png"));
 }
@@ -278,4 +294,71 @@ TEST(PrintDataTest, AGroupPrintsItsMembersPagesIntoOneFile)
     ASSERT_EQ(pages.size(), 5u);
     pages[0]->SaveToFile(ScreenshotPath("group_print_page1.png"));
     pages[3]->SaveToFile(ScreenshotPath("group_print_page4.png"));
+}
+
+TEST(PageLayOutTest, MeasuringThePrinterRaisesEachMarginToItsEdge)
+{
+    TEdgedPrinterInstalled printer;
+    struct Case {
+        const char* Name;
+        double Given[4];     // left, top, right, bottom
+        double Expected[4];
+    } cases[] = {
+        // The right and bottom edges come from the printable size, which the device tells in
+        // whole millimetres.
+        {"thin margins come up to the edges", {0.3, 0.5, 0.3, 0.3}, {0.42, 0.6, 1.0, 0.8}},
+        {"wide margins stay", {3, 3, 3, 3}, {3, 3, 3, 3}},
+        {"each side on its own", {0.5, 0.1, 2, 0.9}, {0.5, 0.6, 2, 0.9}},
+    };
+    for (const Case& k : cases) {
+        TPageLayOut layout;
+        layout.MargL = k.Given[0], layout.MargT = k.Given[1], layout.MargR = k.Given[2], layout.MargB = k.Given[3];
+        layout.UpdateFromPrinter();
+        const double got[4] = {layout.MargL, layout.MargT, layout.MargR, layout.MargB};
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], k.Expected[i], 0.051) << k.Name << ", side " << i;
+        EXPECT_EQ(layout.GetLeftUnprintable(), 42) << k.Name;
+        EXPECT_EQ(layout.GetTopUnprintable(), 60) << k.Name;
+        EXPECT_EQ(layout.PhysicalWidth(), 2100) << k.Name;
+        EXPECT_EQ(layout.PhysicalHeight(), 2970) << k.Name;
+    }
+
+    // A layout kept off the printer, and any layout while the printer prints, stay as they are.
+    TPageLayOut off;
+    off.PrinterIndex = TPageLayOut::NoPrinterIndex;
+    off.MargL = 0.3;
+    off.UpdateFromPrinter();
+    EXPECT_EQ(off.MargL, 0.3);
+    EXPECT_EQ(off.PhysicalOffsetX, EmptyInt);
+    TPageLayOut busy;
+    busy.MargL = 0.3;
+    TPrinter& p = *Printer();
+    p.PreviewOnly = true;
+    p.BeginDoc();
+    busy.UpdateFromPrinter();
+    p.Abort();
+    p.PreviewOnly = false;
+    EXPECT_EQ(busy.MargL, 0.3);
+}
+
+// A margin thinner than the printer's edge prints at the edge: on the paper and in the preview.
+TEST(PageLayOutTest, APrintAndAPreviewFirstRaiseTheMarginsToThePrintersEdges)
+{
+    TEdgedPrinterInstalled printer;
+    TPrnTable table(3);
+    TPageLayOut layout;
+    layout.MargL = 0.3;
+    TPrnLines lines(table, layout, "LPD_Table");
+    const std::string file = TempPath("edged-margins.pdf");
+    ASSERT_TRUE(lines.Print.PrintTo(file));
+    EXPECT_NEAR(layout.MargL, 0.42, 1e-9);
+    // The header's rule runs from the body's left edge.
+    double left = 1e9;
+    for (const TPdfStroke& stroke : PdfStrokes(file, 1)) left = std::min({left, stroke.X1, stroke.X2});
+    EXPECT_NEAR(left, 4.2, 0.1) << "the body starts at 0.42 cm from the paper's edge";
+
+    TPageLayOut shown;
+    shown.MargL = 0.3;
+    TPrnLines previewed(table, shown, "LPD_Shown");
+    ASSERT_EQ(previewed.Print.RenderPages(300).size(), 1u);
+    EXPECT_NEAR(shown.MargL, 0.42, 1e-9);
 }

@@ -174,6 +174,31 @@ TEST_F(PrintJobTest, ThePrintFileIsThePortForOneJobAndOfferedAgain)
     EXPECT_EQ(Log(), "");
 }
 
+// The system's own printers: its PDF writer prints into a PDF file, which it asks for.
+TEST_F(PrintJobTest, ThePdfWriterPrintsIntoThePdfFileItAsksFor)
+{
+    SetPrinterSystem(nullptr);
+    std::string filter, extension;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        filter = d.Filter;
+        extension = d.DefaultExt;
+        d.FileName = Answer;
+        return true;
+    });
+    TPageLayOut layout;
+    layout.PrinterIndex = static_cast<int32_t>(PrinterSystem().PrinterNames().size()) - 1;
+    TNumberedPages doc(2, layout);
+    Answer = TempPath("written.pdf");
+    RunJob(doc, [](TF_Print& f) {
+        EXPECT_TRUE(f.PrintToFile->GetChecked());
+        EXPECT_FALSE(f.PrintToFile->GetEnabled()) << "the PDF writer prints into files only";
+    });
+    EXPECT_EQ(PdfPageCount(Answer), 2);
+    EXPECT_EQ(filter.substr(0, 17), "PDF (*.pdf)|*.pdf");
+    EXPECT_EQ(extension, "pdf");
+    SetCurrentPrinterIndex(-1);
+}
+
 TEST_F(PrintJobTest, AFileThatCannotBeWrittenIsReportedBeforeAnyPage)
 {
     TPageLayOut layout;

@@ -24,6 +24,7 @@
 #include "platform/rtl/StrTables.h"
 #include "printing/FPlotPrevcurrent16.h"
 #include "printing/PicturePlotData.h"
+#include "printing/PlotTestData.h"
 #include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"
@@ -173,8 +174,9 @@ TEST(CurrentPlotPreviewMenus, TheMenuBarZoomsAndSwitchesThePageMarksOfThePreview
 
         // Plotting without a printer driver says so and leaves the preview on its drawing.
         const bool saved = NoPrinter;
-        NoPrinter = true;
+        SetPrinterSystem(std::make_unique<PlotPrinters>(std::vector<std::string>{}));
         const auto boxes = AnswerMessageBoxes(mrOk, [&] { EXPECT_TRUE(ClickBarItem(form.B_Plot)); });
+        SetPrinterSystem(nullptr);
         NoPrinter = saved;
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(LoadStr(2944).substr(0, 20)), std::string::npos);

@@ -16,6 +16,7 @@
 #include "calc/DiagLists.h"
 #include "common/CheckedGeneralData.h"
 #include "common/EmptyDrawingCalc.h"
+#include "common/PdfProbe.h"
 #include "common/TestUtil.h"
 #include "controls/GroupBtn16.h"
 #include "controls/JwTabsClassic.h"
@@ -37,6 +38,7 @@
 #include "platform/gui/Bars.h"
 #include "printing/FPlotPrevcurrent16.h"
 #include "printing/PrintData.h"
+#include "printing/PlotTestData.h"
 #include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"
@@ -256,12 +258,18 @@ TEST_F(ResultPrintTest, ThePreviewShowsTheGeneralResultsAndTheRadiators)
     TBitmap shot;
     s.PrintPreview()->PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("result_print_preview.png"));
-    prev.PageBitmap(1)->SaveToFile(ScreenshotPath("result_print_page_radiators.png"));
+    prev.PreviewPage(1)->SaveToFile(ScreenshotPath("result_print_page_radiators.png"));
 
-    // The print goes to the file of the job, every page of the preview.
+    // The print goes to the file of the job, every page of the preview on A4, with its texts.
     const std::string pdf = TempPath("results.pdf");
     ASSERT_TRUE(s.GroupPrintData->PrintTo(pdf));
-    EXPECT_EQ(ReadAll(pdf).substr(0, 4), "%PDF");
+    EXPECT_EQ(PdfPages(pdf), prev.PageCount());
+    EXPECT_NE(PdfInfo(pdf).find("(A4)"), std::string::npos) << PdfInfo(pdf);
+    const std::string text = PdfText(pdf);
+    for (const std::string& line : std::vector<std::string>{"General 12", "Radiator 1 ", "Radiator 140",
+                                                            "Страница " + std::to_string(prev.PageCount())})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(PdfImageCount(pdf), 0) << "the pages are drawings, not pictures";
     // The window goes before the shared menus it shows.
     delete s.PrintPreview();
     EXPECT_EQ(s.PrintPreview(), nullptr);
@@ -509,13 +517,14 @@ TEST(PlotPreviewTest, TheCurrentDrawingsPreviewPlotsThroughTheServersPlotData)
     EXPECT_EQ(form.Tag, 110);
     // Without a printer driver the plot says so and prints nothing.
     const bool saved = NoPrinter;
-    NoPrinter = true;
+    SetPrinterSystem(std::make_unique<PlotPrinters>(std::vector<std::string>{}));
     auto picture = PlotPicture("KK 1");
     form.PlotData->AddPicture(picture.get());
     form.SetVisible(true);
     const auto boxes = AnswerMessageBoxes(mrOk, [&] {
         EXPECT_TRUE(ClickBarItem(form.B_Plot));
     });
+    SetPrinterSystem(nullptr);
     NoPrinter = saved;
     form.PlotData->Clear();
     ASSERT_EQ(boxes.size(), 1u);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineF>
+#include <QPainterPath>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -24,8 +25,7 @@
 #endif
 
 #include "platform/gui/Forms.h"
-#include "platform/gui/DeviceContextInternal.h"
-#include "platform/gui/GuiInternal.h"
+#include "platform/gui/CanvasInternal.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
@@ -448,108 +448,6 @@ void TPaintBuffer::Threshold()
 
 // ================================================================ canvas internals
 
-struct TCanvas::TImpl {
-    TCanvas* Owner = nullptr;
-    TPaintBuffer* Target = nullptr;
-    std::function<void(TCanvas&)> Provider;
-    TPoint BaseOrigin;
-    bool HasBaseClip = false;
-    QRegion BaseClip; // buffer coordinates
-    bool HasUserClip = false;
-    QRegion UserClip; // buffer coordinates
-    bool StateDirty = true;
-    bool Providing = false;
-    // Mapping and the other device-context state, once used.
-    std::unique_ptr<TDcState> Dc;
-
-    struct TSaved {
-        int Id;
-        TColor PenColor; int PenWidth; TPenStyle PenStyle; TPenMode PenMode;
-        TColor BrushColor; TBrushStyle BrushStyle; TBitmap* BrushBitmap;
-        std::unique_ptr<TFont> Font;
-        TPoint PenPos, WindowOrg, ViewportOrg;
-        bool HasUserClip; QRegion UserClip;
-    };
-    std::vector<TSaved> Saved;
-    int NextSaveId = 1;
-
-    // Font cache.
-    const TFont* CachedFontOf = nullptr;
-    uint32_t CachedFontVersion = ~0u;
-    QFont CachedFont;
-
-    ~TImpl() { End(); }
-
-    void Resolve()
-    {
-        if (Provider && !Providing) {
-            Providing = true;
-            Provider(*Owner);
-            Providing = false;
-        }
-    }
-
-    void End()
-    {
-        if (Target && Target->Active == this) {
-            Target->Painter->end();
-            Target->Active = nullptr;
-            Target->Threshold();
-        }
-    }
-
-    // Device offset of logical (0, 0).
-    QPoint Offset() const
-    {
-        return {BaseOrigin.X + Owner->FViewportOrg.X - Owner->FWindowOrg.X,
-                BaseOrigin.Y + Owner->FViewportOrg.Y - Owner->FWindowOrg.Y};
-    }
-
-    // The region drawing may touch, in buffer coordinates.
-    QRegion DeviceClip() const
-    {
-        QRegion r(QRect(0, 0, Target->Width(), Target->Height()));
-        if (HasBaseClip) r &= BaseClip;
-        if (HasUserClip) r &= UserClip;
-        return r;
-    }
-
-    QPainter* Begin()
-    {
-        Resolve();
-        if (!Target || Target->Image->isNull()) return nullptr;
-        if (Target->Active != this) {
-            if (Target->Active) Target->Active->End();
-            if (Target->Device) Target->Painter->begin(Target->Device);
-            else Target->Painter->begin(Target->Image);
-            Target->Active = this;
-            StateDirty = true;
-        }
-        QPainter* p = Target->Painter;
-        if (StateDirty) {
-            p->resetTransform();
-            p->setClipRegion(DeviceClip());
-            p->translate(Offset());
-            p->setRenderHint(QPainter::Antialiasing, false);
-            p->setRenderHint(QPainter::TextAntialiasing, false);
-            StateDirty = false;
-        }
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p->setOpacity(1.0);
-        return p;
-    }
-
-    const QFont& FontOf(const TFont& f)
-    {
-        if (CachedFontOf != &f || CachedFontVersion != f.Version()) {
-            CachedFont = ToQFont(f);
-            CachedFontOf = &f;
-            CachedFontVersion = f.Version();
-        }
-        return CachedFont;
-    }
-};
-
 void CanvasSetSurface(TCanvas& canvas, TPaintBuffer* buffer, TPoint origin, const TRect* clip)
 {
     auto& im = canvas.Impl();
@@ -631,13 +529,15 @@ QPainter::CompositionMode ModeOf(TPenMode m)
     }
 }
 
-QPen MakePen(const TPen& pen)
+// On a printer page a pen of one pixel is one dot of the printer wide, as on its pixels; the
+// page's own thinnest line would vanish on a fine printer.
+QPen MakePen(const TPen& pen, bool onPage = false)
 {
     if (pen.GetStyle() == psClear) return QPen(Qt::NoPen);
     QPen q{QColor::fromRgb(ToQRgb(pen.GetColor()))};
     // The toolkit refuses widths beyond 16 bits (and keeps a thin pen): the widest it takes.
     const int w = std::clamp(pen.GetWidth(), 1, 32767);
-    q.setWidth(w == 1 ? 0 : w);
+    q.setWidth(w == 1 && !onPage ? 0 : w);
     q.setCapStyle(Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);
     // The dash patterns of the classic desktop's cosmetic pens, in pixels.
@@ -677,6 +577,20 @@ QBrush MakeBrush(const TBrush& b)
 
 bool BrushVisible(const TBrush& b) { return b.GetStyle() != bsClear; }
 bool PenVisible(const TPen& p) { return p.GetStyle() != psClear && p.GetMode() != pmNop; }
+
+// A raster mode of the pen that reads the paper: a printer page takes the call as pixels.
+bool PageRasterPen(TCanvas& c)
+{
+    const TPenMode m = c.Pen->GetMode();
+    return m != pmCopy && m != pmNop && OnVectorPage(c);
+}
+
+// The bounds of a figure drawn with the canvas's pen, its widest pen included.
+TRect PenBounds(TCanvas& c, int x1, int y1, int x2, int y2)
+{
+    const int grow = std::max(c.Pen->GetWidth(), 1) + 1;
+    return {std::min(x1, x2) - grow, std::min(y1, y2) - grow, std::max(x1, x2) + grow, std::max(y1, y2) + grow};
+}
 
 } // namespace
 
@@ -843,6 +757,8 @@ void TCanvas::LineTo(int x, int y)
 {
     if (DcMapped(*this)) return DcLineTo(*this, x, y);
     const TPoint from = FPenPos;
+    if (PageRasterPen(*this) && RasterOnPage(*this, PenBounds(*this, from.X, from.Y, x, y), [&] { LineTo(x, y); }))
+        return;
     FPenPos = {x, y};
     if (!PenVisible(*Pen)) return;
     if (DirectPen(*Pen) && DrawDirect(*this, [&](TPixelWriter& w, QPoint off) {
@@ -852,7 +768,7 @@ void TCanvas::LineTo(int x, int y)
     QPainter* p = FImpl->Begin();
     if (!p) return;
     p->setCompositionMode(ModeOf(Pen->GetMode()));
-    p->setPen(MakePen(*Pen));
+    p->setPen(MakePen(*Pen, OnVectorPage(*this)));
     if (from == TPoint{x, y}) return;
     // A flat-capped cosmetic line leaves out its end point, as the desktop's lines do.
     p->drawLine(from.X, from.Y, x, y);
@@ -869,6 +785,12 @@ void TCanvas::Polygon(const std::vector<TPoint>& pts)
 {
     if (DcMapped(*this)) return DcPolygon(*this, pts);
     if (pts.size() < 2) return;
+    if (PageRasterPen(*this)) {
+        TRect box{pts[0].X, pts[0].Y, pts[0].X, pts[0].Y};
+        for (const TPoint& pt : pts)
+            box = {std::min(box.Left, pt.X), std::min(box.Top, pt.Y), std::max(box.Right, pt.X), std::max(box.Bottom, pt.Y)};
+        if (RasterOnPage(*this, PenBounds(*this, box.Left, box.Top, box.Right, box.Bottom), [&] { Polygon(pts); })) return;
+    }
     QPainter* p = FImpl->Begin();
     if (!p) return;
     QPolygon poly;
@@ -880,7 +802,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& pts)
         p->drawPolygon(poly, Qt::OddEvenFill);
     }
     if (PenVisible(*Pen)) {
-        p->setPen(MakePen(*Pen));
+        p->setPen(MakePen(*Pen, OnVectorPage(*this)));
         p->setBrush(Qt::NoBrush);
         p->drawPolygon(poly);
     }
@@ -892,6 +814,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x2 == x1 || y2 == y1) return;
+    if (PageRasterPen(*this) && RasterOnPage(*this, PenBounds(*this, x1, y1, x2, y2), [&] { Rectangle(x1, y1, x2, y2); }))
+        return;
     const bool pen = PenVisible(*Pen);
     if (BrushVisible(*Brush) && Pen->GetMode() != pmNop) {
         QPainter* p = FImpl->Begin();
@@ -914,7 +838,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     QPainter* p = FImpl->Begin();
     if (!p) return;
     p->setCompositionMode(ModeOf(Pen->GetMode()));
-    p->setPen(MakePen(*Pen));
+    p->setPen(MakePen(*Pen, OnVectorPage(*this)));
     p->setBrush(Qt::NoBrush);
     const int w = std::max(Pen->GetWidth(), 1);
     if (w == 1)
@@ -926,10 +850,13 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cx, int cy)
 {
     if (DcMapped(*this)) return DcRoundRect(*this, x1, y1, x2, y2, cx, cy);
+    if (PageRasterPen(*this) &&
+        RasterOnPage(*this, PenBounds(*this, x1, y1, x2, y2), [&] { RoundRect(x1, y1, x2, y2, cx, cy); }))
+        return;
     QPainter* p = FImpl->Begin();
     if (!p) return;
     p->setCompositionMode(ModeOf(Pen->GetMode()));
-    p->setPen(PenVisible(*Pen) ? MakePen(*Pen) : QPen(Qt::NoPen));
+    p->setPen(PenVisible(*Pen) ? MakePen(*Pen, OnVectorPage(*this)) : QPen(Qt::NoPen));
     p->setBrush(MakeBrush(*Brush));
     p->drawRoundedRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), cx / 2.0, cy / 2.0);
 }
@@ -939,10 +866,12 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     if (DcMapped(*this)) return DcEllipse(*this, x1, y1, x2, y2);
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
+    if (PageRasterPen(*this) && RasterOnPage(*this, PenBounds(*this, x1, y1, x2, y2), [&] { Ellipse(x1, y1, x2, y2); }))
+        return;
     QPainter* p = FImpl->Begin();
     if (!p) return;
     p->setCompositionMode(ModeOf(Pen->GetMode()));
-    p->setPen(PenVisible(*Pen) ? MakePen(*Pen) : QPen(Qt::NoPen));
+    p->setPen(PenVisible(*Pen) ? MakePen(*Pen, OnVectorPage(*this)) : QPen(Qt::NoPen));
     p->setBrush(MakeBrush(*Brush));
     p->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
 }
@@ -966,6 +895,9 @@ void DrawArc(TCanvas& c, TArcKind kind, int x1, int y1, int x2, int y2, int x3, 
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x2 == x1 || y2 == y1) return;
+    if (PageRasterPen(c) &&
+        RasterOnPage(c, PenBounds(c, x1, y1, x2, y2), [&] { DrawArc(c, kind, x1, y1, x2, y2, x3, y3, x4, y4); }))
+        return;
     QPainter* p = c.Impl().Begin();
     if (!p) return;
     // The same box as Ellipse draws in.
@@ -975,7 +907,7 @@ void DrawArc(TCanvas& c, TArcKind kind, int x1, int y1, int x2, int y2, int x3, 
     while (span <= 0) span += 360 * 16;
     const int a = static_cast<int>(std::lround(start)), n = static_cast<int>(std::lround(span));
     p->setCompositionMode(ModeOf(c.Pen->GetMode()));
-    p->setPen(PenVisible(*c.Pen) ? MakePen(*c.Pen) : QPen(Qt::NoPen));
+    p->setPen(PenVisible(*c.Pen) ? MakePen(*c.Pen, OnVectorPage(c)) : QPen(Qt::NoPen));
     switch (kind) {
     case TArcKind::Arc:
         p->drawArc(box, a, n);
@@ -1014,6 +946,19 @@ void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 void TCanvas::PolyBezier(const std::vector<TPoint>& pts)
 {
     if (pts.size() < 4) return;
+    if (OnVectorPage(*this) && !DcMapped(*this) && !PageRasterPen(*this)) {
+        // A printer page takes the curves themselves.
+        if (!PenVisible(*Pen)) return;
+        QPainter* p = FImpl->Begin();
+        if (!p) return;
+        QPainterPath path(QPointF(pts[0].X, pts[0].Y));
+        for (size_t i = 1; i + 2 < pts.size(); i += 3)
+            path.cubicTo(pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, pts[i + 2].X, pts[i + 2].Y);
+        p->setPen(MakePen(*Pen, true));
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(path);
+        return;
+    }
     // Flattened to a line through the curve's pixels, drawn as lines are.
     std::vector<TPoint> line{pts[0]};
     for (size_t i = 1; i + 2 < pts.size(); i += 3) {
@@ -1059,6 +1004,7 @@ void TCanvas::FrameRect(const TRect& r)
 void TCanvas::DrawFocusRect(const TRect& r)
 {
     if (IsRectEmpty(r)) return;
+    if (OnVectorPage(*this) && RasterOnPage(*this, r, [&] { DrawFocusRect(r); })) return;
     QPainter* p = FImpl->Begin();
     if (!p) return;
     // Every other pixel of the frame, inverted.
@@ -1078,7 +1024,8 @@ void TCanvas::DrawFocusRect(const TRect& r)
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 {
-    if (!HasSurface() || !BrushVisible(*Brush)) return;
+    // A printer page keeps no pixels to fill.
+    if (!HasSurface() || !BrushVisible(*Brush) || OnVectorPage(*this)) return;
     FImpl->End();
     QImage& img = *FImpl->Target->Image;
     const QPoint off = FImpl->Offset();
@@ -1126,6 +1073,11 @@ void TCanvas::SetPixel(int x, int y, TColor c)
 {
     if (DcMapped(*this)) return DcSetPixel(*this, x, y, c);
     if (!HasSurface()) return;
+    if (OnVectorPage(*this)) {
+        // One dot of the printer.
+        if (QPainter* p = FImpl->Begin()) p->fillRect(QRect(x, y, 1, 1), QColor::fromRgb(ToQRgb(c)));
+        return;
+    }
     FImpl->End();
     const QPoint d = QPoint(x, y) + FImpl->Offset();
     QImage& img = *FImpl->Target->Image;
@@ -1629,6 +1581,9 @@ void BlitImage(TCanvas& dest, int x, int y, const QImage& srcImg, uint32_t rop)
         return;
     }
     im.Resolve();
+    if (OnVectorPage(dest) &&
+        RasterOnPage(dest, Bounds(x, y, srcImg.width(), srcImg.height()), [&] { BlitImage(dest, x, y, srcImg, rop); }))
+        return;
     if (!im.Target || im.Target->Image->isNull()) return;
     im.Target->EndPaint();
     QImage& d = *im.Target->Image;

@@ -53,9 +53,17 @@ struct TPaintBuffer {
     int DpiX = 96, DpiY = 96;
     bool PrinterPage = false;
     int PaperWidth = 0, PaperHeight = 0, OffsetX = 0, OffsetY = 0;
-    // A device that records instead of keeping pixels (a metafile), of this size; not owned.
+    // A device that records instead of keeping pixels (a metafile, a printer's page), of this
+    // size; not owned.
     QPaintDevice* Device = nullptr;
     int DeviceWidth = 0, DeviceHeight = 0;
+    // Where the buffer's (0, 0) lies on the device (a printer page's printable part on paper).
+    TPoint DeviceOrigin;
+    // The painter is the device's own for a whole document (a printer's): canvases draw
+    // through it while it is active and never end it.
+    bool KeepPainter = false;
+    // A printer page held as drawing records: lines, shapes and texts stay vector drawings.
+    bool VectorPage() const { return PrinterPage && Device; }
 };
 
 // Creates the Qt application object the first time a window, font or timer needs it.

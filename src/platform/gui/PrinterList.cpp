@@ -26,6 +26,13 @@ constexpr TPaperNumberEntry kPaperNumbers[] = {
     {105, 148, 70},     {420, 594, 66},
 };
 
+// The PDF writer as desktop programs on this system name it.
+constexpr const char* kPdfWriterName = "PDF-файл";
+
+// The papers the PDF writer offers.
+constexpr QPageSize::PageSizeId kPdfPapers[] = {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5,
+                                                QPageSize::Letter, QPageSize::Legal};
+
 std::vector<QPrinterInfo> PrinterListInfos()
 {
     EnsureQtApplication();
@@ -33,40 +40,88 @@ std::vector<QPrinterInfo> PrinterListInfos()
     return {all.begin(), all.end()};
 }
 
+TPrinterPaper PaperOf(const QPageSize& size)
+{
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    return {FromQString(size.name()), PaperNumberOfSize(mm.width(), mm.height())};
+}
+
+// The print system's printers, then the PDF writer.
 class TQtPrinterSystem : public TPrinterSystem {
 public:
     std::vector<std::string> PrinterNames() override
     {
         std::vector<std::string> out;
         for (const QPrinterInfo& p : PrinterListInfos()) out.push_back(FromQString(p.printerName()));
+        out.push_back(kPdfWriterName);
         return out;
+    }
+
+    int DefaultPrinter() override
+    {
+        const std::vector<QPrinterInfo> all = PrinterListInfos();
+        const QString name = QPrinterInfo::defaultPrinterName();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!name.isEmpty() && all[i].printerName() == name) return static_cast<int>(i);
+        return static_cast<int>(all.size());
+    }
+
+    bool WritesPdf(int Index) override
+    {
+        const int at = Index < 0 ? DefaultPrinter() : Index;
+        return at == static_cast<int>(PrinterListInfos().size());
     }
 
     std::vector<TPrinterPaper> Papers(int Index) override
     {
-        const std::vector<QPrinterInfo> all = PrinterListInfos();
         std::vector<TPrinterPaper> out;
-        if (Index < -1 || Index >= static_cast<int>(all.size())) return out;
-        const QPrinterInfo info = Index < 0 ? QPrinterInfo::defaultPrinter() : all[static_cast<size_t>(Index)];
-        for (const QPageSize& size : info.supportedPageSizes()) {
-            const QSizeF mm = size.size(QPageSize::Millimeter);
-            out.push_back({FromQString(size.name()), PaperNumberOfSize(mm.width(), mm.height())});
+        if (WritesPdf(Index)) {
+            for (QPageSize::PageSizeId id : kPdfPapers) out.push_back(PaperOf(QPageSize(id)));
+            return out;
         }
+        const QPrinterInfo info = SystemPrinter(Index);
+        for (const QPageSize& size : info.supportedPageSizes()) out.push_back(PaperOf(size));
         return out;
     }
 
     // The print system does not tell the bins.
     std::vector<TPrinterPaper> Bins(int) override { return {}; }
 
+    TRect UnprintableMargins(int Index) override
+    {
+        const QPrinterInfo info = SystemPrinter(Index);
+        if (info.isNull()) return TRect{0, 0, 0, 0};
+        QPrinter printer(info);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QPageLayout layout = printer.pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        const QMarginsF mm = layout.minimumMargins();
+        auto tenths = [](double v) { return static_cast<int>(std::nearbyint(v * 10)); };
+        return TRect{tenths(mm.left()), tenths(mm.top()), tenths(mm.right()), tenths(mm.bottom())};
+    }
+
     bool SetupDialog(int Index) override
     {
-        const std::vector<QPrinterInfo> all = PrinterListInfos();
-        if (Index < -1 || Index >= static_cast<int>(all.size())) return false;
-        const QPrinterInfo info = Index < 0 ? QPrinterInfo::defaultPrinter() : all[static_cast<size_t>(Index)];
-        if (info.isNull()) return false;
-        QPrinter printer(info);
+        QPrinter printer(QPrinter::HighResolution);
+        if (WritesPdf(Index)) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+        } else {
+            const QPrinterInfo info = SystemPrinter(Index);
+            if (info.isNull()) return false;
+            printer.setPrinterName(info.printerName());
+        }
         QPageSetupDialog dialog(&printer);
         return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    // The print system's printer at Index (-1 the default one); null for the PDF writer and
+    // for a position past the list.
+    QPrinterInfo SystemPrinter(int Index)
+    {
+        const std::vector<QPrinterInfo> all = PrinterListInfos();
+        const int at = Index < 0 ? DefaultPrinter() : Index;
+        return at >= 0 && at < static_cast<int>(all.size()) ? all[static_cast<size_t>(at)] : QPrinterInfo();
     }
 };
 
@@ -100,7 +155,20 @@ int16_t PaperNumberOfSize(double WidthMm, double HeightMm)
     return 0;
 }
 
+bool PaperSizeOfNumber(int Number, double& WidthMm, double& HeightMm)
+{
+    for (const TPaperNumberEntry& e : kPaperNumbers)
+        if (e.Number == Number) {
+            WidthMm = e.Width;
+            HeightMm = e.Height;
+            return true;
+        }
+    return false;
+}
+
 int CurrentPrinterIndex() { return PrinterListCurrent; }
+
+int ChosenPrinterIndex() { return PrinterListCurrent >= 0 ? PrinterListCurrent : PrinterSystem().DefaultPrinter(); }
 
 bool ExecutePrinterSetupDialog() { return PrinterSystem().SetupDialog(PrinterListCurrent); }
 
