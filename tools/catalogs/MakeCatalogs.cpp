@@ -28,6 +28,7 @@ const TStarterCatalogTopic Topics[] = {
     {"equipment", WriteStarterEquipment},
     {"curves", WriteStarterCurves},
     {"block catalogs", WriteStarterBlockCatalogs},
+    {"start-up project", WriteStarterStartUpProject},
 };
 
 // The messages the program logged since the log was Size bytes long, in UTF-8.

@@ -49,3 +49,5 @@ void WriteStarterMaterials(const TStarterCatalogs& Out);
 void WriteStarterEquipment(const TStarterCatalogs& Out);
 void WriteStarterCurves(const TStarterCatalogs& Out);
 void WriteStarterBlockCatalogs(const TStarterCatalogs& Out);
+// The start-up project beside the catalog folder, with the floor-heating constructions.
+void WriteStarterStartUpProject(const TStarterCatalogs& Out);
