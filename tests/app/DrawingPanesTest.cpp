@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/DataWindowFixture.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
 #include "app/FDogol.h"
@@ -40,25 +41,6 @@
 #include "tables/Tab16.h"
 
 namespace {
-
-// The data drawings window on a fresh project, settled after its first show.
-struct TPanesWindow {
-    TDane project;
-    TConfig savedConfig = Config();
-    std::unique_ptr<TF_DaneRozw> form;
-    TPanesWindow()
-    {
-        form = std::make_unique<TF_DaneRozw>(nullptr);
-        form->SetBounds(0, 0, 1000, 700);
-        form->Show();
-        WaitFor([&] { return !form->FirstShow; }, 2000);
-    }
-    ~TPanesWindow()
-    {
-        form.reset();
-        Config() = savedConfig;
-    }
-};
 
 // A radiator on the picture's radiators layer.
 TGrzejnik* PlaceRadiator(THvVectPicture& picture, int32_t x, int32_t y)
@@ -109,7 +91,7 @@ std::vector<std::string> RightClickMenu(TWinControl* wnd, TPoint at, const std::
 // and their cursor lines follow the mouse.
 TEST(DrawingPanes, RulersCountFromThePicturesOrigin)
 {
-    TPanesWindow w;
+    TDataWindow w;
     TDrawingPane& pane = w.form->R;
     TDrawWnd16& wnd = *pane.DrawWnd;
     THvVectPicture& riser = *w.project.Picture(0);
@@ -150,7 +132,7 @@ TEST(DrawingPanes, RulersCountFromThePicturesOrigin)
 // shows its origin at the closest zoom.
 TEST(DrawingPanes, ZoomToThePictureFitsItsObjects)
 {
-    TPanesWindow w;
+    TDataWindow w;
     TDrawWnd16& wnd = *w.form->R.DrawWnd;
     THvVectPicture& riser = *w.project.Picture(0);
 
@@ -162,8 +144,11 @@ TEST(DrawingPanes, ZoomToThePictureFitsItsObjects)
 
     PlaceRadiator(riser, 3000, 2000);
     PlaceRadiator(riser, 5200, 2900);
+    // The objects' own extent: the picture's bounds keep a margin of 7 that the view's rounding
+    // may take.
     TDrawRect16 bounds;
     riser.GetBounds(false, bounds);
+    bounds = {bounds.Left + 7, bounds.Top + 7, bounds.Right - 7, bounds.Bottom - 7};
     SendKeyEvent(&wnd, 'Z', ssCtrl);
     const TDrawRect16 view = wnd.GetVisibleRect();
     EXPECT_TRUE(Contains(view, bounds)) << view.Left << " " << view.Top << " " << view.Right << " " << view.Bottom;
@@ -176,7 +161,7 @@ TEST(DrawingPanes, ZoomToThePictureFitsItsObjects)
 // the other one had the focus; the menu's keys work while a pane has the focus.
 TEST(DrawingPanes, RightClickOpensThePanesMenu)
 {
-    TPanesWindow w;
+    TDataWindow w;
     TDrawingPane& left = w.form->L;
     TDrawingPane& right = w.form->R;
     left.DrawWnd->SetFocus();
