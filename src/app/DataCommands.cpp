@@ -6,22 +6,22 @@
 #include "model/Dane.h"
 #include "results/DMHv16_32Server.h"
 
-void DatOglneCommand(TF_MainForm& form)
+void DatOglneCommand(TF_MainForm& form, TErrorItem16* error)
 {
     if (!ProjectDocument) return;
-    if (ProjectDocument->General->Edit(&form, nullptr)) ProjectDocument->GeneralDataChanged();
+    if (ProjectDocument->General->Edit(&form, error)) ProjectDocument->GeneralDataChanged();
 }
 
-void DatPomCommand(TF_MainForm& form)
+void DatPomCommand(TF_MainForm& form, TErrorItem16* error)
 {
     if (!ProjectDocument) return;
-    ProjectDocument->EditRooms(&form, nullptr);
+    ProjectDocument->EditRooms(&form, error);
     ProjectDocument->RepaintPictures();
 }
 
-void DataGrzPodlKatCommand(TF_MainForm& form)
+void DataGrzPodlKatCommand(TF_MainForm& form, TErrorItem16* error)
 {
-    if (ProjectDocument) ProjectDocument->EditFloorConstructions(&form, true, nullptr, "");
+    if (ProjectDocument) ProjectDocument->EditFloorConstructions(&form, true, error, "");
 }
 
 void DataMaterialyCommand(TF_MainForm& form)

@@ -5,15 +5,19 @@
 #include <cstdio>
 
 #include "app/Config.h"
+#include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"
+#include "controls/CommandMessages.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/FZoomPullDown.h"
+#include "drawing16/GraphCon.h"
 #include "drawing16/GrobjScrollBar.h"
+#include "drawing16/PictureExport16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
@@ -21,6 +25,8 @@
 #include "tables/Tab16.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
 
 TDrawWnd16* ActiveDataDrawWnd = nullptr;
@@ -33,6 +39,10 @@ namespace {
 
 constexpr uint32_t DrawingsActivatedMsg = 1138;
 constexpr int DrawingsBarWidth = 5;
+// The strip that marks the active pane, and the vertical ruler beside it: wide enough for
+// numbers such as "-128" left of the ticks.
+constexpr int CaptionStripWidth = 3;
+constexpr int VertRulerWidth = 36;
 
 const char* const SplitterSection = "SpliterPos/";
 
@@ -112,9 +122,11 @@ TDrawingsFrame::~TDrawingsFrame()
 void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, const std::string& scaleHint)
 {
     pane.Pane = PlaceControl<ToxScrollPane>(this, "oxP_DrawWnd" + suffix, oxSplit1, alNone);
-    pane.P_CaptionH = PlainPanel(this, "P_Caption" + suffix + "H", pane.Pane, alTop, 3);
+    pane.P_CaptionH = PlainPanel(this, "P_Caption" + suffix + "H", pane.Pane, alTop, CaptionStripWidth);
     pane.P_PRuler = PlainPanel(this, "P_PRuler" + suffix, pane.Pane, alTop, 20);
-    pane.PullDBtn_Scale = PlaceControl<TPullDownSBtn16>(this, "PullDBtn_Scale" + suffix, pane.P_PRuler, alLeft, 24);
+    // The scale button fills the corner, so the horizontal ruler starts where the drawing does.
+    pane.PullDBtn_Scale = PlaceControl<TPullDownSBtn16>(this, "PullDBtn_Scale" + suffix, pane.P_PRuler, alLeft,
+                                                        CaptionStripWidth + VertRulerWidth);
     pane.PullDBtn_Scale->SetCaption("100");
     pane.PullDBtn_Scale->Hint = scaleHint;
     pane.PullDBtn_Scale->QuickPullDown = true;
@@ -132,8 +144,8 @@ void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, co
     pane.TabSet_Pic->Hint = "|Закладка с рисунками, входящими в состав проекта.";
     pane.HScrollBar = PlaceControl<TDrawWndScrollBar16>(this, "DrawWndHScrollBar" + suffix, pane.P_HScroll, alClient);
 
-    pane.P_CaptionV = PlainPanel(this, "P_Caption" + suffix + "V", pane.Pane, alLeft, 3);
-    pane.RulerV = PlaceControl<TRuler16>(this, "Ruler" + suffix + "V", pane.Pane, alLeft, 20);
+    pane.P_CaptionV = PlainPanel(this, "P_Caption" + suffix + "V", pane.Pane, alLeft, CaptionStripWidth);
+    pane.RulerV = PlaceControl<TRuler16>(this, "Ruler" + suffix + "V", pane.Pane, alLeft, VertRulerWidth);
     pane.RulerV->SetKind(v16::rlVertical);
     pane.RulerV->SetRange(64000);
     pane.VScrollBar = new TDrawWndScrollBar16(this);
@@ -161,6 +173,11 @@ void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, co
         p->RulerV->SetPos(pos);
         p->VScrollBar->SetScrollPos(pos);
     };
+    // The rulers count from the picture's origin.
+    pane.DrawWnd->OnZeroPosChange = [p](TObject*, int32_t x, int32_t y) {
+        p->RulerH->SetZeroPos(x);
+        p->RulerV->SetZeroPos(y);
+    };
     pane.DrawWnd->OnMouseMove = [this, p](TObject*, TShiftState, int X, int Y) { PaneMouseMove(*p, X, Y); };
     pane.DrawWnd->OnEnter = [this, p](TObject*) { EnterPane(*p); };
     pane.DrawWnd->OnExit = [this, p](TObject*) { ExitPane(*p); };
@@ -176,6 +193,7 @@ void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, co
     pane.TabSet_Pic->OnMouseDown = enter;
     pane.PullDBtn_Scale->OnPullDown = [p](TObject*, int, int, int, int) { ShowZoomPullDown(p->P_PRuler, p->DrawWnd); };
     pane.SB_Grid->OnClick = [p](TObject*) { p->DrawWnd->SetShowGrid(p->SB_Grid->GetDown()); };
+    pane.SB_PicProp->OnClick = [](TObject*) { EditFocusedPictureProperties(); };
     pane.TabSet_Pic->OnBeforeChange = [this, p](TObject*, int, bool& allow) {
         allow = true;
         if (RememberPictureBeforeChange()) p->LastTab = std::max(0, p->CurrentTab);
@@ -183,6 +201,84 @@ void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, co
     pane.TabSet_Pic->OnChange = [this, p](TObject*, int newTab) {
         PictureTabChanged(*p, newTab);
     };
+}
+
+namespace {
+
+// What an item of a pane's menu does: a command to the focused control, F1 to it, the plot
+// preview of the pane's picture or the picture properties.
+enum class TPaneMenuAction { Command, Help, Plot, Properties };
+
+struct TPaneMenuItem {
+    const char* Name;
+    const char* Caption;
+    const char* RightCaption;  // nullptr: the caption
+    const char* ShortCut;
+    TPaneMenuAction Action;
+    uint32_t Command;
+    bool Editing;  // only in a window that edits its pictures
+    bool Hidden;   // a second key for a command, not shown
+};
+
+using A = TPaneMenuAction;
+const TPaneMenuItem PaneMenuItems[] = {
+    {"F1Pomoc1", "F1 - Справка", nullptr, nullptr, A::Help, 0, false, false},
+    {"Undo", "Отменить", nullptr, "Alt+BkSp", A::Command, cmUndo16, true, false},
+    {"Cut", "В&ырезать", nullptr, "Ctrl+X", A::Command, cmCut16, true, false},
+    {"Copy", "&Копировать", nullptr, "Ctrl+C", A::Command, cmCopy16, true, false},
+    {"Paste", "&Вставить", nullptr, "Ctrl+V", A::Command, cmPaste16, true, false},
+    {"Delete", "&Удалить", nullptr, "Del", A::Command, cmDelete16, true, false},
+    {"ZoomIn", "Zoom +", nullptr, "F7", A::Command, cmZoomIn16, false, false},
+    {"ZoomOut", "Zoom -", nullptr, "F8", A::Command, cmZoomOut16, false, false},
+    {"ZoomExt", "Zoom - весь рисунок", nullptr, "Ctrl+Z", A::Command, cmZoomAll16, false, false},
+    {"ZoomAll", "Zoom - вся область рисования", "Zoom - вся область рисунка", "Ctrl+A", A::Command, cmZoomSheet16,
+     false, false},
+    {"ZoomWindow", "Zoom - фрагмент рисунка", nullptr, "Ctrl+W", A::Command, cmZoomWindow16, false, false},
+    {"Plot", "Печать рисунка ...", "Печать рисунка", nullptr, A::Plot, 0, false, false},
+    {"PicProp", "Свойства рисунка", nullptr, nullptr, A::Properties, 0, false, false},
+    {"CutKey", "Cut", nullptr, "Shift+Del", A::Command, cmCut16, true, true},
+    {"CopyKey", "Copy", nullptr, "Ctrl+Ins", A::Command, cmCopy16, true, true},
+    {"PasteKey", "Paste", nullptr, "Shift+Ins", A::Command, cmPaste16, true, true},
+};
+
+}  // namespace
+
+void TDrawingsFrame::BuildPaneMenu(TDrawingPane& pane, const std::string& suffix)
+{
+    const bool editing = EditsPictures();
+    pane.PopupMenu = new TPopupMenu(this);
+    pane.PopupMenu->SetName("PopupMenu" + suffix);
+    TDrawingPane* p = &pane;
+    for (const TPaneMenuItem& d : PaneMenuItems) {
+        if (d.Editing && !editing) continue;
+        auto* item = new TMenuItem(this);
+        item->SetName(std::string(d.Name) + suffix);
+        // Only the editing window names two items of its right menu differently.
+        item->Caption = editing && suffix == "R" && d.RightCaption ? d.RightCaption : d.Caption;
+        if (d.ShortCut) item->ShortCut = TextToShortCut(d.ShortCut);
+        if (d.Hidden) {
+            item->Visible = false;
+            item->ShortCutWhenHidden = true;
+        }
+        switch (d.Action) {
+        case A::Command: item->OnClick = [c = d.Command](TObject*) { SendCommandToFocused(c); }; break;
+        case A::Help:
+            item->OnClick = [](TObject*) {
+                if (TWinControl* c = Screen ? Screen->ActiveControl() : nullptr) SendMessage(c, WM_KEYDOWN, VK_F1, 0);
+            };
+            break;
+        case A::Plot:
+            item->OnClick = [p](TObject*) {
+                if (TVectPicture16* picture = p->DrawWnd->GetPicture()) ShowPlotPreview16(*picture);
+            };
+            break;
+        case A::Properties: item->OnClick = [](TObject*) { EditFocusedPictureProperties(); }; break;
+        }
+        pane.PopupMenu->Items->Add(item);
+    }
+    // The commands go to the focused control: opening the menu makes its pane the one worked in.
+    pane.PopupMenu->OnPopup = [this, p](TObject*) { EnterPane(*p); };
+    pane.DrawWnd->SetPopupMenu(pane.PopupMenu);
 }
 
 void TDrawingsFrame::BuildFrame(const std::string& scaleHint)
@@ -195,6 +291,8 @@ void TDrawingsFrame::BuildFrame(const std::string& scaleHint)
     oxSplit1->Hint = "|Линия изменения пропорций вида.";
     BuildPane(L, "L", scaleHint);
     BuildPane(R, "R", scaleHint);
+    BuildPaneMenu(L, "L");
+    BuildPaneMenu(R, "R");
     oxP_Tables = PlaceControl<ToxScrollPane>(this, "oxP_Tables", oxSplit1, alNone);
     // Only the user's drag changes the proportions; a resize of the window keeps them.
     oxSplit1->OnResize = [this](TObject*) { SplitterResized(false); };
@@ -505,8 +603,9 @@ void TDrawingsFrame::ScaleChanged(TDrawingPane& pane, double XScale, double YSca
 void TDrawingsFrame::PaneMouseMove(TDrawingPane& pane, int X, int Y)
 {
     if (!pane.DrawWnd->GetPicture()) return;
-    pane.RulerH->SetCursorPos(X);
-    pane.RulerV->SetCursorPos(Y);
+    // The rulers' positions are window coordinates: the picture point moved by the drawing offset.
+    pane.RulerH->SetCursorPos(AddCoord16(X, DrawOffset));
+    pane.RulerV->SetCursorPos(AddCoord16(Y, DrawOffset));
 }
 
 void TDrawingsFrame::SetCaptionColours(TDrawingPane& active)

@@ -16,6 +16,7 @@ class TGraphObject16;
 class TDrawWndScrollBar16;
 class TJwTabSetExt;
 class TPanel;
+class TPopupMenu;
 class TPullDownSBtn16;
 class TRuler16;
 class TSpeedButton;
@@ -51,6 +52,8 @@ struct TDrawingPane {
     TJwTabSetExt* TabSet_Pic = nullptr;
     TSpeedButton* SB_PicProp = nullptr;
     TSpeedButton* SB_Grid = nullptr;
+    // The right-click menu of the pane's drawing, whose shortcuts work while the pane has the focus.
+    TPopupMenu* PopupMenu = nullptr;
     std::vector<TScaleAndPos> Views;
     // The picture tab shown before the last change, and the one shown now.
     int LastTab = 0;
@@ -160,6 +163,8 @@ protected:
     virtual void RepaintTable();
     // The active pane's own global (data or results).
     virtual void SetActiveDrawWnd(TDrawWnd16* wnd) = 0;
+    // Whether the panes' menus carry the editing commands (undo and the clipboard).
+    virtual bool EditsPictures() const { return false; }
     // Whether the timer zooms a pane on its first tick (the results window zooms on its first paint).
     virtual bool ZoomOnFirstTick() const { return true; }
     virtual bool RememberPictureBeforeChange() const { return true; }
@@ -171,6 +176,7 @@ protected:
 
 private:
     void BuildPane(TDrawingPane& pane, const std::string& suffix, const std::string& scaleHint);
+    void BuildPaneMenu(TDrawingPane& pane, const std::string& suffix);
     void SetCaptionColours(TDrawingPane& active);
 };
 

@@ -61,6 +61,7 @@ public:
 protected:
     void SetActiveDrawWnd(TDrawWnd16* wnd) override;
     uint8_t TableFocusKind(int tab) const override { return FocusKindOfTab(tab); }
+    bool EditsPictures() const override { return true; }
     TTab16* TableOfTab(int tab) override;
 
 private:

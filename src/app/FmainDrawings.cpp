@@ -6,6 +6,7 @@
 
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
+#include "app/DataCommands.h"
 #include "app/FPicPropEdit.h"
 #include "app/FRRozwin.h"
 #include "app/Fdlabel.h"
@@ -118,6 +119,15 @@ struct TReducedErrorNumber {
 void ShowErrorElement(TErrorItem16& item)
 {
     ResetToSelectTool();
+    // Entries of the project's data open the form that holds them, on the entry.
+    if (F_MainForm) {
+        switch (item.Place) {
+        case 10: DatOglneCommand(*F_MainForm, &item); return;
+        case 35: DatPomCommand(*F_MainForm, &item); return;
+        case 46: case 47: case 200: DataGrzPodlKatCommand(*F_MainForm, &item); return;
+        default: break;
+        }
+    }
     if (!IsDrawingPlace(item.Place)) return;
     const TReducedErrorNumber reduced(item);
     OpenDataDrawings();
@@ -287,7 +297,6 @@ void CopyPullDownButton(const TPullDownSBtn16& source, TPullDownSBtn16& target)
 
 // ---- menu commands
 
-// "Свойства рисунка": the view properties of the focused drawing window, else of the one last entered.
 void EditFocusedPictureProperties()
 {
     TDrawWnd16* wnd = LastEnteredDrawWnd;

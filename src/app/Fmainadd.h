@@ -48,6 +48,8 @@ void LayersDialog();
 // Moves the selected objects of the data drawing to a layer the user picks; 52050 when none of
 // them may leave its layer. True when an object moved.
 bool ChangeLayerOfSelection();
+// "Свойства рисунка": the view properties of the focused drawing window, else of the one last entered.
+void EditFocusedPictureProperties();
 class TF_MainForm;
 // The main window's menu items of the drawing and calculation commands run them (items the menu
 // does not hold are left alone).

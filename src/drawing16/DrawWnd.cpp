@@ -71,6 +71,11 @@ void TDrawWnd16::SetPicture(TVectPicture16* picture)
     Invalidate();
 }
 
+void TDrawWnd16::ZeroPosChanged(int32_t X, int32_t Y)
+{
+    if (OnZeroPosChange) OnZeroPosChange(this, AddCoord16(X, DrawOffset), AddCoord16(Y, DrawOffset));
+}
+
 void TDrawWnd16::SetShowGrid(bool v)
 {
     if (v == FShowGrid) return;

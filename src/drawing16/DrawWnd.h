@@ -26,6 +26,7 @@ using TGetNewGraphObjectEvent16 = std::function<void(TObject* Sender, int32_t Se
 using TScaleEvent16 = std::function<void(TObject* Sender, double XScale, double YScale, int32_t NewXPos,
                                          int32_t NewYPos)>;
 using TPosEvent16 = std::function<void(TObject* Sender, int32_t NewPos)>;
+using TZeroPosChangeEvent16 = std::function<void(TObject* Sender, int32_t NewXPos, int32_t NewYPos)>;
 
 // Commands the main window sends to the focused drawing window.
 enum : uint32_t {
@@ -98,6 +99,8 @@ public:
     TScaleEvent16 OnScaleChange;
     TPosEvent16 OnHPosChange;
     TPosEvent16 OnVPosChange;
+    // The picture's origin in window coordinates, whenever the picture hands it over.
+    TZeroPosChangeEvent16 OnZeroPosChange;
     TGetNewGraphObjectEvent16 OnGetNewGraphObject;
 
     // ---- view
@@ -123,6 +126,8 @@ public:
     // Sets the isotropic mapping on a canvas of the window and reads the scales back.
     void UpdateMapping();
     void UpdateScrollRange();
+    // The picture's origin (picture coordinates) was set or handed over on joining it.
+    void ZeroPosChanged(int32_t X, int32_t Y);
     void PrepareDC(TCanvas& dc);
     // Draws one object as it is now, outside of painting.
     void RedrawObject(TGraphObject16* obj);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "drawing16/BasgrobjText.h"
-#include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjShapes.h"
 #include "drawing16/Layer16.h"
@@ -163,18 +162,7 @@ void THvVectPictureKatItem::PrepareLayers()
 void THvVectPictureKatItem::HandleGetObjectFor(TObject*, TGraphObject16* GraphObject, int32_t X, int32_t Y,
                                                TGraphObject16*& Found)
 {
-    THvVectPicture* picture = HvPicture();
-    if (!picture || !GraphObject) return;
-    TDrawWnd16* window = picture->FirstWindow();
-    const int32_t tolerance = window ? window->HitTolerance() : ConnectionCatchDistance;
-    switch (GraphObject->ObjectKind) {
-    case 10: Found = picture->FindObjectAt(X, Y, tolerance); break;
-    case 14: case 15: Found = picture->FindCeilingAt(X, Y, tolerance); break;
-    case 51: case 52: Found = picture->FindPipeAt(X, Y, tolerance); break;
-    case 58: Found = picture->FindSupplyConnectableAt(X, Y, tolerance); break;
-    case 59: Found = picture->FindReturnConnectableAt(X, Y, tolerance); break;
-    default: break;
-    }
+    if (THvVectPicture* picture = HvPicture()) picture->FindObjectFor(GraphObject, X, Y, Found);
 }
 
 // ---------------------------------------------------------------- system item

@@ -461,6 +461,7 @@ void TVectPicture16::AddWindow(TDrawWnd16* window)
     if (std::find(Windows.begin(), Windows.end(), window) != Windows.end()) return;
     Windows.push_back(window);
     window->PictureChanged(this);
+    window->ZeroPosChanged(OriginX, OriginY);
 }
 
 void TVectPicture16::RemoveWindow(TDrawWnd16* window)
@@ -503,6 +504,7 @@ bool TVectPicture16::SetOrigin(int32_t X, int32_t Y)
     if (X == OriginX && Y == OriginY) return false;
     OriginX = X;
     OriginY = Y;
+    for (TDrawWnd16* w : Windows) w->ZeroPosChanged(X, Y);
     RepaintWindows();
     return true;
 }

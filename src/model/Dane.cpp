@@ -218,6 +218,10 @@ void TDane::BindPicture(THvVectPicture& picture)
     picture.OnObjectChanged = [this](TVectPicture16* p, TGraphObject16* obj, bool inserted) {
         PictureObjectChanged(p, obj, inserted);
     };
+    // Labels find their owners and level marks their ceilings as they do in a block's picture.
+    picture.OnGetObjectFor = [&picture](TObject*, TGraphObject16* obj, int32_t x, int32_t y, TGraphObject16*& found) {
+        picture.FindObjectFor(obj, x, y, found);
+    };
     picture.CreateUndo();
 }
 

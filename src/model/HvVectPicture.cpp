@@ -8,6 +8,7 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/DrawUndo.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
@@ -406,6 +407,21 @@ TGraphObject16* THvVectPicture::FindOnePipeConnectableAt(int32_t X, int32_t Y, i
     if (TGraphObject16* found = FindInLayers({OnePipePipes, SupplyPipes, ReturnPipes}, X, Y, tolerance)) return found;
     if (TGraphObject16* found = NearestValveSet(X, Y, tolerance)) return found;
     return FindInLayers({Radiators}, X, Y, tolerance);
+}
+
+bool THvVectPicture::FindObjectFor(TGraphObject16* obj, int32_t X, int32_t Y, TGraphObject16*& found)
+{
+    if (!obj) return false;
+    TDrawWnd16* window = FirstWindow();
+    const int32_t tolerance = window ? window->HitTolerance() : ConnectionCatchDistance;
+    switch (obj->ObjectKind) {
+    case 10: found = FindObjectAt(X, Y, tolerance); return true;
+    case 14: case 15: found = FindCeilingAt(X, Y, tolerance); return true;
+    case 51: case 52: found = FindPipeAt(X, Y, tolerance); return true;
+    case 58: found = FindSupplyConnectableAt(X, Y, tolerance); return true;
+    case 59: found = FindReturnConnectableAt(X, Y, tolerance); return true;
+    default: return false;
+    }
 }
 
 TGraphObject16* THvVectPicture::FindByElementNumber(int32_t number) const

@@ -126,6 +126,9 @@ public:
     TGraphObject16* FindSupplyConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindReturnConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindOnePipeConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
+    // Which object a label, level mark, accessory, fitting or pipe being placed meets at the
+    // point (the picture's answer to GetObjectFor); false for other kinds, which search nothing.
+    bool FindObjectFor(TGraphObject16* obj, int32_t X, int32_t Y, TGraphObject16*& found);
 
     // The object that error entries and result records name by its element number; a negative
     // number names a connector by its id.

@@ -31,6 +31,7 @@
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/FSelGrp.h"
 #include "drawing16/FWizStr.h"
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerDlgs16.h"
@@ -692,4 +693,40 @@ TEST(DrawToolBar, TheEditMenuFollowsTheSelectionOfTheDataDrawings)
     openEditMenu();
     for (const char* name : objectCommands) EXPECT_TRUE(enabled(name)) << name << " with a radiator selected";
     SetPopupMenuHandler(nullptr);
+}
+
+// A label placed on an element takes it as owner: it moves to the element's label layer and shows
+// the element's lines; a level mark clicked on a ceiling sits on it.
+TEST(DrawToolBar, LabelsAndLevelMarksTakeTheElementTheyArePlacedOn)
+{
+    TToolBarWindow w;
+    TDrawWnd16* wnd = w.settledDrawings();
+    auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+    ASSERT_NE(picture, nullptr);
+
+    ChooseTool(w, "PSBtn_GrzPlytowy");
+    ClickIn(wnd, {300, 300});
+    ASSERT_EQ(ObjectsOfKind(*picture, 60).size(), 1u);
+    auto* radiator = static_cast<TGrzejnik*>(ObjectsOfKind(*picture, 60)[0]);
+    ChooseTool(w, "SBtn_ItemLabel");
+    DragIn(wnd, {300, 298}, {380, 240});
+    std::vector<TGraphObject16*> labels = ObjectsOfKind(*picture, 10);
+    ASSERT_EQ(labels.size(), 1u);
+    auto* label = static_cast<v16::TLabelObject*>(labels[0]);
+    EXPECT_EQ(label->Owner, radiator);
+    EXPECT_EQ(label->Layer, radiator->GetLabelLayer());
+    std::string text;
+    label->GetLabelText(text);
+    EXPECT_NE(text, "----");
+
+    ChooseTool(w, "SBtn_Stropy");
+    DragIn(wnd, {100, 450}, {600, 450});
+    ASSERT_EQ(ObjectsOfKind(*picture, 65).size(), 1u);
+    TGraphObject16* ceiling = ObjectsOfKind(*picture, 65)[0];
+    ChooseTool(w, "SBtn_Kota");
+    ClickIn(wnd, {300, 453});
+    std::vector<TGraphObject16*> marks = ObjectsOfKind(*picture, 14);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->Owner, ceiling);
+    EXPECT_EQ(marks[0]->Y, ceiling->Y) << "on the ceiling's line";
 }

@@ -26,6 +26,7 @@
 #include "results/WNast.h"
 #include "results/WObieg.h"
 #include "tables/Tab16.h"
+#include "app/DataWindowFixture.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
 #include "app/FPicPropEdit.h"
@@ -77,25 +78,6 @@ struct TFactoryCase {
     uint8_t fittingKind;
     const char* layer;  // nullptr: no object
     bool orthoOff;
-};
-
-// The data drawings window as the program shows it, on a fresh project.
-struct TDataWindow {
-    TDane project;
-    TConfig savedConfig = Config();
-    std::unique_ptr<TF_DaneRozw> form;
-    TDataWindow()
-    {
-        form = std::make_unique<TF_DaneRozw>(nullptr);
-        form->SetBounds(0, 0, 900, 600);
-        form->Show();
-        WaitFor([&] { return !form->FirstShow; }, 2000);
-    }
-    ~TDataWindow()
-    {
-        form.reset();
-        Config() = savedConfig;
-    }
 };
 
 // A press and release of the left button in the middle of a speed button.
