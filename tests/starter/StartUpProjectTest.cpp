@@ -35,11 +35,14 @@ TEST(StarterStartUpProject, ANewProjectHoldsWetFloorConstructionsThatCheckClean)
     TDaneKat* const before = DaneKat;
     DaneKat = &holder;
     const std::string saved = ProjectFileName;
-    ProjectFileName = (std::filesystem::path(CatalogDataFolder()).parent_path() / "hvini.grd").string();
+    // The program's folder holds the catalog folder.
+    std::filesystem::path catalogs(CatalogDataFolder());
+    if (!catalogs.has_filename()) catalogs = catalogs.parent_path();
+    ProjectFileName = (catalogs.parent_path() / "hvini.grd").string();
     const size_t logged = SilentLogText().size();
     {
         TDane project(TDane::TLoadFromFile{}, true);
-        ASSERT_EQ(project.FloorConstructions->GetCount(), 4);
+        ASSERT_EQ(project.FloorConstructions->GetCount(), 4) << SilentLogText().substr(logged);
         for (const char* symbol : {"WP-PL-M", "WP-PR-M", "WP-PL-G", "WP-PR-G"}) {
             SCOPED_TRACE(symbol);
             TDKGrzPodl* c = project.FindFloorConstruction(symbol);
@@ -48,8 +51,8 @@ TEST(StarterStartUpProject, ANewProjectHoldsWetFloorConstructionsThatCheckClean)
             CheckFloorInsulation(*c);
             EXPECT_EQ(c->PipeSymbol, "PEX");
         }
-        // Tiles give more than parquet, a closer spacing more than a wider one; EN 1264 puts a
-        // 45 mm screed with tiles at 15 cm and a 17.5 K mean excess near 80 W/m2.
+        // Tiles give more than parquet, a closer spacing more than a wider one, and a 45 mm screed
+        // with tiles at 15 cm and a 17.4 K mean excess gives what such floors usually give.
         TDKGrzPodl& tiles = *project.FindFloorConstruction("WP-PL-M");
         TDKGrzPodl& parquet = *project.FindFloorConstruction("WP-PR-M");
         const double q = FluxUp(tiles, 0.15);
