@@ -168,13 +168,12 @@ void TDrawWnd::DrawGrid(TCanvas& dc, const TViewRect& R)
 
 void TDrawWnd::DrawCursor(int32_t X, int32_t Y, const TRect& ClipRect, bool Erasing)
 {
-    (void)Erasing;
     const int32_t mode = DrawToolMode();
     if (DisplayStyle == ds_ViewOnly || IsCursorHidden() || X == EmptyInt || Y == EmptyInt || mode == 43 ||
         mode == 45 || mode == 46 || ClientWidth() <= 0 || ClientHeight() <= 0)
         return;
-    const bool thread = GlobalDrawConfig ? GlobalDrawConfig->GetThreadCursor() : true;
-    if (thread || mode != 42) {
+    // Each part is drawn inverted on its own prepared device context, clipped when asked.
+    const auto inverted = [&](const auto& Draw) {
         TCanvas& dc = *GetCanvas();
         TDrawWndDCGuard guard(dc);
         if (ClipRect.Right >= ClipRect.Left) dc.IntersectClipRect(ClipRect);
@@ -182,26 +181,31 @@ void TDrawWnd::DrawCursor(int32_t X, int32_t Y, const TRect& ClipRect, bool Eras
         SetROP2(dc, R2_NOTXORPEN);
         dc.Pen->SetWidth(0);
         dc.Pen->SetStyle(psSolid);
-        const int32_t d = RoundInt(Scale * 5);
-        if (thread) {
-            dc.Pen->SetColor(GlobalDrawConfig ? GlobalDrawConfig->ThreadCursorColor : TColor(0xC0C0C0));
-            const TViewRect c = ClientRectToDrawing(ClientAreaRect());
-            dc.MoveTo(c.Left, Y);
-            dc.LineTo(X - d, Y);
-            dc.MoveTo(X + d, Y);
-            dc.LineTo(c.Right, Y);
-            dc.MoveTo(X, c.Top);
-            dc.LineTo(X, Y - d);
-            dc.MoveTo(X, Y + d);
-            dc.LineTo(X, c.Bottom);
-        }
-        dc.Pen->SetColor(clBlack);
-        dc.MoveTo(X - d, Y);
-        dc.LineTo(X + d, Y);
-        dc.MoveTo(X, Y - d);
-        dc.LineTo(X, Y + d);
+        Draw(dc);
         ReleaseDCView();
-    }
+    };
+    const bool thread = GlobalDrawConfig ? GlobalDrawConfig->GetThreadCursor() : true;
+    if (thread || mode != 42)
+        inverted([&](TCanvas& dc) {
+            const int32_t d = RoundInt(Scale * 5);
+            if (thread) {
+                dc.Pen->SetColor(GlobalDrawConfig ? GlobalDrawConfig->ThreadCursorColor : TColor(0xC0C0C0));
+                const TViewRect c = ClientRectToDrawing(ClientAreaRect());
+                dc.MoveTo(c.Left, Y);
+                dc.LineTo(X - d, Y);
+                dc.MoveTo(X + d, Y);
+                dc.LineTo(c.Right, Y);
+                dc.MoveTo(X, c.Top);
+                dc.LineTo(X, Y - d);
+                dc.MoveTo(X, Y + d);
+                dc.LineTo(X, c.Bottom);
+            }
+            dc.Pen->SetColor(clBlack);
+            dc.MoveTo(X - d, Y);
+            dc.LineTo(X + d, Y);
+            dc.MoveTo(X, Y - d);
+            dc.LineTo(X, Y + d);
+        });
     TGraphObject* inserting = GlobalDrawConfig ? GlobalDrawConfig->InsertingObject : nullptr;
     if (inserting && inserting->GetAidSize() > 0) {
         // Taken away where it stands; drawn where the pointer (or the point it snapped to) is.
@@ -211,15 +215,7 @@ void TDrawWnd::DrawCursor(int32_t X, int32_t Y, const TRect& ClipRect, bool Eras
             at = DrawWndCursorIsEmpty(snapped) ? TPoint{X, Y} : snapped;
             DimAidPos = at;
         }
-        TCanvas& dc = *GetCanvas();
-        TDrawWndDCGuard guard(dc);
-        if (ClipRect.Right >= ClipRect.Left) dc.IntersectClipRect(ClipRect);
-        PrepareDC(dc);
-        SetROP2(dc, R2_NOTXORPEN);
-        dc.Pen->SetWidth(0);
-        dc.Pen->SetStyle(psSolid);
-        DrawDimAid(dc, at.X, at.Y, inserting->GetAidSize());
-        ReleaseDCView();
+        inverted([&](TCanvas& dc) { DrawDimAid(dc, at.X, at.Y, inserting->GetAidSize()); });
     }
     CursorPos = {X, Y};
     if (GlobalDrawConfig) GlobalDrawConfig->CursorWindow = this;
