@@ -29,6 +29,8 @@ public:
     TFieldStyle St_LookUpIrtemAddText{clNone, 0x808080};
     // The lines above and below the table cells of the object being inserted.
     TFieldStyle St_ObjectToInsertCell{clRed, clNone};
+    // The dimension aid drawn around the pointer while a block is placed (its threads lighter).
+    TFieldStyle St_DimAidThread{0xC08040, clNone};
     // "!C", the default-value text colour as a number and "¤": list captions shown from a default.
     std::string DefaultValuePrefix() const;
     // Image Index of the pattern images; image 0 is the 8 x 8 hatch of cells that take no

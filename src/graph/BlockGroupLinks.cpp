@@ -4,6 +4,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "graph/BlockGroups.h"
+#include "graph/PlaneGeometry.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"
@@ -85,4 +86,48 @@ TGraphObject* TCustomBlocksGroup::FindAttachPoint(TGraphObject* Object, TPoint& 
     copy->Y = CheckedIntAdd(copy->Y, nearest->Y);
     Point = at;
     return copy;
+}
+
+TGraphObject* TCustomBlocksGroup::FindPointNear(TPoint P, TPoint& At)
+{
+    TGraphObject* best = nullptr;
+    int32_t bestDist = INT32_MAX;
+    for (TCustomLinkedBlockObject* m : FMembers)
+        InPictureCall(*m, [&] {
+            TPoint at;
+            TGraphObject* found = m->FindPointNear(P, at);
+            if (!found) return;
+            const int32_t d = PointDistance(P.X, P.Y, at.X, at.Y);
+            if (best && d >= bestDist) return;
+            best = found;
+            bestDist = d;
+            At = at;
+        });
+    return best;
+}
+
+bool TCustomBlocksGroup::GetAlignPoints(TAlignPoints& Points, int32_t Group)
+{
+    Points.Reset();
+    if (FMembers.size() == 1) {
+        bool filled = false;
+        InPictureCall(*FMembers.front(), [&] { filled = FMembers.front()->GetAlignPoints(Points, Group); });
+        return filled;
+    }
+    // Each member's points overwrite those met before, until start, end and middle are known.
+    for (TCustomLinkedBlockObject* m : FMembers) {
+        if (Points.AllMain()) break;
+        TAlignPoints own;
+        InPictureCall(*m, [&] { m->GetAlignPoints(own, Group); });
+        const auto take = [](TPoint& To, const TPoint& From) {
+            if (From.X != EmptyInt && From.Y != EmptyInt) To = From;
+        };
+        if (own.Start.X != EmptyInt) Points.StartFlag = own.StartFlag;
+        if (own.End.X != EmptyInt) Points.EndFlag = own.EndFlag;
+        take(Points.Start, own.Start);
+        take(Points.End, own.End);
+        take(Points.Middle, own.Middle);
+        take(Points.Further, own.Further);
+    }
+    return Points.AnyMain();
 }

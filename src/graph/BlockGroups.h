@@ -172,6 +172,11 @@ public:
     TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
     // The copy of the member point last found (owned); nil before the first.
     TGraphObject* GetFoundPoint() const { return FFoundPoint.get(); }
+    // Of the members' points near P, the nearest to it (each member as it stands on the picture).
+    TGraphObject* FindPointNear(TPoint P, TPoint& At) override;
+    // One member's alignment points; of several members, those met first in member order until
+    // the start, end and middle points are all filled (each member as it stands on the picture).
+    bool GetAlignPoints(TAlignPoints& Points, int32_t Group) override;
 
 private:
     // Every member mirrored across the group's vertical (AboutY) or horizontal axis.

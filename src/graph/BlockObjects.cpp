@@ -222,6 +222,26 @@ TGraphObject* TSimpleBlockObject::FindAttachPoint(TGraphObject* Object, TPoint& 
     return nullptr;
 }
 
+TGraphObject* TSimpleBlockObject::FindPointNear(TPoint P, TPoint& At)
+{
+    TCatBlockItem* item = GetCatBlockItem();
+    if (!item) return nullptr;
+    const bool turned = IsRotated();
+    TPoint offset;
+    TGraphObject* found = item->FindPointNear({CheckedIntSub(P.X, X), CheckedIntSub(P.Y, Y)}, turned ? GetRotationCos() : 1,
+                                              turned ? GetRotationSin() : 0, offset);
+    if (found) At = {CheckedIntAdd(X, offset.X), CheckedIntAdd(Y, offset.Y)};
+    return found;
+}
+
+bool TSimpleBlockObject::GetAlignPoints(TAlignPoints& Points, int32_t Group)
+{
+    TCatBlockItem* item = GetCatBlockItem();
+    if (!item) return TPointObject::GetAlignPoints(Points, Group);
+    const bool turned = IsRotated();
+    return item->GetAlignPoints(Points, Group, X, Y, turned ? GetRotationCos() : 1, turned ? GetRotationSin() : 0);
+}
+
 // --- relative points ---
 
 TRelativeSimpleInsertionPointObject::TRelativeSimpleInsertionPointObject(int32_t AX, int32_t AY)

@@ -38,6 +38,11 @@ public:
     // The item's best connection point for the object near Point (moved onto it); the angle
     // out is the block's total angle.
     TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
+    // The item's connection point nearest to P; the item's alignment points placed with the
+    // block.
+    TGraphObject* FindPointNear(TPoint P, TPoint& At) override;
+    bool GetAlignPoints(TAlignPoints& Points, int32_t Group) override;
+    int32_t GetAidSize() const override { return DimAidSpacing; }
 
 private:
     TGraphObject* FContainer = nullptr;
@@ -131,6 +136,7 @@ public:
     int32_t GetRelatedKind() const;
     // Searches made for this point count areas as hit from their inside.
     bool HitsInsideAreas() const override;
+    bool WantsWideAid() const override { return true; }
     // The picture's layer numbered LayerId (the index in the number order cached); nil when none.
     TLayer* FindTargetLayer(TVectPicture* Picture);
 

@@ -334,6 +334,60 @@ TGraphObject* TCatBlockItem::FindInsertionPoint(TGraphObject* Block, int32_t Rad
     return nullptr;
 }
 
+TGraphObject* TCatBlockItem::FindPointNear(TPoint P, double C, double S, TPoint& At) const
+{
+    TGraphObject* best = nullptr;
+    int32_t bestDist = INT32_MAX;
+    for (TGraphObject* o : ConnectionPoints) {
+        const TPoint t = Turned(o->X, o->Y, C, S);
+        const int32_t d = PointDistance(P.X, P.Y, t.X, t.Y);
+        if (best && d >= bestDist) continue;
+        best = o;
+        bestDist = d;
+        At = t;
+    }
+    return best;
+}
+
+namespace {
+// The number lines give a point's option flag: 1 for 0x8, 2 for 0x10, 3 for 0x20, 4 for 0x40.
+int32_t AlignFlagNumber(int32_t Options)
+{
+    if (Options & 0x8) return 1;
+    if (Options & 0x10) return 2;
+    if (Options & 0x20) return 3;
+    if (Options & 0x40) return 4;
+    return 0;
+}
+}  // namespace
+
+bool TCatBlockItem::GetAlignPoints(TAlignPoints& Points, int32_t Group, int32_t X, int32_t Y, double C, double S) const
+{
+    Points.Reset();
+    bool filled = false;
+    for (TGraphObject* o : ConnectionPoints) {
+        const auto* p = static_cast<const TRelativeInsertionPointObject*>(o);
+        if (Group != EmptyInt && p->GetConnPointsGroup() != Group) continue;
+        const TPoint t = Turned(p->X, p->Y, C, S);
+        const TPoint at{CheckedIntAdd(X, t.X), CheckedIntAdd(Y, t.Y)};
+        const int32_t id = p->PointId;
+        if (id == 5 || id == 105) {
+            Points.Start = at;
+            Points.StartFlag = AlignFlagNumber(p->Options);
+        } else if (id == 6 || id == 106) {
+            Points.End = at;
+            Points.EndFlag = AlignFlagNumber(p->Options);
+        } else if (id == 10 || id == 110) {
+            Points.Middle = at;
+        } else if (p->GetRelatedKind() == 64) {
+            Points.Further = at;
+        } else
+            continue;
+        filled = true;
+    }
+    return filled;
+}
+
 bool TCatBlockItem::CanConnect(TGraphObject*, TGraphObject* Object)
 {
     if (!Object) return false;

@@ -35,25 +35,23 @@ void TDimAidGrid::Store(TObjectStream& S)
     S.WriteInteger(GridDeltaY);
 }
 
-void TDimAidGrid::Repaint()
-{
-    if (TVectPicture* p = GetPicture()) p->RepaintWindows();
-}
-
 void TDimAidGrid::SetGridDeltaXm(double Value)
 {
     const int32_t v = RoundRealToInt(Value * 100);
     if (v == GridDeltaX) return;
+    // The lines change inside the grid's own area, which is all that is painted again.
+    TPlaceRepaint repaint(*this);
     GridDeltaX = v;
-    Repaint();
+    repaint.Finish(false, false);
 }
 
 void TDimAidGrid::SetGridDeltaYm(double Value)
 {
     const int32_t v = RoundRealToInt(Value * 100);
     if (v == GridDeltaY) return;
+    TPlaceRepaint repaint(*this);
     GridDeltaY = v;
-    Repaint();
+    repaint.Finish(false, false);
 }
 
 std::vector<int32_t> TDimAidGrid::GridPositions(int32_t Extent, int32_t Spacing)

@@ -27,7 +27,7 @@ public:
     std::set<uint8_t> GetConnectionClasses() const { return {59}; }
 
     // Hundredths of the shown unit.
-    int32_t GridDeltaX = 100, GridDeltaY = 100;
+    int32_t GridDeltaX = DimAidSpacing, GridDeltaY = DimAidSpacing;
     double GetGridDeltaXm() const { return GridDeltaX / 100.0; }
     double GetGridDeltaYm() const { return GridDeltaY / 100.0; }
     void SetGridDeltaXm(double Value);
@@ -48,7 +48,4 @@ public:
     // A node within the active window's pick tolerance, else a grid line within its snap
     // distance: Point becomes it and the shared connection point holds its offset; nil when none.
     TGraphObject* FindAttachPoint(TGraphObject* Object, TPoint& Point, double& Angle) override;
-
-private:
-    void Repaint();
 };

@@ -130,6 +130,10 @@ public:
     void DrawRubberBand(int32_t DownX, int32_t DownY, int32_t LastX, int32_t LastY);
     void ToggleDragFeedback(int32_t DownX, int32_t DownY, int32_t LastX, int32_t LastY, bool DraggingObjects);
     void DrawChangedObjects();
+    // The dimension aid of the object that follows the pointer: a circle in a square of the size
+    // at (X, Y), thread lines along the square's edges to the client edges, and for an object
+    // asking for it dotted lines one and a half sizes away. Inverted: drawn twice it is gone.
+    void DrawDimAid(TCanvas& dc, int32_t X, int32_t Y, int32_t Size);
     // Draws one object at once, outside a paint.
     void DrawObjectNow(TGraphObject* Object);
     void BeginAutoScroll();
@@ -189,6 +193,10 @@ public:
     void GlueConstructionPoint(TGraphObject* Construction, TPoint& P, TPoint U, bool Ortho);
     // The pointer goes to the point the last move glued to.
     void SnapToFoundPoint();
+    // The synchronise tool's pick: in mode 48 the object becomes the source, in mode 49 it is
+    // linked with the source (one undo step). An object the tool cannot link is dropped (Object
+    // becomes nil), and the tool starts again.
+    void SynchroPick(TGraphObject*& Object);
     // (X, Y) is the start of the line being drawn.
     bool IsLineStartPoint(int32_t X, int32_t Y) const;
     // Which object that follows the pointer this window moves and draws: its own, or in a plan

@@ -152,6 +152,7 @@ void TDrawWnd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         if (mode == 44) CurObject = pic->Selection().empty() ? nullptr : pic->Selection().front();
         else if (!DraggedGrip && !HotObject && !CurObject) {
             HotObject = DisplayStyle == ds_ViewOnly ? nullptr : FindObjectAtEx(U.X, U.Y, true, true);
+            if (mode == 48 || mode == 49) SynchroPick(HotObject);
             if (HotObject) {
                 if (!(pic->IsForResults() && HotObject->GetDataObject()))
                     while (auto* g = dynamic_cast<TGroupObject*>(HotObject->GetGroup())) HotObject = g;
@@ -567,9 +568,11 @@ TGraphObject* TDrawWnd::NearestPart(TGraphObject& Object, TPoint P, int32_t& Bes
 void TDrawWnd::EditObject(TGraphObject* Object)
 {
     if (!Object) return;
+    // An edit may change the object's size: its place before and after is painted again.
+    TPlaceRepaint place(*Object);
     const bool redraw = Object->Edit(this);
     Object->SetDrawMode(dmSelected);
-    if (redraw && FPicture) FPicture->RepaintWindows();
+    if (redraw) place.Finish(true, false);
 }
 
 void TDrawWnd::NudgeSelection(int DX, int DY, bool LeftAlt)

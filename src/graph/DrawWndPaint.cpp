@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DMStyles.h"
+#include "foundation/SharedUtils.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
@@ -95,6 +97,10 @@ void TDrawWnd::PaintPicture(TCanvas& dc, const TViewRect& R)
     if (!FPicture->IsForResults() && minConn > std::abs(Scale) && FPicture->GetConnectorsLayer())
         FPicture->GetConnectorsLayer()->Draw(dc, Scale);
     DrawGrid(dc, R);
+    // The outlines of the objects being dragged (the paint wiped those it covers).
+    if (!DrawAutoScrolling && !(GlobalDrawConfig && GlobalDrawConfig->ConstructionObject &&
+                                GlobalDrawConfig->RepaintedOnLeave))
+        FPicture->PaintChangedHighlight(dc);
     // The object that follows the pointer, in the moving look on the current layer.
     TGraphObject* inserting = EditedInsertingObject();
     TGraphObject* c = GlobalDrawConfig ? GlobalDrawConfig->ConstructionObject : nullptr;
@@ -162,13 +168,12 @@ void TDrawWnd::DrawGrid(TCanvas& dc, const TViewRect& R)
 
 void TDrawWnd::DrawCursor(int32_t X, int32_t Y, const TRect& ClipRect, bool Erasing)
 {
-    (void)Erasing;
     const int32_t mode = DrawToolMode();
     if (DisplayStyle == ds_ViewOnly || IsCursorHidden() || X == EmptyInt || Y == EmptyInt || mode == 43 ||
         mode == 45 || mode == 46 || ClientWidth() <= 0 || ClientHeight() <= 0)
         return;
-    const bool thread = GlobalDrawConfig ? GlobalDrawConfig->GetThreadCursor() : true;
-    if (thread || mode != 42) {
+    // Each part is drawn inverted on its own prepared device context, clipped when asked.
+    const auto inverted = [&](const auto& Draw) {
         TCanvas& dc = *GetCanvas();
         TDrawWndDCGuard guard(dc);
         if (ClipRect.Right >= ClipRect.Left) dc.IntersectClipRect(ClipRect);
@@ -176,27 +181,85 @@ void TDrawWnd::DrawCursor(int32_t X, int32_t Y, const TRect& ClipRect, bool Eras
         SetROP2(dc, R2_NOTXORPEN);
         dc.Pen->SetWidth(0);
         dc.Pen->SetStyle(psSolid);
-        const int32_t d = RoundInt(Scale * 5);
-        if (thread) {
-            dc.Pen->SetColor(GlobalDrawConfig ? GlobalDrawConfig->ThreadCursorColor : TColor(0xC0C0C0));
-            const TViewRect c = ClientRectToDrawing(ClientAreaRect());
-            dc.MoveTo(c.Left, Y);
-            dc.LineTo(X - d, Y);
-            dc.MoveTo(X + d, Y);
-            dc.LineTo(c.Right, Y);
-            dc.MoveTo(X, c.Top);
-            dc.LineTo(X, Y - d);
-            dc.MoveTo(X, Y + d);
-            dc.LineTo(X, c.Bottom);
-        }
-        dc.Pen->SetColor(clBlack);
-        dc.MoveTo(X - d, Y);
-        dc.LineTo(X + d, Y);
-        dc.MoveTo(X, Y - d);
-        dc.LineTo(X, Y + d);
+        Draw(dc);
         ReleaseDCView();
+    };
+    const bool thread = GlobalDrawConfig ? GlobalDrawConfig->GetThreadCursor() : true;
+    if (thread || mode != 42)
+        inverted([&](TCanvas& dc) {
+            const int32_t d = RoundInt(Scale * 5);
+            if (thread) {
+                dc.Pen->SetColor(GlobalDrawConfig ? GlobalDrawConfig->ThreadCursorColor : TColor(0xC0C0C0));
+                const TViewRect c = ClientRectToDrawing(ClientAreaRect());
+                dc.MoveTo(c.Left, Y);
+                dc.LineTo(X - d, Y);
+                dc.MoveTo(X + d, Y);
+                dc.LineTo(c.Right, Y);
+                dc.MoveTo(X, c.Top);
+                dc.LineTo(X, Y - d);
+                dc.MoveTo(X, Y + d);
+                dc.LineTo(X, c.Bottom);
+            }
+            dc.Pen->SetColor(clBlack);
+            dc.MoveTo(X - d, Y);
+            dc.LineTo(X + d, Y);
+            dc.MoveTo(X, Y - d);
+            dc.LineTo(X, Y + d);
+        });
+    TGraphObject* inserting = GlobalDrawConfig ? GlobalDrawConfig->InsertingObject : nullptr;
+    if (inserting && inserting->GetAidSize() > 0) {
+        // Taken away where it stands; drawn where the pointer (or the point it snapped to) is.
+        TPoint at = DimAidPos;
+        if (!Erasing) {
+            const TPoint snapped = GlobalDrawConfig->SnappedPoint;
+            at = DrawWndCursorIsEmpty(snapped) ? TPoint{X, Y} : snapped;
+            DimAidPos = at;
+        }
+        inverted([&](TCanvas& dc) { DrawDimAid(dc, at.X, at.Y, inserting->GetAidSize()); });
     }
     CursorPos = {X, Y};
+    if (GlobalDrawConfig) GlobalDrawConfig->CursorWindow = this;
+}
+
+void TDrawWnd::DrawDimAid(TCanvas& dc, int32_t X, int32_t Y, int32_t Size)
+{
+    if (X == EmptyInt || Y == EmptyInt || Size == EmptyInt) return;
+    const TColor thread = DM_Styles()->St_DimAidThread.Color;
+    const TColor saved = dc.Pen->GetColor();
+    dc.Brush->SetStyle(bsClear);
+    dc.Pen->SetColor(thread);
+    const int32_t r = RoundInt(Size / 2.0);
+    dc.Ellipse(X - r, Y - r, X + r, Y + r);
+    dc.Polyline({{X - r, Y - r}, {X + r - 1, Y - r}, {X + r - 1, Y + r - 1}, {X - r, Y + r - 1}, {X - r, Y - r}});
+    const TViewRect c = ClientRectToDrawing(ClientAreaRect());
+    const auto across = [&](int32_t y, int32_t from, int32_t to) {
+        dc.MoveTo(from, y);
+        dc.LineTo(to, y);
+    };
+    const auto down = [&](int32_t x, int32_t from, int32_t to) {
+        dc.MoveTo(x, from);
+        dc.LineTo(x, to);
+    };
+    dc.Pen->SetColor(static_cast<TColor>(AdjustColor(static_cast<int32_t>(ColorToRGB(thread)), 30, 30, 30)));
+    if (Scale != 0 && r / Scale >= 1) {
+        // The square's edges run on to the window's edges.
+        for (int32_t y : {Y - r, Y + r}) {
+            across(y, c.Left, X - r);
+            across(y, X + r, c.Right);
+        }
+        for (int32_t x : {X - r, X + r}) {
+            down(x, c.Top, Y - r);
+            down(x, Y + r, c.Bottom);
+        }
+    }
+    if (GlobalDrawConfig && GlobalDrawConfig->InsertingObject && GlobalDrawConfig->InsertingObject->WantsWideAid()) {
+        dc.Pen->SetColor(static_cast<TColor>(AdjustColor(static_cast<int32_t>(ColorToRGB(GlobalDrawConfig->ThreadCursorColor)), 30, 30, 30)));
+        dc.Pen->SetStyle(psDot);
+        for (int32_t y : {Y - 3 * r, Y + 3 * r}) across(y, c.Left, c.Right);
+        for (int32_t x : {X - 3 * r, X + 3 * r}) down(x, c.Top, c.Bottom);
+        dc.Pen->SetStyle(psSolid);
+    }
+    dc.Pen->SetColor(saved);
 }
 
 void TDrawWnd::HideCursor()
@@ -274,15 +337,11 @@ void TDrawWnd::DrawRubberBand(int32_t DownX, int32_t DownY, int32_t LastX, int32
 
 void TDrawWnd::DrawChangedObjects()
 {
-    if (!FPicture || ClientWidth() <= 0 || ClientHeight() <= 0) return;
+    if (!FPicture || !Showing() || ClientWidth() <= 0 || ClientHeight() <= 0) return;
     TCanvas& dc = *GetCanvas();
     TDrawWndDCGuard guard(dc);
     PrepareDC(dc);
-    EngineTextDC = &dc;
-    for (TGraphObject* o : FPicture->ChangeList()) {
-        TLayer* layer = o->GetLayer();
-        if (o->GetDrawMode() == dmMoving && layer && layer->GetVisible()) o->PaintObject(dc, Scale);
-    }
+    FPicture->PaintChangedHighlight(dc);
     ReleaseDCView();
 }
 

@@ -474,6 +474,52 @@ void TDrawWnd::GlueConstructionPoint(TGraphObject* Construction, TPoint& P, TPoi
     FPicture->SetFoundObject(nullptr);
 }
 
+void TDrawWnd::SynchroPick(TGraphObject*& Object)
+{
+    TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    if (!cfg) return;
+    const auto restart = [this] {
+        StartSynchroTool();
+        UpdateToolCursor();
+    };
+    if (!Object) {
+        restart();
+        return;
+    }
+    if (KindIn(ConnectableKinds, Object)) {
+        // A link the object has is changed only when the user says so.
+        if (Object->GetLinkedObject() && ConfirmFmtById(198783, {}) != mrYes) {
+            Object = nullptr;
+            return;
+        }
+        Object->SetLinkedObject(nullptr);
+    } else {
+        if (Object->ConnectKinds().none()) Object = nullptr;
+        restart();
+        if (!Object) return;
+    }
+    if (cfg->SelMode == 48) {
+        TGraphObject* source = Object->GetPickTarget();
+        if (!source) return;
+        PendingSynchroSource = source;
+        cfg->SelMode = 49;
+        ConnectableKinds = source->ConnectKinds();
+        ToolCursorId = 14;
+    } else if (cfg->SelMode == 49) {
+        if (TGraphObject* source = PendingSynchroSource) {
+            Object->SetLinkedObject(source);
+            if (TVectPicture* picture = source->GetPicture()) {
+                if (picture->IsUndoRecording()) picture->GetUndo()->Add(new jwgraph::TUndoSynchroObject(source, Object));
+                picture->ClearSelection(nullptr, true);
+                picture->Modified = true;
+            }
+        }
+        Object = nullptr;
+        StartSynchroTool();
+    }
+    UpdateToolCursor();
+}
+
 void TDrawWnd::SnapToFoundPoint()
 {
     TGlobalDrawConfig* cfg = GlobalDrawConfig;
@@ -551,6 +597,8 @@ void TDrawWnd::MoveSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY)
     if (!FPicture->CanMoveSelection()) DY = 0;
     if (!FPicture->CanResizeSelection()) DX = 0;
     if (DX == 0 && DY == 0) return;
+    // The outlines leave the old place and are drawn at the new one; nothing else is painted.
+    if (!DrawAutoScrolling) FPicture->PaintChangedInWindows();
     for (TGraphObject* o : FPicture->ChangeList()) {
         for (int32_t i = 0; i < o->GetSubObjectCount(); ++i)
             if (TGraphObject* sub = o->GetSubObject(i)) sub->MoveBy(X, Y, DX, DY);
@@ -558,7 +606,7 @@ void TDrawWnd::MoveSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY)
     }
     DragMoved.X = CheckedIntAdd(DragMoved.X, DX);
     DragMoved.Y = CheckedIntAdd(DragMoved.Y, DY);
-    if (!DrawAutoScrolling) FPicture->RepaintWindows();
+    if (!DrawAutoScrolling) FPicture->PaintChangedInWindows();
 }
 
 namespace {

@@ -239,8 +239,8 @@ bool TDrawWnd::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
     if (mode == 46) return true;
     if (WheelDelta > 0 && 100.0 / MaxZoomPercent >= Scale) return true;
     if (GetScrollBars() == 2) return true;
+    // The outlines of a drag stay: a paint of the new view draws them again.
     HideCursor();
-    DrawChangedObjects();
     const bool band = LeftDown && RubberBandShown();
     if (band) DrawRubberBand(DownPoint.X, DownPoint.Y, LastPoint.X, LastPoint.Y);
     PrevView = CalcViewRect();
@@ -258,7 +258,6 @@ bool TDrawWnd::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
         }
         CursorPos = ClientToDrawing(client);
         if (band) DrawRubberBand(DownPoint.X, DownPoint.Y, CursorPos.X, CursorPos.Y);
-        DrawChangedObjects();
         CursorHidden = false;
         DrawCursorAt(CursorPos.X, CursorPos.Y, false);
         return true;

@@ -38,6 +38,36 @@ int32_t ClampFoot(double v)
 }
 }  // namespace
 
+// --- alignment points ---
+
+void TAlignPoints::Reset()
+{
+    Start = End = Middle = Further = TPoint{EmptyInt, EmptyInt};
+    StartFlag = EndFlag = 0;
+}
+
+namespace {
+bool Filled(const TPoint& P) { return P.X != EmptyInt && P.Y != EmptyInt; }
+}  // namespace
+
+bool TAlignPoints::AnyMain() const { return Filled(Start) || Filled(End) || Filled(Middle); }
+bool TAlignPoints::AllMain() const { return Filled(Start) && Filled(End) && Filled(Middle); }
+
+TGraphObject* TGraphObject::FindPointNear(TPoint, TPoint&) { return nullptr; }
+
+bool TGraphObject::GetAlignPoints(TAlignPoints& Points, int32_t)
+{
+    Points.Reset();
+    return false;
+}
+
+bool TGraphObject::IsAlignPointOf(TPoint P, TAlignPoints& Points)
+{
+    TPoint at;
+    const auto* point = dynamic_cast<const TRelativeInsertionPointObject*>(FindPointNear(P, at));
+    return point && GetAlignPoints(Points, point->GetConnPointsGroup());
+}
+
 // --- the object's side ---
 
 std::bitset<256> TGraphObject::GlueSearchKinds() const

@@ -62,6 +62,22 @@ inline int32_t FarEnd(int32_t A, int64_t D)
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
+// The spacing a dimension-aid grid starts with, one metre, which is also the side of the
+// dimension aid the drawing windows show around the pointer.
+constexpr int32_t DimAidSpacing = 100;
+
+// Where lines align to a block: the start and end points with the flag numbers of their options,
+// the middle point and a further point; empty integers where none.
+struct TAlignPoints {
+    TPoint Start, End, Middle, Further;
+    int32_t StartFlag = 0, EndFlag = 0;
+    TAlignPoints() { Reset(); }
+    void Reset();
+    // Whether any, or all, of the start, end and middle points are filled.
+    bool AnyMain() const;
+    bool AllMain() const;
+};
+
 // An object being freed leaves every connector that holds it.
 void ForgetConnections(TGraphObject* Object);
 
@@ -398,6 +414,22 @@ public:
     // nothing aligned.
     TGraphObject* FindAlignment(int32_t& X, int32_t& Y, int32_t Tolerance, TPoint& XOut, TPoint& YOut,
                                 TGraphObject*& XFound, TGraphObject*& YFound);
+    // The point of this object nearest to P that lines align to, with its place on the picture in
+    // At; nil in the base.
+    virtual TGraphObject* FindPointNear(TPoint P, TPoint& At);
+    // The points lines align to at this object, of the connection-point group asked (EmptyInt:
+    // any group); the record is emptied first. False, nothing filled, in the base.
+    virtual bool GetAlignPoints(TAlignPoints& Points, int32_t Group);
+    // The alignment points of the group of this object's point nearest to P; false when no
+    // point is near or none fills the record.
+    bool IsAlignPointOf(TPoint P, TAlignPoints& Points);
+    // What a pick of the synchronise tool takes this object for: itself in the base.
+    virtual TGraphObject* GetPickTarget() { return this; }
+    // The dimension aid shown around the pointer while this object follows it before it is
+    // placed: its side (none when not positive; blocks show one), and whether the wide lines
+    // three half sides away are asked for as well.
+    virtual int32_t GetAidSize() const { return 0; }
+    virtual bool WantsWideAid() const { return false; }
     virtual TPoint GetReferencePoint() const { return {X, Y}; }
     // A search asked by this object measures areas from inside too.
     virtual bool HitsInsideAreas() const { return false; }

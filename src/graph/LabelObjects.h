@@ -178,6 +178,8 @@ public:
 
     bool Outside = false;
     TGraphObject* GetZone() const { return FOwner; }
+    // The synchronise tool picks the zone (nothing without one).
+    TGraphObject* GetPickTarget() override { return GetZone(); }
     // Outside the zone: style 255 and the anchor on the zone's border; inside: style 3.
     void UpdateOutside();
 

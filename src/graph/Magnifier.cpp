@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/Settings.h"
+#include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/VectPicture.h"
 
@@ -28,6 +29,9 @@ TF_Magnifier::TF_Magnifier(TComponent* AOwner) : TdxBar_Form(AOwner)
     DrawWnd = new TDrawWnd(this);
     DrawWnd->SetParent(this);
     DrawWnd->SetAlign(alClient);
+    // The drawing module's loupe shows with the module's shared window settings, which its
+    // settings keep.
+    if (DM_Graph) DrawWnd->SetDrawConfig(DM_Graph->DRConf);
     RestoreFormSize(this, 1);
     DrawWndLoupeFollow = LoupeFollow;
     DrawWndLoupeTab = LoupeTab;

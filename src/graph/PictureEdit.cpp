@@ -9,7 +9,9 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "graph/DrawClipboard.h"
+#include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
+#include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
@@ -158,6 +160,29 @@ void TVectPicture::MoveSelectionLive()
     FPendingMove = TPoint{0, 0};
 }
 
+void TVectPicture::PaintChangedInWindows()
+{
+    for (TObject* w : std::vector<TObject*>(FWindows))
+        if (auto* window = dynamic_cast<TDrawWnd*>(w)) PaintChangedInWindow(window);
+    const int32_t limit = 2 * (DrawAreaLimit > 0 ? DrawAreaLimit : 32000);
+    EngineClipRect = TRect{-limit, -limit, limit, limit};
+}
+
+void TVectPicture::PaintChangedInWindow(TDrawWnd* Window)
+{
+    if (Window) Window->DrawChangedObjects();
+}
+
+void TVectPicture::PaintChangedHighlight(TCanvas& DC)
+{
+    if (FGripsFrozen) return;
+    TValueScope<TCanvas*> text(EngineTextDC, &DC);
+    for (TGraphObject* o : FChangeList) {
+        TLayer* layer = o->GetLayer();
+        if (o->GetDrawMode() == dmMoving && layer && layer->GetVisible()) o->PaintObject(DC, -1);
+    }
+}
+
 namespace {
 // A pending offset and a new one of the other sign settle first.
 void Settle(int32_t& Pending, int32_t& D)
@@ -213,6 +238,8 @@ void TVectPicture::FinishMove()
     TUpdateRegion region(false);
     {
         jwgraph::TKeepValue<bool> batch(BatchPaint, true);
+        // The outlines the drag left in the windows go first.
+        PaintChangedInWindows();
         ClearSelectors();
         FGripsFrozen = true;
         TGraphObject* tool = GetToolObject();
@@ -310,6 +337,8 @@ void TVectPicture::DeleteObject(TGraphObject* Object, bool JoinToLast, bool Reco
 void TVectPicture::DeleteSelectedObjects()
 {
     if (!CanDelete()) return;
+    // A synchronise source that is about to go is given up.
+    if (GlobalDrawConfig && GlobalDrawConfig->SelMode == 49) StartSynchroTool();
     ClearSelectors();
     FFoundObject = nullptr;
     FPasteAnchor = nullptr;

@@ -4,6 +4,7 @@
 
 #include "foundation/NumUtils.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawWnd.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
@@ -272,7 +273,10 @@ void RepaintFoundLook(TGraphObject& Object)
 
 void TVectPicture::SetFoundObject(TGraphObject* Object)
 {
-    if (Object == FFoundObject) return;
+    // What the repaints below set off asks for no other found object or hot grip meanwhile.
+    if (Object == FFoundObject || FHotGripGuard) return;
+    TValueScope<bool> frozen(FGripsFrozen, true);
+    TValueScope<bool> guard(FHotGripGuard, true);
     if (TGraphObject* previous = FFoundObject) {
         // The pointer has moved on: a failure to repaint the object it leaves must not stop it.
         try {
@@ -282,9 +286,18 @@ void TVectPicture::SetFoundObject(TGraphObject* Object)
         }
     }
     FFoundObject = Object;
-    if (!Object) return;
-    Object->AssignDrawMode(Object->GetSelected() ? dmFoundSelected : dmFound);
-    RepaintFoundLook(*Object);
+    if (Object) {
+        Object->AssignDrawMode(Object->GetSelected() ? dmFoundSelected : dmFound);
+        RepaintFoundLook(*Object);
+    }
+    // A large object drawn anew covers the grips lying on it.
+    RefreshSelectorLinks();
+}
+
+void TVectPicture::RefreshSelectorLinks()
+{
+    if (IsUpdateLocked() || !FSelectors) return;
+    for (int32_t i = 0; i < FSelectors->Count(); ++i) FSelectors->Object(i)->UpdateLinks();
 }
 
 // --- grips ---
@@ -307,6 +320,8 @@ void TVectPicture::SetSelector(int32_t Position, TSelector* Grip)
         FGrips.push_back(Grip);
     }
     if (!Grip->GetLayer()) FSelectors->Add(Grip);
+    // A grip made after the window's last paint shows at once.
+    Grip->RefreshInWindows();
 }
 
 TSelector* TVectPicture::GetSelector(int32_t Position) const
@@ -345,8 +360,12 @@ void TVectPicture::ClearSelectors()
 
 void TVectPicture::SetHotSelector(TSelector* Grip)
 {
-    if (Grip == FHotSelector) return;
-    if (FHotSelector) FHotSelector->AssignDrawMode(dmNormal);
+    if (Grip == FHotSelector || FHotGripGuard) return;
+    if (TSelector* previous = FHotSelector) {
+        TValueScope<bool> guard(FHotGripGuard, true);
+        if (GlobalDrawConfig && GlobalDrawConfig->CursorWindow) GlobalDrawConfig->CursorWindow->HideCursor();
+        previous->AssignDrawMode(dmNormal);
+    }
     FHotSelector = Grip;
     if (Grip) Grip->AssignDrawMode(dmFound);
 }

@@ -29,12 +29,12 @@ TSelector::TSelector(TGraphObject* AOwner, int32_t AX, int32_t AY, int32_t APoin
 
 TSelector::~TSelector()
 {
-    if (TVectPicture* p = GetPicture(); p && p->GetHotSelector() == this) p->SetHotSelector(nullptr);
+    if (TVectPicture* p = GetPicture(); p && p->GetHotSelector() == this) p->ForgetObject(this);
 }
 
 void TSelector::Detach()
 {
-    if (TVectPicture* p = GetPicture(); p && p->GetHotSelector() == this) p->SetHotSelector(nullptr);
+    if (TVectPicture* p = GetPicture(); p && p->GetHotSelector() == this) p->ForgetObject(this);
     TGraphObject::Detach();
 }
 

@@ -74,11 +74,6 @@ int32_t TTextObject0::GetAlign() const
     return 3;
 }
 
-void TTextObject0::Repaint()
-{
-    if (TVectPicture* p = GetPicture()) p->RepaintWindows();
-}
-
 void TTextObject0::SetAlign(int32_t Value)
 {
     if (Value < 1 || Value > 3) return;
@@ -326,6 +321,8 @@ void TTextObject0::MoveSelector(int32_t, int32_t NX, int32_t NY, double, int32_t
 {
     const int64_t rx = std::llabs(static_cast<int64_t>(NX) - X), ry = std::llabs(static_cast<int64_t>(NY) - Y);
     const uint8_t align = TextFlags & (tfAlignCentre | tfAlignRight);
+    // The text turns about its point: the place it leaves and the place it takes are painted.
+    TPlaceRepaint repaint(*this);
     if (rx < ry) {
         if (TextFlags & tfHorizontal) {
             const int32_t dx = DX;
@@ -343,7 +340,7 @@ void TTextObject0::MoveSelector(int32_t, int32_t NX, int32_t NY, double, int32_t
     }
     TextFlags |= align;
     RecalcLine();
-    Repaint();
+    repaint.Finish(true, false);
 }
 
 TGraphObject* TTextObject0::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)

@@ -99,8 +99,6 @@ public:
     bool DeleteWhenEmpty() const override { return false; }
 
 protected:
-    // The windows showing the picture repainted after a change of the text's look.
-    void Repaint();
     void ComputeIndent(int32_t Width);
 };
 

@@ -12,6 +12,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Classes.h"
 
+struct TAlignPoints;
 class TCustomComboBox;
 class TDXFDWGCanvas;
 class TMetafile;
@@ -366,7 +367,8 @@ public:
     const std::vector<TGraphObject*>& ChangedObjects() const { return FChanged; }
     // The objects waiting for a connection: while the list is switched on, a connectable block
     // left without a partner joins it, and undoing an edit lets each connect again. An object
-    // joins once and leaves it when it leaves the picture.
+    // joins once and leaves it when it leaves the picture. The list is on while the picture has
+    // an undo list (a new picture has one) and off without one.
     bool WaitingForConnectionOn = false;
     void AddWaitingForConnection(TGraphObject* Object);
     void RemoveWaitingForConnection(TGraphObject* Object);
@@ -376,6 +378,15 @@ public:
     TGraphObject* GetPasteAnchor() const { return FPasteAnchor; }
     // Set while the selection is deleted object by object.
     bool Deleting = false;
+    // The inverted outlines of the change list's moving objects drawn in each window (drawn a
+    // second time they are gone), then the engine's clip rectangle opened to the drawing area.
+    void PaintChangedInWindows();
+    void PaintChangedInWindow(TDrawWnd* Window);
+    // The outlines drawn on a prepared canvas; nothing while the grips are being rebuilt.
+    void PaintChangedHighlight(TCanvas& DC);
+    bool GripsFrozen() const { return FGripsFrozen; }
+    // Each grip and what is linked to it drawn anew, unless updates are held.
+    void RefreshSelectorLinks();
 
     // Events. The new-object handler answers the object a creation tool places at (X, Y) and its
     // layer; ExtendedDraw asks for drawing it point by point.
@@ -439,6 +450,9 @@ private:
     TRect FMoveLimits{0, 0, 0, 0};
     TPoint FPendingMove{0, 0};
     bool FGripsFrozen = false;
+    // Set while the hot grip or the found object is replaced: a change asked meanwhile (by what
+    // the replacing repaints) is not made.
+    bool FHotGripGuard = false;
     bool MirrorCopy(int32_t Side);
     void FreeObject(TGraphObject* Object);
     std::vector<TObject*> FWindows;
@@ -582,6 +596,14 @@ public:
     // The nearest connection point accepting the object; Point (relative) is moved onto it.
     TGraphObject* FindConnectionPoint(TGraphObject* Block, TGraphObject* Object, TPoint& Point, double C, double S);
     bool CanConnect(TGraphObject* Block, TGraphObject* Object);
+    // The connection point nearest to P, both in the frame of the block's point with the item
+    // turned by (C, S); At takes the point's offset. Nil without connection points.
+    TGraphObject* FindPointNear(TPoint P, double C, double S, TPoint& At) const;
+    // Where lines align to a block of this item placed at (X, Y) and turned by (C, S), from the
+    // connection points of the group (EmptyInt: any): ids 5 and 105 give the start, 6 and 106 the
+    // end, 10 and 110 the middle, a point for kind 64 the further point. The record is emptied
+    // first; false when nothing was filled.
+    bool GetAlignPoints(TAlignPoints& Points, int32_t Group, int32_t X, int32_t Y, double C, double S) const;
     // The partner of a connectable block: the first insertion point whose place (turned by (C, S)
     // about the block's point) lies within Radius of another object on the point's layer that the
     // point accepts. Point takes the chosen point's position in the block's frame, Options its

@@ -79,6 +79,7 @@ TVectPicture::TVectPicture(TComponent* AOwner) : TComponent(AOwner)
     FXLimit = FYLimit = DrawAreaLimit > 0 ? DrawAreaLimit : 32000;
     FUndo = new jwgraph::TPictureUndo(this, this);
     FRedo = new jwgraph::TPictureUndo(this, this);
+    WaitingForConnectionOn = true;
 }
 
 void TVectPicture::DestroyContents()
@@ -156,7 +157,13 @@ void SetUndoList(TVectPicture* Picture, jwgraph::TPictureUndo*& List, bool Wante
 }
 }  // namespace
 
-void TVectPicture::SetUndoEnabled(bool Value) { SetUndoList(this, FUndo, Value && !FReadOnly); }
+void TVectPicture::SetUndoEnabled(bool Value)
+{
+    SetUndoList(this, FUndo, Value && !FReadOnly);
+    // Undoing an edit is what connects the waiting objects again: the list lives with the undo list.
+    WaitingForConnectionOn = FUndo != nullptr;
+    if (!WaitingForConnectionOn) FWaitingForConnection.clear();
+}
 void TVectPicture::SetRedoEnabled(bool Value) { SetUndoList(this, FRedo, Value && !FReadOnly); }
 
 bool TVectPicture::IsUndoRecording() const { return FUndo && !FUndo->Busy; }

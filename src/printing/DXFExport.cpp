@@ -16,6 +16,7 @@
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFCanvas.h"
+#include "results/DMHv16_32Server.h"
 
 namespace {
 
@@ -135,6 +136,12 @@ bool ExportPictureToDXF(const std::string& target, TVectPicture16& picture, bool
     } catch (const std::exception& e) {
         DeleteFile(temp);
         ShowError(e.what());
+        return false;
+    }
+    // Only a file that reads back as a drawing takes the target's place.
+    if (!TDM_Hv16_32Server::ResaveDxf(temp)) {
+        DeleteFile(temp);
+        ShowErrorFmtById(DXFCannotSaveMsg, {target});
         return false;
     }
     if (makeBackup && FileExists(target)) KeepBackupCopy(target);

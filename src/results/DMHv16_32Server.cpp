@@ -28,6 +28,7 @@
 #include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/FileRoutines.h"
+#include "graph/DxfReader.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Collections16.h"
 #include "foundation/ObjCollection.h"
@@ -340,6 +341,15 @@ bool TDM_Hv16_32Server::ResaveDxf(const std::string& FileName)
 {
     if (SameText(ExtractFileExt(FileName), ".dwg")) {
         ShowError(LoadStr(MsgDwgRefused));
+        return false;
+    }
+    std::string data;
+    if (!ReadFileBytes(FileName, data)) return false;
+    try {
+        // The drawing keeps its release: the writer puts back what the reader took in.
+        ReadDxf(std::vector<uint8_t>(data.begin(), data.end()));
+        WriteFileAtomic(FileName, data);
+    } catch (const Exception&) {
         return false;
     }
     return true;

@@ -183,9 +183,11 @@ public:
     // held and keeps a drawing of the name's kind (DXF or DWG by extension); with Flag an
     // existing file is first copied to its backup name. False when nothing was written.
     bool SavePictureAs(const std::string& FileName, const v16::TVIPImage16& Image, int32_t Version, bool Flag);
-    // The program's own DXF stays as it was written: true for a ".dxf" file that exists; a DWG
-    // target cannot be written here and is refused with a message.
-    bool ResaveDxf(const std::string& FileName);
+    // Reads the DXF file as a drawing and writes it again in the release it has, through a
+    // temporary file that replaces it in one step: true when it was written. A file that does not
+    // read as a drawing, or cannot be replaced, stays as it is; a DWG target cannot be written
+    // here and is refused with a message.
+    static bool ResaveDxf(const std::string& FileName);
 
 private:
     std::unique_ptr<TComponent> FComponents;

@@ -366,6 +366,27 @@ TEST(ConnectedBlocks, TheWaitingListHoldsUnconnectedBlocksOnTheirPicture)
     scene.Picture.ConnectWaitingObjects();
 }
 
+// The list lives with the undo list, the edit step that lets waiting blocks connect again: a new
+// picture keeps it, one without undo list keeps none (what waited is let go).
+TEST(ConnectedBlocks, TheWaitingListIsKeptWhileThePictureCanUndo)
+{
+    TSnapSettings snap(6, 6);
+    TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+    EXPECT_TRUE(scene.Picture.WaitingForConnectionOn);
+    TConnectableBlockObject* loose = scene.PlaceValve(0, 0);
+    loose->Deselect();
+    EXPECT_TRUE(scene.Picture.IsWaitingForConnection(loose));
+    scene.Picture.SetUndoEnabled(false);
+    EXPECT_FALSE(scene.Picture.WaitingForConnectionOn);
+    EXPECT_FALSE(scene.Picture.IsWaitingForConnection(loose));
+    loose->Deselect();
+    EXPECT_FALSE(scene.Picture.IsWaitingForConnection(loose));
+    scene.Picture.SetUndoEnabled(true);
+    EXPECT_TRUE(scene.Picture.WaitingForConnectionOn);
+    scene.Picture.SetReadOnly(true);
+    EXPECT_FALSE(scene.Picture.WaitingForConnectionOn) << "a read-only picture has no undo list";
+}
+
 // Moved away, a connectable group leaves the objects that hang with it on a connector joined on
 // a new connector at the same place; a connector left with fewer objects than its minimum
 // goes, and an object moving along with the group stays with it on the old one.

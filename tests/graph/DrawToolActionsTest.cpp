@@ -616,6 +616,34 @@ TEST_F(DrawToolActionsTest, LoupeOpensClosesAndTakesTheWorkOnTab)
     EXPECT_FALSE(loupe->Checked);
 }
 
+// The loupe shows with the drawing module's shared window settings: the grid switched on there
+// appears in the loupe.
+TEST_F(DrawToolActionsTest, TheLoupeShowsWithTheSharedWindowSettings)
+{
+    TDrawWndConfig* shared = DM_Graph->DRConf;
+    const bool grid = shared->GetShowGrid();
+    const int32_t step = shared->GetGrid();
+    Act("act_ViewMagnifier")->Execute();
+    ASSERT_NE(Magnifier, nullptr);
+    TDrawWnd* loupe = Magnifier->DrawWnd;
+    EXPECT_EQ(loupe->GetDrawConfig(), shared);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, At(10, 10));
+    Application->ProcessMessages();
+    ASSERT_EQ(loupe->GetPicture(), Picture.get());
+    shared->SetGrid(10);
+    shared->SetShowGrid(false);
+    loupe->HideCursor();
+    TBitmap without, with;
+    CopyClientPixels(loupe, without);
+    shared->SetShowGrid(true);
+    loupe->HideCursor();
+    CopyClientPixels(loupe, with);
+    EXPECT_GT(CountColor(with, TRect{0, 0, with.GetWidth(), with.GetHeight()}, GlobalDrawConfig->GridColor),
+              CountColor(without, TRect{0, 0, without.GetWidth(), without.GetHeight()}, GlobalDrawConfig->GridColor) + 20);
+    shared->SetGrid(step);
+    shared->SetShowGrid(grid);
+}
+
 TEST(SelectFontNameTest, UnknownNameSelectsByLayerAndHidesTheSample)
 {
     struct Row {

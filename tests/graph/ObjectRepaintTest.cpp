@@ -4,12 +4,14 @@
 // at once, and many grips are wiped as one box.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "common/TestUtil.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
+#include "graph/DimAidObjects.h"
 #include "graph/DrawWndFixture.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
@@ -17,6 +19,8 @@
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
+#include "graph/Selector.h"
+#include "graph/TextObjects.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
@@ -47,6 +51,19 @@ public:
     using TPenSizedSquare::TPenSizedSquare;
     int32_t RegistrationCode() const override { return 0x20000000 | 990; }
     int32_t Half() override { return GetLinkedObject() ? 30 : 10; }
+};
+
+// A square of half side 10 that an edit makes four times larger.
+class TGrowingSquare : public TPenSizedSquare {
+public:
+    using TPenSizedSquare::TPenSizedSquare;
+    int32_t Half() override { return Grown ? 40 : 10; }
+    bool Edit(TDrawWnd*) override
+    {
+        Grown = true;
+        return true;
+    }
+    bool Grown = false;
 };
 
 class TQuietLabel : public TLabelOwnedByGraphObject {
@@ -373,6 +390,86 @@ TEST_F(ObjectRepaint, TheFoundLookIsRepaintedAndGivenBack)
     EXPECT_TRUE(Paints.empty());
     EXPECT_EQ(At(*Pixels(), 0, 100), GlobalDrawConfig->FoundObjectColor);
     EXPECT_EQ(At(*Pixels(), 40, 0), plain);
+}
+
+// A large found object draws itself at once over the grips of the selection, which are drawn
+// again on top; while the found object is replaced, what its repaint sets off asks in vain for
+// another found object or hot grip.
+TEST_F(ObjectRepaint, TheFoundObjectIsReplacedAloneAndLeavesTheGripsOnTop)
+{
+    auto* upright = new TLineObject(0, -50, 0, 50);
+    auto* across = new TLineObject(-2000, 50, 2000, 50);
+    auto* small = new TRectangleObject(-150, -150, -120, -120);
+    Layer->Add(upright);
+    Layer->Add(across);
+    Layer->Add(small);
+    Picture->SelectObject(upright, false);
+    Picture->CreateSelectorsForSingle();
+    ASSERT_GT(Picture->SelectorCount(), 0);
+    Settle();
+    const TColor grip = At(*Pixels(), 0, 50);
+    ASSERT_NE(grip, At(*Pixels(), 20, 50)) << "a grip stands on the line's end";
+
+    Picture->SetFoundObject(across);
+    EXPECT_EQ(At(*Pixels(), 20, 50), GlobalDrawConfig->FoundObjectColor);
+    EXPECT_EQ(At(*Pixels(), 0, 50), grip) << "the grip is drawn again over the found line";
+    EXPECT_TRUE(SamePixels(*Pixels(), *FullPaint()));
+
+    TSelector* hot = Picture->GetSelector(1);
+    Wnd->OnPaint = [&](TObject*, TCanvas&, const TRect&) {
+        Picture->SetHotSelector(hot);
+        Picture->SetFoundObject(upright);
+    };
+    Picture->SetFoundObject(small);
+    Wnd->OnPaint = nullptr;
+    EXPECT_EQ(Picture->GetFoundObject(), small);
+    EXPECT_EQ(Picture->GetHotSelector(), nullptr);
+    Picture->SetHotSelector(hot);
+    EXPECT_EQ(Picture->GetHotSelector(), hot);
+    Picture->SetFoundObject(nullptr);
+}
+
+// Changes of one object's look that are not a pen's or a font's paint only its place: a grid's
+// spacing (its own area), a text turned upright by its grip (the place it leaves and the place
+// it takes), an edit that resizes the object (before and after). Another object far away is not
+// painted, and the window shows what a whole paint shows.
+TEST_F(ObjectRepaint, GridSpacingTextTurnAndEditPaintOnlyTheirPlace)
+{
+    auto* far = new TRectangleObject(150, 100, 200, 150);
+    Layer->Add(far);
+    auto* grid = new TDimAidGrid(-60, -40, 60, 40);
+    auto* text = new TTextObject0(-100, 0);
+    auto* square = new TGrowingSquare(0, 0);
+    struct Row {
+        const char* What;
+        TGraphObject* Object;
+        std::function<void()> Change;
+    } rows[] = {
+        {"grid spacing", grid, [&] { grid->SetGridDeltaXm(0.25); }},
+        {"text turned", text, [&] { text->MoveSelector(2, -100, 80, 0, 0, 80); }},
+        {"edit", square, [&] { Wnd->EditObject(square); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.What);
+        Layer->Add(r.Object);
+        Settle();
+        TUpdateRegion place;
+        r.Object->AddBounds(place);
+        r.Change();
+        r.Object->AddBounds(place);
+        ASSERT_FALSE(Paints.empty());
+        const TRect within = Invalidated(place.MinX, place.MinY, place.MaxX, place.MaxY);
+        const TPoint corner = Wnd->DrawingToClient({150, 100});
+        for (const TRect& p : Paints) {
+            EXPECT_TRUE(p.Left >= within.Left && p.Top >= within.Top && p.Right <= within.Right && p.Bottom <= within.Bottom)
+                << p.Left << "," << p.Top << " " << p.Right << "," << p.Bottom;
+            EXPECT_TRUE(corner.X >= p.Right || corner.Y >= p.Bottom) << "the far object is not painted";
+        }
+        EXPECT_TRUE(SamePixels(*Pixels(), *FullPaint()));
+    }
+    EXPECT_EQ(grid->GridDeltaX, 25);
+    EXPECT_TRUE(text->IsVertical());
+    EXPECT_TRUE(square->Grown);
 }
 
 TEST_F(ObjectRepaint, ALinkChangeRepaintsAClassWhoseLookFollowsIt)

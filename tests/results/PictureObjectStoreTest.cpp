@@ -200,9 +200,15 @@ TEST(PictureObjectStoreTest, SavingAPictureWritesItsDrawingOnlyWhenThereIsOne)
     EXPECT_FALSE(server.SavePictureAs(dir + "/no-such-folder/copy.dxf", image, -1, false));
     server.Remove(o);
 
-    // The program's own DXF stays as written; a DWG target is refused.
+    // A drawing is read and written again in its own release; what does not read as a drawing,
+    // or is not there, is left alone and reported unwritten; a DWG target is refused.
     EXPECT_TRUE(server.ResaveDxf(dir + "/copy.DXF"));
     EXPECT_EQ(ReadAll(dir + "/copy.DXF"), DxfDrawing);
+    WriteFileAtomic(dir + "/notes.dxf", "no drawing\n");
+    EXPECT_FALSE(server.ResaveDxf(dir + "/notes.dxf"));
+    EXPECT_EQ(ReadAll(dir + "/notes.dxf"), "no drawing\n");
+    EXPECT_FALSE(server.ResaveDxf(dir + "/missing.dxf"));
+    EXPECT_FALSE(FileExists(dir + "/missing.dxf"));
     const auto boxes = AnswerMessageBoxes(1, [&] { EXPECT_FALSE(server.ResaveDxf(dir + "/copy.dwg")); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(LoadStr(83041)), std::string::npos);
