@@ -35,8 +35,6 @@ namespace {
 constexpr int MsgPipeWithoutType = 55139;
 constexpr int MsgPipeTypeWithoutSymbol = 55140;
 constexpr int MsgFittingWithoutDn = 55089;
-constexpr int MsgRadiatorNotGiven = 54176;
-constexpr int MsgRadiatorUnknown = 54177;
 
 // Hands a chosen list line to the cell of the table that shows the data: the cell takes the
 // trimmed text through its check.
@@ -88,18 +86,9 @@ std::optional<std::string> PickRadiatorSymbol(const std::string& current)
 }
 
 // The size window of the radiator's type; reported when the radiator has no known type.
-std::optional<std::string> PickRadiatorSize(TGrzejnik& radiator)
+std::optional<std::string> PickRadiatorSize(const TGrzejnik& radiator)
 {
-    if (Trim(radiator.Symbol).empty()) {
-        ShowErrorFmtId(MsgRadiatorNotGiven);
-        return std::nullopt;
-    }
-    TDKGrz0* item = radiator.GetCatalogItem();
-    if (!item) {
-        ShowErrorFmtId(MsgRadiatorUnknown, {radiator.Symbol});
-        return std::nullopt;
-    }
-    return item->PickSize(DialogOwner(), true);
+    return DaneKat ? DaneKat->PickRadiatorSize(DialogOwner(), radiator.Symbol, true) : std::nullopt;
 }
 
 void Take(std::string& cell, const std::optional<std::string>& chosen)

@@ -399,13 +399,11 @@ void TMainDataTables::TabData_GrzejnikiCheckCell(int32_t row, int32_t col, const
         return;
     }
     case 1: {
-        if (!IsBlankStr(text) && value != 0) {
-            TDKGrz0* item = radiator->GetCatalogItem();
-            if (!item || !item->IsSizeValue(MainTableRound(value))) {
-                ShowErrorFmtId(55104, {text});
-                ok = false;
-                return;
-            }
+        if (!IsBlankStr(text) && value != 0 &&
+            !(DaneKat && DaneKat->CheckRadiatorSize(radiator->Symbol, MainTableRound(value)))) {
+            ShowErrorFmtId(55104, {text});
+            ok = false;
+            return;
         }
         if (value != radiator->Size) {
             radiator->Size = value == EmptyReal ? 0 : value;

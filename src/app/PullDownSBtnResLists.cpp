@@ -27,8 +27,6 @@ constexpr int PalListMsgPipeUnknown = 54179;
 constexpr int PalListMsgPipeNotGiven = 54180;
 constexpr int PalListMsgFittingUnknown = 55086;
 constexpr int PalListMsgFittingNotGiven = 55087;
-constexpr int PalListMsgRadiatorNotGiven = 54176;
-constexpr int PalListMsgRadiatorUnknown = 54177;
 constexpr int PalListMsgRadiatorChoice = 56054;
 constexpr int PalListMsgRadiatorHint = 56055;
 constexpr int PalListMsgMetre = 51024;
@@ -139,15 +137,8 @@ void TPullDownSBtnRes::ShowRadiatorSizeList(TControl* control, const std::string
                                             const TSelect& onSelect)
 {
     CloseOpenPicker();
-    if (Trim(radiatorSymbol).empty()) {
-        ShowErrorFmtId(PalListMsgRadiatorNotGiven);
-        return;
-    }
-    auto* radiator = dynamic_cast<TDKGrz0*>(DaneKat ? DaneKat->FindRadiator(radiatorSymbol) : nullptr);
-    if (!radiator) {
-        ShowErrorFmtId(PalListMsgRadiatorUnknown, {radiatorSymbol});
-        return;
-    }
+    TDKGrz0* radiator = DaneKat ? DaneKat->FindRadiatorOrReport(radiatorSymbol) : nullptr;
+    if (!radiator) return;
     TFPullDownlist* list = PalListOpen(control);
     list->Lines().Add("     0 |" + LoadResStr16(PalListMsgRadiatorChoice));
     const std::string hint = LoadResStr16(PalListMsgRadiatorHint);

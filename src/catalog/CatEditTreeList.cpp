@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "catalog/CatCollection.h"
+#include "catalog/CatItemKinds.h"
 #include "catalog/CatItems.h"
 #include "controls/JwClipboard.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ObjCollection.h"
+#include "platform/rtl/SysUtils.h"
 
 bool InsertNewItemBefore = false;
 int32_t CatEditTreeDragCount = 0;
@@ -291,6 +293,16 @@ int TCatEditTreeList::InsertItemAt(int Index, TCatItem* Item, bool AsChild)
     return node->AbsoluteIndex();
 }
 
+void TCatEditTreeList::ProposeSymbol(TCatItem* Item, TCatItem& Focused)
+{
+    // A new item without a symbol follows the focused one's numbering, unless that symbol is taken.
+    auto* item = dynamic_cast<TSDCatItem*>(Item);
+    if (!item || !GetCat() || !Trim(item->GetProdSymbol()).empty()) return;
+    item->SetProdSymbol(Focused.GetDisplaySymbol());
+    if (!item->TakeNextSymbol() || GetCat()->FindOtherByDisplaySymbol(item->GetDisplaySymbol(), item, false))
+        item->SetProdSymbol("");
+}
+
 void TCatEditTreeList::InsertNewItem()
 {
     if (!CanInsert() || !AcceptsLeaving()) return;
@@ -304,8 +316,10 @@ void TCatEditTreeList::InsertNewItem()
             next = p->GetNextSibling();
         index = next ? next->AbsoluteIndex() : AbsoluteCount();
     }
+    TCatItem* before = CatEditNodeItem(focused);
     const int row = InsertItemAt(index, nullptr, false);
     if (row < 0) return;
+    if (before) ProposeSymbol(CatEditNodeItem(AbsoluteItems(row)), *before);
     ClearSelection();
     SetFocusedNode(AbsoluteItems(row));
     if (OnChange) OnChange(this);

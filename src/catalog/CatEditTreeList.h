@@ -71,6 +71,8 @@ protected:
     void DoEndDrag(TObject* Target, int X, int Y) override;
 
 private:
+    // A new item takes the symbol after the focused item's when no other item has it.
+    void ProposeSymbol(TCatItem* Item, TCatItem& Focused);
     TCatItem* NodeItem(int AbsoluteIndex) const;
     std::vector<TCatItem*> SelectedItems() const;
     void TakeBackup();

@@ -1,5 +1,7 @@
 #include "catalog/CatItemKinds.h"
 
+#include "catalog/CustomCat.h"
+#include "foundation/Symbols.h"
 #include "platform/rtl/SysUtils.h"
 
 // --- TSCatItem
@@ -104,6 +106,23 @@ void TSDCatItem::SetD_AddDescription(const std::string& Value)
 {
     std::string v = Trim(Value);
     if (v != FAddDescription) FAddDescription = std::move(v);
+}
+
+std::string TSDCatItem::GetNextSymbol()
+{
+    // Without a catalog the length is not limited.
+    TCustomCat* cat = GetCat();
+    const int32_t maxLength = !cat ? EmptyInt : cat->MaxSymbolLength != 0 ? cat->MaxSymbolLength : 32768;
+    std::string next;
+    return NextDesignation(GetDisplaySymbol(), maxLength, next, 0) ? next : std::string();
+}
+
+bool TSDCatItem::TakeNextSymbol()
+{
+    const std::string next = GetNextSymbol();
+    if (next.empty()) return false;
+    SetProdSymbol(next);
+    return true;
 }
 
 // --- TSDPCatItem

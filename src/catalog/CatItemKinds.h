@@ -47,6 +47,12 @@ public:
     std::string GetD_AddDescription() override { return FAddDescription; }
     void SetD_AddDescription(const std::string& Value) override;
 
+    // The display symbol with its number advanced within the catalog's symbol length; empty when
+    // the symbol cannot be numbered.
+    std::string GetNextSymbol();
+    // Takes the next symbol; false (and nothing changed) when there is none.
+    bool TakeNextSymbol();
+
 protected:
     std::string FDescription;
     std::string FAddDescription;

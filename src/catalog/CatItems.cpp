@@ -1,12 +1,16 @@
 #include "catalog/CatItems.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/DMSystem.h"
+#include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatProducers.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MsgBox.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/TreeList.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
@@ -21,6 +25,7 @@ constexpr int32_t Rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
 
 constexpr uint16_t kNoType = 0xFFFF;
 constexpr char kDescriptionSeparator = '\x01';
+constexpr uint32_t CatMsgNoProducerInfo = 1934;
 
 }  // namespace
 
@@ -219,9 +224,32 @@ void TCatItem::SetD_DisplaySymbol(const std::string& Value)
     NotifyUsersChanged();
 }
 
+std::string TCatItem::GetDisplayProducer()
+{
+    TCatItem* producer = GetProducerCatItem();
+    return producer ? producer->GetDisplaySymbol() : GetProducer();
+}
+
 void TCatItem::SetDisplayProducer(const std::string& Value)
 {
     if (!GetPredefinied()) SetProducer(Value);
+}
+
+TCatItem* TCatItem::GetProducerCatItem()
+{
+    const std::string producer = GetProducer();
+    TCatItem* found = nullptr;
+    if (Trim(producer).empty() || !DM_CatProducers || !DM_CatProducers->FindProducer(producer, found)) return nullptr;
+    return found;
+}
+
+void TCatItem::ShowProducerInfo(TComponent* Form)
+{
+    // The producers module reports a producer it does not hold itself.
+    if (DM_CatProducers)
+        DM_CatProducers->ShowProducer(Form, GetDisplayProducer());
+    else
+        ShowErrorFmtById(CatMsgNoProducerInfo, {GetProducer()});
 }
 
 std::string TCatItem::GetTranslationHandle()
@@ -284,7 +312,74 @@ TCatItem* TCatItem::GetPlanBlockItem(const std::string& Suffix)
     return CatItemNamedBlock(FCat, GetBlockForPlanSymbol(), Suffix);
 }
 
-TObject* TCatItem::GetBitmap() { return DM_System ? DM_System->DefaultCatalogGlyph.get() : nullptr; }
+TObject* TCatItem::GetBitmap()
+{
+    if (TBitmap* glyph = FCat ? FCat->GetItemTypeGlyph(GetTypeIndex()) : nullptr) return glyph;
+    return DM_System ? DM_System->DefaultCatalogGlyph.get() : nullptr;
+}
+
+TObject* TCatItem::GetSecondBitmap() { return GetBlockItem(); }
+
+// --- tree navigation
+
+namespace {
+
+// The level of the item's tree node when a tree shows it, else the item's own level.
+int CatItemLevel(TCatItem& Item)
+{
+    auto* node = dynamic_cast<TcxTreeListNode*>(Item.GetTreeNode());
+    return node ? node->Level() : Item.GetTreeLevel();
+}
+
+// The first item from the item on, in the tree's order when a tree shows it, else in its
+// catalog's order, stepping backwards or forwards, whose level Accepts takes.
+TLinesItem* CatItemWalk(TCatItem& Item, bool Backwards, const std::function<bool(int Level)>& Accepts)
+{
+    if (auto* node = dynamic_cast<TcxTreeListNode*>(Item.GetTreeNode())) {
+        for (TcxTreeListNode* n = Backwards ? node->GetPrev() : node->GetNext(); n;
+             n = Backwards ? n->GetPrev() : n->GetNext())
+            if (auto* item = dynamic_cast<TLinesItem*>(n->Data); item && Accepts(n->Level())) return item;
+        return nullptr;
+    }
+    TCustomCat* cat = Item.GetCat();
+    const int32_t at = cat ? cat->GetCollection()->IndexOf(&Item) : -1;
+    if (at < 0) return nullptr;
+    const int32_t step = Backwards ? -1 : 1;
+    for (int32_t i = at + step; i >= 0 && i < cat->GetCount(); i += step)
+        if (TCatItem* item = cat->GetItem(i); Accepts(item->GetTreeLevel())) return item;
+    return nullptr;
+}
+
+}  // namespace
+
+TLinesItem* TCatItem::GetParentItem()
+{
+    const int level = CatItemLevel(*this);
+    if (level <= 0) return nullptr;
+    return CatItemWalk(*this, true, [level](int l) { return l < level; });
+}
+
+TLinesItem* TCatItem::GetPrevSibling()
+{
+    const int level = CatItemLevel(*this);
+    return CatItemWalk(*this, true, [level](int l) { return l == level; });
+}
+
+TLinesItem* TCatItem::GetNextSibling()
+{
+    const int level = CatItemLevel(*this);
+    return CatItemWalk(*this, false, [level](int l) { return l == level; });
+}
+
+TLinesItem* TCatItem::GetPrevItem()
+{
+    return CatItemWalk(*this, true, [](int) { return true; });
+}
+
+TLinesItem* TCatItem::GetNextItem()
+{
+    return CatItemWalk(*this, false, [](int) { return true; });
+}
 
 // --- users
 
@@ -399,7 +494,7 @@ void TCatItem::DecodeProducerMarks()
 
 // --- free routines
 
-std::string SymbolLineToDisplaySymbol(const std::string& Text, TCustomCat* Cat)
+std::string SymbolTextToDisplay(const std::string& Text, TCustomCat* Cat)
 {
     if (Text.empty() || Text == "\t") return {};
     const size_t tab = Text.find('\t');

@@ -162,8 +162,14 @@ public:
     virtual std::string GetListDescription() { return GetDescription(); }
     virtual std::string GetProducer() { return {}; }
     virtual void SetProducer(const std::string&) {}
-    virtual std::string GetDisplayProducer() { return GetProducer(); }
+    // The producer's display symbol from the producers catalog, else the producer text.
+    virtual std::string GetDisplayProducer();
     void SetDisplayProducer(const std::string& Value);
+    // The producers catalog's item named by the producer; nullptr when none.
+    TCatItem* GetProducerCatItem();
+    // The producers catalog shows the producer named by the display producer; message 1934
+    // when it cannot.
+    virtual void ShowProducerInfo(TComponent* Form);
     virtual std::string GetPictureSymbol() { return {}; }
     virtual void SetPictureSymbol(const std::string&) {}
     virtual std::string GetBlockForDiagramSymbol() { return {}; }
@@ -189,6 +195,14 @@ public:
     virtual void AfterAddToCat(TCustomCat* Cat) {}
     TObject* GetTreeNode() override { return FTreeNode; }
     void SetTreeNode(TObject* Node) override { FTreeNode = Node; }
+    // Neighbours in the order of the item's tree when a tree shows it, else in the catalog's
+    // order: the nearest earlier item of a lower level, the nearest earlier and later items of
+    // the same level, and the items right before and after. nullptr when there is none.
+    TLinesItem* GetParentItem() override;
+    TLinesItem* GetPrevSibling() override;
+    TLinesItem* GetNextSibling() override;
+    TLinesItem* GetPrevItem() override;
+    TLinesItem* GetNextItem() override;
     virtual bool CanEdit() { return !GetPredefinied(); }
     virtual int32_t GetSubItemCount() { return 0; }
     virtual TCatItem* GetSubItem(int32_t) { return nullptr; }
@@ -200,9 +214,11 @@ public:
     // appended; nullptr without a blocks catalog, without a symbol or when it is no block item.
     virtual TCatItem* GetDiagramBlockItem(const std::string& Suffix = {});
     virtual TCatItem* GetPlanBlockItem(const std::string& Suffix = {});
-    // The picture of the item's type: the system module's default item picture until the
-    // catalogs answer pictures by type.
+    // The glyph of the item's type in the catalog's type look-up, else the system module's
+    // default item picture.
     TObject* GetBitmap() override;
+    // The block item that draws the item; nullptr when none.
+    TObject* GetSecondBitmap() override;
     // Opens the item's information window (the catalog's item form, modally).
     virtual void ShowInfo(TComponent* Owner);
     // The item's document entries as the catalog's OnGetDocItems gives them; nil without.
@@ -277,7 +293,7 @@ std::string MakeShortSymbol(const std::string& Symbol);
 // A stored symbol line (product symbol, a tab, second symbol) as a display symbol: the display
 // symbol of the item the part before the tab names in Cat; else the part after the tab, or the
 // whole text without a tab. An empty text or a lone tab gives an empty text.
-std::string SymbolLineToDisplaySymbol(const std::string& Text, TCustomCat* Cat);
+std::string SymbolTextToDisplay(const std::string& Text, TCustomCat* Cat);
 // 255 for the empty integer, else the code's remainder by 1000.
 uint8_t TypFromExtType(int32_t Code);
 // The part of a stored symbol text before its first tab.

@@ -26,7 +26,7 @@ public:
     std::string GetProducer() override { return GetProdSymbol(); }
     std::string GetDisplayProducer() override { return GetDisplaySymbol(); }
     int32_t GetMaxSymbolLength() const { return 20; }
-    void ShowProducerInfo(TComponent* Form) { ShowInfo(Form); }
+    void ShowProducerInfo(TComponent* Form) override { ShowInfo(Form); }
     // The block item named by the picture symbol in the producers' pictures catalog.
     TCatItem* GetBlockItem() override;
     // The removed bit of other items: the producer no longer updates its data.

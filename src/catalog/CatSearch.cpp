@@ -329,8 +329,14 @@ TCatItem* TIndCat::FindBySymbolExact(const std::string& Symbol, bool Flag)
 
 TBitmap* TCustomCat::GetItemTypeGlyph(int32_t TypeIndex)
 {
-    if (!ItemsTypeLookUp || TypeIndex < 0 || TypeIndex >= ItemsTypeLookUp->Count()) return nullptr;
-    return ItemsTypeLookUp->GetItem(TypeIndex)->GetGlyph();
+    const TCustomLookUpItem* entry = ItemsTypeLookUp ? ItemsTypeLookUp->FindItemById(TypeIndex) : nullptr;
+    return entry ? entry->GetGlyph() : nullptr;
+}
+
+std::string TCustomCat::GetItemTypeCaption(int32_t TypeIndex)
+{
+    const TCustomLookUpItem* entry = ItemsTypeLookUp ? ItemsTypeLookUp->FindItemById(TypeIndex) : nullptr;
+    return entry ? entry->Caption : std::string();
 }
 
 TBitmap* TCustomCat::GetItemBitmap(const std::string& Symbol)

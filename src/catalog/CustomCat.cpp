@@ -28,11 +28,11 @@ std::string RunDialog(TCustomCat* cat, TControl* control, const std::string& tex
 
 void SetCatDialogHandler(TCatDialogHandler Handler) { DialogHandler() = std::move(Handler); }
 
-std::string TCustomCat::SelectItem(const std::string& Text)
+std::string TCustomCat::SelectItem(const std::string& Text, const TIntSet* ItemTypes)
 {
     if (DialogHandler()) return DialogHandler()(this, nullptr, Text);
     std::string result;
-    SelectItem(Text, nullptr, result);
+    SelectItem(Text, ItemTypes, result);
     return result == Text ? std::string() : result;
 }
 

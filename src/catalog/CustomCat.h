@@ -73,9 +73,9 @@ public:
     // The item whose symbol equals the trimmed symbol (Deep: also in the linked catalogs);
     // nullptr for an empty symbol or when none.
     virtual TCatItem* FindItem(const std::string& Symbol, bool Deep);
-    // Lets the user choose an item, starting at Text; the chosen symbol (empty when cancelled or
-    // unchanged).
-    virtual std::string SelectItem(const std::string& Text);
+    // Lets the user choose an item (of the given types, when given), starting at Text; the chosen
+    // symbol (empty when cancelled or unchanged).
+    virtual std::string SelectItem(const std::string& Text, const TIntSet* ItemTypes = nullptr);
     // Lets the user choose or edit an item, starting at Symbol; the chosen symbol (empty when
     // cancelled or unchanged).
     virtual std::string EditItem(const std::string& Symbol);
@@ -136,8 +136,11 @@ public:
     bool IndexSymbols = false;
     // Captions, glyphs and hints of the item types by type index (not owned).
     TCustomLookUp* ItemsTypeLookUp = nullptr;
-    // The glyph of the type index's entry; nullptr without a look-up or entry.
+    // The glyph of the type look-up's entry whose id is the type index; nullptr without a
+    // look-up or entry.
     TBitmap* GetItemTypeGlyph(int32_t TypeIndex);
+    // The caption of that entry; empty without a look-up or entry.
+    std::string GetItemTypeCaption(int32_t TypeIndex);
     // The block item, or the item itself, as a 64-bit value; -1 when none.
     int64_t FindBlockItemHandle(const std::string& Symbol);
     int64_t FindItemHandle(const std::string& Symbol);

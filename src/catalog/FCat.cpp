@@ -420,7 +420,7 @@ void TF_Cat::Btn_InfoClick()
 void TF_Cat::Btn_ProdInfoClick()
 {
     TCatItem* item = LB_Items->GetCurrentItem();
-    if (item && DM_CatProducers) DM_CatProducers->ShowProducer(this, item->GetProducer());
+    if (item) item->ShowProducerInfo(this);
 }
 
 void TF_Cat::Btn_DKManClick()

@@ -9,7 +9,6 @@
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/CatSearchPanel.h"
-#include "catalog/DMCatProducers.h"
 #include "catalog/FCat.h"
 #include "controls/JwTabsExt.h"
 #include "foundation/Settings.h"
@@ -245,7 +244,7 @@ TF_CatEx::TF_CatEx(TCatDlg* ACatDlg) : TCustomCatDlgForm(ACatDlg), CatDlg(ACatDl
     M_Characteristics->OnClick = [this](TObject*) { Btn_CloseInfoClick(); };
     M_ProducerInfo->OnClick = [this](TObject*) {
         TCatItem* item = LB_Items->GetCurrentItem();
-        if (item && DM_CatProducers) DM_CatProducers->ShowProducer(this, item->GetProducer());
+        if (item) item->ShowProducerInfo(this);
     };
     LB_Items->OnChangeItem = [this](TObject*, TCatItem* Item) { LB_ItemsChangeItem(Item); };
     LB_Items->OnChange = [this](TObject*) {

@@ -318,7 +318,7 @@ void TF_CatManager::ED_ProducerChange()
 
 void TF_CatManager::ProdInfo()
 {
-    if (CurrentItem && DM_CatProducers) DM_CatProducers->ShowProducer(this, CurrentItem->GetProducer());
+    if (CurrentItem) CurrentItem->ShowProducerInfo(this);
 }
 
 void TF_CatManager::Copy()

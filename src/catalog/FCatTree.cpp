@@ -56,7 +56,7 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
     };
     M_CatItemProducerInfo->OnClick = [this](TObject*) {
         TCatItem* item = GetFocusedCatItem();
-        if (item && DM_CatProducers) DM_CatProducers->ShowProducer(this, item->GetProducer());
+        if (item) item->ShowProducerInfo(this);
     };
     M_MultiLine =
         NewBarButton("M_MultiLine", "Переносить по словам", "Переносит текст в столбцах по словам.", dxBarManagerBar2);

@@ -19,6 +19,9 @@ constexpr uint8_t DaneKatPipeType = 1;
 constexpr uint8_t DaneKatRadiatorType = 2;
 constexpr uint8_t DaneKatFittingType = 3;
 
+// The newer fittings catalog knows the older kind 14 as its type 117; the other kinds by their code.
+int32_t NewerFittingType(int32_t type) { return type == 14 ? 117 : type; }
+
 FileSignatureTable16 DaneKatTable(const char* signature)
 {
     FileSignatureTable16 table;
@@ -131,21 +134,26 @@ void TDaneKat::OpenFiles()
     }
     RadiatorFileLoading = false;
     for (TIndKatalog* index : {RadiatorIndex.get(), PipeIndex.get(), FittingIndex.get()}) index->AttachItems();
-    PipeIndex->OnTypeName = [this](int32_t type) {
+    PipeIndex->OnTypeName = [](int32_t type) {
         TDKRur0 kind;
         kind.TypeCode = static_cast<uint16_t>(type);
         return kind.GetKindName();
     };
-    // The fittings' and radiators' kind names come with their catalogs.
-    FittingIndex->OnTypeName = nullptr;
-    RadiatorIndex->OnTypeName = nullptr;
     PipeIndex->OnTypeGlyph = [](int32_t type) {
         TDKRur0 kind;
         kind.TypeCode = static_cast<uint16_t>(type);
         return kind.GetBitmap();
     };
+    RadiatorIndex->OnTypeName = [](int32_t type) { return RadiatorTypeText(type); };
     RadiatorIndex->OnTypeGlyph = [](int32_t type) { return RadiatorTypeGlyph(type); };
-    FittingIndex->OnTypeGlyph = [](int32_t type) { return FittingKindGlyph(type); };
+    FittingIndex->OnTypeName = [](int32_t type) {
+        const std::string name = DztHolder.CatalogKindName ? DztHolder.CatalogKindName(NewerFittingType(type)) : "";
+        return name.empty() ? FittingKindName(type) : name;
+    };
+    FittingIndex->OnTypeGlyph = [](int32_t type) {
+        const TBitmap* glyph = DztHolder.CatalogKindGlyph ? DztHolder.CatalogKindGlyph(NewerFittingType(type)) : nullptr;
+        return glyph ? glyph : FittingKindGlyph(type);
+    };
 }
 
 void TDaneKat::KeepDefaultPipes()

@@ -18,6 +18,7 @@
 
 class TComponent;
 class TDKDzt0;
+class TDKGrz0;
 class TDKRur;
 class TIndKatalog;
 class TKatItem;
@@ -114,6 +115,15 @@ public:
     // The pipe catalog's choice of a series starting at the current text; nothing when none was
     // chosen or no pipe catalog is loaded.
     static std::optional<std::string> SelectPipe(const std::string& currentText);
+    // The radiator of the symbol; message 54176 (blank symbol) or 54177 (unknown) and nil when
+    // there is none.
+    TDKGrz0* FindRadiatorOrReport(const std::string& symbol);
+    // Whether the radiator offers the size; false (with the message of FindRadiatorOrReport)
+    // when the radiator is missing.
+    bool CheckRadiatorSize(const std::string& symbol, double size);
+    // The size window of the radiator: "0" for the program's choice, the size as text, nothing
+    // when cancelled or the radiator is missing.
+    std::optional<std::string> PickRadiatorSize(TComponent* owner, const std::string& symbol, bool withAutomaticRow);
     // The placement and cover factors picked in their windows; nothing when cancelled.
     std::optional<std::string> PickRadiatorPlacement(TComponent* owner);
     std::optional<std::string> PickRadiatorCover(TComponent* owner);

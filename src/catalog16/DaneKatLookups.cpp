@@ -23,6 +23,8 @@ constexpr int DaneKatLookupMsgReading = 50575;
 constexpr double DaneKatRoughnessSlack = 1e-8;
 constexpr int DaneKatMsgPipeUnknown = 54179;
 constexpr int DaneKatMsgPipeNotGiven = 54180;
+constexpr int DaneKatMsgRadiatorNotGiven = 54176;
+constexpr int DaneKatMsgRadiatorUnknown = 54177;
 
 bool DaneKatIsPipe(TKatItem* item) { return dynamic_cast<TDKRur*>(item) != nullptr; }
 bool DaneKatIsFitting(TKatItem* item) { return dynamic_cast<TDKDzt0*>(item) != nullptr; }
@@ -386,6 +388,29 @@ std::string FormatFittingDnCode(int32_t code)
     else if (code >= 1000)
         text = IntToStr(code / 1000) + "/" + IntToStr(code % 1000);
     return PadStrCenter(text, 11);
+}
+
+TDKGrz0* TDaneKat::FindRadiatorOrReport(const std::string& symbol)
+{
+    if (auto* radiator = dynamic_cast<TDKGrz0*>(FindRadiator(symbol))) return radiator;
+    if (Trim(symbol).empty())
+        ShowErrorFmtId(DaneKatMsgRadiatorNotGiven);
+    else
+        ShowErrorFmtId(DaneKatMsgRadiatorUnknown, {symbol});
+    return nullptr;
+}
+
+bool TDaneKat::CheckRadiatorSize(const std::string& symbol, double size)
+{
+    TDKGrz0* radiator = FindRadiatorOrReport(symbol);
+    return radiator && radiator->IsSizeValue(size);
+}
+
+std::optional<std::string> TDaneKat::PickRadiatorSize(TComponent* owner, const std::string& symbol,
+                                                      bool withAutomaticRow)
+{
+    TDKGrz0* radiator = FindRadiatorOrReport(symbol);
+    return radiator ? radiator->PickSize(owner, withAutomaticRow) : std::nullopt;
 }
 
 std::optional<std::string> TDaneKat::PickRadiatorPlacement(TComponent* owner) { return RunPlacementDialog(owner); }

@@ -44,9 +44,10 @@ struct TDztHolderLinks {
     std::function<int(TObject*, int)> SeriesRowForDn;
     // The inner diameter of a row of a pipe series' size table.
     std::function<double(TObject*, int)> SeriesRowInnerDiameter;
-    // The name of a kind of 1000 or more that the fittings catalog defines (empty for none).
+    // The name the fittings catalog gives a type (empty for none): the kinds of 1000 or more
+    // are its own, and the index of the older fittings asks it for theirs.
     std::function<std::string(int32_t)> CatalogKindName;
-    // The picture of such a kind (nil for none).
+    // The picture of such a type (nil for none).
     std::function<const TBitmap*(int32_t)> CatalogKindGlyph;
 };
 extern TDztHolderLinks DztHolder;

@@ -180,8 +180,7 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
         return index < 0 ? std::string() : DM_CatDzt->LUp_TypesExt()->GetItem(index)->Caption;
     };
     DztHolder.CatalogKindGlyph = [](int32_t Kind) -> const TBitmap* {
-        const int index = DM_CatDzt ? DM_CatDzt->LUp_TypesExt()->IndexOfId(Kind) : -1;
-        return index < 0 ? nullptr : DM_CatDzt->Cat()->GetItemTypeGlyph(index);
+        return DM_CatDzt ? DM_CatDzt->Cat()->GetItemTypeGlyph(Kind) : nullptr;
     };
 }
 

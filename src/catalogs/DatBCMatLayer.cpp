@@ -29,7 +29,7 @@ TDatBCMatLayer::TDatBCMatLayer(TObjectStream& S) : TDatProjectItem(S)
     Id = S.ReadInteger();
     D_ForD = S.ReadStr();
     FDisplaySymbol =
-        SymbolLineToDisplaySymbol(StoredSymbolLine, DM_CatBCMatLam ? DM_CatBCMatLam->Cat : nullptr);
+        SymbolTextToDisplay(StoredSymbolLine, DM_CatBCMatLam ? DM_CatBCMatLam->Cat : nullptr);
 }
 
 TDatBCMatLayer::TDatBCMatLayer(TObjectStream& S, TLoad16 t) : TDatProjectItem(S, t)

@@ -25,6 +25,7 @@ class TVarCat;
 class TReplacerCat;
 class TCustomLookUp;
 class TErrorItem;
+class TIntSet;
 struct TItemRef;
 class TCustomJwDBRecord;
 class TJwDBRecord0;
@@ -351,8 +352,15 @@ public:
     bool UsesTreeList() const;
     // The OnGetValueHint handler's text, else the edit text, else (blank) the display text.
     std::string GetValueHint();
-    // The object that draws the value: the look-up item's picture.
+    // The object that draws the value: the block item of the catalog item, else the look-up
+    // item's picture, else the block item of the record's linked catalog item.
     virtual TObject* GetGlyphObject();
+    // The item types a catalog look-up's sub-look-up admits; nullptr without one.
+    TIntSet* GetSubSet() const;
+    // The producers a catalog look-up with a sub-look-up admits; nullptr otherwise.
+    const std::vector<std::string>* GetOnlyProducers() const;
+    // Whether a check of a text is running on the field (checks nest).
+    bool IsChecking() const { return FCheckNesting > 0; }
     // A tree of the catalog: a tree list without look-up, or with a catalog look-up of no items.
     bool UsesCatalogTree() const;
     bool HelpAsTreeList() const { return HelpDisplayStyle == hsTreeList; }
@@ -427,6 +435,8 @@ public:
     virtual TBitmap* GetGlyph();
     // The same as an id; -1 when none.
     int64_t GetGlyphId();
+    // The id of the catalog item's block item, or of the look-up item's picture; -1 when none.
+    int64_t GetGlyphId2();
     TReplacerCat* GetReplacerCat() const { return FReplacerCat; }
     void SetReplacerCat(TReplacerCat* Value);
     // The text as the replacer catalog maps it; unchanged without one.
@@ -588,6 +598,19 @@ protected:
     std::string ValueSymbol();
     // A caption as shown at run time: "%U" (any case) becomes the units followed by "!=".
     std::string RuntimeCaption(const std::string& Caption) const;
+    // Raises the check-nesting counter while it lives.
+    class TCheckNesting {
+    public:
+        explicit TCheckNesting(TCustomJwField& Field) : FField(Field) { ++FField.FCheckNesting; }
+        ~TCheckNesting() { --FField.FCheckNesting; }
+        TCheckNesting(const TCheckNesting&) = delete;
+        TCheckNesting& operator=(const TCheckNesting&) = delete;
+
+    private:
+        TCustomJwField& FField;
+    };
+    // The catalog look-up is bound to the field's catalog when it shows another one.
+    void BindCatLookUp();
 
     bool FReadOnly = false;
 
@@ -633,6 +656,7 @@ private:
     TValidatingData* FValidating = nullptr;
     std::unique_ptr<TValidatingData> FOwnValidating;
     int FValidateNesting = 0;
+    int FCheckNesting = 0;
 
     void SetFieldCatRef(TCustomCat* Value);
 };

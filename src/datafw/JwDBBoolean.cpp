@@ -133,6 +133,7 @@ std::string TCustomBooleanField::GetOwnAsString() { return GetOwnAsBoolean() ? F
 
 uint8_t TCustomBooleanField::CheckTextValue(const std::string& Text, bool, bool ShowMsg)
 {
+    TCheckNesting nesting(*this);
     CheckResult->Reset();
     if (Trim(Text).empty()) return 0;
     const bool saved = MessagesEnabled;

@@ -176,6 +176,7 @@ bool TCustomLookUpField::SetValueFromFormula(const std::string& Text)
 
 void TCustomLookUpField::ValueText(std::string& Text, bool Display, bool AsString)
 {
+    BindCatLookUp();
     TCustomLookUp* lookUp = GetLookUp();
     const int32_t v = GetAsInteger();
     const bool empty = v == EmptyInt;
@@ -236,6 +237,7 @@ void TCustomLookUpField::Clear()
 
 uint8_t TCustomLookUpField::CheckTextValue(const std::string& Text, bool, bool ShowMsg)
 {
+    TCheckNesting nesting(*this);
     CheckResult->Reset();
     const std::string t = Trim(Text);
     if (!GetLookUp() || t.empty()) return 0;

@@ -54,6 +54,7 @@ std::string TJwNumericField::GetText() { return Trim(TJwFormulaField::GetText())
 
 uint8_t TJwNumericField::CheckTextValue(const std::string& Text, bool Required, bool ShowMsg)
 {
+    TCheckNesting nesting(*this);
     CheckResult->Reset();
     uint8_t result = 0;
     {

@@ -1,5 +1,6 @@
 // What fields and records give the views that show them: value hints, the drawing object of a
 // value, and the sort-key and column dialogs of tree list data.
+#include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
@@ -24,8 +25,16 @@ std::string TCustomJwField::GetValueHint()
 
 TObject* TCustomJwField::GetGlyphObject()
 {
-    const int i = GetLookUpIndex();
-    return i >= 0 ? GetLookUp()->GetItem(i)->GetPicture() : nullptr;
+    TObject* picture = nullptr;
+    if (TCustomCat* cat = GetCat()) {
+        picture = cat->FindBlockItem(ValueSymbol());
+    } else {
+        const int i = GetLookUpIndex();
+        if (i >= 0) picture = GetLookUp()->GetItem(i)->GetPicture();
+    }
+    if (!picture)
+        if (auto* item = dynamic_cast<TCatItem*>(GetLinkedObject())) picture = item->GetBlockItem();
+    return picture;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "catalog/ReplacerCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/LiveObjects.h"
 #include "foundation/SharedUtils.h"
@@ -560,8 +561,30 @@ void TCustomJwField::UpdateCatLookUp(int SubSet)
 {
     auto* cl = dynamic_cast<TCatLookUp*>(FLookUp);
     if (!cl) return;
-    if (FCat) cl->SetCat(FCat);
+    TCustomCat* cat = FCat ? FCat : cl->GetCat();
+    // An empty catalog does not take away the items the look-up already shows.
+    if (!cat || (cat->GetCount() == 0 && cl->Count() == 0)) return;
+    cl->SetCat(cat);
     UpdateControls(false, false, false);
+}
+
+void TCustomJwField::BindCatLookUp()
+{
+    auto* cl = dynamic_cast<TCatLookUp*>(FLookUp);
+    if (cl && FCat && cl->GetCat() != FCat) UpdateCatLookUp(0);
+}
+
+TIntSet* TCustomJwField::GetSubSet() const
+{
+    auto* cl = dynamic_cast<TCatLookUp*>(FLookUp);
+    auto* sub = cl ? dynamic_cast<TSubLookUp*>(cl->GetSubLookUp()) : nullptr;
+    return sub ? &sub->GetItemsSubSet().GetSet() : nullptr;
+}
+
+const std::vector<std::string>* TCustomJwField::GetOnlyProducers() const
+{
+    auto* cl = dynamic_cast<TCatLookUp*>(FLookUp);
+    return cl && cl->GetSubLookUp() ? &cl->GetOnlyProducers() : nullptr;
 }
 
 // ---- identity
@@ -706,7 +729,12 @@ void TCustomJwField::Notification(TComponent* AComponent, TOperation Operation)
     TJwField0::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FSourceField) FSourceField = nullptr;
-    if (AComponent == FCat) SetCat(nullptr);
+    if (AComponent == FCat) {
+        // The catalog is being destroyed: its list of fields is gone already, so it is not asked
+        // to drop this field.
+        FCat = nullptr;
+        UpdateControls(false, false, false);
+    }
     if (AComponent == FLookUp) FLookUp = nullptr;
     if (AComponent == FReplacerCat) FReplacerCat = nullptr;
 }

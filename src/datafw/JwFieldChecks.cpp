@@ -1,5 +1,6 @@
 // Fields: checks of typed texts and of the current value, pull-downs and help.
 #include "calc/ErrorsWriter.h"
+#include "catalog/CatItems.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
@@ -57,6 +58,7 @@ uint8_t TCustomJwField::CheckTextValue(const std::string&, bool, bool)
 
 uint8_t TCustomJwField::CheckText(const std::string& Text, bool Required, bool ShowMsg)
 {
+    TCheckNesting nesting(*this);
     if (!OnCheckText) return CheckTextValue(Text, Required, ShowMsg);
     CheckResult->Reset();
     uint8_t result = 0;
@@ -77,6 +79,7 @@ uint8_t TCustomJwField::CheckText(const std::string& Text, bool Required, bool S
 
 uint8_t TCustomJwField::CheckTextRequired(const std::string& Text, bool ShowMsg)
 {
+    TCheckNesting nesting(*this);
     if (!Trim(Text).empty()) return CheckText(Text, true, ShowMsg);
     ReportMissingValue(ShowMsg);
     return ckInvalid;
@@ -128,10 +131,12 @@ bool JwShowFieldHint(TCustomJwField& f)
     return true;
 }
 
-// The catalog's select dialog; the chosen symbol goes to OnSetText.
-void JwSelectFromCat(TCustomCat* Cat, const std::string& Text, const TSetTextEvent& OnSetText, TObject* Sender)
+// The catalog's select dialog, offering the admitted item types when a sub-set is given; the
+// chosen symbol goes to OnSetText.
+void JwSelectFromCat(TCustomCat* Cat, const std::string& Text, const TIntSet* SubSet, const TSetTextEvent& OnSetText,
+                     TObject* Sender)
 {
-    const std::string chosen = Cat->SelectItem(Text);
+    const std::string chosen = Cat->SelectItem(Text, SubSet);
     if (!chosen.empty() && OnSetText) OnSetText(Sender, chosen, {});
 }
 }  // namespace
@@ -174,7 +179,7 @@ bool TCustomJwField::DefaultPullDown(TControl* Control, const std::string& Text,
         cat->PullDownTree(winControl, Text, GetCaption(), catLookUp, OnSetText);
         return true;
     }
-    JwSelectFromCat(cat, Text, OnSetText, this);
+    JwSelectFromCat(cat, Text, GetSubSet(), OnSetText, this);
     return true;
 }
 
@@ -210,7 +215,7 @@ bool TCustomJwField::PullDown(TControl* Control, const std::string& Text, const 
             result = JwShowFieldHint(*this);
         }
     } else if (!GetReadOnly() && OnSetText) {
-        JwSelectFromCat(cat, text, OnSetText, this);
+        JwSelectFromCat(cat, text, GetSubSet(), OnSetText, this);
     }
     if (helpOwner) helpOwner->HelpContext = savedContext;
     if (result) SuppressNextHelpMessage();
@@ -243,6 +248,7 @@ void TCustomStringField::FillCheckFailure(const std::string& Text)
 
 uint8_t TCustomStringField::CheckTextValue(const std::string& Text, bool Required, bool ShowMsg)
 {
+    TCheckNesting nesting(*this);
     CheckResult->Reset();
     const std::string t = Trim(Text);
     uint8_t result = 0;
@@ -253,12 +259,26 @@ uint8_t TCustomStringField::CheckTextValue(const std::string& Text, bool Require
             CheckResult->ValueType = GetKind();
             result = ckInvalid;
         }
-    } else if (cat && !cat->FindItemBySymbol(AnsiUpperCase(t), 0)) {
-        CheckResult->SetKind(ckNoItem);
-        CheckResult->ValueType = GetKind();
-        CheckResult->SetText(AnsiUpperCase(t));
-        CheckResult->CatalogName = cat->Caption;
-        result = ckNoItem;
+    } else if (cat) {
+        const std::string symbol = AnsiUpperCase(t);
+        TCatItem* item = cat->FindItemBySymbol(symbol, 0);
+        auto* catLookUp = dynamic_cast<TCatLookUp*>(GetLookUp());
+        TCustomLookUp* types = catLookUp ? catLookUp->GetSubLookUp() : nullptr;
+        if (!item) {
+            CheckResult->SetKind(ckNoItem);
+            CheckResult->ValueType = GetKind();
+            CheckResult->SetText(symbol);
+            CheckResult->CatalogName = cat->Caption;
+            result = ckNoItem;
+        } else if (types && !types->HasId(item->GetTypeIndex())) {
+            // The item exists but is not of a type this field admits.
+            CheckResult->SetKind(ckItemNotHere);
+            CheckResult->ValueType = GetKind();
+            CheckResult->SetText(symbol + "!b - !B" + cat->GetItemTypeCaption(item->GetTypeIndex()) + "!b");
+            CheckResult->CatalogName = cat->Caption;
+            CheckResult->Level = 4;
+            result = ckItemNotHere;
+        }
     }
     if (result != 0 && ShowMsg) {
         CheckResult->FieldName = GetCaption();

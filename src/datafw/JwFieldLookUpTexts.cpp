@@ -157,3 +157,14 @@ int64_t TCustomJwField::GetGlyphId()
     const int index = GetLookUpIndex();
     return index < 0 ? -1 : GetLookUp()->GetItem(index)->GetId();
 }
+
+int64_t TCustomJwField::GetGlyphId2()
+{
+    TBitmap* glyph = nullptr;
+    int64_t id = -1;
+    if (GlyphFromHandler(true, glyph, id)) return id;
+    if (TCustomCat* cat = GetCat()) return cat->FindBlockItemHandle(ValueSymbol());
+    const int index = GetLookUpIndex();
+    TObject* picture = index < 0 ? nullptr : GetLookUp()->GetItem(index)->GetPicture();
+    return picture ? static_cast<int64_t>(reinterpret_cast<intptr_t>(picture)) : -1;
+}

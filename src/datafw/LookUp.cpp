@@ -478,6 +478,15 @@ void TCustomLookUp::Notification(TComponent* AComponent, TOperation Operation)
     FLinked.erase(std::remove(FLinked.begin(), FLinked.end(), AComponent), FLinked.end());
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FGroup) FGroup = nullptr;
+    if (AComponent == FNextLookUp) FNextLookUp = nullptr;
+}
+
+void TCustomLookUp::SetNextLookUp(TCustomLookUp* Value)
+{
+    if (Value == FNextLookUp) return;
+    if (FNextLookUp) FNextLookUp->RemoveFreeNotification(this);
+    FNextLookUp = Value;
+    if (FNextLookUp) FNextLookUp->FreeNotification(this);
 }
 
 void TCustomLookUp::RefreshControls()

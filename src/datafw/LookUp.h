@@ -103,6 +103,9 @@ using TLookUpDrawItemEvent =
     std::function<void(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Margin,
                        const TRect& Rect, int Alignment, TOwnerDrawState State, int PictureWidth)>;
 using TEditItemsEvent = std::function<void(TObject* Sender, const TSetTextEvent& OnSetText)>;
+// Lets the owner of a look-up change what a list hands back for the item at Index.
+using TBeforeLookUpSetTextEvent = std::function<void(TObject* Sender, int Index, std::string& aCaption,
+                                                     std::string& aHint, std::string& aIdStr)>;
 
 // A control that shows a look-up's items and takes them again when the look-up changes.
 class ILookUpItemsView {
@@ -122,6 +125,7 @@ public:
     TLookUpMeasureItemEvent OnMeasureItem;
     TLookUpDrawItemEvent OnDrawItem;
     TEditItemsEvent OnEditItems;
+    TBeforeLookUpSetTextEvent OnBeforeLookUpSetText;
     // 0: computed.
     int PictureWidth = 0;
     int ItemHeight = 0;
@@ -225,6 +229,9 @@ public:
     TCustomLookUpGroup* GetLookUpGroup() const { return FGroup; }
     // Leaves the old group and joins the new one.
     void SetLookUpGroup(TCustomLookUpGroup* Value);
+    // A further look-up; forgotten when it is freed.
+    TCustomLookUp* GetNextLookUp() const { return FNextLookUp; }
+    void SetNextLookUp(TCustomLookUp* Value);
 
     // ---- drawing
     virtual TCustomImageList* GetImages() const { return FImages; }
@@ -269,6 +276,7 @@ private:
     int FUpdateCount = 0;
     TCustomImageList* FImages = nullptr;
     TCustomLookUpGroup* FGroup = nullptr;
+    TCustomLookUp* FNextLookUp = nullptr;
 };
 
 // The look-up the forms place: the items and image list of the base.

@@ -637,6 +637,36 @@ int32_t TLookUpList::GetItemId(int Index) const
     return InLookUp(Index) ? ListItem(Index)->GetId() : TCustomLookUpList::GetItemId(Index);
 }
 
+void TLookUpList::ReturnTexts(int Index, bool StripDefault, std::string& Caption, std::string& Hint,
+                              std::string& IdStr) const
+{
+    Caption = TCustomLookUpList::GetReturnCaption(Index, StripDefault);
+    Hint = TCustomLookUpList::GetReturnHint(Index);
+    IdStr = TCustomLookUpList::GetReturnIdStr(Index);
+    if (FLookUp && FLookUp->OnBeforeLookUpSetText) FLookUp->OnBeforeLookUpSetText(FLookUp, Index, Caption, Hint, IdStr);
+}
+
+std::string TLookUpList::GetReturnCaption(int Index, bool StripDefault) const
+{
+    std::string caption, hint, idStr;
+    ReturnTexts(Index, StripDefault, caption, hint, idStr);
+    return caption;
+}
+
+std::string TLookUpList::GetReturnHint(int Index) const
+{
+    std::string caption, hint, idStr;
+    ReturnTexts(Index, true, caption, hint, idStr);
+    return hint;
+}
+
+std::string TLookUpList::GetReturnIdStr(int Index) const
+{
+    std::string caption, hint, idStr;
+    ReturnTexts(Index, true, caption, hint, idStr);
+    return idStr;
+}
+
 TBitmap* TLookUpList::GetItemGlyph(int Index) const
 {
     return InLookUp(Index) ? ListItem(Index)->GetGlyph() : TCustomLookUpList::GetItemGlyph(Index);

@@ -146,6 +146,10 @@ public:
     bool IsItemEnabled(int Index) const override;
     void SelectItem(int Index) override;
     void EditListItems() override;
+    // The chosen texts as the look-up's OnBeforeLookUpSetText leaves them.
+    std::string GetReturnCaption(int Index, bool StripDefault) const override;
+    std::string GetReturnHint(int Index) const override;
+    std::string GetReturnIdStr(int Index) const override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -161,6 +165,8 @@ private:
     std::unique_ptr<TTimer> FActionsTimer;
     // The look-up's item, fetched with its read-by-a-list flag set.
     TCustomLookUpItem* ListItem(int Index) const;
+    // Caption, hint and id text of the entry, each passed through OnBeforeLookUpSetText.
+    void ReturnTexts(int Index, bool StripDefault, std::string& Caption, std::string& Hint, std::string& IdStr) const;
     TCustomLookUp* FLookUp = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "app/PanelClicks.h"
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
+#include "catalog16/DKGrz.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Katalog.h"
@@ -232,6 +233,52 @@ TEST_F(MainDataTablesTest, RadiatorCells)
     EXPECT_EQ(radiator->Symbol, "");
     EXPECT_TRUE(Type(tables->TabData_Grzejniki, 0, 7, " k12 "));
     EXPECT_EQ(radiator->RoomSymbol, "K12");
+}
+
+class TTableRadiator : public TDKGrz {
+public:
+    uint16_t GetRegistrationCode() const override { return 0; }
+};
+
+// The size cell asks the catalog whether the radiator of the symbol comes in that size.
+TEST_F(MainDataTablesTest, RadiatorSizeCellAsksTheCatalog)
+{
+    TDaneKat holder("");
+    DaneKat = &holder;
+    auto* sections = new TTableRadiator();
+    sections->SetSymbol("T500");
+    sections->SizeKind = 0;
+    sections->Rows = {TGrzSizeRow{8}, TGrzSizeRow{10}};
+    holder.RadiatorCache->Insert(sections);
+    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
+    struct TSizeCase {
+        std::string Symbol;
+        std::string Text;
+        bool Accepted;
+        std::vector<std::string> Messages;
+        double Stored;
+    };
+    const std::string wrongSize = "Неправильно задана величина отопительного прибора.";
+    const TSizeCase cases[] = {
+        {"T500", "10", true, {}, 10},
+        {"T500", "9", false, {wrongSize}, 10},
+        {"T500", "0", true, {}, 0},
+        {"", "8", false, {"Еще не задан каталожный символ отопительного прибора", wrongSize}, 0},
+        {"T600", "8", false, {"не входит отопительный прибор с символом 'T600'", wrongSize}, 0},
+    };
+    for (const TSizeCase& c : cases) {
+        radiator->Symbol = c.Symbol;
+        const std::string trace = c.Symbol + " '" + c.Text + "'";
+        std::string shown;
+        EXPECT_EQ(Type(tables->TabData_Grzejniki, 0, 1, c.Text, &shown), c.Accepted) << trace;
+        size_t at = 0;
+        for (const std::string& m : c.Messages) {
+            at = shown.find(m, at);
+            EXPECT_NE(at, std::string::npos) << trace << ": " << shown;
+        }
+        if (c.Messages.empty()) EXPECT_EQ(shown, "") << trace;
+        EXPECT_DOUBLE_EQ(radiator->Size, c.Stored) << trace;
+    }
 }
 
 TEST_F(MainDataTablesTest, PipeCells)

@@ -258,8 +258,9 @@ TEST(CatSearch, ItemPicturesFallBackToTheTypeGlyph)
     TCat cat(nullptr);
     TLookUp types(nullptr);
     TBitmap glyph(4, 4);
-    types.Add("none");
-    types.Add("valve").Glyph = &glyph;
+    // Entries are known by their type codes.
+    types.Add("none", {}, 0);
+    types.Add("valve", {}, 1).Glyph = &glyph;
     cat.ItemsTypeLookUp = &types;
     CatSearchItem(cat, "V", {}, 1);
     CatSearchItem(cat, "X", {}, 5);

@@ -497,20 +497,28 @@ TEST_F(CatTreeWindows, TheTreeEditsItsCatalog)
     ASSERT_EQ(Head.GetCount(), 4);
     EXPECT_EQ(list->GetFocusedItem()->GetDisplaySymbol(), "A1");
     EXPECT_EQ(list->GetFocusedNode()->AbsoluteIndex(), 1);
-    // A new empty item after the focused one; leaving it is refused until it has a symbol.
+    // A new item after the focused one takes the symbol that follows the focused one's.
     list->InsertNewItem();
     ASSERT_EQ(Head.GetCount(), 5);
     EXPECT_EQ(list->GetFocusedNode()->AbsoluteIndex(), 2);
+    EXPECT_EQ(list->GetFocusedItem()->GetDisplaySymbol(), "A101");
+    // After "A1" again that symbol is taken: the new item stays empty, and leaving it is refused
+    // until it has a symbol.
+    list->SetFocusedNode(list->AbsoluteItems(1));
+    list->InsertNewItem();
+    ASSERT_EQ(Head.GetCount(), 6);
+    EXPECT_EQ(list->GetFocusedNode()->AbsoluteIndex(), 2);
+    EXPECT_EQ(list->GetFocusedItem()->GetDisplaySymbol(), "");
     const auto shown = AnswerMessageBoxes(mbrOk, [&] { list->SetFocusedNode(list->AbsoluteItems(0)); });
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(list->GetFocusedNode()->AbsoluteIndex(), 2) << "the focus stays on the item without symbol";
     list->GetFocusedItem()->SetProdSymbol("N");
     // Deleting asks, and the row that moved up is focused.
     AnswerMessageBoxes(mbrYes, [&] { w.act_Delete->Execute(); });
-    EXPECT_EQ(Head.GetCount(), 4);
-    EXPECT_EQ(list->GetFocusedItem()->GetDisplaySymbol(), "B");
+    EXPECT_EQ(Head.GetCount(), 5);
+    EXPECT_EQ(list->GetFocusedItem()->GetDisplaySymbol(), "A101");
     w.SaveState(false);
-    ASSERT_EQ(Head.GetCount(), 4);
+    ASSERT_EQ(Head.GetCount(), 5);
     EXPECT_EQ(Head.GetItem(1)->GetDisplaySymbol(), "A1") << "the tree's order goes back into the catalog";
 }
 

@@ -409,6 +409,18 @@ TEST(FittingsModule, ReadsTheOlderHoldersFittingsFile)
     holder.OpenFiles();
     ASSERT_EQ(holder.FittingIndex->GetCount(), 3);
     EXPECT_EQ(holder.FittingIndex->Item(1)->GetSymbol().substr(0, 5), "ZV 15");
+    // Its entries take their type names from the fittings catalog (the older circulation valve
+    // kind is the catalog's thermostatic valve); the catalog's type entries carry no pictures
+    // here, so the older kinds' pictures stand in.
+    for (int32_t i = 0; i < holder.FittingIndex->GetCount(); ++i) {
+        TKatItem* entry = holder.FittingIndex->Item(i);
+        const int32_t kind = entry->GetSymbol().rfind("TV", 0) == 0 ? 117 : 1;
+        const TCustomLookUpItem* type = module.LUp_TypesExt()->FindItemById(kind);
+        ASSERT_NE(type, nullptr) << kind;
+        EXPECT_EQ(entry->GetTypeName(), type->Caption) << entry->GetSymbol();
+        EXPECT_EQ(module.Cat()->GetItemTypeGlyph(kind), nullptr);
+        EXPECT_NE(entry->GetBitmap(), nullptr) << entry->GetSymbol();
+    }
 }
 
 TEST(FittingsModule, LeavesOutEntriesOfClassesItCannotRead)

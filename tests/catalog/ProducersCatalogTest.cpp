@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "catalog/CatExtraItems.h"
+#include "catalog/CatItemKinds.h"
 #include "catalog/CatProducers.h"
 #include "catalog/CatStartup.h"
 #include "catalog/DMCatProducers.h"
@@ -108,6 +109,23 @@ TEST_F(ProducersCatalog, AnUnknownProducerIsReportedByItsTrimmedName)
     const size_t before = SilentLogText().size();
     EXPECT_FALSE(Module.ShowProducer(nullptr, "  NOBODY  "));
     EXPECT_NE(SilentLogText().substr(before).find("Нет информации о производителе 'NOBODY'."), std::string::npos);
+}
+
+TEST_F(ProducersCatalog, ItemsNameTheirProducerByTheProducersDisplaySymbol)
+{
+    TCatProdItem* acme = ProducersItem("ACME", "Acme pumps");
+    acme->SetSecondSymbol("Acme Ltd");
+    Module.Cat->AddItem(acme, true);
+    TSDPCatItem pump;
+    pump.SetProducer("acme");
+    EXPECT_EQ(pump.GetProducerCatItem(), acme);
+    EXPECT_EQ(pump.GetDisplayProducer(), "Acme Ltd");
+    pump.SetProducer("Zed");
+    EXPECT_EQ(pump.GetProducerCatItem(), nullptr);
+    EXPECT_EQ(pump.GetDisplayProducer(), "Zed") << "an unknown producer shows as written";
+    const size_t before = SilentLogText().size();
+    pump.ShowProducerInfo(nullptr);
+    EXPECT_NE(SilentLogText().substr(before).find("Нет информации о производителе 'Zed'."), std::string::npos);
 }
 
 TEST_F(ProducersCatalog, NotUpdatedProducersShowTheRedFlagAndTheNotice)

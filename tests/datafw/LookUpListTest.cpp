@@ -217,3 +217,32 @@ TEST_F(TLookUpListTest, PictureOfAnOpenListWithGlyphs)
 }
 
 } // namespace
+
+TEST_F(TLookUpListTest, TheOwnerMayChangeTheTextsAChoiceHandsBack)
+{
+    LookUp->Add("Steel", "steel pipes", 1, "ST");
+    LookUp->Add("Copper", "copper pipes", 2, "CU");
+    std::vector<int> asked;
+    LookUp->OnBeforeLookUpSetText = [&](TObject* Sender, int Index, std::string& Caption, std::string& Hint,
+                                        std::string& IdStr) {
+        EXPECT_EQ(Sender, LookUp);
+        asked.push_back(Index);
+        Caption += " (chosen)";
+        Hint = "h:" + Hint;
+        if (Index == 1) IdStr = "CU-2";
+    };
+    TLookUpList* list = Open();
+    list->SetHotIndex(1);
+    SendKeyEvent(Owner, VK_RETURN);
+    EXPECT_EQ(Chosen, std::vector<std::string>{"Copper (chosen)"});
+    EXPECT_EQ(asked, std::vector<int>{1});
+    Application->ProcessMessages();
+
+    list = Open();
+    list->LookUpReturnStr = rsIdStr;
+    EXPECT_EQ(list->GetReturnIdStr(0), "ST") << "what the handler leaves alone stays";
+    EXPECT_EQ(list->GetReturnHint(0), "h:steel pipes");
+    list->SetHotIndex(1);
+    SendKeyEvent(Owner, VK_RETURN);
+    EXPECT_EQ(Chosen.back(), "CU-2");
+}

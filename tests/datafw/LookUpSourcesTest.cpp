@@ -222,3 +222,16 @@ TEST_F(LookUpSources, MeasuredAndDrawnItems)
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(SourcesInkPixels(canvas, all), 0) << "the handler alone draws";
 }
+
+TEST(LookUpLinks, ANextLookUpIsForgottenWhenItIsFreed)
+{
+    TLookUp first(nullptr);
+    auto next = std::make_unique<TLookUp>(nullptr);
+    auto other = std::make_unique<TLookUp>(nullptr);
+    first.SetNextLookUp(other.get());
+    first.SetNextLookUp(next.get());
+    other.reset();
+    EXPECT_EQ(first.GetNextLookUp(), next.get()) << "a former next look-up no longer counts";
+    next.reset();
+    EXPECT_EQ(first.GetNextLookUp(), nullptr);
+}
