@@ -44,8 +44,11 @@ public:
     // Empty when the item has no id text.
     virtual std::string GetIdStr() const { return FIdStr; }
     virtual bool GetEnabled() const { return Enabled; }
-    // The own glyph, the borrowed one, else the owner's image of ImageIndex.
+    // The owner's OnGetGlyph answer, else the own glyph, the borrowed one, else the owner's image
+    // of ImageIndex.
     virtual TBitmap* GetGlyph() const;
+    // The owner's OnGetPicture answer, else the borrowed picture, else the picture of the owner's
+    // pictures catalog item named by the id text, else the glyph.
     virtual TObject* GetPicture() const;
     // An item whose caption a tool button should not show.
     virtual bool HidesCaption() const { return false; }
@@ -83,6 +86,8 @@ private:
     std::unique_ptr<TBitmap> FOwnGlyph;
     TObject* FObject = nullptr;
     TCustomLookUp* FOwner = nullptr;
+    // The pictures catalog's picture of the id text, kept while the id text stays.
+    mutable TObject* FCachedPicture = nullptr;
 };
 
 // The item class the look-ups make for their Add.
@@ -103,6 +108,12 @@ using TLookUpDrawItemEvent =
     std::function<void(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Margin,
                        const TRect& Rect, int Alignment, TOwnerDrawState State, int PictureWidth)>;
 using TEditItemsEvent = std::function<void(TObject* Sender, const TSetTextEvent& OnSetText)>;
+// A handler hands an item's picture (a vector picture, a catalog item or a bitmap) unless it
+// leaves UseDefaultProc set; the glyph handler hands a glyph when it sets one.
+using TLookUpGetPictureEvent = std::function<void(TObject* Sender, bool OnlyID, TCustomLookUpItem* LookUpItem,
+                                                  TObject*& aPicture, int64_t& Id, bool& UseDefaultProc)>;
+using TLookUpGetGlyphEvent = std::function<void(TObject* Sender, bool OnlyID, TCustomLookUpItem* LookUpItem,
+                                                TBitmap*& aGlyph, int64_t& Id, bool& UseDefaultProc)>;
 
 // A control that shows a look-up's items and takes them again when the look-up changes.
 class ILookUpItemsView {
@@ -122,6 +133,8 @@ public:
     TLookUpMeasureItemEvent OnMeasureItem;
     TLookUpDrawItemEvent OnDrawItem;
     TEditItemsEvent OnEditItems;
+    TLookUpGetPictureEvent OnGetPicture;
+    TLookUpGetGlyphEvent OnGetGlyph;
     // 0: computed.
     int PictureWidth = 0;
     int ItemHeight = 0;
@@ -227,6 +240,9 @@ public:
     void SetLookUpGroup(TCustomLookUpGroup* Value);
 
     // ---- drawing
+    // The catalog the items' pictures come from, by their id texts (not owned; forgotten when freed).
+    TComponent* GetPicturesCat() const { return FPicturesCat; }
+    void SetPicturesCat(TComponent* Value);
     virtual TCustomImageList* GetImages() const { return FImages; }
     virtual void SetImages(TCustomImageList* Value);
     virtual int GetPictureWidth() const;
@@ -269,6 +285,7 @@ private:
     int FUpdateCount = 0;
     TCustomImageList* FImages = nullptr;
     TCustomLookUpGroup* FGroup = nullptr;
+    TComponent* FPicturesCat = nullptr;
 };
 
 // The look-up the forms place: the items and image list of the base.

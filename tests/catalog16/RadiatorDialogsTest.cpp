@@ -15,6 +15,7 @@
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "tables/Tab16.h"
+#include "tables/TabGrid16.h"
 
 namespace {
 
