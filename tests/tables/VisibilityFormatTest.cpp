@@ -337,4 +337,14 @@ TEST(VisibilityFormat, EnterAndTabGoToTheNextCellAndTheColumnsStayAsTheyAre)
     SendKeyEvent(f.Tree, VK_TAB, ssShift);
     EXPECT_EQ(f.Tree->GetFocusedNode(), first);
     EXPECT_EQ(f.Tree->GetFocusedColumn(), cells.back());
+
+    // In an open editor the keys move on too, and the editor goes along.
+    f.Tree->SetFocusedCell(first, cells.front(), 0);
+    ASSERT_TRUE(f.Tree->ShowEditor());
+    f.Tree->InplaceEditor()->SendKey(VK_TAB);
+    Pause(5);
+    EXPECT_EQ(f.Tree->GetFocusedNode(), first);
+    EXPECT_EQ(f.Tree->GetFocusedColumn(), cells[1]);
+    EXPECT_TRUE(f.Tree->IsEditing());
+    f.Tree->HideEditor(false);
 }
