@@ -30,6 +30,7 @@
 #include "drawing16/VectPicture16.h"
 #include "drawing16/Wizards.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/HvFileStream.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
@@ -202,6 +203,8 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     FirstPaintPending = true;
     SkipCloseQuery = true;
     AutosaveMinutes = 0;
+    // The older windows' position line shows in the status bar's text panel.
+    if (PosLine16) PosLine16->Display = P_StatusBarText;
     Application->OnHint = [this](TObject*) { ShowStatusHint(); };
     SetDefaultProjectNames();
     UpdateCaption();
@@ -232,6 +235,7 @@ TF_MainForm::~TF_MainForm()
     Application->OnHelp = nullptr;
     Application->OnHint = nullptr;
     Application->OnException = nullptr;
+    if (PosLine16 && PosLine16->Display == P_StatusBarText) PosLine16->Display = nullptr;
     CloseAllChildren();
     delete DrawBar;
     DrawBar = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Format.h"
 #include "tables/Tab16.h"
+#include "tables/TabGrid16.h"
 
 namespace {
 constexpr int GrzDlgPlacementHelp = 60510;
@@ -202,10 +203,10 @@ TFGrzSelNL::TFGrzSelNL(TComponent* owner, TDKGrz0* radiator, bool withAutomaticR
     TabData1->OnGetLine = [this](TObject* s, int32_t r, std::string& l) { TabData1GetLine(s, r, l); };
     TabData1->OnGetHint = [this](TObject* s, int32_t r, int32_t c, std::string& h) { TabData1GetHint(s, r, c, h); };
 
-    Items = new TTab16(this);
+    Items = new TTabGrid16(this);
     Items->SetParent(this);
     Items->SetBounds(8, 8, 150, 244);
-    Items->ReadOnly = true;
+    Items->Options = goRowSelect;
     Items->Hint = "|Выбор из списка величины отопительного прибора.";
     Items->OnDblClick = [this](TObject*) { SetModalResult(mrOk); };
     Items->SetTabData(TabData1);
@@ -247,7 +248,7 @@ std::optional<std::string> RunRadiatorSizeDialog(TComponent* owner, TDKGrz0* rad
 {
     TFGrzSelNL dialog(owner, radiator, withAutomaticRow);
     if (dialog.ShowModal() != mrOk) return std::nullopt;
-    const int row = dialog.Items->GetCursor().Row - dialog.AutomaticRow;
+    const int row = dialog.Items->GetDataRow() - dialog.AutomaticRow;
     if (row < 0) return std::string("0");
     if (radiator->GetSizeKind() != 0) return Format("%5.2F", {radiator->GetSizeLength(row)});
     return std::to_string(radiator->GetSizeCount(row));

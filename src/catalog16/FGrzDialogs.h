@@ -13,8 +13,8 @@ class TImage;
 class TLabel;
 class TPanel;
 class TRadioButton;
-class TTab16;
 class TTabData16;
+class TTabGrid16;
 
 // The factor of the checked radio button of a dialog's panel; none when none is checked.
 class TFGrzFactorDialog : public TNoHelpForm {
@@ -58,7 +58,7 @@ class TFGrzSelNL : public TNoHelpForm {
 public:
     TFGrzSelNL(TComponent* owner, TDKGrz0* radiator, bool withAutomaticRow);
 
-    TTab16* Items;
+    TTabGrid16* Items;
     TTabData16* TabData1;
     TButton* Btn_Wybor;
     TButton* Btn_Cancel;

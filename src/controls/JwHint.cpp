@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/EmptyValues.h"
+#include "foundation/LiveObjects.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/TextToValue.h"
@@ -177,21 +178,28 @@ bool ParseHintReference(const std::string& Text, std::string& Name, double& Fact
     Name.clear();
     Factor = EmptyReal;
     std::u32string t = Utf8Decode(Text);
-    // The reference ends the text: its closing sign, when there is one, goes first; the opening
-    // sign is then the last single one.
     auto single = [&](size_t i) {
         return t[i] == U'\u00A4' && !(i + 1 < t.size() && t[i + 1] == U'\u00A4') && !(i > 0 && t[i - 1] == U'\u00A4');
     };
-    if (!t.empty() && single(t.size() - 1)) t.pop_back();
-    size_t start = std::u32string::npos;
-    for (size_t i = t.size(); i-- > 0;)
-        if (single(i)) {
-            start = i + 1;
-            break;
-        }
-    if (start == std::u32string::npos) return false;
-    const size_t end = std::u32string::npos;
-    std::u32string ref = t.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+    std::u32string ref;
+    if (!t.empty() && single(0)) {
+        // A reference that opens the text runs to the next sign (the catalogs' item hints).
+        size_t end = 1;
+        while (end < t.size() && !single(end)) ++end;
+        ref = t.substr(1, end - 1);
+    } else {
+        // Otherwise the reference ends the text: its closing sign, when there is one, goes
+        // first; the opening sign is then the last single one.
+        if (!t.empty() && single(t.size() - 1)) t.pop_back();
+        size_t start = std::u32string::npos;
+        for (size_t i = t.size(); i-- > 0;)
+            if (single(i)) {
+                start = i + 1;
+                break;
+            }
+        if (start == std::u32string::npos) return false;
+        ref = t.substr(start);
+    }
     size_t s = std::u32string::npos;
     for (size_t i = 0; i + 1 < ref.size(); ++i)
         if (ref[i] == U'%' && (ref[i + 1] == U'S' || ref[i + 1] == U's')) {
@@ -210,12 +218,18 @@ bool ParseHintReference(const std::string& Text, std::string& Name, double& Fact
 
 bool ParseHintPicture(const std::string& Text, TObject*& Picture, double& Factor)
 {
+    Picture = nullptr;
     std::string name;
     ParseHintReference(Text, name, Factor);
     name.erase(std::remove(name.begin(), name.end(), '@'), name.end());
-    // No graphics or vector pictures are named anywhere yet.
-    Picture = nullptr;
-    return false;
+    // The name is the number of a live picture.
+    if (name.empty() || name.size() > 10 || name.find_first_not_of("0123456789") != std::string::npos) return false;
+    const uint64_t number = std::stoull(name);
+    if (number == 0 || number > UINT32_MAX) return false;
+    TObject* found = FindLiveObject(static_cast<uint32_t>(number));
+    if (!dynamic_cast<TGraphic*>(found) && !dynamic_cast<TVectPicture*>(found)) return false;
+    Picture = found;
+    return true;
 }
 
 TCustomJwHint* HintObjectForText(const std::string& Text)
@@ -240,6 +254,8 @@ TCustomJwHint* HintObjectForText(const std::string& Text)
     }
     return nullptr;
 }
+
+TCustomJwHint* RichHintForText(const std::string& Text) { return HintObjectForText(Text); }
 
 void InitJwHintUnit()
 {

@@ -66,10 +66,14 @@ void DoneJwHintUnit();
 
 // The shared hint set up for the text's reference, or nullptr when it names nothing.
 TCustomJwHint* HintObjectForText(const std::string& Text);
-// Splits the reference part: the name and the scale factor (EmptyReal when none is given or it
-// is no number); true when the name contains "." (a file name).
+// The rich hint of a text that names a catalog item or picture (HintObjectForText), nil for
+// other texts: the controls of the data layer ask it before they show a hint.
+TCustomJwHint* RichHintForText(const std::string& Text);
+// Splits the reference part, which opens the text up to the next "¤" or ends it: the name and
+// the scale factor (EmptyReal when none is given or it is no number); true when the name
+// contains "." (a file name).
 bool ParseHintReference(const std::string& Text, std::string& Name, double& Factor);
-// The graphic or vector picture named by the reference ("@" removed); none are named yet.
+// The graphic or vector picture the reference names by its live number ("@" removed).
 bool ParseHintPicture(const std::string& Text, TObject*& Picture, double& Factor);
 
 class TJwHintWindow : public THintWindow {

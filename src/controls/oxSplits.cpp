@@ -2,8 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Overlay.h"
 #include "platform/gui/Scrolling.h"
+
+namespace {
+
+// The pane that a dock drag carries, nil for other drags.
+ToxScrollPane* DraggedPane(TObject* Source)
+{
+    if (auto* d = dynamic_cast<TDragControlObject*>(Source)) Source = d->Control;
+    return dynamic_cast<ToxScrollPane*>(Source);
+}
+
+// Makes a window take docking panes: Splitter answers where they go, Target is the pane that a
+// dropped pane replaces (nil for the splitter's own area).
+void AcceptDockedPanes(TDragDropLink& Link, std::function<ToxCustomSplit*()> Splitter, ToxScrollPane* Target)
+{
+    Link.OnDragOver = [Splitter, Target](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+        ToxScrollPane* pane = DraggedPane(Source);
+        ToxCustomSplit* split = Splitter();
+        Accept = pane && pane != Target && split && split->CanDockPane(pane);
+    };
+    Link.OnDragDrop = [Splitter, Target](TObject*, TObject* Source, int, int) {
+        ToxScrollPane* pane = DraggedPane(Source);
+        if (ToxCustomSplit* split = Splitter(); pane && split) split->DockPane(pane, Target);
+    };
+}
+
+} // namespace
 
 // ================================================================ ToxCustomSplit
 
@@ -14,6 +41,7 @@ ToxCustomSplit::ToxCustomSplit(TComponent* AOwner) : TCustomControl(AOwner)
     SetParentColor(false);
     SetBounds(0, 0, 100, 100);
     ApplyStyle();
+    AcceptDockedPanes(*new TDragDropLink(this), [this] { return this; }, nullptr);
 }
 
 ToxCustomSplit::~ToxCustomSplit()
@@ -457,11 +485,19 @@ void ToxCustomSplit::Dispatch(TMessage& m)
 
 // ================================================================ ToxScrollPane
 
-ToxScrollPane::ToxScrollPane(TComponent* AOwner) : TScrollBox(AOwner)
+ToxScrollPane::ToxScrollPane(TComponent* AOwner) : TScrollBox(AOwner), FDockLink(new TDragDropLink(this))
 {
     SetBorderStyle(bsNone);
     SetColor(clWindow);
     SetParentColor(false);
+    FDockLink->DragMode = dmAutomatic;
+    AcceptDockedPanes(*FDockLink, [this] { return FSplitter; }, this);
+}
+
+void ToxScrollPane::SetAutoDock(bool v)
+{
+    FAutoDock = v;
+    FDockLink->DragMode = v ? dmAutomatic : dmManual;
 }
 
 ToxScrollPane::~ToxScrollPane()

@@ -6,6 +6,7 @@
 
 #include "platform/gui/Notebooks.h"
 
+class TDragDropLink;
 class ToxScrollPane;
 
 enum ToxsOrientation { oxsVert, oxsHorz, oxsLeft, oxsTop, oxsRight, oxsBottom };
@@ -58,7 +59,9 @@ public:
     // The bars' rectangles (empty when the layout has none).
     TRect VertBarRect() const;
     TRect HorzBarRect() const;
-    // Whether a pane may dock into the splitter, and dropping one on a pane (or on none).
+    // Whether a pane may dock into the splitter, and dropping one on a pane (or on none). The
+    // splitter is the dock manager of its panes: a pane dragged by its body (AutoDock) docks
+    // where it is dropped, on the splitter or on one of its panes.
     bool CanDockPane(const ToxScrollPane* Pane) const;
     void DockPane(ToxScrollPane* Pane, ToxScrollPane* Target);
 
@@ -134,8 +137,9 @@ public:
     void SetCaptionOrientation(ToxsCaptionOrientation v);
     bool GetCloseBox() const { return FCloseBox; }
     void SetCloseBox(bool v);
+    // Whether the user may drag the pane by its body to dock it elsewhere.
     bool GetAutoDock() const { return FAutoDock; }
-    void SetAutoDock(bool v) { FAutoDock = v; }
+    void SetAutoDock(bool v);
     // Size of the caption band (0 without one) and the close box of the last paint.
     int CaptionSize() const;
     TRect CloseBoxRect() const { return FCloseRect; }
@@ -158,4 +162,5 @@ private:
     bool FCloseBox = true;
     bool FAutoDock = true;
     TRect FCloseRect;
+    TDragDropLink* FDockLink;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "catalog/CatItems.h"
 #include "catalog/CatLookUp.h"
+#include "catalog/CustomCat.h"
 #include "controls/JwdxBar.h"
 #include "datafw/LookUpCtrls.h"
 #include "datafw/LookUpGroup.h"
@@ -67,6 +69,7 @@ void TCustomLookUpItem::SetIdStr(const std::string& Value)
 {
     if (Value == FIdStr) return;
     FIdStr = Value;
+    FCachedPicture = nullptr;
     Refresh();
 }
 
@@ -111,6 +114,13 @@ void TCustomLookUpItem::CutIdStrAtBar()
 
 TBitmap* TCustomLookUpItem::GetGlyph() const
 {
+    if (FOwner && FOwner->OnGetGlyph) {
+        TBitmap* glyph = nullptr;
+        int64_t id = -1;
+        bool useDefault = false;
+        FOwner->OnGetGlyph(FOwner, false, const_cast<TCustomLookUpItem*>(this), glyph, id, useDefault);
+        if (glyph) return glyph;
+    }
     if (FOwnGlyph) return FOwnGlyph.get();
     if (Glyph) return Glyph;
     if (FImageIndex >= 0 && FOwner && FOwner->GetImages()) return ImageListBitmap(FOwner->GetImages(), FImageIndex);
@@ -119,7 +129,24 @@ TBitmap* TCustomLookUpItem::GetGlyph() const
 
 TObject* TCustomLookUpItem::GetPicture() const
 {
+    if (FOwner && FOwner->OnGetPicture) {
+        TObject* picture = nullptr;
+        int64_t id = -1;
+        bool useDefault = false;
+        FOwner->OnGetPicture(FOwner, false, const_cast<TCustomLookUpItem*>(this), picture, id, useDefault);
+        if (!useDefault) return picture;
+    }
     if (Picture) return Picture;
+    if (FCachedPicture) return FCachedPicture;
+    const std::string idStr = GetIdStr();
+    if (auto* cat = FOwner ? dynamic_cast<TCustomCat*>(FOwner->GetPicturesCat()) : nullptr; cat && !idStr.empty()) {
+        if (TCatItem* item = cat->FindByDisplaySymbol(idStr, true)) {
+            TObject* picture = item->GetBlockItem();
+            // Only an item the catalog keeps for good may be remembered.
+            if (picture && item->GetPredefinied()) FCachedPicture = picture;
+            if (picture) return picture;
+        }
+    }
     return GetGlyph();
 }
 
@@ -479,6 +506,7 @@ void TCustomLookUp::Notification(TComponent* AComponent, TOperation Operation)
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FGroup) FGroup = nullptr;
     if (AComponent == FNextLookUp) FNextLookUp = nullptr;
+    if (AComponent == FPicturesCat) SetPicturesCat(nullptr);
 }
 
 void TCustomLookUp::SetNextLookUp(TCustomLookUp* Value)
@@ -487,6 +515,16 @@ void TCustomLookUp::SetNextLookUp(TCustomLookUp* Value)
     if (FNextLookUp) FNextLookUp->RemoveFreeNotification(this);
     FNextLookUp = Value;
     if (FNextLookUp) FNextLookUp->FreeNotification(this);
+}
+
+void TCustomLookUp::SetPicturesCat(TComponent* Value)
+{
+    if (Value == FPicturesCat) return;
+    if (FPicturesCat) FPicturesCat->RemoveFreeNotification(this);
+    FPicturesCat = Value;
+    if (Value) Value->FreeNotification(this);
+    // Pictures remembered from the old catalog are not its items any more.
+    for (const auto& item : FItems) item->FCachedPicture = nullptr;
 }
 
 void TCustomLookUp::RefreshControls()

@@ -44,8 +44,11 @@ public:
     // Empty when the item has no id text.
     virtual std::string GetIdStr() const { return FIdStr; }
     virtual bool GetEnabled() const { return Enabled; }
-    // The own glyph, the borrowed one, else the owner's image of ImageIndex.
+    // The owner's OnGetGlyph answer, else the own glyph, the borrowed one, else the owner's image
+    // of ImageIndex.
     virtual TBitmap* GetGlyph() const;
+    // The owner's OnGetPicture answer, else the borrowed picture, else the picture of the owner's
+    // pictures catalog item named by the id text, else the glyph.
     virtual TObject* GetPicture() const;
     // An item whose caption a tool button should not show.
     virtual bool HidesCaption() const { return false; }
@@ -83,6 +86,8 @@ private:
     std::unique_ptr<TBitmap> FOwnGlyph;
     TObject* FObject = nullptr;
     TCustomLookUp* FOwner = nullptr;
+    // The pictures catalog's picture of the id text, kept while the id text stays.
+    mutable TObject* FCachedPicture = nullptr;
 };
 
 // The item class the look-ups make for their Add.
@@ -106,6 +111,12 @@ using TEditItemsEvent = std::function<void(TObject* Sender, const TSetTextEvent&
 // Lets the owner of a look-up change what a list hands back for the item at Index.
 using TBeforeLookUpSetTextEvent = std::function<void(TObject* Sender, int Index, std::string& aCaption,
                                                      std::string& aHint, std::string& aIdStr)>;
+// A handler hands an item's picture (a vector picture, a catalog item or a bitmap) unless it
+// leaves UseDefaultProc set; the glyph handler hands a glyph when it sets one.
+using TLookUpGetPictureEvent = std::function<void(TObject* Sender, bool OnlyID, TCustomLookUpItem* LookUpItem,
+                                                  TObject*& aPicture, int64_t& Id, bool& UseDefaultProc)>;
+using TLookUpGetGlyphEvent = std::function<void(TObject* Sender, bool OnlyID, TCustomLookUpItem* LookUpItem,
+                                                TBitmap*& aGlyph, int64_t& Id, bool& UseDefaultProc)>;
 
 // A control that shows a look-up's items and takes them again when the look-up changes.
 class ILookUpItemsView {
@@ -126,6 +137,8 @@ public:
     TLookUpDrawItemEvent OnDrawItem;
     TEditItemsEvent OnEditItems;
     TBeforeLookUpSetTextEvent OnBeforeLookUpSetText;
+    TLookUpGetPictureEvent OnGetPicture;
+    TLookUpGetGlyphEvent OnGetGlyph;
     // 0: computed.
     int PictureWidth = 0;
     int ItemHeight = 0;
@@ -234,6 +247,9 @@ public:
     void SetNextLookUp(TCustomLookUp* Value);
 
     // ---- drawing
+    // The catalog the items' pictures come from, by their id texts (not owned; forgotten when freed).
+    TComponent* GetPicturesCat() const { return FPicturesCat; }
+    void SetPicturesCat(TComponent* Value);
     virtual TCustomImageList* GetImages() const { return FImages; }
     virtual void SetImages(TCustomImageList* Value);
     virtual int GetPictureWidth() const;
@@ -277,6 +293,7 @@ private:
     TCustomImageList* FImages = nullptr;
     TCustomLookUpGroup* FGroup = nullptr;
     TCustomLookUp* FNextLookUp = nullptr;
+    TComponent* FPicturesCat = nullptr;
 };
 
 // The look-up the forms place: the items and image list of the base.

@@ -5,6 +5,7 @@
 
 #include "app/DMGlyphs.h"
 #include "app/DMStyles.h"
+#include "controls/JwHint.h"
 #include "datafw/LookUpCtrls.h"
 #include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"
@@ -479,7 +480,7 @@ void TCustomLookUpList::MouseMove(TShiftState Shift, int X, int Y)
     const int index = ItemAtPos(X, Y);
     if (index == before || index < 0) return;
     Hint = GetItemHint(index);
-    if (!FKeyboardUsed && !Trim(Hint).empty()) SetShowHint(true);
+    if (!FKeyboardUsed && (RichHintForText(Hint) || !Trim(Hint).empty())) SetShowHint(true);
 }
 
 void TCustomLookUpList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -49,6 +49,8 @@ int32_t SystemBlockRowHeight = 100;
 
 TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
 {
+    // Hints and picture windows name catalog items by block references.
+    ItemReferenceResolver = [this](const std::string& Name) -> TCatItem* { return ResolveBlockReference(Name); };
     R_Block = new TJwDBRecord(this);
     R_Block->SetName("R_Block");
     auto* typ = new TPropertyLookUpField(R_Block);
@@ -634,6 +636,7 @@ TDM_Graph::~TDM_Graph()
         if (SharedPictureObject == FPendingPicture.get()) SharedPictureObject = nullptr;
         FPendingPicture.reset();
     }
+    ItemReferenceResolver = nullptr;
     if (DM_Graph == this) DM_Graph = nullptr;
 }
 

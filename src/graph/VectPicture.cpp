@@ -97,7 +97,7 @@ bool FindTextDrawing(const std::string& Text, TVectPicture*& Picture, double& Fa
     return Picture != nullptr;
 }
 
-TCustomCat* DrawingBlocksCat = nullptr;
+std::function<TCatItem*(const std::string& Name)> ItemReferenceResolver;
 
 bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor)
 {
@@ -105,8 +105,8 @@ bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Facto
     std::string name;
     ParseHintReference(Text, name, Factor);
     if (Factor == EmptyReal) Factor = 1;
-    if (!DrawingBlocksCat || name.empty()) return false;
-    Item = DrawingBlocksCat->FindBySymbol(name, false);
+    if (!ItemReferenceResolver || name.empty()) return false;
+    Item = ItemReferenceResolver(name);
     return Item != nullptr;
 }
 

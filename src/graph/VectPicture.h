@@ -651,10 +651,11 @@ extern std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
 
 // The vector picture of the block item referred to between two "¤" in a text, and its factor.
 bool FindTextDrawing(const std::string& Text, TVectPicture*& Picture, double& Factor);
-// The catalog of blocks the drawing data module holds (set by it; none until then).
-extern TCustomCat* DrawingBlocksCat;
-// A hint reference ("¤", a name, optionally "%S" and a factor) to an item of DrawingBlocksCat;
-// the factor is 1 when it is no number.
+// The catalog item a hint reference's name stands for: the drawing data module installs its
+// resolution of block references at start-up; nothing is found before.
+extern std::function<TCatItem*(const std::string& Name)> ItemReferenceResolver;
+// A hint reference ("¤", a name, optionally "%S" and a factor) to a catalog item; the factor is
+// 1 when it is no number.
 bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor);
 // A hint reference to a picture: a file name (with ".") is loaded into Loaded; other names are
 // looked up as named pictures. The factor is 1 when empty.

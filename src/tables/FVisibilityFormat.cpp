@@ -163,6 +163,12 @@ TF_VisibilityFormat::TF_VisibilityFormat(TComponent* AOwner) : TdxBar_Form(AOwne
     PWcx_TreeList->Hint = "Описание элемента";
     PWcx_TreeList->MultiSelect = true;
     PWcx_TreeList->OptionsBehavior.AlwaysShowEditor = true;
+    PWcx_TreeList->OptionsBehavior.GoToNextCellOnEnter = true;
+    PWcx_TreeList->OptionsBehavior.GoToNextCellOnTab = true;
+    // The columns stay in the order and widths the form gives them.
+    PWcx_TreeList->OptionsBehavior.Sorting = false;
+    PWcx_TreeList->OptionsCustomizing.ColumnMoving = false;
+    PWcx_TreeList->OptionsCustomizing.ColumnHorzSizing = false;
     PWcx_TreeList->SetAutoCreateColumns(true);
 
     act_FullExpand->OnExecute = [this](TObject*) {

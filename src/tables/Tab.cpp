@@ -10,6 +10,7 @@
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/TabCursors.h"
 #include "tables/TabData.h"
 #include "tables/TabError16.h"
 
@@ -92,6 +93,7 @@ void TTabScroller::ScrollTo(int32_t x, int32_t y)
 TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner)
 {
     SetTabStop(true);
+    SetCursor(crTabCell);
     if (DM_dxBarPopUpMenus) SetPopupMenu(DM_dxBarPopUpMenus->PMC_Tab);
 }
 

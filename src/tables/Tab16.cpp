@@ -6,14 +6,17 @@
 #include <cmath>
 
 #include "foundation/ErrorItem16.h"
+#include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab16Undo.h"
+#include "tables/TabCursors.h"
 #include "tables/TabEdit16.h"
 #include "tables/TabError16.h"
+#include "tables/TabGrid16.h"
 
 ETabError::ETabError(int32_t messageId) : Exception(LoadResStr16(messageId)), MessageId(messageId) {}
 
@@ -97,6 +100,8 @@ TTab16::TTab16(TComponent* AOwner) : TFontWindow16(AOwner), FUndo(std::make_uniq
 {
     SetColor(clWindow);
     SetTabStop(true);
+    // The window's own cursor over the cells.
+    SetCursor(crTabCell);
 }
 
 TTab16::~TTab16()
@@ -108,6 +113,7 @@ TTab16::~TTab16()
     FEditor = nullptr;
     Scroller.reset();
     FUndo.reset();
+    if (PosLine16) PosLine16->SetText({});
 }
 
 v16::TTabScroller* TTab16::GetTabScroller() const { return static_cast<v16::TTabScroller*>(Scroller.get()); }
@@ -145,6 +151,7 @@ void TTab16::SetTabData(TTabData16* Value)
         return;
     }
     if (Value->FWindow && Value->FWindow != this) Value->FWindow->SetTabData(nullptr);
+    if (Value->FGrid) Value->FGrid->SetTabData(nullptr);
     Value->FWindow = this;
     Value->DataChanged();
 }
@@ -705,10 +712,15 @@ void TTab16::DeleteRowCommand()
 
 // ================================================================ unit
 
-void InitTab16Unit() { LoadCursorResource("TABCURSOR"); }
+void InitTab16Unit()
+{
+    SetCursorSlot(crTabCell, LoadCursorResource("TABCURSOR"));
+    SetCursorSlot(crTabFill, LoadCursorResource("TABCURSOR2"));
+}
 
 void DoneTab16Unit()
 {
     v16::SharedClipObjects().clear();
-    FreeCursorResources();
+    SetCursorSlot(crTabCell, nullptr);
+    SetCursorSlot(crTabFill, nullptr);
 }

@@ -17,6 +17,7 @@ class TTab16;
 class TTabData16;
 class TTabEdit16;
 class TTabFormat16;
+class TTabGrid16;
 class TVarKat;
 class TErrorItem16;
 
@@ -139,7 +140,9 @@ public:
     void SetTabFormat(TTabFormat16* Value);
     int32_t GetHeaderCount() const { return FHeaderCount; }
     int32_t GetLineWidth() const { return FLineWidth; }
+    // The table window or the grid that shows the data (at most one of them).
     TTab16* GetWindow() const { return FWindow; }
+    TTabGrid16* GetGrid() const { return FGrid; }
 
     // ---- window's side
     int32_t Compare(const void* key1, const void* key2) override;
@@ -188,6 +191,7 @@ public:
 
 private:
     friend class TTab16;
+    friend class TTabGrid16;
     friend class TTabFormat16;
     void UpdateLineWidth();
 
@@ -196,6 +200,7 @@ private:
     int32_t FLineWidth = 1;
     TTabFormat16* FTabFormat = nullptr;
     TTab16* FWindow = nullptr;
+    TTabGrid16* FGrid = nullptr;
 };
 
 // Where a cell of the current line lies.
@@ -364,6 +369,6 @@ public:
 };
 } // namespace v16
 
-// Unit start-up and shut-down: the table cursor and the shared collection of copied cell objects.
+// Unit start-up and shut-down: the table cursors and the shared collection of copied cell objects.
 void InitTab16Unit();
 void DoneTab16Unit();

@@ -7,6 +7,7 @@
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
+#include "tables/TabGrid16.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ TTabData16::TTabData16(TComponent* AOwner) : TLinesDataSource16(AOwner) {}
 TTabData16::~TTabData16()
 {
     if (FWindow) FWindow->SetTabData(nullptr);
+    if (FGrid) FGrid->SetTabData(nullptr);
     if (FTabFormat) FTabFormat->FData = nullptr;
 }
 
@@ -188,6 +190,7 @@ void TTabData16::UpdateLineWidth()
 void TTabData16::DataChanged()
 {
     UpdateLineWidth();
+    if (FGrid) FGrid->DataChanged();
     if (!FWindow) return;
     TTab16& w = *FWindow;
     w.FEditorAllowed = true;
@@ -203,6 +206,7 @@ void TTabData16::DataChanged()
 
 void TTabData16::CellsChanged(int32_t aCol1, int32_t aRow1, int32_t aCol2, int32_t aRow2, bool)
 {
+    if (FGrid) FGrid->Invalidate();
     if (!FWindow || !FWindow->HandleAllocated()) return;
     const TRect r1 = FWindow->RangeRect({ToViewCol(aCol1), aRow1}, {ToViewCol(aCol2), aRow2});
     FWindow->InvalidateRect(TRect{0, r1.Top, FWindow->ClientWidth(), r1.Bottom});
@@ -211,7 +215,9 @@ void TTabData16::CellsChanged(int32_t aCol1, int32_t aRow1, int32_t aCol2, int32
 
 void TTabData16::GotoLine(int32_t aRow)
 {
-    if (!FWindow || aRow < 0 || aRow >= GetCount()) return;
+    if (aRow < 0 || aRow >= GetCount()) return;
+    if (FGrid) FGrid->SetRow(FGrid->GetFixedRows() + aRow);
+    if (!FWindow) return;
     TTab16& w = *FWindow;
     w.FAnchor = w.FSelStart = w.FSelEnd = w.FCur;
     w.HideEditor();

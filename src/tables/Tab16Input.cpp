@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "controls/CommandMessages.h"
+#include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -315,6 +316,7 @@ void TTab16::FocusChanged()
         if (FOpening) return;
         FNotEntered = false;
         FSelectionShown = true;
+        if (PosLine16) PosLine16->SetTextFmt("%d : %d", {FCur.Row + 1, FCur.Col + 1});
         LoadLine(FCur.Row);
         if (FSelStart != FSelEnd) InvalidateSelectionChange();
         else if (!FEditor || !(FEditor->EditCell() == FCur)) ShowEditor();

@@ -26,6 +26,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab.h"
+#include "tables/TabCursors.h"
 #include "tables/TabData.h"
 
 namespace {
@@ -773,14 +774,14 @@ void TTabEdit::MouseMove(TShiftState Shift, int X, int Y)
     const TRect b = ButtonRect();
     const uint8_t oldHot = FButtonState & (8 | 16 | 32);
     uint8_t hot = 0;
+    TCursor want = crIBeam;
     if (InFillHandle(X, Y)) {
-        SetCursor(crDrag);
+        want = crTabFill;
     } else if (ButtonActive() && PtInRect(b, TPoint{X, Y})) {
-        SetCursor(crArrow);
+        want = crArrow;
         hot = FBtnStyle == btnsSpin ? (Y < b.Top + b.Height() / 2 ? 16 : 32) : 8;
-    } else {
-        SetCursor(crIBeam);
     }
+    if (GetCursor() != want) SetCursor(want);
     if (hot != oldHot) {
         FButtonState = static_cast<uint8_t>((FButtonState & 7) | hot);
         Invalidate();

@@ -7,6 +7,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "tables/Tab.h"
+#include "tables/TabCursors.h"
 #include "tables/TabData.h"
 #include "tables/TabEdit.h"
 
@@ -262,8 +263,8 @@ void TTab::MouseMove(TShiftState Shift, int X, int Y)
         std::string hint;
         FTabData->GetCellHint(std::max(0, cell.Y), cell.X, hint, Hint);
         Hint = hint;
+        if (cell.Y < 0 && GetCursor() != crArrow) SetCursor(crArrow);
         if (cell.Y < 0 && FShowFormatBtn && HeaderLineCount() > 0) {
-            SetCursor(crArrow);
             LoadHeaderLine(0);
             const int32_t cw = CharWidth;
             const TRect r{(CellDisplay(cell.X) - XPos()) * cw, 0, (CellDisplay(cell.X) + CellLength(cell.X) + 1 - XPos()) * cw,
@@ -276,11 +277,12 @@ void TTab::MouseMove(TShiftState Shift, int X, int Y)
                 FHotButton = button;
                 InvalidateRect(TRect{r.Left, r.Top, r.Right, r.Bottom + 1});
             }
-        } else {
+        } else if (cell.Y >= 0) {
             EraseHeaderButtons();
             const TRect sel = GetCellRange(FSel.Left, FSel.Top, FSel.Bottom, FSel.Right);
             const bool handle = X >= sel.Right - 5 && X <= sel.Right + 1 && Y >= sel.Bottom - 5 && Y <= sel.Bottom + 1;
-            SetCursor(FFillRow >= 0 || handle ? crDrag : crDefault);
+            const TCursor want = FFillRow >= 0 || handle ? crTabFill : crTabCell;
+            if (GetCursor() != want) SetCursor(want);
         }
     }
     LoadLine(FCursor.Y);

@@ -175,6 +175,66 @@ TEST(CatLookUp, ItemAnswersNameTheCatalogByItsLiveNumber)
     lookUp.SetCat(nullptr);
 }
 
+TEST(CatLookUp, ItemPicturesComeFromTheHandlerThePicturesCatalogOrTheGlyph)
+{
+    // A catalog item that draws itself.
+    struct TDrawnItem : TCatTestItem {
+        TCatItem* GetBlockItem() override { return this; }
+    };
+    auto pictures = std::make_unique<TCat>(nullptr);
+    auto* kept = new TDrawnItem;
+    kept->SetSymbol("B1");
+    kept->SetPredefinied(true);
+    pictures->AddItem(kept, false);
+    auto* own = new TDrawnItem;
+    own->SetSymbol("B2");
+    pictures->AddItem(own, false);
+    TLookUp lookUp(nullptr);
+    TBitmap glyph;
+    TCustomLookUpItem& b1 = lookUp.Add("Valve");
+    b1.SetIdStr("B1");
+    TCustomLookUpItem& b2 = lookUp.Add("Pump");
+    b2.SetIdStr("B2");
+    b2.Glyph = &glyph;
+    TCustomLookUpItem& none = lookUp.Add("Tee");
+    none.SetIdStr("NONE");
+    none.Glyph = &glyph;
+    EXPECT_EQ(b1.GetPicture(), nullptr) << "no pictures catalog, no glyph";
+    EXPECT_EQ(b2.GetPicture(), &glyph);
+
+    lookUp.SetPicturesCat(pictures.get());
+    EXPECT_EQ(b1.GetPicture(), kept);
+    EXPECT_EQ(b2.GetPicture(), own);
+    EXPECT_EQ(none.GetPicture(), &glyph) << "an id the catalog lacks shows the glyph";
+
+    // A handler answers first unless it leaves the default to the item.
+    TBitmap handed;
+    bool useDefault = false;
+    std::vector<bool> onlyIds;
+    lookUp.OnGetPicture = [&](TObject*, bool OnlyID, TCustomLookUpItem*, TObject*& Picture, int64_t&, bool& Default) {
+        onlyIds.push_back(OnlyID);
+        Picture = &handed;
+        Default = useDefault;
+    };
+    EXPECT_EQ(b1.GetPicture(), &handed);
+    useDefault = true;
+    EXPECT_EQ(b1.GetPicture(), kept);
+    EXPECT_EQ(onlyIds, (std::vector<bool>{false, false}));
+    lookUp.OnGetPicture = nullptr;
+    lookUp.OnGetGlyph = [&](TObject*, bool, TCustomLookUpItem* Item, TBitmap*& Glyph, int64_t&, bool&) {
+        if (Item == &none) Glyph = &handed;
+    };
+    EXPECT_EQ(none.GetGlyph(), &handed);
+    EXPECT_EQ(b2.GetGlyph(), &glyph) << "a handler that hands nothing leaves the item's own";
+    lookUp.OnGetGlyph = nullptr;
+
+    // Only the predefined item's picture is remembered; a freed catalog is forgotten.
+    pictures.reset();
+    EXPECT_EQ(lookUp.GetPicturesCat(), nullptr);
+    EXPECT_EQ(b2.GetPicture(), &glyph);
+    EXPECT_EQ(b1.GetPicture(), nullptr) << "no picture of the freed catalog survives";
+}
+
 TEST(CatLookUp, LongChosenListsOpenTheCatalogsDialog)
 {
     TCat cat(nullptr);

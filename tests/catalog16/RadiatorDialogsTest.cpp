@@ -15,6 +15,7 @@
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "tables/Tab16.h"
+#include "tables/TabGrid16.h"
 
 namespace {
 
@@ -154,4 +155,15 @@ TEST(RadiatorSizeWindow, AnswersTheAutomaticRowTheCountOrTheLength)
     EXPECT_EQ(GrzDlgAnswer<TFGrzSelNL>([&] { return byCount->PickSize(nullptr, true); },
                                        [](TFGrzSelNL& f) { GrzDlgClick(f.Btn_Cancel); }),
               std::nullopt);
+    // A double click on a row picks it.
+    EXPECT_EQ(GrzDlgAnswer<TFGrzSelNL>([&] { return byCount->PickSize(nullptr, false); },
+                                       [](TFGrzSelNL& f) {
+                                           const TRect r = f.Items->CellRect(0, 2);
+                                           const TPoint p{r.Left + 3, r.Top + 3};
+                                           SendMouseEvent(f.Items, WM_LBUTTONDOWN, p, ssLeft);
+                                           SendMouseEvent(f.Items, WM_LBUTTONUP, p);
+                                           SendMouseEvent(f.Items, WM_LBUTTONDBLCLK, p, ssLeft);
+                                           SendMouseEvent(f.Items, WM_LBUTTONUP, p);
+                                       }),
+              std::optional<std::string>("10"));
 }

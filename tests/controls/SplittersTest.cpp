@@ -1,6 +1,6 @@
 // Splitters dividing one to four scroll panes: the layout of each arrangement, dragging the bars
 // with the mouse, positions kept in pixels or per cent, hidden and closed panes, docking limits
-// and scrolling in step.
+// and scrolling in step, docking panes by dragging them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +9,9 @@
 #include "common/TestUtil.h"
 #include "controls/SplitTab.h"
 #include "controls/oxSplits.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Overlay.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/gui/StdCtrls.h"
@@ -203,4 +205,54 @@ TEST(SplitScreenshots, FourPaneSplitter)
     shot.SaveToFile(ScreenshotPath("four-pane-splitter.png"));
     EXPECT_EQ(split->ShownPaneCount(), 4);
     EXPECT_EQ(split->Pane(2)->BoundsRect().Left, 150 + 6);
+}
+
+TEST_F(TSplitTest, PanesDraggedByTheirBodyDockWhereTheyAreDropped)
+{
+    ToxScrollPane* a = AddPane();
+    ToxScrollPane* b = AddPane();
+    auto drag = [](ToxScrollPane* p) {
+        SendMouseEvent(p, WM_LBUTTONDOWN, {20, 20}, ssLeft);
+        SendMouseEvent(p, WM_MOUSEMOVE, {40, 20}, ssLeft);
+        return CurrentDragSource() != nullptr;
+    };
+    auto drop = [](TWinControl* on, TPoint at) {
+        const bool entered = SendDragEvent(on, dekEnter, at);
+        const bool taken = SendDragEvent(on, dekDrop, at);
+        EXPECT_EQ(entered, taken);
+        return taken;
+    };
+
+    // Dropped on another pane it takes that pane's place.
+    ASSERT_TRUE(drag(a));
+    EXPECT_FALSE(SendDragEvent(a, dekEnter, {10, 10})) << "not onto itself";
+    EXPECT_TRUE(drop(b, {10, 10}));
+    SendMouseEvent(a, WM_LBUTTONUP, {40, 20});
+    EXPECT_EQ(Split->Pane(1), a);
+    EXPECT_EQ(a->BoundsRect(), Rect(56, 2, 98, 98));
+
+    // A pane from elsewhere docks while the splitter has room for it, dropped on its bar too.
+    auto* outside = new ToxScrollPane(Form.get());
+    outside->SetParent(Form.get());
+    outside->SetBounds(200, 0, 100, 100);
+    ASSERT_TRUE(drag(outside));
+    EXPECT_TRUE(drop(Split, {Split->VertBarRect().Left + 1, 30}));
+    SendMouseEvent(outside, WM_LBUTTONUP, {40, 20});
+    EXPECT_EQ(outside->Splitter(), Split);
+    EXPECT_EQ(Split->PaneCount(), 3);
+    AddPane();
+    auto* fifth = new ToxScrollPane(Form.get());
+    fifth->SetParent(Form.get());
+    fifth->SetBounds(200, 0, 100, 100);
+    ASSERT_TRUE(drag(fifth));
+    EXPECT_FALSE(drop(b, {10, 10})) << "a fifth pane is refused";
+    SendMouseEvent(fifth, WM_LBUTTONUP, {40, 20});
+    EXPECT_EQ(fifth->GetParent(), Form.get());
+
+    // Without AutoDock (a tab pane) the body does not drag.
+    auto* tab = new TTabPane(Form.get());
+    tab->SetParent(Form.get());
+    tab->SetBounds(200, 0, 100, 100);
+    EXPECT_FALSE(drag(tab));
+    SendMouseEvent(tab, WM_LBUTTONUP, {40, 20});
 }

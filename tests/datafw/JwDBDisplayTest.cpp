@@ -407,7 +407,8 @@ TEST_F(JwDBDisplay, PictureWindowShowsTheBlockNamedByTheHint)
     block->Symbol = "Valve.A";
     block->Picture = &picture;
     cat.AddItem(block, false);
-    DrawingBlocksCat = &cat;
+    const auto resolver = ItemReferenceResolver;
+    ItemReferenceResolver = [&cat](const std::string& Name) { return cat.FindBySymbol(Name, false); };
     auto* f = Field<TDataStringField>("Valve");
     f->SetHint("Valve¤Valve.A%S2");
     auto* wnd = Control<TJwDBPictureWnd>(Rect(10, 10, 130, 130));
@@ -446,7 +447,7 @@ TEST_F(JwDBDisplay, PictureWindowShowsTheBlockNamedByTheHint)
     f->UpdateControls(false, false, true);
     EXPECT_EQ(wnd->GetPicture(), nullptr);
     EXPECT_FALSE(wnd->GetVisible());
-    DrawingBlocksCat = nullptr;
+    ItemReferenceResolver = resolver;
 }
 
 TEST_F(JwDBDisplay, FormOfBoundDisplayControls)
@@ -457,7 +458,8 @@ TEST_F(JwDBDisplay, FormOfBoundDisplayControls)
     block->Symbol = "Pump.B";
     block->Picture = &picture;
     cat.AddItem(block, false);
-    DrawingBlocksCat = &cat;
+    const auto resolver = ItemReferenceResolver;
+    ItemReferenceResolver = [&cat](const std::string& Name) { return cat.FindBySymbol(Name, false); };
     auto* name = Field<TDataStringField>("Room");
     name->SetUnits("m2");
     name->SetAsString("Kitchen");
@@ -509,7 +511,7 @@ TEST_F(JwDBDisplay, FormOfBoundDisplayControls)
     EXPECT_GT(CountColor(*b, Rect(t.Right - 8, t.Top, t.Right - 2, t.Bottom), ink), 0);
     EXPECT_EQ(CountColor(*b, Rect(t.Right - 2, t.Top, t.Right, t.Bottom), ink), 0);
     b->SaveToFile(ScreenshotPath("bound-display-controls.png"));
-    DrawingBlocksCat = nullptr;
+    ItemReferenceResolver = resolver;
 }
 
 } // namespace

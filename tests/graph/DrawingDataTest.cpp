@@ -9,10 +9,12 @@
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
+#include "controls/JwHint.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/LookUp.h"
 #include "catalog16/DaneKat.h"
+#include "foundation/LiveObjects.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "platform/gui/ColorDialog.h"
@@ -117,6 +119,56 @@ TEST(DrawingData, BlockReferences)
     EXPECT_TRUE(MessagesEnabled) << "messages come back on";
     UnregisterPictureCatalog(&cat);
     EXPECT_EQ(DM_Graph->ResolveBlockReference("TSTBLO.B1"), nullptr);
+}
+
+TEST(DrawingData, HintsShowTheCatalogItemsAndPicturesTheyName)
+{
+    ASSERT_NE(DM_Graph, nullptr);
+    ASSERT_NE(SharedCatItemHint, nullptr);
+    TCat cat(nullptr);
+    auto* block = new TCatBlockItem;
+    block->SetProdSymbol("B1");
+    cat.AddItem(block, false);
+    const std::string live = Decimal(cat.GetLiveId());
+    TCatBlockItem* noBlock = FindSystemBlock("NOBLOCK");
+    ASSERT_NE(noBlock, nullptr);
+    struct Row {
+        std::string Text;
+        TCatItem* Item;
+        double Scale;
+    } rows[] = {
+        // A catalog item's own hint opens with its reference.
+        {"\u00A4@" + live + ".B1\u00A4!BB1!b\r\nA block", block, 1},
+        {"Valve\u00A4@" + live + ".B1", block, 1},
+        {"Valve\u00A4SYSPIC.NOBLOCK%S2\u00A4", noBlock, 2},
+        {"Valve\u00A4SYSPIC.NOBLOCK%S9", noBlock, 3},
+        {"\u00A4@" + live + ".NONE\u00A4 gone", nullptr, 0},
+        {"Plain text", nullptr, 0},
+        {"Price \u00A4\u00A4 10", nullptr, 0},
+    };
+    for (const Row& row : rows) {
+        TCustomJwHint* hint = RichHintForText(row.Text);
+        if (!row.Item) {
+            EXPECT_EQ(hint, nullptr) << row.Text;
+            continue;
+        }
+        ASSERT_EQ(hint, SharedCatItemHint) << row.Text;
+        EXPECT_EQ(SharedCatItemHint->GetCatItem(), row.Item) << row.Text;
+        EXPECT_TRUE(SharedCatItemHint->HasPicture()) << row.Text;
+        EXPECT_DOUBLE_EQ(SharedCatItemHint->GetScale(), row.Scale) << row.Text;
+    }
+
+    // A picture named by its live number.
+    TBitmap picture(8, 8);
+    const uint32_t id = RegisterLiveObject(&picture);
+    ASSERT_EQ(RichHintForText("Pump\u00A4@" + Decimal(id) + "%S0.5\u00A4"), SharedCatItemHint);
+    EXPECT_EQ(SharedCatItemHint->GetCatItem(), nullptr);
+    EXPECT_EQ(SharedCatItemHint->GetPictureObject(), &picture);
+    EXPECT_DOUBLE_EQ(SharedCatItemHint->GetScale(), 0.5);
+    UnregisterLiveObject(id);
+    EXPECT_EQ(RichHintForText("Pump\u00A4@" + Decimal(id) + "\u00A4"), nullptr) << "a gone picture";
+    EXPECT_EQ(RichHintForText("Pump\u00A4@" + Decimal(cat.GetLiveId()) + "\u00A4"), nullptr)
+        << "a live object that is no picture";
 }
 
 TEST(DrawingData, FieldReferencesNameLiveFieldsOnly)

@@ -37,9 +37,12 @@ struct PictureWndTest : ::testing::Test {
         Picture.GetDefaultLayer()->Add(new TRectangleObject(0, 0, 40, 20));
         Cat.AddItem(new TNamedBlock("Valve.A", &Picture), false);
         Cat.AddItem(new TNamedBlock("Valve.Empty", nullptr), false);
-        DrawingBlocksCat = &Cat;
+        Resolver = ItemReferenceResolver;
+        ItemReferenceResolver = [this](const std::string& Name) { return Cat.FindBySymbol(Name, false); };
     }
-    void TearDown() override { DrawingBlocksCat = nullptr; }
+    void TearDown() override { ItemReferenceResolver = Resolver; }
+    // The drawing data module's, given back after the test.
+    std::function<TCatItem*(const std::string&)> Resolver;
     template <class T> T* Control()
     {
         auto* c = new T(Form.get());

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/gui/Cursors.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Menus.h"
 
 namespace {
@@ -540,5 +542,46 @@ TEST(Cursors, AWindowShowsThePictureOfItsNumberedCursor)
     panel->SetCursor(crDefault);
     EXPECT_FALSE(ControlShowsCursor(*panel, *second));
     SetCursorSlot(slot, nullptr);
+}
+
+// A windowless control has no window to show its cursor: the window under it shows the child's
+// cursor while the mouse is over the child, and its own again once the mouse leaves it.
+TEST(Cursors, TheWindowUnderAWindowlessChildShowsTheChildsCursor)
+{
+    const auto plus = [](int arm) {
+        TBitmap andMask(16, 16), xorMask(16, 16);
+        andMask.GetCanvas()->Brush->SetColor(clWhite);
+        andMask.GetCanvas()->FillRect(Rect(0, 0, 16, 16));
+        andMask.GetCanvas()->Brush->SetColor(clBlack);
+        andMask.GetCanvas()->FillRect(Rect(8 - arm, 7, 8 + arm, 9));
+        xorMask.GetCanvas()->Brush->SetColor(clBlack);
+        xorMask.GetCanvas()->FillRect(Rect(0, 0, 16, 16));
+        return CreateCursor(8, 8, andMask, xorMask);
+    };
+    constexpr TCursor childSlot = 41, ownSlot = 42;
+    SetCursorSlot(childSlot, plus(3));
+    SetCursorSlot(ownSlot, plus(6));
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* panel = new TControlProbe(&form);
+    panel->SetBoundsRect(Rect(10, 10, 210, 110));
+    panel->SetParent(&form);
+    panel->SetCursor(ownSlot);
+    auto* box = new TPaintBox(&form);
+    box->SetBoundsRect(Rect(20, 20, 80, 60));
+    box->SetParent(panel);
+    box->SetCursor(childSlot);
+    form.Show();
+    const TCursorHandle& child = *CursorSlot(childSlot);
+    const TCursorHandle& own = *CursorSlot(ownSlot);
+    SendMouseEvent(panel, WM_MOUSEMOVE, {30, 30});
+    EXPECT_TRUE(ControlShowsCursor(*panel, child));
+    SendMouseEvent(panel, WM_MOUSEMOVE, {150, 80});
+    EXPECT_TRUE(ControlShowsCursor(*panel, own));
+    box->SetCursor(crDefault);
+    SendMouseEvent(panel, WM_MOUSEMOVE, {30, 30});
+    EXPECT_TRUE(ControlShowsCursor(*panel, own)) << "a child without a cursor of its own shows its parent's";
+    SetCursorSlot(childSlot, nullptr);
+    SetCursorSlot(ownSlot, nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/TreeList.h"
 
 namespace {
@@ -219,5 +220,69 @@ TEST(PlatformTreeEditor, AlwaysShownEditorTakesThePlainClickOfTheFocusedCell)
         click(rows[1], ssCtrl, -20);
         EXPECT_EQ(tree->SelectionCount(), 3);
         EXPECT_FALSE(tree->Values[rows[1]]);
+    }
+}
+
+TEST_F(PlatformTreeTest, EnterAndTabGoToTheNextCellWhenSwitchedOn)
+{
+    TcxTreeListColumn* name = Tree->Columns(0);
+    TcxTreeListColumn* size = Tree->CreateColumn();
+    size->Caption.Text = "Size";
+    auto* next = new TButton(Form.get());
+    next->SetParent(Form.get());
+    next->SetBounds(0, 180, 80, 20);
+    Tree->FullExpand();
+    Tree->SetFocus();
+    Tree->SetFocusedCell(a, name, 0);
+    SendKeyEvent(Tree, VK_RETURN);
+    EXPECT_EQ(Tree->GetFocusedColumn(), name) << "off by default";
+
+    Tree->OptionsBehavior.GoToNextCellOnEnter = true;
+    Tree->OptionsBehavior.GoToNextCellOnTab = true;
+    struct Step {
+        uint16_t Key;
+        TShiftState Shift;
+        TcxTreeListNode* Node;
+        TcxTreeListColumn* Column;
+    };
+    for (const Step& s : {Step{VK_TAB, 0, a, size}, Step{VK_RETURN, 0, b, name}, Step{VK_TAB, ssShift, a, size},
+                          Step{VK_TAB, ssShift, a, name}}) {
+        SendKeyEvent(Tree, s.Key, s.Shift);
+        EXPECT_EQ(Tree->GetFocusedNode(), s.Node) << s.Key << "/" << s.Shift;
+        EXPECT_EQ(Tree->GetFocusedColumn(), s.Column) << s.Key << "/" << s.Shift;
+    }
+    // Past the last cell Tab leaves the list for the next control; Enter stays.
+    Tree->SetFocusedCell(d, size, 0);
+    SendKeyEvent(Tree, VK_RETURN);
+    EXPECT_TRUE(Tree->Focused());
+    SendKeyEvent(Tree, VK_TAB);
+    EXPECT_TRUE(next->Focused());
+}
+
+TEST_F(PlatformTreeTest, TheUsersSortingAndSizingOfColumnsCanBeSwitchedOff)
+{
+    Tree->AddNamed(nullptr, "0");
+    Tree->OptionsBehavior.Sorting = false;
+    Tree->OptionsCustomizing.ColumnMoving = false;
+    Tree->OptionsCustomizing.ColumnHorzSizing = false;
+    Tree->CreateColumn()->Caption.Text = "Size";
+    Tree->Columns(0)->SetWidth(100);
+    const TRect cell = Tree->CellRect(a, Tree->Columns(0));
+    const int y = Tree->NodesArea().Top - Tree->HeaderHeight() / 2;
+    SendMouseEvent(Tree, WM_LBUTTONDOWN, {cell.Left + 5, y});
+    SendMouseEvent(Tree, WM_LBUTTONUP, {cell.Left + 5, y});
+    EXPECT_EQ(Tree->Order(), "a0 b1 c2 d0 00 ") << "a header click does not sort";
+    EXPECT_FALSE(Tree->IsSorted());
+
+    // The border between the headers: dragged, it sizes the column only while sizing is on.
+    for (const bool sizing : {false, true}) {
+        Tree->OptionsCustomizing.ColumnHorzSizing = sizing;
+        // A changed width brings the options to the view.
+        Tree->Columns(0)->SetWidth(sizing ? 101 : 100);
+        const int edge = Tree->CellRect(a, Tree->Columns(0)).Right - 1;
+        SendMouseEvent(Tree, WM_LBUTTONDOWN, {edge, y}, ssLeft);
+        SendMouseEvent(Tree, WM_MOUSEMOVE, {edge + 40, y}, ssLeft);
+        SendMouseEvent(Tree, WM_LBUTTONUP, {edge + 40, y});
+        EXPECT_EQ(Tree->Columns(0)->GetWidth() > 120, sizing) << "sizing " << sizing;
     }
 }

@@ -1,5 +1,5 @@
 // The adapter that reads an older table's lines for the current services, and the read-only grid
-// view of a table data source.
+// views of the table data sources of both generations.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +16,9 @@
 #include "tables/Tab16.h"
 #include "tables/Tab16Interface.h"
 #include "TabDataTestUtil.h"
+#include "tables/Tab16TestUtil.h"
 #include "tables/TabGrid.h"
+#include "tables/TabGrid16.h"
 
 namespace {
 
@@ -187,6 +189,105 @@ TEST_F(TTabGridTest, HelpAndHintsOfCells)
     const size_t before = SilentLogText().size();
     SendKeyEvent(Grid, 112);
     EXPECT_NE(SilentLogText().find("Help of row 0", before), std::string::npos) << "F1 shows the current cell's help";
+}
+
+TEST(TabGrid16, ShowsTheOlderDataAsRowsThatScrollIntoView)
+{
+    TTab16Model model;
+    model.Fill(30);
+    TTabData16 data(nullptr);
+    model.Attach(data);
+    TForm form(nullptr);
+    form.SetBounds(10, 10, 300, 200);
+    auto* grid = new TTabGrid16(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 200, 120);
+    grid->Options = goRowSelect;
+    form.Show();
+    grid->SetTabData(&data);
+    EXPECT_EQ(data.GetGrid(), grid);
+    EXPECT_EQ(grid->GetRowCount(), 31);
+    EXPECT_EQ(grid->GetFixedRows(), 1) << "the header line";
+    EXPECT_EQ(grid->GetColCount(), 3);
+    EXPECT_EQ(grid->GetDataRow(), 0);
+    EXPECT_EQ(Trim(grid->CellText(0, 0)), "Name");
+    EXPECT_EQ(Trim(grid->CellText(1, 3)), "20");
+
+    grid->SetFocus();
+    const int page = grid->VisibleRowCount();
+    ASSERT_LT(page, 30) << "the grid is smaller than its rows";
+    struct Step {
+        uint16_t Key;
+        int DataRow;
+    };
+    for (const Step& s : {Step{VK_DOWN, 1}, Step{VK_DOWN, 2}, Step{VK_NEXT, 2 + page}, Step{VK_END, 29},
+                          Step{VK_DOWN, 29}, Step{VK_HOME, 0}, Step{VK_UP, 0}}) {
+        SendKeyEvent(grid, s.Key);
+        EXPECT_EQ(grid->GetDataRow(), s.DataRow) << "key " << s.Key;
+        EXPECT_FALSE(IsRectEmpty(grid->CellRect(0, grid->GetRow()))) << "the current row is in view";
+        EXPECT_LE(grid->CellRect(0, grid->GetRow()).Bottom, grid->ClientHeight());
+    }
+    EXPECT_EQ(grid->GetTopRow(), 1);
+    const TRect third = grid->CellRect(1, 3);
+    SendMouseEvent(grid, WM_LBUTTONDOWN, {third.Left + 2, third.Top + 2}, ssLeft);
+    SendMouseEvent(grid, WM_LBUTTONUP, {third.Left + 2, third.Top + 2});
+    EXPECT_EQ(grid->GetDataRow(), 2) << "a click picks the row";
+    data.GotoLine(20);
+    EXPECT_EQ(grid->GetDataRow(), 20);
+
+    model.Fill(40);
+    data.DataChanged();
+    EXPECT_EQ(grid->GetRowCount(), 41) << "the data tells its grid";
+
+    // The data shows in one window at a time.
+    auto* tab = new TTab16(&form);
+    tab->SetParent(&form);
+    tab->SetTabData(&data);
+    EXPECT_EQ(data.GetGrid(), nullptr);
+    EXPECT_EQ(grid->GetTabData(), nullptr);
+    EXPECT_EQ(grid->GetRowCount(), 1);
+    grid->SetTabData(&data);
+    EXPECT_EQ(data.GetWindow(), nullptr);
+    EXPECT_EQ(tab->GetTabData(), nullptr);
+}
+
+TEST(TabGrid16, F1ShowsTheHelpOfTheCellUnlessTheOwnerAnswers)
+{
+    TTab16Model model;
+    model.Fill(3);
+    auto data = std::make_unique<TTabData16>(nullptr);
+    model.Attach(*data);
+    std::vector<std::string> asked;
+    bool ownerAnswers = false;
+    data->OnGetHint = [](TObject*, int32_t Row, int32_t, std::string& Hint) {
+        Hint = "Size|Help of size " + std::to_string(Row);
+    };
+    data->OnHelp = [&](TObject*, int32_t Row, int32_t Col, std::string&, bool& Show) {
+        asked.push_back(std::to_string(Row) + "," + std::to_string(Col));
+        if (ownerAnswers) Show = false;
+    };
+    TForm form(nullptr);
+    form.SetBounds(10, 10, 300, 200);
+    auto* grid = new TTabGrid16(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 200, 150);
+    form.Show();
+    grid->SetTabData(data.get());
+    grid->SetFocus();
+    SendKeyEvent(grid, VK_DOWN);
+
+    size_t before = SilentLogText().size();
+    SendKeyEvent(grid, 112);
+    EXPECT_NE(SilentLogText().find("Help of size 1", before), std::string::npos);
+    ownerAnswers = true;
+    before = SilentLogText().size();
+    SendKeyEvent(grid, 112);
+    EXPECT_EQ(SilentLogText().find("Help of size", before), std::string::npos) << "the owner took the key";
+    EXPECT_EQ(asked, (std::vector<std::string>{"1,0", "1,0"})) << "the data row of the current cell";
+
+    data.reset();
+    EXPECT_EQ(grid->GetTabData(), nullptr) << "freed data leaves the grid empty";
+    EXPECT_EQ(grid->GetRowCount(), 1);
 }
 
 } // namespace

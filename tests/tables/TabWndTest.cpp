@@ -4,12 +4,14 @@
 
 #include "calc/ErrorsWriter.h"
 #include "common/TestUtil.h"
+#include "platform/gui/Cursors.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/StrTables.h"
 #include "tables/Tab.h"
+#include "tables/TabCursors.h"
 #include "tables/TabData.h"
 #include "tables/TabDataTestUtil.h"
 #include "tables/TabWndTestUtil.h"
@@ -250,6 +252,31 @@ TEST(TabWndData, FillHandleCopiesTheSourceRowDown)
     EXPECT_EQ(f.Tab->FFillRow, -1);
     // The editor's value left its cell with the first Shift+Down; the fill follows.
     EXPECT_EQ(f.Checks, (std::vector<std::string>{"1,1=10", "2,1=10", "3,1=10"}));
+}
+
+TEST(TabWndData, PointerShowsTheCellTheFillHandleOrTheHeader)
+{
+    TabWndForm f(10, 10);
+    f.Tab->SetCell(1, 1);
+    f.Key(VK_DOWN, ssShift);
+    const TRect r = f.Tab->GetCellRange(1, 1, 2, 1);
+    const TCursorHandle* cell = CursorSlot(crTabCell);
+    const TCursorHandle* fill = CursorSlot(crTabFill);
+    ASSERT_TRUE(cell && fill);
+    struct Case {
+        const char* Where;
+        TPoint At;
+        TCursor Expected;
+    };
+    for (const Case& c : {Case{"body", f.CellPoint(0, 5), crTabCell},
+                          Case{"fill handle", {r.Right - 2, r.Bottom - 2}, crTabFill},
+                          Case{"header", {5, f.Tab->GetRowTop(0) - 3}, crArrow},
+                          Case{"body again", f.CellPoint(2, 6), crTabCell}}) {
+        MouseInput(f.Tab, WM_MOUSEMOVE, c.At, 0);
+        EXPECT_EQ(f.Tab->GetCursor(), c.Expected) << c.Where;
+        if (c.Expected > 0)
+            EXPECT_TRUE(ControlShowsCursor(*f.Tab, *CursorSlot(c.Expected))) << c.Where << ": on the window itself";
+    }
 }
 
 TEST(TabWndPaint, DisabledWindowPaintsItsTextsGrey)

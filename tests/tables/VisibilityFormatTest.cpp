@@ -302,3 +302,49 @@ TEST(VisibilityFormat, BarButtonsFoldTheTreeAndRowsReportTheirTable)
     form->M_FullExpandNode->Click();
     EXPECT_EQ(shownRows(), all);
 }
+
+TEST(VisibilityFormat, EnterAndTabGoToTheNextCellAndTheColumnsStayAsTheyAre)
+{
+    VisibilityDialogFixture f(iv_Printer);
+    TF_VisibilityFormat* form = f.Dialog->F_VisibilityFormat;
+    std::vector<TcxTreeListColumn*> cells;
+    for (int i = 0; i < f.Tree->VisibleColumnCount(); ++i)
+        if (f.Tree->VisibleColumns(i)->Options.Focusing) cells.push_back(f.Tree->VisibleColumns(i));
+    ASSERT_GE(cells.size(), 2u);
+    TcxTreeListNode* first = f.Tree->TopNode();
+    ASSERT_NE(first->GetNextVisible(), nullptr);
+    std::vector<TcxTreeListNode*> order;
+    for (TcxTreeListNode* n = f.Tree->TopNode(); n; n = n->GetNext()) order.push_back(n);
+
+    // A click on a header sorts nothing.
+    const TRect cell = f.Tree->CellRect(first, form->C_Description);
+    const TPoint header{cell.Left + 5, f.Tree->NodesArea().Top - f.Tree->HeaderHeight() / 2};
+    SendMouseEvent(f.Tree, WM_LBUTTONDOWN, header);
+    SendMouseEvent(f.Tree, WM_LBUTTONUP, header);
+    std::vector<TcxTreeListNode*> after;
+    for (TcxTreeListNode* n = f.Tree->TopNode(); n; n = n->GetNext()) after.push_back(n);
+    EXPECT_EQ(after, order);
+
+    f.Tree->SetFocus();
+    f.Tree->SetFocusedCell(first, cells.front(), 0);
+    SendKeyEvent(f.Tree, VK_TAB);
+    EXPECT_EQ(f.Tree->GetFocusedNode(), first);
+    EXPECT_EQ(f.Tree->GetFocusedColumn(), cells[1]);
+    f.Tree->SetFocusedCell(first, cells.back(), 0);
+    SendKeyEvent(f.Tree, VK_RETURN);
+    EXPECT_EQ(f.Tree->GetFocusedNode(), first->GetNextVisible()) << "on to the next row's first cell";
+    EXPECT_EQ(f.Tree->GetFocusedColumn(), cells.front());
+    SendKeyEvent(f.Tree, VK_TAB, ssShift);
+    EXPECT_EQ(f.Tree->GetFocusedNode(), first);
+    EXPECT_EQ(f.Tree->GetFocusedColumn(), cells.back());
+
+    // In an open editor the keys move on too, and the editor goes along.
+    f.Tree->SetFocusedCell(first, cells.front(), 0);
+    ASSERT_TRUE(f.Tree->ShowEditor());
+    f.Tree->InplaceEditor()->SendKey(VK_TAB);
+    Pause(5);
+    EXPECT_EQ(f.Tree->GetFocusedNode(), first);
+    EXPECT_EQ(f.Tree->GetFocusedColumn(), cells[1]);
+    EXPECT_TRUE(f.Tree->IsEditing());
+    f.Tree->HideEditor(false);
+}

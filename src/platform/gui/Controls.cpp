@@ -524,7 +524,10 @@ void TControl::SetCursor(TCursor v)
 {
     // A numbered cursor may hold another picture now: the window takes it again.
     if (v == FCursor && v <= 0) return;
-    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->Bridge()) ApplyWidgetCursor(w->Bridge()->Widget, v);
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->Bridge()) {
+        ApplyWidgetCursor(w->Bridge()->Widget, v);
+        w->Bridge()->ChildCursor = crDefault;
+    }
     if (v == FCursor) return;
     FCursor = v;
     Perform(CM_CURSORCHANGED);
@@ -783,9 +786,31 @@ void TWinControl::SetEnabled(bool v)
     if (FBridge) FBridge->SyncEnabled();
 }
 
+namespace {
+
+// A windowless child has no window to show its cursor: the window under it shows it while the
+// mouse is over the child, and its own again once the mouse leaves the child.
+void ShowChildCursor(TWinControl& w, TPoint p)
+{
+    TWidgetBridge* b = w.Bridge();
+    if (!b || !b->Widget) return;
+    // A child that holds the mouse keeps its cursor wherever the mouse goes.
+    TControl* child = GetCaptureControl();
+    if (!child || child->GetParent() != &w) child = w.ControlAtPos(p, false);
+    const TCursor want = child && !dynamic_cast<TWinControl*>(child) ? child->GetCursor() : crDefault;
+    if (want == b->ChildCursor) return;
+    ApplyWidgetCursor(b->Widget, want != crDefault ? want : w.GetCursor());
+    b->ChildCursor = want;
+}
+
+} // namespace
+
 void TWinControl::WndProc(TMessage& m)
 {
-    if (IsMouseMessage(m.Msg) && IsControlMouseMsg(m)) return;
+    // After the child's own handling, which may change its cursor.
+    const bool toChild = IsMouseMessage(m.Msg) && IsControlMouseMsg(m);
+    if (m.Msg == WM_MOUSEMOVE) ShowChildCursor(*this, MessagePos(m));
+    if (toChild) return;
     TControl::WndProc(m);
 }
 

@@ -190,16 +190,11 @@ std::unique_ptr<TIconHandle> CreateIconIndirect(const TBitmap& color, const TBit
 
 namespace {
 
-std::unique_ptr<TCursorHandle>& TabCursorSlot()
+// A plus sign of arms of the given reach and half thickness, the hot spot in its middle: filled
+// with white or black, outlined in the other colour.
+std::unique_ptr<TCursorHandle> MakePlusCursor(int arm, int half, bool whiteFill)
 {
-    static std::unique_ptr<TCursorHandle> cursor;
-    return cursor;
-}
-
-// A white plus sign with a black outline, the hot spot in its middle.
-std::unique_ptr<TCursorHandle> MakeTabCursor()
-{
-    constexpr int size = 32, mid = 15, arm = 10, half = 2;
+    constexpr int size = 32, mid = 15;
     TBitmap andMask(size, size), xorMask(size, size);
     andMask.GetCanvas()->Brush->SetColor(clWhite);
     andMask.GetCanvas()->FillRect(TRect{0, 0, size, size});
@@ -213,19 +208,17 @@ std::unique_ptr<TCursorHandle> MakeTabCursor()
         for (int x = 0; x < size; ++x) {
             if (!inBar(x, y, half + 1)) continue;
             andMask.SetPixel(x, y, clBlack);
-            if (inBar(x, y, half)) xorMask.SetPixel(x, y, clWhite);
+            if (inBar(x, y, half) == whiteFill) xorMask.SetPixel(x, y, clWhite);
         }
     return CreateCursor(mid, mid, andMask, xorMask);
 }
 
 } // namespace
 
-const TCursorHandle* LoadCursorResource(const std::string& name)
+std::unique_ptr<TCursorHandle> LoadCursorResource(const std::string& name)
 {
-    if (name != "TABCURSOR") return nullptr;
-    std::unique_ptr<TCursorHandle>& slot = TabCursorSlot();
-    if (!slot) slot = MakeTabCursor();
-    return slot.get();
+    // The table's cell cursor: a broad white plus; its fill cursor: a thin black one.
+    if (name == "TABCURSOR") return MakePlusCursor(10, 2, true);
+    if (name == "TABCURSOR2") return MakePlusCursor(7, 0, false);
+    return nullptr;
 }
-
-void FreeCursorResources() { TabCursorSlot().reset(); }

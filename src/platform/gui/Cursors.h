@@ -66,7 +66,6 @@ private:
 // An icon from a colour image and a mask of the same size: white mask pixels are transparent.
 std::unique_ptr<TIconHandle> CreateIconIndirect(const TBitmap& color, const TBitmap& mask);
 
-// A cursor of the program's resources by name ("TABCURSOR": the cell cursor of the tables);
-// made once and kept until FreeCursorResources; nil for an unknown name.
-const TCursorHandle* LoadCursorResource(const std::string& name);
-void FreeCursorResources();
+// A new cursor of the program's resources by name ("TABCURSOR": the cell cursor of the tables,
+// "TABCURSOR2": their fill cursor); nil for an unknown name.
+std::unique_ptr<TCursorHandle> LoadCursorResource(const std::string& name);

@@ -134,6 +134,9 @@ public:
     // The message being delivered from a Qt event, and whether it reached DefaultHandler.
     TMessage* Pending = nullptr;
     bool NativeAllowed = false;
+    // The cursor of the windowless child under the mouse that the widget shows now; crDefault
+    // while it shows the control's own.
+    int16_t ChildCursor = 0;
 
     virtual void SyncGeometry();
     virtual void SyncVisible();

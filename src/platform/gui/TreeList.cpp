@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/TreeListView.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -952,6 +953,10 @@ void TcxTreeList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TcxTreeList::DefaultHandler(TMessage& Message)
 {
+    if (Message.Msg == CM_WANTSPECIALKEY && IsNextCellKey(static_cast<uint16_t>(Message.WParam), GetShiftState())) {
+        Message.Result = 1;
+        return;
+    }
     // While a drag runs the mouse is the drag's: the view neither selects nor scrolls.
     const bool mouse = Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONDBLCLK;
     if (mouse && (FDrag || (Message.Msg == WM_LBUTTONUP && FDragEnded))) {
@@ -999,9 +1004,57 @@ void TcxTreeList::EditFocusedCellAtOnce()
     if (FEdit.get() == check) HideEditor(true);
 }
 
+bool TcxTreeList::GoToNextCell(bool Forward)
+{
+    std::vector<TcxTreeListColumn*> columns;
+    for (int i = 0; i < VisibleColumnCount(); ++i)
+        if (VisibleColumns(i)->Options.Focusing) columns.push_back(VisibleColumns(i));
+    TcxTreeListNode* node = FFocusedNode ? FFocusedNode : TopNode();
+    if (!node || columns.empty()) return false;
+    const auto at = std::find(columns.begin(), columns.end(), FFocusedColumn);
+    // Without a focused cell the first cell is the next one.
+    int ci = !FFocusedNode || at == columns.end() ? (Forward ? -1 : 0) : static_cast<int>(at - columns.begin());
+    ci += Forward ? 1 : -1;
+    if (ci >= static_cast<int>(columns.size())) {
+        node = node->GetNextVisible();
+        ci = 0;
+    } else if (ci < 0) {
+        node = node->GetPrevVisible();
+        ci = static_cast<int>(columns.size()) - 1;
+    }
+    if (!node) return false;
+    SetFocusedCell(node, columns[static_cast<size_t>(ci)], 0);
+    return true;
+}
+
+bool TcxTreeList::IsNextCellKey(uint16_t Key, TShiftState Shift) const
+{
+    if (Shift & (ssCtrl | ssAlt)) return false;
+    return (Key == VK_RETURN && OptionsBehavior.GoToNextCellOnEnter) || (Key == VK_TAB && OptionsBehavior.GoToNextCellOnTab);
+}
+
+void TcxTreeList::NextCellKey(uint16_t Key, TShiftState Shift)
+{
+    const bool editing = IsEditing();
+    if (editing) HideEditor(true);
+    const bool forward = !(Key == VK_TAB && (Shift & ssShift));
+    if (GoToNextCell(forward)) {
+        if (editing) ShowEditor();
+        return;
+    }
+    if (Key != VK_TAB) return;
+    if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, forward, true);
+}
+
 void TcxTreeList::KeyDown(uint16_t& Key, TShiftState Shift)
 {
     TWinControl::KeyDown(Key, Shift);
+    if (IsNextCellKey(Key, Shift)) {
+        const uint16_t key = Key;
+        Key = 0;
+        NextCellKey(key, Shift);
+        return;
+    }
     if (Key != VK_SPACE || !OptionsBehavior.AlwaysShowEditor || (Shift & (ssShift | ssCtrl | ssAlt)) || IsEditing())
         return;
     if (!FFocusedNode || !FFocusedColumn ||

@@ -298,6 +298,16 @@ struct TcxTreeListOptionsBehavior {
     bool AlwaysShowEditor = false;
     // Clicking a column header sorts by that column (where the column allows it).
     bool Sorting = true;
+    // Enter, and Tab (Shift+Tab backwards), focus the next cell: right along the row, then the
+    // first cell of the next node. Tab past the last cell goes on to the next control.
+    bool GoToNextCellOnEnter = false;
+    bool GoToNextCellOnTab = false;
+};
+
+// What the user may change of the columns.
+struct TcxTreeListOptionsCustomizing {
+    bool ColumnMoving = true;
+    bool ColumnHorzSizing = true;
 };
 
 // Where a point of the client area lies.
@@ -334,6 +344,7 @@ public:
 
     TcxTreeListOptionsView OptionsView;
     TcxTreeListOptionsBehavior OptionsBehavior;
+    TcxTreeListOptionsCustomizing OptionsCustomizing;
     bool MultiSelect = true;
     TDragMode DragMode = dmManual;
 
@@ -409,6 +420,8 @@ public:
     bool ShowEditor();
     // Ends editing, keeping (true) or dropping the editor's value.
     void HideEditor(bool Accept);
+    // Focuses the next cell (the previous one backwards) as Enter and Tab do; false at the end.
+    bool GoToNextCell(bool Forward);
 
     // ---- drag
     TDragControlObject* GetDragObject() const { return FDrag.get(); }
@@ -429,6 +442,12 @@ public:
     void ViewPaintIndent(TCanvas& Canvas, const TRect& Rect, TcxTreeListNode* Node) { DrawIndent(Canvas, Rect, Node); }
     void ViewInitEdit(TcxCustomEdit& Edit) { InitEdit(Edit); }
     void ViewEditValueChanged(TcxCustomEdit& Edit) { EditValueChanged(Edit); }
+    // Whether the list takes a key pressed in its open editor (Enter and Tab moving to the next
+    // cell); the view then calls NextCellKey once the editor's event is over.
+    bool ViewEditorKey(uint16_t Key, TShiftState Shift) const { return IsNextCellKey(Key, Shift); }
+    // Moves on from the focused cell for the key (an open editor goes along); Tab past the last
+    // cell leaves the list.
+    void NextCellKey(uint16_t Key, TShiftState Shift);
     int ViewRowHeight(TcxTreeListNode* Node);
     int ViewCellSpan(TcxTreeListNode* Node, TcxTreeListColumn* Column) { return CellSpanWidth(Node, Column); }
     std::string ViewDisplayText(TcxTreeListNode* Node, int ItemIndex);
@@ -527,6 +546,8 @@ private:
     bool TakeCellClick(TPoint P);
     // Opens the focused cell's editor; a check box toggles and closes again.
     void EditFocusedCellAtOnce();
+    // Whether Enter or Tab moves to the next cell under the options.
+    bool IsNextCellKey(uint16_t Key, TShiftState Shift) const;
 
     std::unique_ptr<TcxTreeListNode> FRoot;
     std::vector<TcxTreeListColumn*> FColumns;

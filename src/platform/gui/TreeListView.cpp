@@ -32,6 +32,7 @@ int TreeVkOf(int key)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return VK_RETURN;
     if (key == Qt::Key_Escape) return VK_ESCAPE;
     if (key == Qt::Key_Space) return VK_SPACE;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return VK_TAB;
     return 0;
 }
 
@@ -45,6 +46,7 @@ int TreeQtKeyOf(uint16_t vk)
     case VK_SPACE: return Qt::Key_Space;
     case VK_UP: return Qt::Key_Up;
     case VK_DOWN: return Qt::Key_Down;
+    case VK_TAB: return Qt::Key_Tab;
     default: return Qt::Key_unknown;
     }
 }
@@ -56,6 +58,26 @@ TShiftState TreeShiftOf(Qt::KeyboardModifiers m)
     if (m & Qt::ControlModifier) s |= ssCtrl;
     if (m & Qt::AltModifier) s |= ssAlt;
     return s;
+}
+
+// Enter or Tab pressed in an open editor that the tree list takes to move to the next cell:
+// the move runs once the editor's event is over (it closes the editor).
+bool TreeEditorNextCellKey(TcxTreeList* list, QEvent* e)
+{
+    if (!list || !list->Bridge() || e->type() != QEvent::KeyPress) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const uint16_t vk = static_cast<uint16_t>(TreeVkOf(ke->key()));
+    TShiftState shift = TreeShiftOf(ke->modifiers());
+    if (ke->key() == Qt::Key_Backtab) shift |= ssShift;
+    if ((vk != VK_TAB && vk != VK_RETURN) || !list->ViewEditorKey(vk, shift)) return false;
+    TWidgetBridge* bridge = list->Bridge();
+    QMetaObject::invokeMethod(
+        bridge->Widget,
+        [bridge, vk, shift] {
+            if (!bridge->Detached) static_cast<TcxTreeList*>(bridge->Control)->NextCellKey(vk, shift);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 // Runs a canvas over a rectangle of a widget's painter, in the tree list's client coordinates;
@@ -86,6 +108,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (TreeEditorNextCellKey(Edit->Parent, e)) return true;
         if (e->type() == QEvent::KeyRelease) {
             auto* ke = static_cast<QKeyEvent*>(e);
             uint16_t vk = static_cast<uint16_t>(TreeVkOf(ke->key()));
@@ -342,6 +365,11 @@ public:
         B->List->ViewInitEdit(*edit);
     }
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { B->Accept = true; }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (TreeEditorNextCellKey(B->List, e)) return true;
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
         editor->setGeometry(option.rect);
@@ -400,7 +428,6 @@ QWidget* TTreeListView::MakeWidget(QWidget* parent)
     w->setDragEnabled(true);
     w->setFocusPolicy(Qt::StrongFocus);
     w->header()->setSectionsClickable(true);
-    w->header()->setSectionsMovable(true);
     w->header()->setStretchLastSection(false);
     QObject::connect(w, &QTreeView::expanded, [this](const QModelIndex& i) {
         if (!Syncing && !TreeNodeOf(i)->GetExpanded()) List->ViewExpandedChanged(TreeNodeOf(i), true);
@@ -465,11 +492,14 @@ void TTreeListView::Sync()
     v->setSelectionMode(List->MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     v->setRootIsDecorated(List->OptionsView.ShowRoot);
     v->header()->setVisible(List->OptionsView.Headers);
+    v->header()->setSectionsMovable(List->OptionsCustomizing.ColumnMoving);
+    const QHeaderView::ResizeMode sizing = List->OptionsView.ColumnAutoWidth             ? QHeaderView::Stretch
+                                           : List->OptionsCustomizing.ColumnHorzSizing ? QHeaderView::Interactive
+                                                                                       : QHeaderView::Fixed;
     for (int i = 0; i < List->ColumnCount(); ++i) {
         TcxTreeListColumn* c = List->Columns(i);
         v->setColumnHidden(i, !c->IsShown());
-        v->header()->setSectionResizeMode(i, List->OptionsView.ColumnAutoWidth ? QHeaderView::Stretch
-                                                                                : QHeaderView::Interactive);
+        v->header()->setSectionResizeMode(i, sizing);
         if (!List->OptionsView.ColumnAutoWidth) v->setColumnWidth(i, c->GetWidth());
     }
     KeepFixedBands();
