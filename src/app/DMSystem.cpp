@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "app/DMAction.h"
@@ -30,6 +31,7 @@
 #include "printing/PrintForms.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Messages.h"
 
@@ -278,6 +280,14 @@ void TDM_System::MakeListLookUps()
                                           {4, "Wczytane z H.V.", "HV"},
                                           {5, "Wczytane z programu zewnętrznego 1", "EXT1"},
                                           {6, "Wczytane z programu zewnętrznego 2", "EXT2"}});
+
+    LUp_NonStandardChar = std::make_unique<TStringsLookUp>();
+    LUp_NonStandardChar->SetName("LUp_NonStandardChar");
+    LUp_NonStandardChar->Columns = 24;
+    std::vector<std::string> chars;
+    for (const char* row : {"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ", "αβγδεζηθικλμνξοπρστυφχψω", "€§°±÷×‹›“”…‰©®¤†‡•¹²³¼½¾"})
+        for (const char32_t c : Utf8Decode(row)) chars.push_back(Utf8Encode(std::u32string(1, c)));
+    LUp_NonStandardChar->SetItemsStr(chars);
 }
 
 // ---- fonts and working options

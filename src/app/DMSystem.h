@@ -13,6 +13,7 @@ class TCustomLookUp;
 class TJwDBRecord;
 class TJwFieldsGroup;
 class TNumLookUp;
+class TStringsLookUp;
 class TSubLookUp;
 
 class TDM_System {
@@ -75,6 +76,9 @@ public:
     std::unique_ptr<TNumLookUp> LUp_Year;
     // Where a piece of data came from: typed in, or read from another program or a model file.
     std::unique_ptr<TCustomLookUp> LUp_DataEnterSource;
+    // Characters a keyboard seldom has, offered for insertion into texts (24 to a row): the
+    // Greek capitals and small letters, then typographic and currency signs.
+    std::unique_ptr<TStringsLookUp> LUp_NonStandardChar;
     // The 35 glyphs of 16 x 16 that the look-ups' glyph numbers refer to; five product glyphs
     // and five country flags (fuchsia is transparent in all three).
     std::unique_ptr<TImageList> ImageList;

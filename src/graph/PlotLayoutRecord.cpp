@@ -17,7 +17,7 @@
 namespace {
 
 // What the results drawings would show on paper: flow direction, insulation, critical branches
-// and circuits. Kept for the run of the program; no plot reads them yet.
+// and circuits. Kept with the stored plot layout; no plot reads them yet.
 bool PlotPipeFlowDir = false, PlotPipeInsul = false, PlotCritItems = false;
 
 constexpr int32_t PlotUserScale = -1;
@@ -119,10 +119,9 @@ void MakePlotLayoutRecord(TDM_Graph* Module)
         };
     }
 
-    // The plot file of this run of the program; not kept with the layout.
+    // The plot file and the three flags are kept with the layout like its other fields.
     AddOutputFileField(*r, "PF_PlotToFileName", "Файл для вывода для плоттер", &TCustomPicturePlotData::PlotFileName,
-                       &TCustomPicturePlotData::ExecutePlotFileDialog)
-        ->SetStoreEnabled(false);
+                       &TCustomPicturePlotData::ExecutePlotFileDialog);
     const struct {
         const char* Name;
         const char* Caption;
@@ -132,7 +131,6 @@ void MakePlotLayoutRecord(TDM_Graph* Module)
                  {"PF_PlotCritItems", "Отображать ветви и крит. цирк. кольца", &PlotCritItems}};
     for (const auto& flag : flags) {
         auto* f = NewRecordField<TEventBooleanField>(r, flag.Name, flag.Caption);
-        f->SetStoreEnabled(false);
         bool* value = flag.Value;
         f->OnGetValue = [value](TCustomJwField*, bool& v) { v = *value; };
         f->OnSetValue = [value](TCustomJwField*, bool v) { *value = v; };

@@ -161,8 +161,10 @@ TF_CustomPlotPrev::TF_CustomPlotPrev(TComponent* AOwner, TCustomPicturePlotData*
     B_ShowPagination->OnClick = [toggle](TObject*) { toggle(&TPictureLayOut::ShowPagenation); };
     B_ShowPageNumbers->OnClick = [toggle](TObject*) { toggle(&TPictureLayOut::ShowPageNumbers); };
 
-    // The plotting layout as the last preview window left it, through the drawing module's plot
-    // record (linked to it for the while).
+    // The plotting layout as the last preview window left it: what the record does not keep
+    // (and what earlier versions kept) first, then the drawing module's plot record (linked to
+    // it for the while), whose values win.
+    if (FKept) FKept->LoadPlotSettings(LayOutSection);
     if (TJwDBRecord* record = FKept ? PlotLayoutRecord() : nullptr) record->LoadFromRegistryFor(FKept, LayOutSection, 1);
 }
 
@@ -218,6 +220,7 @@ void TF_CustomPlotPrev::SelectPictureTab(int Tab)
 void TF_CustomPlotPrev::DoClose(TCloseAction& Action)
 {
     SaveFormPosition(this, ssUserEdition);
+    if (FKept) FKept->SavePlotSettings(LayOutSection);
     if (TJwDBRecord* record = FKept ? PlotLayoutRecord() : nullptr) record->SaveToRegistryFor(FKept, LayOutSection, 1);
     TdxBar_Form::DoClose(Action);
 }

@@ -262,6 +262,24 @@ void TPictureLayOut16Interface::Store16(TObjectStream16& S) const
     WriteValue16<uint8_t>(S, GetColorMode());
 }
 
+// ---------------------------------------------------------------- layout in the settings
+
+void TPictureLayOut::LoadPlotSettings(const std::string& Section)
+{
+    LoadFromSettings(Section + "\\");
+    const int32_t standard = SettingsReadInteger(Section, "StandardScale", ssUserVersion, StandardScale);
+    if (KnownStandardScale(standard)) StandardScale = standard;
+    const int32_t scale = SettingsReadInteger(Section, "Scale", ssUserVersion, Scale);
+    if (scale > 0) Scale = scale;
+    PlotWindow = SettingsReadBool(Section, "PlotWindow", ssUserVersion, PlotWindow);
+    PlotAll = !PlotWindow;
+    ShowPageNumbers = SettingsReadBool(Section, "ShowPageNumbers", ssUserVersion, ShowPageNumbers);
+    ShowPagenation = SettingsReadBool(Section, "ShowPagenation", ssUserVersion, ShowPagenation);
+    SetColorMode(SettingsReadInteger(Section, "ColorMode", ssUserVersion, FColorMode));
+}
+
+void TPictureLayOut::SavePlotSettings(const std::string& Section) const { SaveToSettings(Section + "\\"); }
+
 // ---------------------------------------------------------------- plot data
 
 TCustomPicturePlotData::TCustomPicturePlotData(TComponent* AOwner) : TComponent(AOwner) {}

@@ -55,6 +55,13 @@ public:
     // when the margins or the unprintable edges leave no paper.
     void UpdateFromPrinter() override;
     int32_t PageCount() const { return RowCount * ColumnCount; }
+    // What the plot record does not keep, under Section of the user's settings: the font and
+    // the page decorations (header, footer, page number, pen width, first page) in the page
+    // layout's own subsections. Loading also takes the plotting values that earlier versions
+    // kept beside them, so a layout saved before the record is not lost; values not stored, or
+    // no plot can use, keep what is held.
+    void LoadPlotSettings(const std::string& Section);
+    void SavePlotSettings(const std::string& Section) const;
 
 private:
     uint8_t FColorMode = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ImgList.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Utf8.h"
 #include "printing/PrintForms.h"
 
 namespace {
@@ -215,6 +217,19 @@ TEST_F(SystemModuleTest, ListLookUpsAndTheirSubsets)
         EXPECT_FALSE(s.sub->HasId(s.ids.back() + 1));
     }
     EXPECT_EQ(m.SLUp_L->GetItem(1)->Caption, "cm");
+
+    // Three rows of 24 characters, each offered once: the Greek capitals, the small letters, the
+    // signs.
+    TCustomLookUp& chars = *m.LUp_NonStandardChar;
+    ASSERT_EQ(chars.Count(), 72);
+    EXPECT_EQ(chars.Columns, 24);
+    std::set<std::string> seen;
+    for (int i = 0; i < chars.Count(); ++i) {
+        EXPECT_EQ(Utf8Decode(chars.GetItem(i)->Caption).size(), 1u) << i;
+        EXPECT_TRUE(seen.insert(chars.GetItem(i)->Caption).second) << chars.GetItem(i)->Caption;
+    }
+    const std::pair<int, const char*> places[] = {{0, "Α"}, {23, "Ω"}, {24, "α"}, {47, "ω"}, {48, "€"}, {71, "¾"}};
+    for (const auto& [index, text] : places) EXPECT_EQ(chars.GetItem(index)->Caption, text) << index;
 }
 
 TEST_F(SystemModuleTest, HintTimesAreKeptInTheProgramWideValues)

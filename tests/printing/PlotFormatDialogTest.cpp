@@ -14,6 +14,7 @@
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
+#include "foundation/Settings.h"
 #include "graph/PlotLayoutRecord.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
@@ -269,4 +270,105 @@ TEST_F(PlotFormatDialogTest, AStoredPlotLayoutComesBackIntoTheRecordsFields)
     EXPECT_TRUE(checked);
     layout.Reset();
     PlotLayoutRecord()->SaveToRegistryFor(&layout, TF_CustomPlotPrev::LayOutSection, 1);
+}
+
+// What the record has no field for (font, page decorations, pen width, first page) and the plot
+// file and flags survive a closed preview window as well.
+TEST_F(PlotFormatDialogTest, APreviewKeepsTheFontDecorationsPlotFileAndFlags)
+{
+    TVectPicture picture;
+    picture.SetNameStr("PPlan");
+    TPictureLayOut& layout = *CurrentVectPicturePlotData().GetPictureLayOut();
+    TJwDBRecord* record = PlotLayoutRecord();
+    ASSERT_NE(record, nullptr);
+    const std::string plotFile = TempPath("kept.plt");
+    RunFormSteps<TF_PlotPrevcurrent>(
+        {[&](TF_PlotPrevcurrent& f) {
+            layout.Font->SetName("Courier New");
+            layout.Font->SetSize(14);
+            layout.PrintHeader = false;
+            layout.PrintFooter = false;
+            layout.PrintPageNumber = false;
+            layout.PenWidth = 3;
+            layout.StartPageNo = 7;
+            TCustomPicturePlotData::PlotFileName() = plotFile;
+            record->FieldByName("PF_PlotPipeInsul")->SetAsBoolean(true);
+            record->FieldByName("PF_PlotCritItems")->SetAsBoolean(true);
+            ClickControl(f.M_Close);
+        }},
+        [](TF_PlotPrevcurrent& f) { f.Close(); }, [&] { picture.Plot(); });
+
+    layout.Reset();
+    TCustomPicturePlotData::PlotFileName().clear();
+    record->FieldByName("PF_PlotPipeInsul")->SetAsBoolean(false);
+    record->FieldByName("PF_PlotCritItems")->SetAsBoolean(false);
+    bool checked = false;
+    RunFormSteps<TF_PlotPrevcurrent>(
+        {[&](TF_PlotPrevcurrent& f) {
+            EXPECT_EQ(layout.Font->GetName(), "Courier New");
+            EXPECT_EQ(layout.Font->GetSize(), 14);
+            EXPECT_FALSE(layout.PrintHeader);
+            EXPECT_FALSE(layout.PrintFooter);
+            EXPECT_FALSE(layout.PrintPageNumber);
+            EXPECT_EQ(layout.PenWidth, 3);
+            EXPECT_EQ(layout.StartPageNo, 7);
+            EXPECT_EQ(TCustomPicturePlotData::PlotFileName(), plotFile);
+            EXPECT_TRUE(record->FieldByName("PF_PlotPipeInsul")->GetAsBoolean());
+            EXPECT_TRUE(record->FieldByName("PF_PlotCritItems")->GetAsBoolean());
+            EXPECT_FALSE(record->FieldByName("PF_PlotPipeFlowDir")->GetAsBoolean());
+            checked = true;
+            ClickControl(f.M_Close);
+        }},
+        [](TF_PlotPrevcurrent& f) { f.Close(); }, [&] { picture.Plot(); });
+    EXPECT_TRUE(checked);
+
+    layout.Reset();
+    TCustomPicturePlotData::PlotFileName().clear();
+    for (const char* flag : {"PF_PlotPipeInsul", "PF_PlotCritItems"}) record->FieldByName(flag)->SetAsBoolean(false);
+    layout.SavePlotSettings(TF_CustomPlotPrev::LayOutSection);
+    record->SaveToRegistryFor(&layout, TF_CustomPlotPrev::LayOutSection, 1);
+}
+
+// A layout that an earlier version kept (the page layout's subsections and the plotting values
+// beside them, no record fields) is read, not silently dropped.
+TEST_F(PlotFormatDialogTest, ALayoutUnderTheFormerKeysIsRead)
+{
+    const std::string section = "FormerPlotLayout";
+    SettingsWriteString("Arial", section + "\\Font", "Name", ssUserVersion);
+    SettingsWriteInteger(12, section + "\\Font", "Size", ssUserVersion);
+    SettingsWriteFloat(1.5, section + "\\PageLayOut", "MargL", ssUserVersion);
+    SettingsWriteInteger(2, section + "\\PageLayOut", "Orientation", ssUserVersion);
+    SettingsWriteBool(false, section + "\\PageLayOut", "PrintFooter", ssUserVersion);
+    SettingsWriteInteger(5, section + "\\PageLayOut", "StartPageNo", ssUserVersion);
+    SettingsWriteInteger(-1, section, "StandardScale", ssUserVersion);
+    SettingsWriteInteger(250, section, "Scale", ssUserVersion);
+    SettingsWriteBool(true, section, "PlotWindow", ssUserVersion);
+    SettingsWriteBool(false, section, "ShowPagenation", ssUserVersion);
+    SettingsWriteInteger(4, section, "ColorMode", ssUserVersion);
+
+    TPictureLayOut layout;
+    layout.LoadPlotSettings(section);
+    EXPECT_EQ(layout.Font->GetName(), "Arial");
+    EXPECT_EQ(layout.Font->GetSize(), 12);
+    EXPECT_DOUBLE_EQ(layout.MargL, 1.5);
+    EXPECT_DOUBLE_EQ(layout.MargR, 2) << "a value not stored keeps the one held";
+    EXPECT_EQ(layout.Orientation, 2);
+    EXPECT_FALSE(layout.PrintFooter);
+    EXPECT_TRUE(layout.PrintHeader);
+    EXPECT_EQ(layout.StartPageNo, 5);
+    EXPECT_EQ(layout.StandardScale, -1);
+    EXPECT_EQ(layout.Scale, 250);
+    EXPECT_TRUE(layout.PlotWindow);
+    EXPECT_FALSE(layout.PlotAll);
+    EXPECT_FALSE(layout.ShowPagenation);
+    EXPECT_TRUE(layout.ShowPageNumbers);
+    EXPECT_EQ(layout.GetColorMode(), 4);
+
+    // A standard scale or a scale no plot can use keeps the one held.
+    SettingsWriteInteger(33, section, "StandardScale", ssUserVersion);
+    SettingsWriteInteger(0, section, "Scale", ssUserVersion);
+    TPictureLayOut fresh;
+    fresh.LoadPlotSettings(section);
+    EXPECT_EQ(fresh.StandardScale, 100);
+    EXPECT_EQ(fresh.Scale, 100);
 }
