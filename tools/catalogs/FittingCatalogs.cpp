@@ -115,6 +115,9 @@ void AddPresets(TStarterFittings& Out, const TStarterTable& T, const char* Prese
 {
     for (int r = 0; r < T.RowCount(); ++r) {
         auto& item = Out.Item<TItem>(T, r, SidesOf(T.Integer(r, "type")) | coInsertInRes);
+        // The flag the results read as "the fitting has a setting": its presets make lines of the
+        // presets table.
+        item.SetFlag(FittingHasSetting, true);
         auto& row = RowAtDn<TRow>(item, T, r);
         auto preset = std::make_unique<TPreset>();
         preset->SetSymbol(T.Text(r, PresetColumn));

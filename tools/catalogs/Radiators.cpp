@@ -23,8 +23,6 @@ constexpr uint8_t FittingItemType = 3;
 constexpr uint32_t RadiatorValveSizes = 0x7;
 // The kind of a valve built into a radiator.
 constexpr uint16_t BuiltInValveKind = 43;
-// A built-in valve's presetting is shown with its results.
-constexpr uint32_t FittingHasSetting = 0x100;
 // Factor bytes in hundredths; 255 means none.
 constexpr uint8_t FullOutputFactor = 100;
 constexpr uint8_t NoFactor = 255;

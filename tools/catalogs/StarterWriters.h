@@ -15,6 +15,9 @@ struct TStarterCatalogs;
 // The producer of every starter item.
 inline constexpr const char* StarterProducer = "Типовой";
 
+// The flag of a fitting that has a setting: the results list its presets.
+inline constexpr uint32_t FittingHasSetting = 0x100;
+
 // The connection type of the starter equipment, an internal inch thread, and the connection
 // code of that thread in a DN.
 inline constexpr int32_t StarterInchThreadType = 105;
