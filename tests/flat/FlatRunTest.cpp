@@ -13,6 +13,7 @@
 
 #include "FlatSample.h"
 #include "app/Fmainadd.h"
+#include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
@@ -25,6 +26,10 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "model/DOgol.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "results/ResultWindows.h"
+#include "tables/Tab16.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
@@ -261,4 +266,42 @@ TEST_F(FlatSample, CalculatedAsDesigned)
     Open(file);
     for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
     EXPECT_TRUE(WithoutRunTime(ReadAll(ResultsFileNameOf(file))) == WithoutRunTime(results));
+}
+
+// The result tables the main window opens over the run: circuits, radiators, pipes and the bill of
+// materials hold the installation's lines (pictures in the screenshots folder).
+TEST_F(FlatSample, ResultTablesShowTheRun)
+{
+    Open(SampleCopy("flat-tables"));
+    for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+    TComponent owner{nullptr};
+    auto* tables = new TMainResultTables(&owner);
+    const std::pair<TResultWindow, const char*> shown[] = {
+        {TResultWindow::Circuits, "circuits"},
+        {TResultWindow::Radiators, "radiators"},
+        {TResultWindow::Pipes, "pipes"},
+        {TResultWindow::PipeMaterials, "pipe-materials"},
+        {TResultWindow::RadiatorMaterials, "radiator-materials"},
+        {TResultWindow::FittingMaterials, "fitting-materials"}};
+    for (const auto& [kind, name] : shown) {
+        SCOPED_TRACE(name);
+        TFWResult* window = tables->OpenTable(kind);
+        ASSERT_NE(window, nullptr);
+        TTabData16* data = tables->SourceOf(kind);
+        ASSERT_NE(data, nullptr);
+        std::string text;
+        for (int32_t i = 0; i < data->GetCount(); ++i) text += data->GetLine(i) + "\n";
+        EXPECT_GT(data->GetCount(), 0);
+        if (kind == TResultWindow::Radiators || kind == TResultWindow::RadiatorMaterials)
+            EXPECT_NE(text.find(FlatSampleRadiator), std::string::npos) << text;
+        if (kind == TResultWindow::FittingMaterials) {
+            EXPECT_NE(text.find(FlatSampleThermostaticValve), std::string::npos) << text;
+            EXPECT_NE(text.find(FlatSampleLockshield), std::string::npos) << text;
+        }
+        TBitmap shot(window->ClientWidth(), window->ClientHeight());
+        window->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(std::string("flat-") + name + ".png"));
+        window->Close();
+        Application->ProcessMessages();
+    }
 }
