@@ -386,7 +386,12 @@ int TDzialka::FittingSizeFor(const TDKDzt0& item) const
     const TDKRur* series = DzSeries(*this);
     if (!series || !series->IsRowIndex(DiameterIndex)) return NoSize;
     if (!item.UsesStandardDns()) return PipeSizeCode();
-    return item.StandardSizeFor(series->Row(DiameterIndex)->Dn);
+    const int size = item.StandardSizeFor(series->Row(DiameterIndex)->Dn);
+    if (size != NoSize || v16::StandardDnIndex(series->Row(DiameterIndex)->Dn) != NoSize) return size;
+    // A copper or plastic size (12, 18 ...) is no standard DN: its row's size code names the DN
+    // it counts as.
+    const int code = PipeSizeCode();
+    return code >= 0 && code < 32 && (item.GetSizeMask() & (1u << code)) ? code : NoSize;
 }
 
 double TDzialka::ActualEmittedHeat() { return RoundToReal48(EmittedHeat()); }

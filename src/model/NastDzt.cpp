@@ -53,8 +53,8 @@ bool NastAuthorityOption()
 
 int TDztCollItem::Size() const
 {
-    if (SizeIndex != 255 || !Section) return SizeIndex;
-    return Section->DiameterIndex;
+    if (SizeIndex != 255 || !Section || !Data) return SizeIndex;
+    return Section->FittingSizeFor(*Data);
 }
 
 void TDztCollItem::Replace(TDKDzt0* chosen)

@@ -6,7 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include "PipeCalcFixtures.h"
 #include "ReceiverCalcFixtures.h"
+#include "catalog16/Dzt0.h"
 #include "catalog16/DztInfo.h"
 #include "model/Dane.h"
 #include "model/DOgol.h"
@@ -227,4 +229,48 @@ TEST(Presets, ListsUsedAgainPresetAsNewOnes)
                         if (data == again.fittings[i].get()) data = fresh.fittings[i].get();
             EXPECT_EQ(usedLeft, madeLeft);
         }
+}
+
+namespace {
+
+// A valve of standard DNs that notes the size each preset step asks it at.
+class TSizeNotingValve : public TCalcTestFitting {
+public:
+    TSizeNotingValve() : TCalcTestFitting(PresetRegulatingKind, 0, 1000) {}
+    uint32_t GetSizeMask() const override { return 0xFFFF; }
+    double PresetLoss(int size, double mode, double flow) override
+    {
+        Sizes.push_back(size);
+        return TCalcTestFitting::PresetLoss(size, mode, flow);
+    }
+    TDKDzt0* Select(int size, double& pressure, int mode, double flow) override
+    {
+        Sizes.push_back(size);
+        return TCalcTestFitting::Select(size, pressure, mode, flow);
+    }
+    std::vector<int> Sizes;
+};
+
+}  // namespace
+
+// A fitting the section gives no size of its own is preset at the size that matches its pipe, not
+// at the pipe's row in its series: a DN 20 steel pipe (the series' second row) asks the valve at
+// its DN 20.
+TEST(Presets, AFittingIsAskedAtTheSizeOfItsPipe)
+{
+    PipeCalcProject project;
+    auto pipe = MakeCalcPipe();
+    pipe->DiameterIndex = 1;
+    pipe->StateFlags |= 1;
+    pipe->VolumeFlow = 0.5;
+    TSizeNotingValve valve;
+    TDztInfoItem entry;
+    entry.Item = &valve;
+    entry.Count = 1;
+    TNastDztItems items(-1);
+    items.AddItem(entry, pipe.get());
+    double pressure = 500;
+    items.UpdateItems(pressure);
+    ASSERT_FALSE(valve.Sizes.empty());
+    for (int size : valve.Sizes) EXPECT_EQ(size, v16::StandardDnIndex(20));
 }

@@ -1,0 +1,307 @@
+// The sample flat of five radiators, opened from its file and calculated by the program's run the
+// way the main window's command runs it: the outcome held against a hand calculation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FlatSample.h"
+#include "app/Fmainadd.h"
+#include "app/MainResultTables.h"
+#include "calc/CalcCommand.h"
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "catalog16/CatalogFolders.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/Dzt0.h"
+#include "catalog16/DztInfo.h"
+#include "common/TestUtil.h"
+#include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/ErrorItem16.h"
+#include "model/DOgol.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "results/ResultWindows.h"
+#include "tables/Tab16.h"
+#include "model/Dane.h"
+#include "model/Grzejnik.h"
+#include "model/HvVectPicture.h"
+#include "model/Przew.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "results/WOgol.h"
+#include "results/WPompa.h"
+#include "results/Wyniki.h"
+
+namespace fs = std::filesystem;
+
+class FlatSample : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The catalogs as the main window opens them: the starter catalogs beside the program.
+        SavedHolder = DaneKat;
+        Holder = std::make_unique<TDaneKat>(CatalogDataFolder());
+        DaneKat = Holder.get();
+        Holder->OpenFiles();
+        Holder->KeepDefaultPipes();
+        SavedDocument = ProjectDocument;
+        SavedFileName = ProjectFileName;
+    }
+    void TearDown() override
+    {
+        FreeResults();
+        Doc.reset();
+        ProjectDocument = SavedDocument;
+        ProjectFileName = SavedFileName;
+        DaneKat = SavedHolder;
+        Holder.reset();
+    }
+    // Opens the project file as the program does.
+    void Open(const std::string& file)
+    {
+        FreeResults();
+        ProjectDocument = nullptr;
+        Doc.reset();
+        ProjectFileName = file;
+        Doc = std::make_unique<TDane>(TDane::TLoadFromFile{}, false);
+        ProjectDocument = Doc.get();
+    }
+    // A copy of the sample in a folder of its own.
+    static std::string SampleCopy(const std::string& name)
+    {
+        const std::string dir = TempPath(name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string file = dir + "/five-radiators.grd";
+        fs::copy_file(FlatSampleFile(), file);
+        return file;
+    }
+    // Runs the calculation command on the open project: the entries of its errors file.
+    std::vector<std::unique_ptr<TErrorItem16>> Calculate()
+    {
+        EXPECT_TRUE(CalculateProject(*Doc, nullptr));
+        std::vector<std::unique_ptr<TErrorItem16>> entries;
+        const std::string gre = ErrorsFileNameOf(ProjectFileName);
+        for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
+        return entries;
+    }
+    // The sections of a layer of the project's picture, in drawing order.
+    template <class T>
+    std::vector<T*> Sections(const char* layerName)
+    {
+        std::vector<T*> found;
+        TLayer16* layer = Doc->Pictures.front()->TypedLayer(layerName);
+        for (int32_t i = 0; layer && i < layer->Count(); ++i)
+            if (auto* s = dynamic_cast<T*>(layer->At(i))) found.push_back(s);
+        return found;
+    }
+
+    std::unique_ptr<TDane> Doc;
+
+private:
+    std::unique_ptr<TDaneKat> Holder;
+    TDaneKat* SavedHolder = nullptr;
+    TDane* SavedDocument = nullptr;
+    std::string SavedFileName;
+};
+
+// The sample is what the builder draws and the program saves; HV_WRITE_FLAT_SAMPLE=1 writes it
+// anew into the test data first.
+TEST_F(FlatSample, FileIsWhatTheBuilderSaves)
+{
+    const std::string file = TempPath("flat-built/five-radiators.grd");
+    fs::create_directories(fs::path(file).parent_path());
+    {
+        TDane built;
+        // A new document names itself.
+        ProjectFileName = file;
+        ProjectDocument = &built;
+        BuildFlatSample(built);
+        ASSERT_TRUE(built.SaveProject());
+        ProjectDocument = nullptr;
+    }
+    if (const char* write = std::getenv("HV_WRITE_FLAT_SAMPLE"); write && std::string(write) == "1")
+    {
+        fs::create_directories(fs::path(FlatSampleFile()).parent_path());
+        fs::copy_file(file, FlatSampleFile(), fs::copy_options::overwrite_existing);
+    }
+    const std::string sample = ReadAll(FlatSampleFile());
+    ASSERT_FALSE(sample.empty()) << FlatSampleFile();
+    EXPECT_TRUE(ReadAll(file) == sample) << "the sample is stale: run with HV_WRITE_FLAT_SAMPLE=1";
+}
+
+namespace {
+
+// Hand calculation: the specific heat of water at the mean 70 °C of a 75/65 system (J/(kg K)).
+constexpr double HandSpecificHeat = 4190;
+// The copper sizes the starter series offers between the pipe type's least and greatest DN.
+const int CopperDns[] = {12, 15, 18, 22, 28};
+// The thermostatic valve's Kv without presetting (m3/h).
+constexpr double OpenThermostaticKv = 0.8;
+
+// The bytes of the results file with the minute of writing blanked: a run writes the date and time
+// it finished, as year, month, day, weekday, hour and minute.
+std::string WithoutRunTime(std::string bytes)
+{
+    int year, month, day;
+    DecodeDate(Now(), year, month, day);
+    std::string date;
+    for (int v : {year, month, day}) {
+        date += static_cast<char>(v & 0xFF);
+        date += static_cast<char>((v >> 8) & 0xFF);
+    }
+    const size_t at = bytes.find(date);
+    if (at == std::string::npos || bytes.find(date, at + 1) != std::string::npos) {
+        ADD_FAILURE() << "no single date of writing in the results file";
+        return bytes;
+    }
+    bytes.replace(at, 12, 12, '\0');
+    return bytes;
+}
+
+}  // namespace
+
+// The run finishes without errors; the radiators take the flows of their rooms' loads, the pipes
+// the copper sizes, the thermostatic valves their presettings, and the pump the head of the index
+// circuit on top of the boiler's own loss. Saved, reopened and calculated again, the project gives
+// the same results file.
+TEST_F(FlatSample, CalculatedAsDesigned)
+{
+    const std::string file = SampleCopy("flat-run");
+    Open(file);
+    const double boilerLoss = Doc->General->SourcePressureLoss;
+    int warnings = 0;
+    for (const auto& entry : Calculate()) {
+        std::string text;
+        entry->GetText(text);
+        // Ids above 59000 are errors; the rest are warnings the error list shows in black.
+        EXPECT_LE(entry->MessageId, 59000) << text;
+        std::cout << "warning " << entry->MessageId << ": " << text << "\n";
+        ++warnings;
+    }
+    RecordProperty("warnings", warnings);
+
+    const auto radiators = Sections<TGrzejnik>(hvlayer::Radiators);
+    const auto supply = Sections<TPrzewod>(hvlayer::SupplyPipes);
+    const auto back = Sections<TPrzewod>(hvlayer::ReturnPipes);
+    ASSERT_EQ(radiators.size(), FlatSampleRooms.size());
+    // Each mains holds its riser to the boiler, then per radiator the stretch to its tee and its
+    // connection.
+    ASSERT_EQ(supply.size(), 1 + 2 * FlatSampleRooms.size());
+    ASSERT_EQ(back.size(), supply.size());
+    std::vector<double> rings;
+    for (size_t j = 0; j < radiators.size(); ++j) {
+        const TFlatSampleRoom& room = FlatSampleRooms[j];
+        SCOPED_TRACE(std::string("room ") + room.Symbol);
+        const TGrzejnik& r = *radiators[j];
+        const double g = room.HeatLoss / (HandSpecificHeat * FlatSampleDifference);
+        EXPECT_NEAR(r.Flow, g, 0.005 * g);
+        std::cout << "radiator " << room.Symbol << ": Q " << room.HeatLoss << " W, hand G " << g * 3600 << " kg/h, run G "
+                  << r.Flow * 3600 << " kg/h, output " << r.HeatOutput << " W, size row " << r.SizeRow << "\n";
+        // The ring through the radiator: the mains up to its tee and back, its connections, itself.
+        double ring = r.PressureLossValue + supply[0]->PressureLossValue + back[0]->PressureLossValue;
+        for (size_t k = 0; k <= j; ++k)
+            ring += supply[1 + 2 * k]->PressureLossValue + back[1 + 2 * k]->PressureLossValue;
+        ring += supply[2 + 2 * j]->PressureLossValue + back[2 + 2 * j]->PressureLossValue;
+        rings.push_back(ring);
+        std::cout << "  ring loss " << ring << " Pa\n";
+    }
+    for (const auto* pipes : {&supply, &back})
+        for (TPrzewod* pipe : *pipes) {
+            SCOPED_TRACE(pipe->ObjectNumber);
+            EXPECT_NE(std::find(std::begin(CopperDns), std::end(CopperDns), pipe->PipeDn()), std::end(CopperDns))
+                << pipe->PipeDn();
+            EXPECT_GT(pipe->PressureLossValue, 0);
+        }
+    // The thermostatic valves and lockshields sit on the radiators' connections. The index
+    // circuit's valve stays fully open; the others are preset to throttle their surplus.
+    double index = -1;
+    for (size_t j = 0; j < radiators.size(); ++j)
+        for (TPrzewod* pipe : {supply[2 + 2 * j], back[2 + 2 * j]}) {
+            const char* symbol = pipe == supply[2 + 2 * j] ? FlatSampleThermostaticValve : FlatSampleLockshield;
+            bool found = false;
+            for (int k = 0; pipe->FittingList && k < pipe->FittingList->Count(); ++k) {
+                TDKDzt0* item = (*pipe->FittingList)[k].Item;
+                if (item->GetSymbol() != symbol) continue;
+                found = true;
+                if (pipe == supply[2 + 2 * j]) {
+                    EXPECT_NE(item->SettingResult(), EmptyReal) << "radiator " << j + 1 << ": no presetting";
+                    if (std::abs(item->Kv(pipe->FittingSizeFor(*item), pipe->VolumeFlow) - OpenThermostaticKv) < 1e-6) {
+                        EXPECT_EQ(index, -1) << "one index circuit";
+                        index = rings[j];
+                    }
+                    std::cout << "radiator " << j + 1 << ": " << symbol << " presetting " << item->SettingResult()
+                              << ", Kv " << item->Kv(pipe->FittingSizeFor(*item), pipe->VolumeFlow) << "\n";
+                }
+            }
+            EXPECT_TRUE(found) << symbol << " on the connection of radiator " << j + 1;
+        }
+
+    ASSERT_GT(index, 0) << "no valve left open";
+    // The presets balance every ring to the index circuit.
+    for (double ring : rings) EXPECT_NEAR(ring, index, 0.05 * index);
+
+    // The pump of the results: the boiler's loss and the index circuit's.
+    ASSERT_TRUE(LoadResults());
+    ASSERT_NE(Wyniki, nullptr);
+    ASSERT_EQ(Wyniki->Pumps.size(), 1u);
+    const TWPompa& pump = *Wyniki->Pumps.front();
+    std::cout << "pump: dp " << pump.DP << " Pa, head " << pump.Head << " m, index ring " << index << " Pa\n";
+    EXPECT_NEAR(pump.DP, boilerLoss + index, 0.5);
+    EXPECT_NEAR(pump.Head, pump.DP / (pump.Ro * 9.81), 0.01);
+    FreeResults();
+
+    // Saved, reopened, calculated again: the same results but for the minute of writing.
+    const std::string results = ReadAll(ResultsFileNameOf(file));
+    ASSERT_FALSE(results.empty());
+    ASSERT_TRUE(Doc->SaveProject());
+    Open(file);
+    for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+    EXPECT_TRUE(WithoutRunTime(ReadAll(ResultsFileNameOf(file))) == WithoutRunTime(results));
+}
+
+// The result tables the main window opens over the run: circuits, radiators, pipes and the bill of
+// materials hold the installation's lines (pictures in the screenshots folder).
+TEST_F(FlatSample, ResultTablesShowTheRun)
+{
+    Open(SampleCopy("flat-tables"));
+    for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+    TComponent owner{nullptr};
+    auto* tables = new TMainResultTables(&owner);
+    const std::pair<TResultWindow, const char*> shown[] = {
+        {TResultWindow::Circuits, "circuits"},
+        {TResultWindow::Radiators, "radiators"},
+        {TResultWindow::Pipes, "pipes"},
+        {TResultWindow::PipeMaterials, "pipe-materials"},
+        {TResultWindow::RadiatorMaterials, "radiator-materials"},
+        {TResultWindow::FittingMaterials, "fitting-materials"}};
+    for (const auto& [kind, name] : shown) {
+        SCOPED_TRACE(name);
+        TFWResult* window = tables->OpenTable(kind);
+        ASSERT_NE(window, nullptr);
+        TTabData16* data = tables->SourceOf(kind);
+        ASSERT_NE(data, nullptr);
+        std::string text;
+        for (int32_t i = 0; i < data->GetCount(); ++i) text += data->GetLine(i) + "\n";
+        EXPECT_GT(data->GetCount(), 0);
+        if (kind == TResultWindow::Radiators || kind == TResultWindow::RadiatorMaterials)
+            EXPECT_NE(text.find(FlatSampleRadiator), std::string::npos) << text;
+        if (kind == TResultWindow::FittingMaterials) {
+            EXPECT_NE(text.find(FlatSampleThermostaticValve), std::string::npos) << text;
+            EXPECT_NE(text.find(FlatSampleLockshield), std::string::npos) << text;
+        }
+        TBitmap shot(window->ClientWidth(), window->ClientHeight());
+        window->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(std::string("flat-") + name + ".png"));
+        window->Close();
+        Application->ProcessMessages();
+    }
+}
