@@ -11,9 +11,11 @@
 
 #include "drawing16/GraphCon.h"
 #include "drawing16/GraphObject16.h"
+#include "catalog16/Units.h"
 #include "drawing16/Units.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/ObjStream16.h"
+#include "model/Units.h"
 #include "platform/gui/DeviceContext.h"
 #include "../tests/drawing16/TestObjects16.h"
 
@@ -38,9 +40,13 @@ inline std::unique_ptr<TVectPicture16> FuzzReadPicture(const std::vector<uint8_t
     return TVectPicture16::Load(nullptr, s);
 }
 
+// The installation's units as the program starts them: the project's objects (networks,
+// receivers, fittings, rooms) read in a picture as they do in a project; the test objects too.
 inline void Setup(const std::string&)
 {
     InitDrawing16Units();
+    InitCatalog16Units();
+    InitModelUnits();
     RegisterTestObjects16();
 }
 

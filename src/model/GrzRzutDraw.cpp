@@ -69,7 +69,12 @@ double PlanAngleOf(int32_t dx, int32_t dy)
 TPoint TGrzRzut::ToPicture(int32_t u, int32_t v) const
 {
     const double c = std::cos(Angle), s = std::sin(Angle);
-    return {static_cast<int>(X + RoundInt(c * u + s * v)), static_cast<int>(Y + RoundInt(c * v - s * u))};
+    // A damaged file can place and size the radiator anywhere: a corner beyond the drawing
+    // space stops at its edge instead of wrapping round.
+    const auto at = [](int32_t base, double offset) {
+        return static_cast<int>(std::clamp<int64_t>(base + Round(offset), INT32_MIN, INT32_MAX));
+    };
+    return {at(X, c * u + s * v), at(Y, c * v - s * u)};
 }
 
 void TGrzRzut::BodyCorners(TPoint corners[4]) const

@@ -13,6 +13,7 @@
 #include "../../fuzz/HeatLoadHarness.h"
 #include "../../fuzz/MarkupHarness.h"
 #include "../../fuzz/MaterialsHarness.h"
+#include "../../fuzz/MessagesCatalogHarness.h"
 #include "../../fuzz/MetafileHarness.h"
 #include "../../fuzz/ObjStreamHarness.h"
 #include "../../fuzz/Picture16Harness.h"
@@ -67,6 +68,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
     fuzzpic16::Setup(folder);
     fuzzcat::Setup(folder);
     fuzzmat::Setup(folder);
+    fuzzmessages::Setup(folder);
     const struct {
         const char* name;
         TRunInput run;
@@ -76,6 +78,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
         {"picture16", fuzzpic16::RunInput}, {"catalog", fuzzcat::RunInput},
         {"metafile", fuzzmetafile::RunInput}, {"fittings", fuzzfitt::RunInput},
         {"pumps", fuzzpump::RunInput},      {"materials", fuzzmat::RunInput},
+        {"messagescat", fuzzmessages::RunInput},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);
