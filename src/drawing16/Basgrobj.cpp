@@ -177,8 +177,50 @@ std::vector<TSegment16> LineSymbolSegments16(int32_t x1, int32_t y1, int32_t x2,
     return out;
 }
 
+namespace {
+
+// A line symbol far longer than the area it can show in (an object far out, or a damaged one)
+// would make millions of dashes: its ends are drawn in to whole periods around that area, so the
+// dashes that show keep their places. False when none of it can show.
+bool ClipLongLineSymbol16(const TRect& clip, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2)
+{
+    constexpr double period = 25, margin = 2 * period;
+    if (IsRectEmpty(clip)) return true;
+    const double reach = std::hypot(double(clip.Right) - clip.Left, double(clip.Bottom) - clip.Top);
+    if (std::hypot(double(x2) - x1, double(y2) - y1) <= 4 * reach + 1000 * period) return true;
+    // The dashes are counted from the end with the smaller X (the smaller coordinate on an axis).
+    if (x1 == x2 ? y2 < y1 : x2 < x1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const double dx = double(x2) - x1, dy = double(y2) - y1, len = std::hypot(dx, dy);
+    const double ux = dx / len, uy = dy / len;
+    // The part of the line within the area and its margin, as distances from the first end.
+    double from = 0, to = len;
+    const auto limit = [&](double d, double lo, double hi, double start) {
+        if (d == 0) return start >= lo && start <= hi;
+        double a = (lo - start) / d, b = (hi - start) / d;
+        if (a > b) std::swap(a, b);
+        from = std::max(from, a);
+        to = std::min(to, b);
+        return from <= to;
+    };
+    if (!limit(ux, clip.Left - margin, clip.Right + margin, x1) || !limit(uy, clip.Top - margin, clip.Bottom + margin, y1))
+        return false;
+    const double start = std::floor(from / period) * period, end = std::min(len, (std::ceil(to / period) + 1) * period);
+    const double ox = x1, oy = y1;
+    x1 = BasRound(ox + ux * start);
+    y1 = BasRound(oy + uy * start);
+    x2 = BasRound(ox + ux * end);
+    y2 = BasRound(oy + uy * end);
+    return true;
+}
+
+} // namespace
+
 void DrawLineSymbol16(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
+    if (!ClipLongLineSymbol16(dc.GetClipRect(), x1, y1, x2, y2)) return;
     for (const TSegment16& s : LineSymbolSegments16(x1, y1, x2, y2)) DrawLine16(dc, s.From.X, s.From.Y, s.To.X, s.To.Y);
 }
 

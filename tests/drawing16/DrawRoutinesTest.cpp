@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include "app/Config.h"
@@ -163,6 +164,41 @@ TEST(DrawRoutines16, LineSymbolDashes)
     EXPECT_EQ(CountColor(b, {5, 0, 6, 15}, clBlack), 15);
     EXPECT_EQ(CountColor(b, {5, 15, 6, 25}, clBlack), 0);
     EXPECT_EQ(CountColor(b, {5, 25, 6, 50}, clBlack), 25);
+}
+
+// A line symbol thousands of kilometres long (an object far out, or a damaged file) paints at
+// once, with its dashes where the whole line puts them.
+TEST(DrawRoutines16, AVeryLongLineSymbolDrawsTheDashesThatShow)
+{
+    const auto paint = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        auto b = std::make_unique<TBitmap>(200, 200);
+        TCanvas& c = *b->GetCanvas();
+        c.Brush->SetColor(clWhite);
+        c.FillRect({0, 0, 200, 200});
+        c.Pen->SetColor(clBlack);
+        DrawLineSymbol16(c, x1, y1, x2, y2);
+        return b;
+    };
+    const auto same = [](TBitmap& a, TBitmap& b) {
+        return CountColor(a, {0, 0, 200, 200}, clBlack) == CountColor(b, {0, 0, 200, 200}, clBlack) &&
+               CountColor(a, {0, 0, 200, 200}, clBlack) > 0 &&
+               [&] {
+                   for (int y = 0; y < 200; ++y)
+                       for (int x = 0; x < 200; ++x)
+                           if ((CountColor(a, {x, y, x + 1, y + 1}, clBlack) > 0) !=
+                               (CountColor(b, {x, y, x + 1, y + 1}, clBlack) > 0))
+                               return false;
+                   return true;
+               }();
+    };
+    // Along an axis from far to the left: 25 * 85899345 + 5 units before x = 0.
+    const int32_t far = -(25 * 85899345 + 5);
+    EXPECT_TRUE(same(*paint(far, 100, INT32_MAX - 10, 100), *paint(-5, 100, 400, 100)));
+    // Slanted 3:4 from far up and left: whole periods (15, 20) before (15, 0).
+    const int32_t k = 20000000;
+    EXPECT_TRUE(same(*paint(15 - 15 * k, -20 * k, 15 + 15 * k, 20 * k), *paint(15 - 15 * 8, -20 * 8, 15 + 15 * 20, 20 * 20)));
+    // Wholly outside: nothing.
+    EXPECT_EQ(CountColor(*paint(far, 5000, INT32_MAX - 10, 5000), {0, 0, 200, 200}, clBlack), 0);
 }
 
 TEST(DrawRoutines16, RectMeetsSelectionAndDrawRange)
