@@ -1,13 +1,16 @@
-// Whole calculation runs of a generated two-pipe installation (risers of 50 receivers on one
-// steel series, a supply and a return connection pipe each), variant 0 with and without the
-// diameter correction, from the numbering to the results file in a temporary folder, at about
-// 1,000, 5,000 and 10,000 sections; beside a plain walk over trees of the same shape. Then the
-// results file of the run read back with the steps after reading, beside a plain read of its bytes:
+// Whole calculation runs of a generated two-pipe installation (buildings of four storeys of 50
+// receivers on one steel series, a supply and a return connection pipe each), variant 0 with and
+// without the diameter correction, from the numbering to the results file in a temporary folder,
+// at about 1,000 to 100,000 sections; beside a plain walk over trees of the same shape. Then the
+// results file of the 10,000-section run read back with the steps after reading, beside a plain
+// read of its bytes:
 //     bench_calcrun --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,7 +86,7 @@ public:
     void RunCalculation(TComponent*, TDane& document) override { RunCalculationSilently(document, false); }
 };
 
-// The steel series DN 15 to 200 in pipe type "A".
+// The steel series DN 15 to 500 in pipe type "A".
 TDKRur& BenchSeries()
 {
     static TDKRur* series = [] {
@@ -100,7 +103,9 @@ TDKRur& BenchSeries()
         pipe->FrictionCorrection = 1.0;
         const std::pair<int16_t, double> rows[] = {{15, 0.016},  {20, 0.0216}, {25, 0.0273}, {32, 0.036},
                                                    {40, 0.0419}, {50, 0.0531}, {65, 0.0689}, {80, 0.0809},
-                                                   {100, 0.1053}, {125, 0.1307}, {150, 0.1593}, {200, 0.2071}};
+                                                   {100, 0.1053}, {125, 0.1307}, {150, 0.1593}, {200, 0.2071},
+                                                   {250, 0.2604}, {300, 0.3097}, {350, 0.3396}, {400, 0.3888},
+                                                   {500, 0.4860}};
         int16_t code = 0;
         for (const auto& [dn, inner] : rows) {
             TPipeRow row;
@@ -118,7 +123,7 @@ TDKRur& BenchSeries()
         for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) {
             auto* tee = new TBenchTee;
             tee->Symbol = symbol;
-            tee->SizeMask = 0xFFF;
+            tee->SizeMask = 0xFFFF;
             tee->TypeCode = 34;
             tee->FittingFlags = 4;
             pipe->FittingsCatalog->Insert(tee);
@@ -143,11 +148,23 @@ public:
     TLentSeries& operator=(const TLentSeries&) = delete;
 };
 
-// A project of `risers` risers drawn on one picture and saved: the main supply and return run down
-// from the source, each riser leaves them to the right with its receivers above it.
+// Where the installation is drawn: the drawing space runs from -DrawOffset to XLimit - DrawOffset
+// (64,000 units either side of the origin). Buildings stand in rows from its top left corner: each
+// building is a main rising from its row's main with kStoreys storeys of kPerRiser receivers to its
+// right; the rows hang off one main from the source down the left edge.
+constexpr int kStoreys = 4;
+constexpr int32_t kEdge = -63000;
+constexpr int32_t kBuildingPitch = (kPerRiser + 3) * 100;
+constexpr int32_t kRowPitch = (kStoreys + 2) * 200;
+constexpr int kBuildingsPerRow = (2 * 63000) / kBuildingPitch - 1;
+constexpr int kRows = (2 * 63000 - 200) / kRowPitch;
+// The most buildings the drawing space holds (sections: about 252 a storey).
+constexpr int kMaxBuildings = kBuildingsPerRow * kRows;
+
+// A project of `buildings` buildings drawn on one picture and saved.
 class TBenchInstallation {
 public:
-    explicit TBenchInstallation(int risers)
+    explicit TBenchInstallation(int buildings)
     {
         BenchSeries();
         Doc = std::make_unique<TDane>();
@@ -162,37 +179,33 @@ public:
         g.SourcePressureLoss = 5000;
         g.WaterVolume = 100;
         // The pipe type the run's series stands for, by the series' symbol.
-        g.PipeTypes[0] = {BenchSeries().GetSymbol(), 15, 200, 0, 1, 0, 1};
-        const int32_t width = (kPerRiser + 2) * 100, height = (risers + 2) * 200;
-        auto* rect = new TPomObject(-500, -500, width + 1000, height + 1000);
+        g.PipeTypes[0] = {BenchSeries().GetSymbol(), 15, 500, 0, 1, 0, 1};
+        const int rows = (buildings + kBuildingsPerRow - 1) / kBuildingsPerRow;
+        auto* rect = new TPomObject(kEdge - 500, kEdge - 500, kEdge + (kBuildingsPerRow + 1) * kBuildingPitch + 100,
+                                    RowY(rows) + 100);
         Picture->TypedLayer(hvlayer::Rooms)->AddObject(rect);
         rect->EnsureRoom();
         rect->Room->Symbol = "1";
         rect->Room->DesignTemperature = 20;
         rect->Room->HeatLoss = 0;
-        auto* source = new TZCObject(-50, 0);
+        auto* source = new TZCObject(kEdge - 50, kEdge);
         Picture->TypedLayer(hvlayer::HeatSources)->AddObject(source);
-        Join(source, 0, 0, 10, 0);
-        for (int k = 0; k < risers; ++k) {
-            const int32_t y = (k + 1) * 200;
-            Pipe(true, 0, y - 200, 0, y);
-            Pipe(false, 10, y + 10, 10, k == 0 ? 0 : y - 190);
-            for (int j = 1; j <= kPerRiser; ++j) {
-                const int32_t x = j * 100;
-                Pipe(true, x - 100, y, x, y);
-                Pipe(false, x + 10, y + 10, x - 90, y + 10);
-                auto* r = new TOdbInny(x + 40, y + 50);
-                Picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(r);
-                Join(r, x + 40, y + 50, x + 50, y + 50);
-                r->HeatOutput = 1000;
-                r->Resistance = 1000;
-                r->Capacity = 10;
-                Pipe(true, x, y, x + 40, y + 50);
-                Pipe(false, x + 50, y + 50, x + 10, y + 10);
+        Join(source, kEdge, kEdge, kEdge + 10, kEdge);
+        for (int row = 0; row < rows; ++row) {
+            const int32_t y = RowY(row);
+            Pipe(true, kEdge, row == 0 ? kEdge : RowY(row - 1), kEdge, y);
+            Pipe(false, kEdge + 10, y + 10, kEdge + 10, row == 0 ? kEdge : RowY(row - 1) + 10);
+            int32_t x = kEdge;
+            for (int b = row * kBuildingsPerRow; b < std::min(buildings, (row + 1) * kBuildingsPerRow); ++b) {
+                const int32_t next = x + kBuildingPitch;
+                Pipe(true, x, y, next, y);
+                Pipe(false, next + 10, y + 10, x + 10, y + 10);
+                Building(next, y);
+                x = next;
             }
         }
         // The circulating pump on the first main supply pipe.
-        auto* pump = new TAkcesObject(0, 100);
+        auto* pump = new TAkcesObject(kEdge, kEdge + 50);
         pump->SetStyle(0);
         Picture->TypedLayer(hvlayer::Equipment)->AddObject(pump);
         pump->ConnectWithOthers();
@@ -230,74 +243,49 @@ private:
         pipe->TypeLetter = 'A';
     }
 
+    static int32_t RowY(int row) { return kEdge + 100 + row * kRowPitch; }
+    // A building whose main leaves its row's main at (x0, y0): each storey's supply runs right at
+    // y, its return 10 below, each receiver above the storey on a supply and a return pipe.
+    void Building(int32_t x0, int32_t y0)
+    {
+        for (int k = 0; k < kStoreys; ++k) {
+            const int32_t y = y0 + (k + 1) * 200;
+            Pipe(true, x0, y - 200, x0, y);
+            Pipe(false, x0 + 10, y + 10, x0 + 10, y - 190);
+            for (int j = 1; j <= kPerRiser; ++j) {
+                const int32_t x = x0 + j * 100;
+                Pipe(true, x - 100, y, x, y);
+                Pipe(false, x + 10, y + 10, x - 90, y + 10);
+                auto* r = new TOdbInny(x + 40, y + 50);
+                Picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(r);
+                Join(r, x + 40, y + 50, x + 50, y + 50);
+                r->HeatOutput = 1000;
+                r->Resistance = 1000;
+                r->Capacity = 10;
+                Pipe(true, x, y, x + 40, y + 50);
+                Pipe(false, x + 50, y + 50, x + 10, y + 10);
+            }
+        }
+    }
+
     THvVectPicture* Picture = nullptr;
     TJoinedSections* Joined = nullptr;
 };
 
-TBenchInstallation& BenchInstallation(int risers)
+TBenchInstallation& BenchInstallation(int buildings)
 {
     static std::map<int, std::unique_ptr<TBenchInstallation>> made;
-    auto& p = made[risers];
-    if (!p) p = std::make_unique<TBenchInstallation>(risers);
+    auto& p = made[buildings];
+    if (!p) p = std::make_unique<TBenchInstallation>(buildings);
     return *p;
 }
 
-// Risers for about 1,000, 5,000 and 10,000 sections (252 sections a riser).
-void BM_CalcRun(benchmark::State& state)
-{
-    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
-    const bool correct = state.range(1) != 0;
-    for (auto _ : state) {
-        // Only the run is timed: saving the project before it and checking its messages after it
-        // are the bench's own work.
-        state.PauseTiming();
-        project.Prepare(correct);
-        state.ResumeTiming();
-        const int outcome = project.Run();
-        state.PauseTiming();
-        if (outcome != roFinished) {
-            const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
-            // Every message once, in the order posted.
-            std::vector<int> ids;
-            for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) {
-                const int id = ReadErrorsFileRecord(gre, i)->MessageId;
-                if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-            }
-            // The receivers have no valves to throttle: those near the source report their
-            // surplus pressure after the whole run; the diameter correction leaves some pipes
-            // steeper than the series likes. That is a finished run.
-            const bool warnings = std::all_of(ids.begin(), ids.end(), [](int id) {
-                return id == BenchSurplusWarning || id == BenchSteepWarning;
-            });
-            if (outcome != roFinishedWithErrors || !warnings) {
-                std::string posted = ids.empty() ? "none" : "";
-                for (int id : ids) posted += (posted.empty() ? "" : " ") + std::to_string(id);
-                // A skipped benchmark's timing is not resumed: the library refuses that.
-                state.SkipWithError(("the run did not finish without errors; posted: " + posted).c_str());
-                break;
-            }
-        }
-        state.ResumeTiming();
-    }
-    state.counters["sections"] = project.Sections;
-    // HV_BENCH_KEEP names a folder that keeps each run's results file, to compare the bytes of two
-    // builds; a skipped run may have written none.
-    if (const char* keep = std::getenv("HV_BENCH_KEEP"); keep && !state.error_occurred()) {
-        const std::string name = std::string(keep) + "/results-" + std::to_string(project.Sections) +
-                                 (correct ? "-corrected" : "") + ".bin";
-        std::filesystem::copy_file(ResultsFileNameOf(ProjectFileName), name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-}
-BENCHMARK(BM_CalcRun)
-    ->Args({4, 0})->Args({20, 0})->Args({40, 0})->Args({40, 1})
-    ->Unit(benchmark::kMillisecond);
-
-// The yardstick: trees of the same shape in plain structs, walked four times (flows up, temperatures
-// down, losses down, totals up) with the arithmetic a pass does.
+// The yardstick: trees of the installation's shape in plain structs (a supply and a return tree, a
+// node a section), walked as a run walks them once: flows up, temperatures and losses down, the
+// same again for the totals.
 struct TPlainNode {
     std::vector<TPlainNode*> Children;
-    double Flow = 0, Temperature = 0, Loss = 0, Load = 0;
+    double Flow = 0, Temperature = 0, Loss = 0;
 };
 
 double PlainUp(TPlainNode& n)
@@ -315,41 +303,129 @@ void PlainDown(TPlainNode& n, double t)
     for (TPlainNode* c : n.Children) PlainDown(*c, t - 0.001);
 }
 
-void BM_PlainWalk(benchmark::State& state)
-{
-    const int risers = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<TPlainNode>> nodes;
-    const auto make = [&nodes](TPlainNode* parent) {
-        nodes.push_back(std::make_unique<TPlainNode>());
-        if (parent) parent->Children.push_back(nodes.back().get());
-        return nodes.back().get();
-    };
-    TPlainNode* supply = make(nullptr);
-    TPlainNode* back = make(nullptr);
-    for (TPlainNode* root : {supply, back}) {
-        TPlainNode* main = root;
-        for (int k = 0; k < risers; ++k) {
-            TPlainNode* next = make(main);
-            TPlainNode* run = make(main);
-            for (int j = 0; j < kPerRiser; ++j) {
-                make(make(run));
-                run = make(run);
+class TPlainInstallation {
+public:
+    explicit TPlainInstallation(int buildings)
+    {
+        for (TPlainNode* root : {&Supply, &Return}) {
+            TPlainNode* column = root;
+            for (int row = 0; row * kBuildingsPerRow < buildings; ++row) {
+                column = Make(column);
+                TPlainNode* main = column;
+                for (int b = row * kBuildingsPerRow; b < std::min(buildings, (row + 1) * kBuildingsPerRow); ++b) {
+                    main = Make(main);
+                    TPlainNode* rising = main;
+                    for (int k = 0; k < kStoreys; ++k) {
+                        rising = Make(rising);
+                        TPlainNode* storey = rising;
+                        for (int j = 0; j < kPerRiser; ++j) {
+                            storey = Make(storey);
+                            Make(Make(storey));
+                        }
+                    }
+                }
             }
-            main = next;
         }
     }
+    // The CPU time of one walk (s).
+    double Walk()
+    {
+        const double start = ThreadCpuSeconds();
+        for (TPlainNode* root : {&Supply, &Return}) {
+            PlainUp(*root);
+            PlainDown(*root, 70);
+            PlainUp(*root);
+            PlainDown(*root, 70);
+        }
+        benchmark::DoNotOptimize(Supply.Flow);
+        return ThreadCpuSeconds() - start;
+    }
+    static double ThreadCpuSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+
+private:
+    TPlainNode* Make(TPlainNode* parent)
+    {
+        Nodes.push_back(std::make_unique<TPlainNode>());
+        parent->Children.push_back(Nodes.back().get());
+        return Nodes.back().get();
+    }
+    TPlainNode Supply, Return;
+    std::vector<std::unique_ptr<TPlainNode>> Nodes;
+};
+
+// Buildings for about 1,000 to 100,000 sections (1,008 sections a building). Beside the library's
+// times: the best CPU time of a run per section, and the plain walk over the same shape in the same
+// process, its best of as many walks, and the run's best over it.
+void BM_CalcRun(benchmark::State& state)
+{
+    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
+    const bool correct = state.range(1) != 0;
+    double best = 0;
+    std::vector<int> warnings;
     for (auto _ : state) {
-        for (TPlainNode* root : {supply, back}) {
-            PlainUp(*root);
-            PlainDown(*root, 70);
-            PlainUp(*root);
-            PlainDown(*root, 70);
+        // Only the run is timed: saving the project before it and checking its messages after it
+        // are the bench's own work.
+        state.PauseTiming();
+        project.Prepare(correct);
+        state.ResumeTiming();
+        const double start = TPlainInstallation::ThreadCpuSeconds();
+        const int outcome = project.Run();
+        const double spent = TPlainInstallation::ThreadCpuSeconds() - start;
+        state.PauseTiming();
+        if (best == 0 || spent < best) best = spent;
+        if (outcome != roFinished) {
+            const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
+            // Every message once, in the order posted.
+            std::vector<int> ids;
+            for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) {
+                const int id = ReadErrorsFileRecord(gre, i)->MessageId;
+                if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+            }
+            // The receivers have no valves to throttle: those near the source report their
+            // surplus pressure after the whole run; the diameter correction leaves some pipes
+            // steeper than the series likes. That is a finished run with warnings.
+            const bool known = std::all_of(ids.begin(), ids.end(), [](int id) {
+                return id == BenchSurplusWarning || id == BenchSteepWarning;
+            });
+            if (outcome != roFinishedWithErrors || !known) {
+                std::string posted = ids.empty() ? "none" : "";
+                for (int id : ids) posted += (posted.empty() ? "" : " ") + std::to_string(id);
+                // A skipped benchmark's timing is not resumed: the library refuses that.
+                state.SkipWithError(("the run did not finish without errors; posted: " + posted).c_str());
+                break;
+            }
+            warnings = ids;
         }
-        benchmark::DoNotOptimize(supply->Flow);
+        state.ResumeTiming();
     }
-    state.counters["sections"] = static_cast<double>(nodes.size());
+    if (state.error_occurred()) return;
+    TPlainInstallation plain(static_cast<int>(state.range(0)));
+    double plainBest = plain.Walk();
+    for (int i = 0; i < 20; ++i) plainBest = std::min(plainBest, plain.Walk());
+    state.counters["sections"] = project.Sections;
+    state.counters["cpu_us_per_section"] = best * 1e6 / project.Sections;
+    state.counters["plain_ms"] = plainBest * 1e3;
+    state.counters["x_plain"] = best / plainBest;
+    std::string label = "warnings:";
+    for (int id : warnings) label += " " + std::to_string(id);
+    state.SetLabel(warnings.empty() ? "no warnings" : label);
+    // HV_BENCH_KEEP names a folder that keeps each run's results file, to compare the bytes of two
+    // builds.
+    if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
+        const std::string name = std::string(keep) + "/results-" + std::to_string(project.Sections) +
+                                 (correct ? "-corrected" : "") + ".bin";
+        std::filesystem::copy_file(ResultsFileNameOf(ProjectFileName), name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
-BENCHMARK(BM_PlainWalk)->Arg(4)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcRun)
+    ->Args({1, 0})->Args({5, 0})->Args({10, 0})->Args({10, 1})->Args({50, 0})->Args({100, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The results file of the 10,000-section run: read and finished as the shell loads it.
 void BM_ResultsRead(benchmark::State& state)
@@ -373,7 +449,7 @@ void BM_ResultsRead(benchmark::State& state)
     }
     state.counters["sections"] = project.Sections;
 }
-BENCHMARK(BM_ResultsRead)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsRead)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same file's bytes read into memory.
 void BM_ResultsPlainRead(benchmark::State& state)
@@ -388,7 +464,7 @@ void BM_ResultsPlainRead(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.data());
     }
 }
-BENCHMARK(BM_ResultsPlainRead)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsPlainRead)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -400,6 +476,8 @@ int main(int argc, char** argv)
     MessagesEnabled = false;
     InitProgramUnits();
     const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TBenchForms>());
+    std::printf("The drawing space holds %d buildings in %d rows (about %d sections).\n", kMaxBuildings, kRows,
+                kMaxBuildings * (kStoreys * (5 * kPerRiser + 2) + 2));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -368,8 +368,8 @@ bool TCalcObject::LinkSupplyReturn()
     };
     {
         // The receivers' walks share their way towards the source: a walk stops where the rest
-        // would change nothing.
-        TCircuitTraceScope shared;
+        // would change nothing. What the walks learn is kept by the sections' numbers of this run.
+        TCircuitTraceScope shared(LastObjectNumber);
         ForEachOnLayer(hvlayer::Radiators, [&](TGraphObject16& obj) {
             if (!(obj.StateFlags & TreeByPassRadiator)) trace(obj);
         });

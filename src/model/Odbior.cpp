@@ -161,10 +161,20 @@ struct TCircuitTraceScope::TState {
         const TDzialka* ReadR;
     };
 
+    // By object number; a section whose number another holds goes to Slots.
+    std::vector<TSlot> ByNumber;
     std::vector<TSlot> Slots = std::vector<TSlot>(1024);
     size_t Used = 0;
     uint64_t Epoch = 1;
     std::vector<TStep> Pending;
+
+    // The numbered slot of the key, null when its number is out of range. A slot is never emptied:
+    // an empty one means the key was never placed, neither here nor in Slots.
+    TSlot* Numbered(const TDzialka* key)
+    {
+        const int32_t n = key->ObjectNumber;
+        return n > 0 && static_cast<size_t>(n) < ByNumber.size() ? &ByNumber[static_cast<size_t>(n)] : nullptr;
+    }
 
     size_t Home(const TDzialka* key) const
     {
@@ -173,6 +183,10 @@ struct TCircuitTraceScope::TState {
     }
     TSlot* Find(const TDzialka* key)
     {
+        if (TSlot* slot = Numbered(key)) {
+            if (slot->Key == key) return slot;
+            if (!slot->Key) return nullptr;
+        }
         for (size_t i = Home(key);; i = (i + 1) & (Slots.size() - 1)) {
             if (Slots[i].Key == key) return &Slots[i];
             if (!Slots[i].Key) return nullptr;
@@ -181,6 +195,7 @@ struct TCircuitTraceScope::TState {
     TSlot& Slot(const TDzialka* key)
     {
         if (TSlot* slot = Find(key)) return *slot;
+        if (TSlot* slot = Numbered(key); slot && !slot->Key) return *slot = TSlot{key};
         if (2 * (Used + 1) > Slots.size()) {
             std::vector<TSlot> old(Slots.size() * 2);
             old.swap(Slots);
@@ -230,8 +245,9 @@ namespace {
 TCircuitTraceScope::TState* OdbTraceState = nullptr;
 }  // namespace
 
-TCircuitTraceScope::TCircuitTraceScope() : FState(std::make_unique<TState>()), FOuter(OdbTraceState)
+TCircuitTraceScope::TCircuitTraceScope(int32_t lastNumber) : FState(std::make_unique<TState>()), FOuter(OdbTraceState)
 {
+    if (lastNumber > 0) FState->ByNumber.resize(static_cast<size_t>(lastNumber) + 1);
     OdbTraceState = FState.get();
 }
 
