@@ -161,12 +161,14 @@ inline void RunInput(const uint8_t* data, size_t size)
     }
 }
 
-// The module reads the catalog data folder again (the replaying tests share it with others).
-inline void Restore()
+// The module as the replaying tests' neighbours expect it: the catalog data folder read again
+// when it was read before, else nothing read, as a module waiting for its loader.
+inline void Restore(bool WasRead)
 {
     const TKind& kind = *State().Kind;
     kind.Full()->Close(false);
-    kind.Open(CatalogDataFolder());
+    if (WasRead) kind.Open(CatalogDataFolder());
+    else if (TIndCat* index = kind.Index()) index->Close(false);
 }
 
 }  // namespace fuzzcatfile

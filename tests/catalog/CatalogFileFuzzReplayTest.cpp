@@ -32,6 +32,7 @@ TEST(CatalogFileFuzzReplay, EveryKindOpensItsStarterCatalogWholeAndSurvivesTheKe
     for (const fuzzcatfile::TKind& kind : fuzzcatfile::Kinds()) {
         const std::string ext(kind.Ext);
         SCOPED_TRACE(ext);
+        const bool wasRead = kind.Index() && kind.Index()->GetCount() > 0;
         fuzzcatfile::Setup(TestTempDir() + "/catfile-" + ext, kind.Ext, true);
         int replayed = 0;
         // The seeds: every starter catalog of the extension (older forms too).
@@ -56,6 +57,6 @@ TEST(CatalogFileFuzzReplay, EveryKindOpensItsStarterCatalogWholeAndSurvivesTheKe
                 fuzzcatfile::RunInput(data.data(), data.size());
             }
         }
-        fuzzcatfile::Restore();
+        fuzzcatfile::Restore(wasRead);
     }
 }
