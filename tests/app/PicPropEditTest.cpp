@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/DataWindowFixture.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
 #include "app/FPicPropEdit.h"
@@ -30,23 +31,13 @@ namespace {
 
 using TStep = TFormStep<TFPicPropEdit>;
 
-// The data drawings window on a fresh project: both panes show the current picture.
-struct TDataWindow {
-    TDane project;
-    TConfig savedConfig = Config();
+// The data drawings window on a fresh project (both panes show the current picture); the
+// orthogonal mode the dialog sets is put back.
+struct TPicPropWindow : TDataWindow {
     bool savedOrtho = OrthoMode;
-    std::unique_ptr<TF_DaneRozw> form;
-    TDataWindow()
-    {
-        form = std::make_unique<TF_DaneRozw>(nullptr);
-        form->SetBounds(0, 0, 900, 600);
-        form->Show();
-        WaitFor([&] { return !form->FirstShow; }, 2000);
-    }
-    ~TDataWindow()
+    ~TPicPropWindow()
     {
         form.reset();
-        Config() = savedConfig;
         OrthoMode = savedOrtho;
     }
 };
@@ -84,7 +75,7 @@ const TStep ClickOk = [](TFPicPropEdit& f) { ClickControl(f.Btn_Ok); };
 
 TEST(PicPropEdit, ScaleGridAndStepAreCheckedInThatOrder)
 {
-    TDataWindow w;
+    TPicPropWindow w;
     TDrawWnd16& left = *w.form->L.DrawWnd;
     struct TCase {
         const char *zoom, *grid, *step;
@@ -123,7 +114,7 @@ TEST(PicPropEdit, ViewGoesToThisPaneOrToEveryPaneOfThePicture)
 {
     for (bool all : {false, true}) {
         SCOPED_TRACE(all ? "all views" : "this view");
-        TDataWindow w;
+        TPicPropWindow w;
         TDrawingPane& l = w.form->L;
         TDrawingPane& r = w.form->R;
         ASSERT_EQ(l.DrawWnd->GetPicture(), r.DrawWnd->GetPicture());
@@ -158,7 +149,7 @@ TEST(PicPropEdit, ViewGoesToThisPaneOrToEveryPaneOfThePicture)
 
 TEST(PicPropEdit, EngineSettingsAreTakenOverOnOkOnly)
 {
-    TDataWindow w;
+    TPicPropWindow w;
     Config().SelectionColor = clRed;
     Config().SelectInWindow = false;
     OrthoMode = true;
@@ -202,7 +193,7 @@ TEST(PicPropEdit, EngineSettingsAreTakenOverOnOkOnly)
 
 TEST(PicPropEdit, TickingConnectionHelpOrTheStepAsksFirst)
 {
-    TDataWindow w;
+    TPicPropWindow w;
     TDrawWnd16& left = *w.form->L.DrawWnd;
     // The questions come as system message boxes: each is answered with the answer of the round.
     struct TBoxes {
@@ -250,7 +241,7 @@ TEST(PicPropEdit, TickingConnectionHelpOrTheStepAsksFirst)
 
 TEST(PicPropEdit, ResultsWindowKeepsGridAndRulersOffWithTheStandardProperties)
 {
-    TDataWindow w;
+    TPicPropWindow w;
     TDrawingPane& l = w.form->L;
     const TRun run = RunDialog(l.DrawWnd, true,
                                {[](TFPicPropEdit& f) {
@@ -270,7 +261,7 @@ TEST(PicPropEdit, ResultsWindowKeepsGridAndRulersOffWithTheStandardProperties)
 
 TEST(PicPropEdit, LayerBoxListsLayerZeroAndTheRemovableLayers)
 {
-    TDataWindow w;
+    TPicPropWindow w;
     TVectPicture16* picture = w.form->L.DrawWnd->GetPicture();
     ASSERT_NE(picture, nullptr);
     std::vector<std::string> expected{"0"};
