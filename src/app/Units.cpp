@@ -147,6 +147,9 @@ void CreateProgramDataModules(const std::function<void()>& CreateMessagesModule)
     CreateDocItemDataModule();
     NoteStartUpStep("TDM_CatDoc");
     CreateCatDocDataModule();
+    // The project's common design temperatures, which the underfloor constructions read.
+    NoteStartUpStep("TDM_DataCommon");
+    CreateDataCommonModule();
     // The λ, the R and then the shared materials module, which links the first two.
     NoteStartUpStep("TDM_CatBCMatLam");
     NoteStartUpStep("TDM_CatBCMatR");
@@ -211,6 +214,7 @@ void DoneProgramUnits()
     // ---
     FreeUFRadiatorsDataModule();
     FreeBCMatDataModules();
+    FreeDataCommonModule();
     FreeCatDocDataModule();
     FreeDocItemDataModule();
     FreeRadiatorsDataModule();

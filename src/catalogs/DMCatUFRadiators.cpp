@@ -1,5 +1,6 @@
 #include "catalogs/DMCatUFRadiators.h"
 
+#include <memory>
 #include <string>
 
 #include "catalog/CatExtraItems.h"
@@ -172,6 +173,14 @@ TDM_DataCommon::~TDM_DataCommon()
 }
 
 // --- start-up
+
+namespace {
+std::unique_ptr<TDM_DataCommon> StartUpDataCommon;
+}  // namespace
+
+void CreateDataCommonModule() { StartUpDataCommon = std::make_unique<TDM_DataCommon>(nullptr); }
+
+void FreeDataCommonModule() { StartUpDataCommon.reset(); }
 
 void CreateUFRadiatorsDataModule()
 {

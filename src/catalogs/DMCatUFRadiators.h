@@ -33,6 +33,10 @@ public:
 
 // The program-wide common data module; nil while none exists.
 extern TDM_DataCommon* DM_DataCommon;
+// The start-up makes the common data module after the catalog documents, before the materials,
+// and frees it at the end.
+void CreateDataCommonModule();
+void FreeDataCommonModule();
 
 class TDM_CatUFRadiators : public TDM_CustomDatCat {
 public:

@@ -161,7 +161,7 @@ TEST(Edition, EditionIdsAndAMissingFirm)
         "TDM_Actions", "TDM_System", "TDM_Styles", "TDM_dxBarPopUpMenus", "ResolveEditionIds",
         "TDM_AutoUpdate", "TDM_Graph", "TDM_Blocks", "TDM_Printing", "TDM_DatXYPumpSplinePoints",
         "TDM_CatProducers", "TFGlyphsRes", "TDM_CatCubicSplines", "TDM_CatPipes", "TDM_CatDzt",
-        "TDM_CatRadiators", "TDM_DocItem", "TDM_CatDoc", "TDM_CatBCMatLam", "TDM_CatBCMatR",
+        "TDM_CatRadiators", "TDM_DocItem", "TDM_CatDoc", "TDM_DataCommon", "TDM_CatBCMatLam", "TDM_CatBCMatR",
         "TDM_CatBCMat", "TDM_CatUFRadiators", "TDM_CatFlatStations", "TDM_CatPumps",
         "TDM_CatPumpModules", "TDM_CatHotWaterTanks", "TDM_CatHeatBuffers", "TDM_CatLowLossHeaders",
         "TDM_PumpSelection", "TDM_CatMessages", "TDM_DatEquipment", "SystemBlocks", "DeferredLinks",

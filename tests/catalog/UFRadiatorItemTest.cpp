@@ -309,13 +309,11 @@ TEST(UFRadiatorModule, RoomBelowFollowsTheLocation)
         {"passage, project's outside", 1, true, -18, -18},
         {"ground, common data", 2, true, -18, 5},
     };
+    // The start-up made the common data module, its temperatures not chosen.
+    ASSERT_NE(DM_DataCommon, nullptr);
     for (const Case& c : cases) {
-        std::unique_ptr<TDM_DataCommon> common;
-        if (c.common) {
-            common = std::make_unique<TDM_DataCommon>(nullptr);
-            common->PF_Te->SetAsInteger(-16);
-            common->PF_Tg->SetAsInteger(5);
-        }
+        DM_DataCommon->PF_Te->SetAsInteger(c.common ? -16 : EmptyInt);
+        DM_DataCommon->PF_Tg->SetAsInteger(c.common ? 5 : EmptyInt);
         module.ProjectOutsideTemperature = [p = c.project] { return p; };
         TCustomJwField* location = module.ItemField("PF_Location");
         location->SetAsInteger(c.location);
@@ -324,7 +322,8 @@ TEST(UFRadiatorModule, RoomBelowFollowsTheLocation)
         EXPECT_EQ(module.CalcField("PF_Tibottom")->GetAsFloat(), c.expected) << c.name;
         EXPECT_EQ(module.ResField("PF_Tbottom")->GetVisible(), c.location != 2) << c.name;
     }
-    EXPECT_EQ(DM_DataCommon, nullptr);
+    DM_DataCommon->PF_Te->SetAsInteger(EmptyInt);
+    DM_DataCommon->PF_Tg->SetAsInteger(EmptyInt);
 }
 
 TEST(UFRadiatorModule, StartUpMakesTheModule)
