@@ -246,6 +246,8 @@ TF_MainForm::~TF_MainForm()
         delete BlockWizards;
         BlockWizards = nullptr;
     }
+    // The loaded results' pipes and fittings point into the catalogs too: they go first.
+    FreeResults();
     delete ProjectDocument;
     // After the project, whose radiators and fittings point into its caches; clears DaneKat
     // when it is the program's holder.

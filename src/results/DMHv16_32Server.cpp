@@ -237,6 +237,7 @@ void TDM_Hv16_32Server::ExportTab16(bool Showheader, TTabData16* Data)
     FTab16Excel->SetShowheader(Showheader);
     try {
         if (Hv16ServerExportHandler()) Hv16ServerExportHandler()(Showheader, FTab16Excel.get());
+        else FTab16Excel->ExportToExcel(Showheader ? 1 : 0, {});
     } catch (...) {
         FTab16Excel->SetTabData16(nullptr);
         throw;

@@ -199,6 +199,6 @@ private:
 };
 
 TDM_Hv16_32Server& DM_Hv16_32Server();
-// The routine that carries the export of the adapter out until the spreadsheet export exists
-// (nil: nothing).
+// A routine that takes the export of the adapter over (tests); without one the adapter goes
+// through the spreadsheet export form.
 void SetExportTab16Handler(std::function<void(bool Showheader, TCustomTabData* Data)> Handler);
