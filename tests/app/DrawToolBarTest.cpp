@@ -724,7 +724,8 @@ TEST(DrawToolBar, LabelsAndLevelMarksTakeTheElementTheyArePlacedOn)
     ASSERT_EQ(ObjectsOfKind(*picture, 65).size(), 1u);
     TGraphObject16* ceiling = ObjectsOfKind(*picture, 65)[0];
     ChooseTool(w, "SBtn_Kota");
-    ClickIn(wnd, {300, 453});
+    // A pixel off the line: within the window's pick tolerance at any zoom the window settles at.
+    ClickIn(wnd, {300, 451});
     std::vector<TGraphObject16*> marks = ObjectsOfKind(*picture, 14);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0]->Owner, ceiling);
