@@ -2,9 +2,9 @@
 // floor-heating constructions of tools/catalogs/data/floor_constructions.csv, and they heat.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "app/Fmain.h"
 #include "calc/Errors16.h"
 #include "catalog16/CatalogFolders.h"
 #include "catalog16/DKGrzPodl.h"
@@ -35,10 +35,8 @@ TEST(StarterStartUpProject, ANewProjectHoldsWetFloorConstructionsThatCheckClean)
     TDaneKat* const before = DaneKat;
     DaneKat = &holder;
     const std::string saved = ProjectFileName;
-    // The program's folder holds the catalog folder.
-    std::filesystem::path catalogs(CatalogDataFolder());
-    if (!catalogs.has_filename()) catalogs = catalogs.parent_path();
-    ProjectFileName = (catalogs.parent_path() / "hvini.grd").string();
+    // The start-up project a new project starts from (the tests' user has none of his own).
+    ProjectFileName = StartUpProjectFile();
     const size_t logged = SilentLogText().size();
     {
         TDane project(TDane::TLoadFromFile{}, true);
