@@ -14,6 +14,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/FileVersionScope16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
@@ -104,6 +105,9 @@ void TDane::ReadProject()
     TObjectStream16 s;
     ReadSignedFile16(DaneFileMsgReading, ProjectFileTable16, ProjectFileName, s);
     const uint8_t version = ProjectFileTable16.VersionIndex;
+    // Result objects a picture holds read in the results form of the file's version, whatever
+    // results file was read before.
+    TFileVersionIndexScope16 resultsVersion(ResultsFileTable16, ResultsVersionOfProject16(version));
     const bool withDirectory = version <= DaneFileDirectoryVersion;
     // The sections are read in order; the directory tells where a section should have ended.
     int32_t directory[DaneFileDirectorySize / 4] = {};

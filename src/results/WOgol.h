@@ -4,25 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/HvFileStream.h"
+#include "foundation/FileVersionScope16.h"
 #include "foundation/Utils16.h"
 #include "model/DOgol.h"
-
-// Sets a signature table's version index for the life of the object and gives the old one back.
-class TFileVersionIndexScope16 {
-public:
-    TFileVersionIndexScope16(FileSignatureTable16& table, uint8_t index) : FTable(table), FSaved(table.VersionIndex)
-    {
-        SetFileVersionIndex16(table, index);
-    }
-    ~TFileVersionIndexScope16() { SetFileVersionIndex16(FTable, FSaved); }
-    TFileVersionIndexScope16(const TFileVersionIndexScope16&) = delete;
-    TFileVersionIndexScope16& operator=(const TFileVersionIndexScope16&) = delete;
-
-private:
-    FileSignatureTable16& FTable;
-    uint8_t FSaved;
-};
 
 class TDzialka;
 class TObjectStream16;

@@ -14,6 +14,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/FileVersionScope16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
@@ -180,6 +181,9 @@ void TWyniki::ReadResults(const std::string& projectFileName)
     const TKatalog* materials = nullptr;
     try {
         TWynikiReading reading(layered, materials);
+        // The file's version holds while it is read; afterwards result objects read elsewhere
+        // (a project, the clipboard) are of the newest form again.
+        TFileVersionIndexScope16 resultsVersion(ResultsFileTable16, ResultsFileTable16.VersionIndex);
         // The file is read in one piece: its records are many small values.
         TObjectStream16 s;
         const std::string fileName = ResultsFileNameOf(projectFileName);

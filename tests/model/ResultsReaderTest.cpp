@@ -14,9 +14,11 @@
 #include "foundation/HvFileStream.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/OdbInny.h"
 #include "model/Przew.h"
 #include "platform/rtl/Files.h"
 #include "results/ResultPipes.h"
+#include "results/WOdbInny.h"
 #include "results/WOgol.h"
 #include "results/WPom.h"
 #include "results/Wyniki.h"
@@ -167,6 +169,53 @@ TEST(ResultsReader, MissingForeignOrDamagedFilesLeaveNoResults)
     TWyniki results;
     results.ReadResults(project);
     EXPECT_TRUE(results.Loaded) << "the sound file still reads";
+}
+
+// A results file of any version is read in its own form, and afterwards a project holding a
+// result object (an other receiver, whose results record differs between versions) opens in the
+// project's own form again: the read leaves no older version behind.
+TEST(ResultsReader, AfterAnyResultsFileAProjectsResultObjectsReadInTheProjectsForm)
+{
+    TDane doc;
+    TOdbInny model(300, 100);
+    model.DisplaySymbol = "AHU-1";
+    model.CatSymbol = "AHU";
+    model.ResultValue = 3.5;
+    TObjectStream16 record;
+    record.PutResults(model);
+    record.SetPosition(0);
+    std::unique_ptr<TStreamableObject16> read = record.Get();
+    auto* other = dynamic_cast<TWOdbInny*>(read.get());
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(doc.Picture(0)->TypedLayer(hvlayer::OtherReceivers)->AddObject(other));
+    read.release();
+    const std::string project = ReaderWrite(doc, "reader-version", 80);
+    ASSERT_TRUE(doc.SaveProject());
+    const std::string written = ReadAll(TempPath("reader-version") + ".grr");
+
+    for (uint8_t version = 0; version < 6; ++version) {
+        SCOPED_TRACE(int(version));
+        std::string results = written;
+        results.replace(0, 12, ResultsFileTable16.Signatures[version]);
+        std::ofstream(TempPath("reader-version") + ".grr", std::ios::binary | std::ios::trunc) << results;
+        {
+            TWyniki reader;
+            reader.ReadResults(project);
+            EXPECT_EQ(reader.Version, version) << "the file's own version while it is read";
+        }
+        EXPECT_EQ(ResultsFileTable16.VersionIndex, 0);
+
+        ProjectFileName = project;
+        TDane opened(TDane::TLoadFromFile{}, false);
+        EXPECT_FALSE(opened.Untitled) << "the project opens";
+        const TLayer16* layer = opened.Picture(0)->TypedLayer(hvlayer::OtherReceivers);
+        ASSERT_EQ(layer->Count(), 1);
+        auto* back = dynamic_cast<TWOdbInny*>(layer->At(0));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->DisplaySymbol, "AHU-1");
+        EXPECT_EQ(back->CatSymbol, "AHU");
+        EXPECT_DOUBLE_EQ(back->ResultValue, 3.5);
+    }
 }
 
 // A circuit list holding a record of another registered class (a drawing object) is damage: the
