@@ -173,7 +173,8 @@ TEST(ResultsReader, MissingForeignOrDamagedFilesLeaveNoResults)
 
 // A results file of any version is read in its own form, and afterwards a project holding a
 // result object (an other receiver, whose results record differs between versions) opens in the
-// project's own form again: the read leaves no older version behind.
+// project's own form again: the read leaves no older version behind, and the project's read
+// takes its own version whatever the results table holds.
 TEST(ResultsReader, AfterAnyResultsFileAProjectsResultObjectsReadInTheProjectsForm)
 {
     TDane doc;
@@ -205,8 +206,12 @@ TEST(ResultsReader, AfterAnyResultsFileAProjectsResultObjectsReadInTheProjectsFo
         }
         EXPECT_EQ(ResultsFileTable16.VersionIndex, 0);
 
+        // Whatever the results table holds, the project's own version decides.
+        SetFileVersionIndex16(ResultsFileTable16, version);
         ProjectFileName = project;
         TDane opened(TDane::TLoadFromFile{}, false);
+        EXPECT_EQ(ResultsFileTable16.VersionIndex, version) << "given back";
+        SetFileVersionIndex16(ResultsFileTable16, 0);
         EXPECT_FALSE(opened.Untitled) << "the project opens";
         const TLayer16* layer = opened.Picture(0)->TypedLayer(hvlayer::OtherReceivers);
         ASSERT_EQ(layer->Count(), 1);
