@@ -281,6 +281,12 @@ private:
     friend class TPrzewod;
     void ClearRoleWhenFree();
     void FreeMergedNode();
+    // The remote connections at the outlets follow the bar by the distance it moved since its
+    // drag began, their far ends staying where they are joined.
+    void MoveRemoteConnections();
+    bool DragBegun = false;
+    int32_t DragFromX = 0;
+    int32_t DragFromY = 0;
 };
 
 // A double manifold: a group holding a supply and a return manifold that move, store and

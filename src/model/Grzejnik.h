@@ -173,6 +173,12 @@ public:
     void ClearOutputDone() override;
     // The equivalent Kv (m3/h at 1 bar) of the branch: diameter changes, valve and radiator.
     double ConnectionResistance();
+    // Before a one-pipe valve step: the valve presets itself once, so valve data an earlier step
+    // has preset are replaced by fresh ones from the catalog's valve (none when it gives none).
+    void RenewValveData();
+    // Takes data answered for the valve in its place (the old copy freed); the circuit's and the
+    // run's references follow.
+    void ReplaceValveItem(TDKDzt0* data);
     double PressureLoss() override;
     void ReportFlowDeviation(double percent) override;
     void ReportPressureExcess(double pressure) override;

@@ -10,6 +10,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
+#include "catalog16/DztPreset.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GraphCon.h"
@@ -438,6 +439,32 @@ void TGrzejnik::TakeValveVariant(TDKGrz0& item)
     ValveItem = variant;
     ValveItemIsCopy = true;
     ValveVariant = row - 1;
+}
+
+void TGrzejnik::ReplaceValveItem(TDKDzt0* data)
+{
+    if (data == ValveItem) return;
+    TDKDzt0* old = ValveItem;
+    const int variant = ValveVariant;
+    FreeValveItem();
+    ValveItem = data;
+    ValveItemIsCopy = data && data->IsPlacementData();
+    // The new data stand for the same variant: the size row does not swap them again.
+    ValveVariant = data ? variant : -1;
+    if (CircuitValve == old) SetCircuit(data);
+    if (RadiatorValve == old) RadiatorValve = data;
+}
+
+void TGrzejnik::RenewValveData()
+{
+    // A preset valve keeps its setting and presets itself no more.
+    const auto* preset = CachedCast<TDKRKvDztDat>(ValveItem);
+    if (!preset || !preset->Adjusted) return;
+    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    TDKDzt0* valve = item ? item->GetResistanceFitting() : nullptr;
+    TDKDzt0* fresh = nullptr;
+    if (valve) fresh = ValveVariant >= 0 ? valve->Variant(ValveVariant) : valve->CreateData(true);
+    ReplaceValveItem(fresh);
 }
 
 double TGrzejnik::ConnectionResistance()

@@ -220,12 +220,19 @@ bool TByPass1PipeV::ComputeValveShare(double x, double y, const TDzialka* before
     auto* radiator = CachedCast<TGrzejnik>(r1);
     const bool given = radiator && radiator->Beta != EmptyReal;
     const double limit = given || !radiator ? 1 : radiator->BetaLimit;
-    TDKDzt0* element = r1->ValveData.get();
+    // The radiator's own valve is its built-in valve for the run.
+    TDKDzt0* own = radiator && radiator->ValveItem ? radiator->ValveItem : r1->ValveData.get();
+    TDKDzt0* element = own;
     double share = 0, bypassKv = 0, radiatorKv = 0;
     const double volume = BalanceValue(VolumeFlow);
     data->SelectPreset(element, share, bypassKv, radiatorKv, y, x, limit, ShareCandidates[0], volume);
     // A radiator valve that answers other data hands them over; the old data go.
-    if (element && element != r1->ValveData.get()) r1->ValveData.reset(element);
+    if (element && element != own) {
+        if (own && radiator && own == radiator->ValveItem)
+            radiator->ReplaceValveItem(element);
+        else
+            r1->ValveData.reset(element);
+    }
     ValveLossShares[0] = BalanceLossOf(volume * share, radiatorKv);
     ValveLossShares[1] = BalanceLossOf(volume * (1 - share), bypassKv);
     r1->ResultValue = share;

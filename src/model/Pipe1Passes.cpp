@@ -46,6 +46,12 @@ double PassesAlongElement(TPrzewod& e, bool zz, double running)
     return e.OutletTemperature();
 }
 
+// Every valve step starts from the radiator's valve unpreset.
+void PassesRenewValve(TOdbiornik* r)
+{
+    if (auto* radiator = CachedCast<TGrzejnik>(r)) radiator->RenewValveData();
+}
+
 } // namespace
 
 TPrzewod* TOnePipeOdb::PreviousElement(const TByPass1PipeV* bypass) const
@@ -58,6 +64,7 @@ void TOnePipeOdb::ValveStep(TByPass1PipeV& bypass, const TDzialka* before)
 {
     TOdbiornik* r1 = bypass.Receiver1;
     if (!r1) return;
+    PassesRenewValve(r1);
     bypass.VolumeFlow = PassesVolume(Flow, bypass.InletTemperature());
     if (!bypass.ComputeValveShare(PassesBranchValue(r1), 1e37, before)) return;
     r1->Flow = Flow * r1->ResultValue;
@@ -134,6 +141,7 @@ void TOnePipeOdb::IterateValveShare(TByPass1PipeV& bypass, const TDzialka* befor
     const double g = Flow;
     for (CalcIterationCounter = 0;;) {
         const double previous = r1->ResultValue;
+        PassesRenewValve(r1);
         if (supply) {
             supply->FInletTemperature = bypass.InletTemperature();
             SupplyTemperaturePass(supply);
@@ -173,6 +181,7 @@ void TOnePipeOdb::CalculateHeatLoss()
             TOdbiornik* r = bypass->Receiver1;
             if (!r) continue;
             r->FInletTemperature = bypass->InletTemperature();
+            PassesRenewValve(r);
             bypass->VolumeFlow = PassesVolume(g, r->InletTemperature());
             if (bypass->DirectRadiator)
                 r->ResultValue = 1;

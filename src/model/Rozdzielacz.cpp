@@ -597,18 +597,48 @@ void TRozdzielaczObject::Changed()
 
 void TRozdzielaczObject::BeginDrag()
 {
-    // Pipes and remote connections at the outlets come along with the bar.
+    if (DrawState != dsDragged16) {
+        DragBegun = true;
+        DragFromX = X;
+        DragFromY = Y;
+    }
+    // Pipes at the outlets come along with the bar. A remote connection joins far places: only
+    // its end at the outlet follows, when the drag ends.
     for (v16::TConnector* outlet : Outlets)
         for (TGraphObject16* a : std::vector<TGraphObject16*>(outlet->Attached)) {
             if (a == this || a->IsSelected()) continue;
-            if (a->ObjectKind == okSupplyPipe || a->ObjectKind == okReturnPipe || a->ObjectKind == okRemoteConnection)
-                JoinOwnerDirectly(*a, *this);
+            if (a->ObjectKind == okSupplyPipe || a->ObjectKind == okReturnPipe) JoinOwnerDirectly(*a, *this);
         }
     TArmObject::BeginDrag();
 }
 
+void TRozdzielaczObject::MoveRemoteConnections()
+{
+    if (!DragBegun) return;
+    DragBegun = false;
+    const int32_t dx = SubCoord16(X, DragFromX), dy = SubCoord16(Y, DragFromY);
+    if (dx == 0 && dy == 0) return;
+    for (v16::TConnector* outlet : Outlets) {
+        bool moved = false;
+        for (TGraphObject16* a : std::vector<TGraphObject16*>(outlet->Attached)) {
+            auto* connection = a->ObjectKind == okRemoteConnection ? dynamic_cast<TPrzewCONObject*>(a) : nullptr;
+            if (!connection || connection->IsSelected()) continue;
+            connection->RedrawWithAttached();
+            const int32_t ex = AddCoord16(connection->X, connection->DX), ey = AddCoord16(connection->Y, connection->DY);
+            if (connection->StartNode == outlet)
+                connection->SetStartPoint(AddCoord16(connection->X, dx), AddCoord16(connection->Y, dy));
+            if (connection->EndNode == outlet) connection->SetEndPoint(AddCoord16(ex, dx), AddCoord16(ey, dy));
+            connection->UpdateLong();
+            connection->RedrawWithAttached();
+            moved = true;
+        }
+        if (moved) outlet->MoveBy(dx, dy);
+    }
+}
+
 void TRozdzielaczObject::EndChange()
 {
+    MoveRemoteConnections();
     TVectPicture16* picture = GetPicture();
     for (TGraphObject16* a : std::vector<TGraphObject16*>(Attached)) {
         auto* pipe = dynamic_cast<TPrzewod*>(a);

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalog16/DztFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/ObjStream16.h"
@@ -21,7 +24,10 @@
 #include "model/Przew.h"
 #include "model/PrzewCon.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/rtl/Streams.h"
 #include "printing/DXFCanvas.h"
 #include "DxfText.h"
@@ -388,6 +394,75 @@ TEST_F(Manifolds, KindsWithPipesPicture)
     const std::string text = DxfTextOf(out);
     EXPECT_EQ(DxfCount(text, "ZAWROZDZ"), 3u);
     EXPECT_NE(text.find("SOLID"), std::string::npos);
+}
+
+// The riser's picture in a drawing window where client pixel (x, y) is picture point (x, y).
+class ManifoldsOnWindow : public Manifolds {
+protected:
+    void SetUp() override
+    {
+        Manifolds::SetUp();
+        savedMode = SelMode;
+        SelMode = 1;
+        SelKinds.set(255);
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 420, 320);
+        wnd = new TDrawWnd16(form.get());
+        wnd->SetParent(form.get());
+        wnd->SetBounds(0, 0, 400, 300);
+        wnd->SetPicture(picture);
+        form->Show();
+        wnd->ZoomRect(0, 0, 400, 300);
+    }
+    void TearDown() override
+    {
+        picture->ClearSelection();
+        form.reset();
+        SelMode = savedMode;
+        Manifolds::TearDown();
+    }
+    // A drag with the left button through the window's own input path.
+    void Drag(int x1, int y1, int x2, int y2)
+    {
+        MouseInput(wnd, WM_LBUTTONDOWN, {x1, y1}, ssLeft);
+        std::this_thread::sleep_for(DragDelay16 + std::chrono::milliseconds(20));
+        MouseInput(wnd, WM_MOUSEMOVE, {(x1 + x2) / 2, (y1 + y2) / 2}, ssLeft);
+        MouseInput(wnd, WM_MOUSEMOVE, {x2, y2}, ssLeft);
+        MouseInput(wnd, WM_LBUTTONUP, {x2, y2}, 0);
+    }
+
+    int32_t savedMode = 1;
+    std::unique_ptr<TForm> form;
+    TDrawWnd16* wnd = nullptr;
+};
+
+// A remote connection at an outlet follows the manifold's drag with its start, stays joined at
+// the outlet, and is the manifold's no longer once the drag ends: deleting the manifold then
+// leaves the connection on its layer.
+TEST_F(ManifoldsOnWindow, RemoteConnectionsFollowADragAndStayTheirOwn)
+{
+    TLayer16* connections = picture->TypedLayer(hvlayer::RemoteConnections);
+    TRozdzielaczObject* m = AddManifold(31, 100, 100);
+    m->Flags |= 1;
+    auto* c = new TPrzewCONObject(110, 200, 260, 280);
+    ASSERT_TRUE(connections->AddObject(c));
+    ASSERT_TRUE(m->ConnectRemote(c));
+    ASSERT_EQ(std::make_pair(c->X, c->Y), std::make_pair(110, 120));
+
+    Drag(140, 105, 160, 135);
+    EXPECT_EQ(std::make_pair(m->X, m->Y), std::make_pair(120, 130));
+    EXPECT_EQ(std::make_pair(c->X, c->Y), std::make_pair(130, 150)) << "the start follows the outlet";
+    EXPECT_EQ(std::make_pair(c->X + c->DX, c->Y + c->DY), std::make_pair(260, 280)) << "the far end stays";
+    ASSERT_NE(c->StartNode, nullptr);
+    EXPECT_EQ(std::make_pair(c->StartNode->X, c->StartNode->Y), std::make_pair(130, 150));
+    EXPECT_EQ(c->FindManifold(), m);
+    EXPECT_NE(c->Owner, m);
+    EXPECT_EQ(std::count(m->Attached.begin(), m->Attached.end(), c), 0);
+
+    picture->ClearSelection();
+    picture->FreeGraphObject(m);
+    EXPECT_EQ(connections->Count(), 1) << "the connection outlives the manifold";
+    EXPECT_EQ(c->FindManifold(), nullptr);
 }
 
 } // namespace

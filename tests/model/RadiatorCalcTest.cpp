@@ -13,6 +13,8 @@
 #include "ReceiverCalcFixtures.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKRur.h"
+#include "catalog16/DztInfo.h"
+#include "catalog16/OnePipeValveFixture.h"
 #include "catalog16/PipeFixtures.h"
 #include "catalog16/PresetValveFixture.h"
 #include "foundation/HvFileStream.h"
@@ -510,6 +512,77 @@ TEST_F(RadiatorCalc, SizeRowsChooseTheVariantOfTheBuiltInValve)
         EXPECT_EQ(r.RegulatingValve(), c.Regulates ? taken : nullptr);
         r.SetCircuit(nullptr);
     }
+    KvFactor = savedFactor;
+}
+
+// A one-pipe valve step presets the radiator's valve along with the radiator's share; the next
+// step starts from fresh valve data (a preset valve keeps its setting), and a catalog without a
+// valve leaves none.
+TEST_F(RadiatorCalc, EveryOnePipeValveStepPresetsAFreshRadiatorValve)
+{
+    const double savedFactor = KvFactor;
+    KvFactor = 1.0;
+    CalcSpecificHeat = 4200;
+    TCDKGrz* item = Catalog("RV1");
+    auto builtIn = PresetTestSizes(14, {{{1, 2.0}, {2, 1.0}, {3, 0.5}}}, true);
+    item->ResistanceFitting = builtIn.get();
+    auto onePipeValve = OnePipeTestValve(62, OnePipeRows);
+    auto onePipeData = OnePipeData(*onePipeValve);
+    TArmObject valve(100, 50);
+    valve.Dn = 15;
+    TOnePipeOdb loop;
+    TPipe1Pipe pipe(0, 0, 100, 0);
+    TByPass1PipeV bypass(100, 0, 100, 100);
+    pipe.SeriesIndex = bypass.SeriesIndex = 255;
+    pipe.DiameterIndex = 1;
+    bypass.OnePipeValve = &valve;
+    bypass.FittingList.emplace();
+    TDztInfoItem entry;
+    entry.Item = onePipeData.get();
+    entry.EntryFlags = 16;
+    entry.PlacedObject = &valve;
+    bypass.FittingList->Add(entry);
+    loop.Elements = {&pipe, &bypass};
+    loop.Bypasses = {&bypass};
+    loop.Flow = 0.1;
+    loop.FInletTemperature = 80;
+    const auto radiator = [&](double heat) {
+        auto r = std::make_unique<TGrzejnik>(120, 50);
+        r->Symbol = "RV1";
+        r->CatItem = item;
+        r->ValveItem = builtIn->CreateData(true);
+        r->ValveItemIsCopy = true;
+        r->DesignHeat = heat;
+        return r;
+    };
+    const auto presetKv = [](TGrzejnik& r) {
+        auto* data = dynamic_cast<TDKRKvDztDat*>(r.ValveItem);
+        return data && data->Adjusted ? data->PresetKv : EmptyReal;
+    };
+    const auto step = [&](TGrzejnik& r) {
+        bypass.SetReceiver1(&r);
+        loop.ComputeShares(80, 60);
+    };
+
+    // 1176 W and 588 W out of 0.1 kg/s cooled by 7 K: shares of 0.4 and 0.2.
+    auto r = radiator(1176);
+    const TDKDzt0* placed = r->ValveItem;
+    step(*r);
+    EXPECT_EQ(r->ValveItem, placed) << "valve data not yet preset are kept";
+    const double first = presetKv(*r);
+    EXPECT_NEAR(first, 1.0, 1e-9);
+    r->DesignHeat = 588;
+    step(*r);
+    auto fresh = radiator(588);
+    step(*fresh);
+    EXPECT_NEAR(presetKv(*fresh), 1.376, 5e-4);
+    EXPECT_NEAR(presetKv(*r), presetKv(*fresh), 1e-12) << "preset anew, not kept at " << first;
+    EXPECT_EQ(r->RegulatingValve(), r->ValveItem);
+
+    item->ResistanceFitting = nullptr;
+    step(*r);
+    EXPECT_EQ(r->ValveItem, nullptr);
+    EXPECT_EQ(r->RegulatingValve(), nullptr);
     KvFactor = savedFactor;
 }
 
