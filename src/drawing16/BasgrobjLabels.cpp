@@ -11,6 +11,7 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/DeviceContext.h"
+#include "printing/DXFCanvas.h"
 
 namespace v16 {
 
@@ -158,7 +159,7 @@ void TLabelObject::GetDescription(std::string& text)
 {
     text = LoadResStr16(52048) + "  X=" + LabelHundredths(Layer ? Layer->ToPictureX(X) : X) +
            "  Y=" + LabelHundredths(Layer ? Layer->ToPictureY(Y) : Y) + "  " + LoadResStr16(51000) + ": " +
-           (Layer ? GetLayerDisplayName(Layer->NameStr) : std::string());
+           (Layer ? Layer->GetCountryNameStr() : std::string());
 }
 
 void TLabelObject::GetLabelText(std::string& text)
@@ -180,34 +181,75 @@ void TLabelObject::Draw(TCanvas& dc, TCanvas* target, double scale)
 void TLabelObject::DrawLabelText(TCanvas& dc, TCanvas* target)
 {
     if (DrawState == dsDragged16) {
-        const TDrawRect16 r = TextBox();
-        DrawPolyline16(dc, {{r.Left, r.Top}, {r.Left, r.Bottom}, {r.Right, r.Bottom}, {r.Right, r.Top}, {r.Left, r.Top}});
+        DrawLabelOutline(dc, *this);
         return;
     }
-    if (Owner && Owner->DrawLabelFrame(dc, target, *this)) return;
+    if (Owner && Owner->DrawLabel(dc, target, *this)) return;
     std::string text;
     GetLabelText(text);
-    TCanvas& measure = target ? *target : dc;
-    Length = TextWidth16(measure, text);
-    Thickness = TextHeight16(measure, "\xC5\x9Aj");
-    const int32_t m = static_cast<int32_t>(std::nearbyint(Thickness * 0.2 / 2));
-    Length += 2 * m;
-    Thickness += 2 * m;
-    if (Length < MinShelfLength()) Length = MinShelfLength();
-    const TDrawRect16 r = TextBox();
-    if (Direction == ldLeft16 || Direction == ldRight16) {
-        TextOut16(dc, r.Left + m, r.Top + m, text);
-        DrawLine16(dc, r.Left, r.Bottom, r.Right + 1, r.Bottom);
-    } else if (Direction == ldUp16 || Direction == ldDown16) {
-        TextOutRotated16(dc, GraphFont16(), r.Left + m, r.Bottom - m, 90, text);
-        DrawLine16(dc, r.Right, r.Bottom, r.Right, r.Top - 1);
-    }
+    DrawLabelOnShelf(dc, target ? *target : dc, *this, text);
 }
 
 void TLabelObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
 {
     TLineObject::ExportDXF(canvas, target);
-    if (Owner) Owner->ExportLabelDxf(canvas, target, *this);
+    ExportLabelText(canvas, target);
+}
+
+void TLabelObject::ExportLabelText(TDXFCanvas& canvas, TCanvas* target)
+{
+    if (Owner && Owner->ExportLabel(canvas, target, *this)) return;
+    std::string text;
+    GetLabelText(text);
+    ExportLabelOnShelf(canvas, target, *this, *this, text);
+}
+
+int32_t FitLabelBox(TLabelObject& label, TCanvas& measure, const std::string& text)
+{
+    label.Length = TextWidth16(measure, text);
+    label.Thickness = TextHeight16(measure, "\xC5\x9Aj");
+    const int32_t m = static_cast<int32_t>(std::nearbyint(label.Thickness * 0.2 / 2));
+    label.Length += 2 * m;
+    label.Thickness += 2 * m;
+    // The margins come first: an empty text still gets the shortest shelf.
+    if (label.Length < label.MinShelfLength()) label.Length = label.MinShelfLength();
+    return m;
+}
+
+void DrawLabelOutline(TCanvas& dc, const TLabelObject& label)
+{
+    const TDrawRect16 r = label.TextBox();
+    DrawPolyline16(dc, {{r.Left, r.Top}, {r.Left, r.Bottom}, {r.Right, r.Bottom}, {r.Right, r.Top}, {r.Left, r.Top}});
+}
+
+void DrawLabelOnShelf(TCanvas& dc, TCanvas& measure, TLabelObject& label, const std::string& text)
+{
+    const int32_t m = FitLabelBox(label, measure, text);
+    const TDrawRect16 r = label.TextBox();
+    if (label.Direction == ldLeft16 || label.Direction == ldRight16) {
+        TextOut16(dc, r.Left + m, r.Top + m, text);
+        DrawLine16(dc, r.Left, r.Bottom, r.Right + 1, r.Bottom);
+    } else if (label.Direction == ldUp16 || label.Direction == ldDown16) {
+        TextOutRotated16(dc, GraphFont16(), r.Left + m, r.Bottom - m, 90, text);
+        DrawLine16(dc, r.Right, r.Bottom, r.Right, r.Top - 1);
+    }
+}
+
+void ExportLabelOnShelf(TDXFCanvas& canvas, TCanvas* measure, TLabelObject& label, const TGraphObject16& layerOf,
+                        const std::string& text)
+{
+    // A text is not fitted, nor written, without a context to measure it in.
+    if (!measure) return;
+    FitLabelBox(label, *measure, text);
+    const TDrawRect16 r = label.TextBox();
+    const double cx = (double(r.Left) + r.Right) / 2, cy = (double(r.Top) + r.Bottom) / 2;
+    if (label.Direction == ldLeft16 || label.Direction == ldRight16) {
+        DxfLayerText16(canvas, layerOf, 0, text, cx, cy);
+        canvas.Line(ShapesLayerName(layerOf), r.Left, r.Bottom, double(r.Right) + 1, r.Bottom);
+    } else if (label.Direction == ldUp16 || label.Direction == ldDown16) {
+        DxfLayerText16(canvas, layerOf, 90, text, cx, cy);
+        canvas.Line(ShapesLayerName(layerOf), r.Right, r.Bottom, r.Right, double(r.Top) - 1);
+    }
 }
 
 int32_t TLabelObject::DistanceTo(int32_t AX, int32_t AY)
@@ -434,6 +476,35 @@ void TTextLabelObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer
     TLabelObject::CopyTo(layers, refLayer, copy);
     if (auto* label = dynamic_cast<TTextLabelObject*>(copy)) label->Text = Text;
 }
+
+} // namespace v16
+
+// ---------------------------------------------------------------- the owner's part
+
+// The label's own text: for a plain label that is this object's label text, while a text label
+// keeps its own.
+bool TGraphObject16::DrawLabel(TCanvas& dc, TCanvas*, v16::TLabelObject& label)
+{
+    std::string text;
+    label.GetLabelText(text);
+    if (label.DrawState == dsDragged16) {
+        v16::FitLabelBox(label, dc, text);
+        v16::DrawLabelOutline(dc, label);
+    } else {
+        v16::DrawLabelOnShelf(dc, dc, label, text);
+    }
+    return true;
+}
+
+bool TGraphObject16::ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
+{
+    std::string text;
+    label.GetLabelText(text);
+    v16::ExportLabelOnShelf(canvas, target, label, *this, text);
+    return true;
+}
+
+namespace v16 {
 
 void RegisterBasgrobjLabels()
 {

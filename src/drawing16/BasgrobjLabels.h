@@ -47,6 +47,8 @@ public:
     virtual void DrawLabelText(TCanvas& dc, TCanvas* target);
     // The leader, then the text box as its owner writes it.
     void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // The text and shelf, written by the owner when it does so, else measured in target.
+    virtual void ExportLabelText(TDXFCanvas& canvas, TCanvas* target);
     int32_t DistanceTo(int32_t AX, int32_t AY) override;
     void AddBounds(TUpdateRegion16& region) override;
     bool IntersectsRect(const TDrawRect16& rect) override;
@@ -96,6 +98,19 @@ public:
     void OnSelect() override;
     void DoUnselect() override;
 };
+
+// Fits the label's text box to the text measured in `measure` (the text's width, the height of
+// a tall letter with a descender, a margin of a tenth of that height on each side, at least the
+// shortest shelf) and answers the margin.
+int32_t FitLabelBox(TLabelObject& label, TCanvas& measure, const std::string& text);
+// The outline of the text box (a dragged label).
+void DrawLabelOutline(TCanvas& dc, const TLabelObject& label);
+// The text in the fitted box on the shelf, turned by 90 degrees for a shelf up or down.
+void DrawLabelOnShelf(TCanvas& dc, TCanvas& measure, TLabelObject& label, const std::string& text);
+// The same to DXF on the layer of `layerOf` with its font's size and slant: the text centred in
+// the box, then the shelf.
+void ExportLabelOnShelf(TDXFCanvas& canvas, TCanvas* measure, TLabelObject& label, const TGraphObject16& layerOf,
+                        const std::string& text);
 
 // The object of the picture that a stored id names, when it may own `obj`: not `obj` itself
 // nor one of the objects `obj` owns, directly or further down. Nil otherwise.

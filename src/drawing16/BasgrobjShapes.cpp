@@ -35,7 +35,7 @@ std::string ShapesHundredths(double value) { return FloatToStrF(value / 100, ffF
 
 std::string ShapesLayerPart(const TGraphObject16& obj)
 {
-    return "  " + LoadResStr16(51000) + ": " + GetLayerDisplayName(obj.Layer ? obj.Layer->GetNameStr() : std::string());
+    return "  " + LoadResStr16(51000) + ": " + (obj.Layer ? obj.Layer->GetCountryNameStr() : std::string());
 }
 
 int32_t ShapesPictureX(const TGraphObject16& obj, int32_t x) { return obj.Layer ? obj.Layer->ToPictureX(x) : x; }

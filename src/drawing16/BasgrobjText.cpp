@@ -296,7 +296,7 @@ void TTextObject::GetDescription(std::string& text)
     const int32_t px = Layer ? Layer->ToPictureX(X) : X;
     const int32_t py = Layer ? Layer->ToPictureY(Y) : SubCoord16(0, Y);
     text = LoadResStr16(52075) + "  X=" + TextHundredths(px) + "  Y=" + TextHundredths(py) + "  " +
-           LoadResStr16(51000) + ": " + GetLayerDisplayName(Layer ? Layer->GetNameStr() : std::string());
+           LoadResStr16(51000) + ": " + (Layer ? Layer->GetCountryNameStr() : std::string());
 }
 
 void TTextObject::OnSelect()

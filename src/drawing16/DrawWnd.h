@@ -186,7 +186,6 @@ private:
     void RestoreSavedTool();
     TSelector16* FindHandle(int32_t X, int32_t Y) const;
     void EndGesture(TShiftState Shift, int32_t X0, int32_t Y0);
-    bool TimerRunning() const;
     // The pop-up menu of the object under the last right press, shown in place of the window's.
     void ObjectContextMenu(TMessage& Message);
     void Mirror(bool right);
@@ -196,8 +195,6 @@ private:
     int16_t FGrid = 10;
     bool FPanByMiddle = false;
     bool FOrthoAtPress = false;
-    bool FTimerOn = false;
-    std::chrono::steady_clock::time_point FPressTime;
     draw16::TUndoMove* FPendingMove = nullptr;
     draw16::TUndoMovePoint* FPendingMovePoint = nullptr;
     draw16::TUndoDelete* FPendingDelete = nullptr;

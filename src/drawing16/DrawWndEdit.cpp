@@ -68,11 +68,6 @@ TSelector16* TDrawWnd16::FindHandle(int32_t X, int32_t Y) const
     return best;
 }
 
-bool TDrawWnd16::TimerRunning() const
-{
-    return FTimerOn && std::chrono::steady_clock::now() - FPressTime < DragDelay16;
-}
-
 // ---------------------------------------------------------------- selection
 
 TGraphObject16* TDrawWnd16::SelectObject(TGraphObject16* obj, bool toggle)
@@ -372,8 +367,7 @@ void TDrawWnd16::MouseDown(TMouseButton Button, TShiftState Shift, int x, int y)
     SnapToGrid(PX, PY, Shift);
     if (Button != mbLeft || SelMode == 16 || SelMode == 18 || SelMode == 19) return;
     TVectPicture16& p = *FPicture;
-    FTimerOn = true;
-    FPressTime = std::chrono::steady_clock::now();
+    p.StartTimer();
     TLayer16* layer = p.CurLayer;
     HotObject = nullptr;
     HotHandle = p.ViewOnly ? nullptr : FindHandle(X0, Y0);
@@ -504,8 +498,7 @@ void TDrawWnd16::MouseMove(TShiftState Shift, int x, int y)
             }
             LastX = PX;
             LastY = PY;
-        } else if (!TimerRunning() && (Shift & ssLeft)) {
-            FTimerOn = false;
+        } else if (!p.TimerRunning() && (Shift & ssLeft)) {
             if (p.Highlighted && p.Highlighted->DrawState == dsHighlighted16) p.Highlighted->DrawState = dsNormal16;
             p.Highlighted = nullptr;
             if (!Dragging) {
@@ -534,7 +527,7 @@ void TDrawWnd16::MouseMove(TShiftState Shift, int x, int y)
             }
         }
     }
-    if (!FPicture || !TimerRunning()) {
+    if (!FPicture || !FPicture->TimerRunning()) {
         LastX = PX;
         LastY = PY;
     }
@@ -554,7 +547,7 @@ void TDrawWnd16::MouseUp(TMouseButton Button, TShiftState Shift, int x, int y)
     if (Button == mbLeft) {
         if (!LeftDown) return;
         LeftDown = false;
-        FTimerOn = false;
+        if (FPicture) FPicture->StopTimer();
     }
     if (!Editable) return;
     int32_t PX = X0, PY = Y0;
@@ -818,5 +811,4 @@ void TDrawWnd16::UngroupSelection()
     p.ClearSelectors();
     if (p.Selection.size() == 1) p.Selection.front()->Select();
     p.SelectedCount = static_cast<int32_t>(p.Selection.size());
-    p.RepaintWindows();
 }

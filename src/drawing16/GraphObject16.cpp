@@ -308,7 +308,7 @@ bool TGraphObject16::LeavesOwnerOnChange() const { return Owner && Owner->DrawSt
 
 void TGraphObject16::GetDescription(std::string& text)
 {
-    text = LoadResStr16(51000) + ":" + GetLayerDisplayName(Layer ? Layer->GetNameStr() : std::string());
+    text = LoadResStr16(51000) + ":" + (Layer ? Layer->GetCountryNameStr() : std::string());
 }
 
 void TGraphObject16::MoveBy(int32_t DX, int32_t DY)

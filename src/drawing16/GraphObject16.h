@@ -153,10 +153,11 @@ public:
     virtual bool CanAddToLayer(TLayer16* layer) { return true; }
     virtual bool CanRemoveFromLayer(TLayer16* layer) { return true; }
     virtual bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind);
-    // Owners that lay out their labels themselves draw and export the label's text box and
-    // answer true; false leaves the label to show its text.
-    virtual bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) { return false; }
-    virtual bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) { return false; }
+    // The owner's part in showing a label: fits the label's text box to the owner's label text
+    // and draws (or writes to DXF, on the owner's layer) the text and its shelf; true when done,
+    // false leaves the label to show its text itself.
+    virtual bool DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label);
+    virtual bool ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label);
     virtual bool GetLabelPoint(int32_t& AX, int32_t& AY, int16_t kind) { return GetAnchorPoint(AX, AY, kind); }
     virtual void GetLinkableKinds(TKindSet16& kinds) { kinds.reset(); }
     virtual void SetLinkedObject(TGraphObject16* obj);

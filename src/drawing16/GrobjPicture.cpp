@@ -45,6 +45,19 @@ void PictureWriteBlock(TObjectStream16& s, const std::vector<uint8_t>& block)
     if (!block.empty()) s.WriteBuffer(block.data(), static_cast<int32_t>(block.size()));
 }
 
+// A bitmap's stored form: its length, then the bitmap file.
+std::vector<uint8_t> PictureBitmapBlock(const TBitmap& bitmap)
+{
+    TMemoryStream m;
+    bitmap.SaveToStream(m);
+    const int32_t length = static_cast<int32_t>(m.GetSize());
+    std::vector<uint8_t> block(4 + static_cast<size_t>(length));
+    std::memcpy(block.data(), &length, 4);
+    m.SetPosition(0);
+    if (length > 0) m.ReadBuffer(block.data() + 4, length);
+    return block;
+}
+
 // The metafile's trailer: four reserved bytes.
 void PictureReadMetafile(TObjectStream16& s, std::vector<uint8_t>& metafile)
 {
@@ -120,7 +133,10 @@ void TWinPictureObject::DecodeGraphic()
 
 void TWinPictureObject::SetGraphic(const TGraphic* graphic)
 {
-    Picture->SetGraphic(graphic);
+    // An icon is held, drawn and stored as the bitmap of its pixels: files keep to the kinds whose
+    // data every reader knows, and it reads back as a bitmap.
+    const auto* icon = dynamic_cast<const TIcon*>(graphic);
+    Picture->SetGraphic(icon ? &icon->Image() : graphic);
     GraphicData.clear();
     ClearImage();
     Kind = pkNone16;
@@ -132,16 +148,10 @@ void TWinPictureObject::SetGraphic(const TGraphic* graphic)
         m.ReadBuffer(GraphicData.data(), static_cast<int32_t>(GraphicData.size()));
         Kind = mf->GetEnhanced() ? pkEnhMetafile16 : pkMetafile16;
     } else if (auto* bmp = dynamic_cast<const TBitmap*>(graphic)) {
-        TMemoryStream m;
-        bmp->SaveToStream(m);
-        const int32_t length = static_cast<int32_t>(m.GetSize());
-        GraphicData.resize(4 + static_cast<size_t>(length));
-        std::memcpy(GraphicData.data(), &length, 4);
-        m.SetPosition(0);
-        if (length > 0) m.ReadBuffer(GraphicData.data() + 4, length);
+        GraphicData = PictureBitmapBlock(*bmp);
         Kind = pkBitmap16;
-    } else if (dynamic_cast<const TIcon*>(graphic)) {
-        // Icons are shown by their outline and not stored.
+    } else if (icon) {
+        GraphicData = PictureBitmapBlock(icon->Image());
         Kind = pkIcon16;
     }
 }
@@ -173,7 +183,8 @@ void TWinPictureObject::Load(TObjectStream16& s)
         Kind = pkCad16;
         break;
     default:
-        // Icons are not stored: nothing follows, and the object is left without a graphic.
+        // Nothing follows the other kinds (an icon written as such carries no data): the object
+        // is left without a graphic.
         Kind = pkNone16;
     }
     DecodeGraphic();
@@ -187,9 +198,10 @@ void TWinPictureObject::Store(TObjectStream16& s)
     PictureWriteFlag(s, FreeAspect);
     PictureWriteFlag(s, NaturalSize);
     PictureWriteFlag(s, ShowFrame);
-    s.WriteBuffer(&Kind, 1);
+    const uint8_t kind = Kind == pkIcon16 ? pkBitmap16 : Kind;
+    s.WriteBuffer(&kind, 1);
     PictureWriteFlag(s, Filled);
-    switch (Kind) {
+    switch (kind) {
     case pkMetafile16:
     case pkEnhMetafile16:
         PictureWriteMetafile(s, GraphicData);

@@ -48,9 +48,11 @@ public:
     bool ShowFrame = false;
     double Aspect = 1.0;
     bool Filled = true;
-    // The graphic's kind as written: none, metafile, bitmap, CAD drawing, enhanced metafile.
+    // The graphic's kind: none, metafile, bitmap, CAD drawing, icon, enhanced metafile. An icon
+    // is written as a bitmap.
     uint8_t Kind = pkNone16;
-    // Metafiles and bitmaps: their data as stored (the length first; a metafile's counts itself).
+    // Metafiles, bitmaps and icons: their data as stored (the length first; a metafile's counts
+    // itself).
     std::vector<uint8_t> GraphicData;
     // The CAD drawing of kinds 3 and 4.
     TVIPImage16 Image;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/GDICtrls16.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/LayerIndex16.h"
@@ -212,6 +213,8 @@ void TLayer16::SetFont(const TFont& f)
     FFont->Assign(f);
     RefreshWindows();
 }
+
+std::string TLayer16::GetCountryNameStr() const { return GetLayerDisplayName(NameStr); }
 
 bool TLayer16::IsFontItalic() const { return (FFont->GetStyle() & fsItalic) != 0; }
 
@@ -488,6 +491,17 @@ void TLayer16::PaintLayerForPrint(TCanvas& dc, bool monochrome, const TDrawRect1
 void TLayer16::EraseDragged(TCanvas& dc, const TDrawRect16& rect)
 {
     SelectTools(dc, false);
+    // While a window edits, the last images are wiped in the background colour of the picture's
+    // first window.
+    if (TDrawWnd16* w = ActiveDrawWnd16 && Picture ? Picture->FirstWindow() : nullptr) {
+        const TColor background = w->GetColor();
+        GraphPen16().SetColor(background);
+        GraphFont16().SetColor(background);
+        GraphBrush16().SetColor(background);
+        SelectPen16(dc);
+        CreateObjectFont16(dc);
+        SelectBrush16(dc);
+    }
     for (int32_t i = 0; i < Count(); ++i) {
         TGraphObject16* o = At(i);
         if (o->DrawState != dsDragged16 || !o->IntersectsRect(rect)) continue;

@@ -62,6 +62,8 @@ public:
 
     const std::string& GetNameStr() const { return NameStr; }
     void SetNameStr(const std::string& v) { NameStr = v; }
+    // The name as shown: the fixed Polish layer names translated, other names as they are.
+    std::string GetCountryNameStr() const;
     const std::string& GetSavedName() const { return SavedName; }
     bool GetCanRemove() const { return CanRemove; }
     bool IsFontItalic() const;

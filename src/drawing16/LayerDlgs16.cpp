@@ -245,7 +245,7 @@ bool TLayerEditor16::Execute()
     TFLayerEdit& f = *FForm;
     TLayer16& l = *Layer;
     const bool named = LayerHas(l, leName);
-    f.Ed_Name->SetText(named ? l.NameStr : GetLayerDisplayName(l.NameStr));
+    f.Ed_Name->SetText(named ? l.NameStr : l.GetCountryNameStr());
     f.Ed_Name->SetEnabled(named);
     f.CBx_PenColor->SetSelColor(l.GetPenColor());
     f.CBx_BrushColor->SetSelColor(l.GetBrushColor());
@@ -316,7 +316,7 @@ void TLayerGrid16::DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawStat
     c.FillRect(Rect);
     c.Font->SetColor(selected ? clHighlightText : clWindowText);
     switch (ACol) {
-    case 0: c.TextOut(Rect.Left + 2, Rect.Top + 2, GetLayerDisplayName(l.NameStr)); break;
+    case 0: c.TextOut(Rect.Left + 2, Rect.Top + 2, l.GetCountryNameStr()); break;
     case 1: {
         const int half = RoundInt(l.GetPenWidth() / 2.0);
         const TColor pen = ColorToRGB(l.GetPenColor()) == ColorToRGB(back) ? clHighlightText : l.GetPenColor();
@@ -548,7 +548,7 @@ void TFLayerManagerDlg::EditCurrent()
     TLayer16* l = CurrentLayer();
     if (!l) return;
     TLayer16 copy(nullptr);
-    copy.NameStr = GetLayerDisplayName(l->NameStr);
+    copy.NameStr = l->GetCountryNameStr();
     LayerCopySettings(*l, copy);
     copy.SetBrushStyle(l->GetBrushStyle());
     copy.EditOptions = l->EditOptions;
@@ -576,7 +576,7 @@ void TFLayerManagerDlg::RemoveCurrent()
 {
     TLayer16* l = CurrentLayer();
     if (!l) return;
-    const std::string name = GetLayerDisplayName(l->NameStr);
+    const std::string name = l->GetCountryNameStr();
     if (!l->CanRemove || l->HasSystemBlockItems()) {
         ShowErrorFmtId(LayerMsgCannotRemove, {name});
         return;

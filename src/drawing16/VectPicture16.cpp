@@ -16,6 +16,7 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/TextToValue.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Format.h"
@@ -121,6 +122,7 @@ TVectPicture16::~TVectPicture16()
 {
     // A plot data must not keep a picture that is gone.
     if (PlotData) PlotData->RemovePicture(this);
+    Timer.reset();
     ActiveHandle.reset();
     for (TSelector16*& h : Handles) {
         delete h;
@@ -138,6 +140,27 @@ TVectPicture16::~TVectPicture16()
     for (auto& l : Layers) l->Picture = nullptr;
     Layers.clear();
 }
+
+void TVectPicture16::StartTimer()
+{
+    if (!Timer) {
+        Timer = std::make_unique<TTimer>(nullptr);
+        Timer->SetEnabled(false);
+        Timer->SetInterval(static_cast<int>(DragDelay16.count()));
+        // One shot: the handler only stops it again.
+        Timer->OnTimer = [this](TObject*) { StopTimer(); };
+    }
+    // Disabled first, so that a press while it runs counts the pause anew.
+    Timer->SetEnabled(false);
+    Timer->SetEnabled(true);
+}
+
+void TVectPicture16::StopTimer()
+{
+    if (Timer) Timer->SetEnabled(false);
+}
+
+bool TVectPicture16::TimerRunning() const { return Timer && Timer->GetEnabled(); }
 
 // ---------------------------------------------------------------- stream
 

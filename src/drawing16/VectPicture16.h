@@ -19,6 +19,7 @@ class TUndoDelete;
 } // namespace draw16
 class TVectPicturesPlotData16;
 class TObjectStream16;
+class TTimer;
 
 using TGetObjectForEvent16 =
     std::function<void(TObject* Sender, TGraphObject16* GraphObject, int32_t X, int32_t Y, TGraphObject16*& Found)>;
@@ -95,6 +96,12 @@ public:
     draw16::TDrawUndo* Undo = nullptr;
     bool AreaSelection = true;
     TVectPicturesPlotData16* PlotData = nullptr;
+    // One-shot timer of 200 ms that a press in a window starts: a drag begins only once it has
+    // run out. Made at the first press, so that pictures read without a screen need no toolkit.
+    std::unique_ptr<TTimer> Timer;
+    void StartTimer();
+    void StopTimer();
+    bool TimerRunning() const;
 
     // ---- layers
     void AddLayer(std::unique_ptr<TLayer16> layer);

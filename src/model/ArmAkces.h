@@ -93,8 +93,8 @@ public:
     void Select() override;
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     // Two lines across the label's box, divided by a line.
-    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
-    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
+    bool DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
 
 protected:
     // Draws the symbol of that kind and sets the hit box.

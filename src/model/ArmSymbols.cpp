@@ -627,7 +627,7 @@ bool ArmLabelAlong(const v16::TLabelObject& label)
 
 } // namespace
 
-bool TArmObject0::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
+bool TArmObject0::DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
 {
     TCanvas& measure = target ? *target : dc;
     const TArmLabelLayout l = ArmLabelLayout(*this, label, measure);
@@ -646,7 +646,7 @@ bool TArmObject0::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject
     return true;
 }
 
-bool TArmObject0::ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
+bool TArmObject0::ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
 {
     if (!target) return false;
     const TArmLabelLayout l = ArmLabelLayout(*this, label, *target);

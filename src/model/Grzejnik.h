@@ -71,8 +71,8 @@ public:
     bool DrawLabelFrame(TCanvas& dc, TCanvas& measure, TRadiatorLabelBox& box);
     bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas& measure, TRadiatorLabelBox& box, double fontSize, bool italic);
     // The radiator's label object: sized by the two lines, which fill its text box.
-    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
-    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
+    bool DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
 
     // Storey copies step the room number, not the geometry.
     void RoundSize() override;

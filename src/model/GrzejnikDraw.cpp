@@ -471,14 +471,14 @@ TRadiatorLabelBox GrzLabelBoxOf(TGrzejnik& r, v16::TLabelObject& label, TCanvas&
 
 } // namespace
 
-bool TGrzejnik::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
+bool TGrzejnik::DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
 {
     TCanvas& measure = target ? *target : dc;
     TRadiatorLabelBox box = GrzLabelBoxOf(*this, label, measure);
     return DrawLabelFrame(dc, measure, box);
 }
 
-bool TGrzejnik::ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
+bool TGrzejnik::ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
 {
     if (!target) return false;
     TRadiatorLabelBox box = GrzLabelBoxOf(*this, label, *target);

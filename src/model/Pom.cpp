@@ -360,7 +360,7 @@ TPomLabelLayout PomLabelLayout(TPomObject& rect, v16::TLabelObject& label, TCanv
 
 }  // namespace
 
-bool TPomObject::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
+bool TPomObject::DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
 {
     const TPomLabelLayout l = PomLabelLayout(*this, label, target ? *target : dc);
     if (!l.Lines[0].empty()) dc.RoundRect(l.X - l.R, l.Top - 2, l.X + l.R, l.Top + l.H + 2, l.H, l.H);
@@ -369,7 +369,7 @@ bool TPomObject::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject&
     return true;
 }
 
-bool TPomObject::ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
+bool TPomObject::ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
 {
     if (!target) return false;
     const TPomLabelLayout l = PomLabelLayout(*this, label, *target);
@@ -474,7 +474,7 @@ void TPomLabelObject::DrawLabelText(TCanvas& dc, TCanvas* target)
         DrawPolyline16(dc, {{r.Left, r.Top}, {r.Left, r.Bottom}, {r.Right, r.Bottom}, {r.Right, r.Top}, {r.Left, r.Top}});
         return;
     }
-    rect->DrawLabelFrame(dc, target, *this);
+    rect->DrawLabel(dc, target, *this);
 }
 
 void TPomLabelObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
@@ -484,7 +484,7 @@ void TPomLabelObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
     if (Outside)
         TLabelObject::ExportDXF(canvas, target);
     else
-        rect->ExportLabelDxf(canvas, target, *this);
+        rect->ExportLabel(canvas, target, *this);
 }
 
 void TPomLabelObject::Select()

@@ -73,8 +73,8 @@ public:
     bool OverlapsRoom(const TPomObject& other) const;
     // The label's lines about its text point: the first in a rounded frame, the others centred
     // below; sets the label's text box. The DXF form measures in the target.
-    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
-    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
+    bool DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
 
     int32_t RoomId = -1;
     uint8_t ShowsResults = 0;

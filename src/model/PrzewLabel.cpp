@@ -72,7 +72,7 @@ TPipeLabelLayout PipeLabelLayout(TPrzewod0& pipe, v16::TLabelObject& label, TCan
 
 }  // namespace
 
-bool TPrzewod0::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
+bool TPrzewod0::DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
 {
     TCanvas& measure = target ? *target : dc;
     const TPipeLabelLayout l = PipeLabelLayout(*this, label, measure);
@@ -100,7 +100,7 @@ bool TPrzewod0::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& 
     return true;
 }
 
-bool TPrzewod0::ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
+bool TPrzewod0::ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
 {
     if (!target) return false;
     const TPipeLabelLayout l = PipeLabelLayout(*this, label, *target);

@@ -47,8 +47,8 @@ public:
     // The three lines of the pipe's label: size, values and the designation.
     virtual void GetLabelLines(std::string& sizeLine, std::string& valuesLine, std::string& designation) = 0;
     // The two lines divided by a line, the designation in a rounded box at one end.
-    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
-    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
+    bool DrawLabel(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabel(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
 
     TLayer16* GetLabelLayer() override;
     bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;

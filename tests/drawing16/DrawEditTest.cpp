@@ -76,10 +76,15 @@ TEST_F(DrawEdit16, NoDragBeforeTheTimerThenTheWholeWay)
 {
     TTestBox16* a = Box(50, 50);
     Click(50, 50);
+    // A release stops the picture's timer at once.
+    EXPECT_FALSE(Picture->TimerRunning());
     Press(50, 50);
+    EXPECT_TRUE(Picture->TimerRunning());
     MoveTo(70, 50);
     EXPECT_EQ(a->X, 50);
+    // It runs out by itself.
     WaitDragDelay();
+    EXPECT_FALSE(Picture->TimerRunning());
     MoveTo(90, 60);
     Release(90, 60);
     EXPECT_EQ(a->X, 90);

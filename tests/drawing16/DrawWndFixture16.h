@@ -3,10 +3,9 @@
 // that client pixel (x, y) is picture point (x, y); mouse input takes the platform's input path.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
+#include "common/TestUtil.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
@@ -60,7 +59,12 @@ protected:
     }
     void MoveTo(int x, int y, TShiftState shift = ssLeft) { MouseInput(Wnd, WM_MOUSEMOVE, {x, y}, shift); }
     void Release(int x, int y, TShiftState shift = 0) { MouseInput(Wnd, WM_LBUTTONUP, {x, y}, shift); }
-    static void WaitDragDelay() { std::this_thread::sleep_for(DragDelay16 + std::chrono::milliseconds(20)); }
+    // Lets the picture's press timer run out (its tick comes through the event loop).
+    void WaitDragDelay()
+    {
+        TVectPicture16* p = Wnd->GetPicture();
+        ASSERT_TRUE(WaitFor([p] { return !p || !p->TimerRunning(); }, 5000));
+    }
     void Click(int x, int y, TShiftState shift = 0)
     {
         Press(x, y, shift);

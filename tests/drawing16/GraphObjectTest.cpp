@@ -414,6 +414,24 @@ TEST_F(GraphObjects16, LayerAndPictureLookups)
     EXPECT_FALSE(copy->CanRemove);
 }
 
+TEST(Layer16Names, CountryNameStrTranslatesTheFixedNames)
+{
+    struct TCase {
+        const char* Name;
+        const char* Shown;
+    };
+    // Older files spell the Polish names in the other code page.
+    const TCase cases[] = {{"Grzejniki", "Отопительные приборы"},
+                           {"Kształtki", "Фасонные изделия"},
+                           {"Ksztaіtki", "Фасонные изделия"},
+                           {"Walls", "Walls"}};
+    for (const TCase& c : cases) {
+        TLayer16 layer(nullptr);
+        layer.NameStr = c.Name;
+        EXPECT_EQ(layer.GetCountryNameStr(), c.Shown) << c.Name;
+    }
+}
+
 TEST_F(GraphObjects16, HiddenObjectsNeitherDrawNorExport)
 {
     TTestBox16* shown = Add(-63990, -63990);

@@ -141,12 +141,18 @@ TEST_F(GroupSel16, NestedGroupsAreListedDeletedAndRestoredOnce)
     EXPECT_EQ(Picture->GroupsLayer->Count(), 0);
 }
 
-TEST_F(GroupSel16, UngroupingKeepsEachMemberSelectedOnce)
+TEST_F(GroupSel16, UngroupingKeepsEachMemberSelectedOnceAndRedrawsOnlyThem)
 {
+    TTestBox16* far = Box(300, 250, 20, 20);
+    Pause(30);
+    far->Draws = A->Draws = 0;
     Cmd(cmUngroup16);
+    Pause(30);
     EXPECT_EQ(Picture->Selection, (std::vector<TGraphObject16*>{A, B}));
     EXPECT_EQ(A->Group, nullptr);
     EXPECT_TRUE(B->IsSelected());
+    EXPECT_GT(A->Draws, 0);
+    EXPECT_EQ(far->Draws, 0);
 }
 
 TEST_F(GroupSel16, LedGroupGivesItsFirstMemberHandlesWhenAtMostOneObjectWasSelected)

@@ -1,13 +1,19 @@
 // Labels: the shelf turned by handle drags, the text box by the owner's kind, drawing only at
-// scales up to 19, mirroring, and the text label's shelf length after reading.
+// scales up to 19, mirroring, the text label's shelf length after reading, and the text an owner
+// shows and writes to DXF for its label.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "common/TestUtil.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
 
@@ -162,6 +168,113 @@ TEST(LabelObject, TextLabelReadsWithShelfLength20AndNoOwner)
     TLabelObject plain(0, 0, 1, 1);
     plain.GetLabelText(text);
     EXPECT_EQ(text, "----");
+}
+
+// An owner with a label text of its own.
+class TLabelTextOwner : public v16::TLineObject {
+public:
+    TLabelTextOwner() : TLineObject(0, 0, 10, 0) {}
+    void GetLabelText(std::string& text) override { text = "W-12"; }
+};
+
+// The label's box as fitted to the text measured in the context.
+int32_t FittedLength(TCanvas& measure, const std::string& text)
+{
+    const int32_t m = static_cast<int32_t>(std::nearbyint(TextHeight16(measure, "\xC5\x9Aj") * 0.1));
+    return std::max(20, TextWidth16(measure, text) + 2 * m);
+}
+
+TEST(LabelObject, TheOwnerShowsTheLabelTextMeasuredWhereItDraws)
+{
+    struct TCase {
+        const char* Name;
+        bool Owned, TextLabel;
+        const char* Text;
+        bool MeasuredInDc;
+    };
+    // The owner measures in the context it draws in; a label by itself in the target context.
+    const TCase cases[] = {{"owned", true, false, "W-12", true},
+                           {"alone", false, false, "----", false},
+                           {"owned text label", true, true, "Note 7", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap screen(200, 120), target(10, 10);
+        screen.GetCanvas()->Font->SetSize(10);
+        target.GetCanvas()->Font->SetSize(24);
+        GraphFont16().SetSize(10);
+        CreateObjectFont16(*screen.GetCanvas());
+        TLabelTextOwner owner;
+        std::unique_ptr<TLabelObject> label;
+        if (c.TextLabel) {
+            auto text = std::make_unique<TTextLabelObject>(10, 10, 40, 60);
+            text->Text = c.Text;
+            label = std::move(text);
+        } else {
+            label = std::make_unique<TLabelObject>(10, 10, 40, 60);
+        }
+        if (c.Owned) label->Owner = &owner;
+        label->Draw(*screen.GetCanvas(), target.GetCanvas(), 1.0);
+        EXPECT_EQ(label->Length, FittedLength(c.MeasuredInDc ? *screen.GetCanvas() : *target.GetCanvas(), c.Text));
+        const TDrawRect16 r = label->TextBox();
+        EXPECT_GT(CountColor(screen, {r.Left, r.Top, r.Right, r.Bottom}, clBlack), 10);
+        label->Owner = nullptr;
+    }
+}
+
+TEST(LabelObject, DxfGetsTheTextCentredInItsBoxAndTheShelf)
+{
+    struct TCase {
+        const char* Name;
+        bool Owned;
+        uint8_t Direction;
+        const char* Text;
+        const char* Layer;
+        double Size;
+        int Angle;
+    };
+    // The owner writes on its own layer (named in capitals in DXF) with its layer's font size.
+    const TCase cases[] = {{"alone", false, v16::ldRight16, "----", "LABELS", 10, 0},
+                           {"owned", true, v16::ldRight16, "W-12", "PIPES", 14, 0},
+                           {"owned, up", true, v16::ldUp16, "W-12", "PIPES", 14, 90}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLayer16 pipes(nullptr), labels(nullptr);
+        pipes.NameStr = "Pipes";
+        labels.NameStr = "Labels";
+        TFont big;
+        big.SetSize(14);
+        pipes.SetFont(big);
+        auto* owner = new TLabelTextOwner;
+        pipes.AddObject(owner);
+        auto* label = new TLabelObject(10, 10, 40, 60);
+        labels.AddObject(label);
+        label->Direction = c.Direction;
+        if (c.Owned) label->Owner = owner;
+        TBitmap measure(10, 10);
+        const auto all = DxfEntities16(*label, measure.GetCanvas());
+        EXPECT_EQ(label->Length, FittedLength(*measure.GetCanvas(), c.Text));
+        const TDrawRect16 r = label->TextBox();
+        const auto texts = DxfOfKind16(all, "TEXT");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].Text(1), c.Text);
+        EXPECT_EQ(texts[0].Text(8), c.Layer);
+        EXPECT_DOUBLE_EQ(texts[0].Real(40), c.Size);
+        EXPECT_DOUBLE_EQ(texts[0].Real(50), c.Angle);
+        EXPECT_DOUBLE_EQ(texts[0].Real(10), (r.Left + r.Right) / 2.0);
+        EXPECT_DOUBLE_EQ(texts[0].Real(20), -(r.Top + r.Bottom) / 2.0);
+        // The leader, then the shelf.
+        const auto lines = DxfOfKind16(all, "LINE");
+        ASSERT_EQ(lines.size(), 2u);
+        const TDxfEntity16& shelf = lines[1];
+        EXPECT_EQ(shelf.Text(8), c.Layer);
+        const double x1 = c.Angle ? r.Right : r.Left, y1 = r.Bottom;
+        const double x2 = c.Angle ? r.Right : r.Right + 1, y2 = c.Angle ? r.Top - 1 : r.Bottom;
+        EXPECT_DOUBLE_EQ(shelf.Real(10), x1);
+        EXPECT_DOUBLE_EQ(shelf.Real(20), -y1);
+        EXPECT_DOUBLE_EQ(shelf.Real(11), x2);
+        EXPECT_DOUBLE_EQ(shelf.Real(21), -y2);
+        label->Owner = nullptr;
+    }
 }
 
 } // namespace

@@ -121,6 +121,16 @@ struct VipSettings {
     }
 };
 
+std::vector<uint8_t> VipStored(TStreamableObject16& obj)
+{
+    TObjectStream16 s;
+    s.Put(obj);
+    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
+    s.SetPosition(0);
+    if (!bytes.empty()) s.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
 std::unique_ptr<TStreamableObject16> VipReadBack(TStreamableObject16& obj)
 {
     TObjectStream16 s;
@@ -480,22 +490,39 @@ TEST_F(CadPicture16Test, DxfInsertOfTheDrawingAndTheRenderingOnScreen)
     EXPECT_GT(CountColor(b, {100, 50, 300, 150}, clBlue), 100);
 }
 
-TEST(PictureObjects16, IconsAreDescribedButNotStored)
+TEST(PictureObjects16, IconsAreDrawnAndStoredAsTheirBitmap)
 {
     TIcon icon;
-    TBitmap pixels(16, 16);
+    TBitmap pixels(16, 8);
+    pixels.GetCanvas()->Brush->SetColor(clRed);
+    pixels.GetCanvas()->FillRect({0, 0, 16, 8});
     icon.SetImage(pixels);
-    TWinPictureObject p(0, 0, 32, 32);
+    TWinPictureObject p(10, 10, 42, 26);
     p.SetGraphic(&icon);
     EXPECT_EQ(p.GetKind(), v16::pkIcon16);
     std::string text;
     p.GetDescription(text);
     EXPECT_EQ(text.rfind("Ярлык Битовая карта ICO.", 0), 0u) << text;
+    EXPECT_EQ(p.DX, 32);
+    EXPECT_EQ(p.DY, 16);
+    TBitmap shot(60, 40);
+    shot.GetCanvas()->Brush->SetColor(clWhite);
+    shot.GetCanvas()->FillRect({0, 0, 60, 40});
+    p.Draw(*shot.GetCanvas(), shot.GetCanvas(), 1.0);
+    EXPECT_EQ(CountColor(shot, {12, 12, 40, 24}, clRed), 28 * 12);
+    // Written as a bitmap of the same pixels: the record of a bitmap picture object.
+    TWinPictureObject bitmap(10, 10, 42, 26);
+    bitmap.SetGraphic(&pixels);
+    EXPECT_EQ(VipStored(p), VipStored(bitmap));
     auto back = VipReadBack(p);
     auto* read = dynamic_cast<TWinPictureObject*>(back.get());
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetKind(), v16::pkNone16);
-    EXPECT_FALSE(read->HasGraphic());
+    EXPECT_EQ(read->GetKind(), v16::pkBitmap16);
+    EXPECT_EQ(read->GraphicWidth(), 16);
+    EXPECT_EQ(read->GraphicHeight(), 8);
+    TBitmap again(60, 40);
+    read->Draw(*again.GetCanvas(), again.GetCanvas(), 1.0);
+    EXPECT_EQ(CountColor(again, {12, 12, 40, 24}, clRed), 28 * 12);
 }
 
 namespace {
