@@ -3,7 +3,6 @@
 #include "platform/gui/TreeListView.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -647,27 +646,7 @@ std::unique_ptr<TWidgetBridge> TcxTreeList::CreateBridge() { return std::make_un
 
 TTreeListView* TcxTreeList::View() const { return static_cast<TTreeListView*>(Bridge()); }
 
-std::string TcxTreeList::CheckItemModel()
-{
-    HandleNeeded();
-    static std::string* failures = nullptr;
-    std::string found;
-    failures = &found;
-    const QtMessageHandler old = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext&, const QString& m) {
-        if (failures && t != QtDebugMsg && failures->empty()) *failures = FromQString(m);
-    });
-    {
-        QAbstractItemModelTester tester(View()->Model, QAbstractItemModelTester::FailureReportingMode::Warning);
-        // The tester watches the model while the tree changes under it.
-        TcxTreeListNode* n = Add();
-        n->AddChild();
-        n->MoveTo(TopNode(), tlamInsert);
-        n->Delete();
-    }
-    qInstallMessageHandler(old);
-    failures = nullptr;
-    return found;
-}
+QAbstractItemModel* TTreeListView::ItemModel() const { return Model; }
 
 // ---------------------------------------------------------------- in-place editors
 

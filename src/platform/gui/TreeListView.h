@@ -7,6 +7,7 @@
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/TreeList.h"
 
+class QAbstractItemModel;
 class TTreeListModel;
 class TTreeListQtView;
 
@@ -56,6 +57,8 @@ public:
     void CloseEditor(bool accept);
 
     TTreeListModel* Model = nullptr;    // owned by the widget
+    // The same model as the toolkit sees it (the tests put it under the toolkit's model tester).
+    QAbstractItemModel* ItemModel() const;
 
 protected:
     void Detaching() override;
