@@ -7,8 +7,6 @@
 #include "catalogs/CatInsulations.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
-#include "datafw/JwDBBoolean.h"
-#include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "tables/TabRecord.h"
 
@@ -33,39 +31,13 @@ const TInsulType kInsulTypes[] = {
     {"Заранее определенный КПД", "%", insEfficiency},
 };
 
-// A flag of a 16-bit word of the row the record shows, as a check box.
+// A bit of a 16-bit word of the row the record shows, as a check box.
 template <class Row>
-TEventBooleanField* RowFlag(TJwDBRecord* Record, const char* Name, const char* Caption, uint16_t Row::*Word,
-                            uint16_t Bit)
+TEventBooleanField* RowBit(TJwDBRecord* Record, const char* Name, const char* Caption, uint16_t Row::*Word, uint16_t Bit)
 {
-    auto* f = NewRecordField<TEventBooleanField>(Record, Name, Caption);
-    f->OnGetValue = [Word, Bit](TCustomJwField* Sender, bool& Value) {
-        const Row* row = RecordLinked<Row>(Sender);
-        Value = row && (row->*Word & Bit) != 0;
-    };
-    f->OnSetValue = [Word, Bit](TCustomJwField* Sender, bool Value) {
-        if (Row* row = RecordLinked<Row>(Sender))
-            row->*Word = static_cast<uint16_t>(Value ? (row->*Word | Bit) : (row->*Word & ~Bit));
-    };
-    return f;
-}
-
-// A text of the row the record shows.
-template <class Row>
-TEventStringField* RowText(TJwDBRecord* Record, const char* Name, const char* Caption,
-                           std::function<std::string(Row&)> Get, std::function<void(Row&, const std::string&)> Set)
-{
-    auto* f = NewRecordField<TEventStringField>(Record, Name, Caption);
-    f->OnGetText = [Get](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        Row* row = RecordLinked<Row>(Sender);
-        Text = row ? Get(*row) : std::string();
-        UseDefault = false;
-    };
-    f->OnSetText = [Set](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        if (Row* row = RecordLinked<Row>(Sender)) Set(*row, Text);
-        UseDefault = false;
-    };
-    return f;
+    return RowBool<Row>(
+        Record, Name, Caption, [Word, Bit](Row& r) { return (r.*Word & Bit) != 0; },
+        [Word, Bit](Row& r, bool On) { r.*Word = static_cast<uint16_t>(On ? (r.*Word | Bit) : (r.*Word & ~Bit)); });
 }
 
 TEventFloatField* InUnits(TEventFloatField* Field, const char* Units)
@@ -131,10 +103,10 @@ void TDM_CatInsulations::CreateItemFields()
     };
     for (const auto& t : temperatures) RowInteger<I>(R_CatItem, t.Name, t.Caption, t.Member)->SetUnits("°C");
 
-    RowFlag<I>(R_CatItem, "PF_CHInst", "Отопление", &I::InstFlags, piCHInst);
-    RowFlag<I>(R_CatItem, "PF_H2OCWInst", "Холодная вода", &I::InstFlags, piH2OCWInst);
-    RowFlag<I>(R_CatItem, "PF_H2OHWWInst", "Горячая вода и циркуляция", &I::InstFlags, piH2OHWWInst);
-    RowFlag<I>(R_CatItem, "PF_FloorInst", "Подпольное отопление", &I::InstFlags, piFloorInst);
+    RowBit<I>(R_CatItem, "PF_CHInst", "Отопление", &I::InstFlags, piCHInst);
+    RowBit<I>(R_CatItem, "PF_H2OCWInst", "Холодная вода", &I::InstFlags, piH2OCWInst);
+    RowBit<I>(R_CatItem, "PF_H2OHWWInst", "Горячая вода и циркуляция", &I::InstFlags, piH2OHWWInst);
+    RowBit<I>(R_CatItem, "PF_FloorInst", "Подпольное отопление", &I::InstFlags, piFloorInst);
 
     for (int32_t layer = 1; layer <= 3; ++layer) {
         const std::string n = std::to_string(layer);
@@ -189,9 +161,9 @@ void TDM_CatInsulations::CreateSizeRecord()
         [](S& r, const std::string& Text) { r.SetSymbol(Text); });
     InUnits(RowMember<S>(R_InsulSize, "PF_LRollMax", "Длина в рулоне", 2, &S::LRollMax), "м");
     InUnits(RowMember<S>(R_InsulSize, "PF_LBarMax", "Длина штанги", 2, &S::LBarMax), "м");
-    RowFlag<S>(R_InsulSize, "PF_SizeNeedOrder", "На заказ", &S::Flags, ifNeedOrder);
-    RowFlag<S>(R_InsulSize, "PF_SizeRemoved", "Изъят из производства", &S::Flags, ifRemoved);
-    RowFlag<S>(R_InsulSize, "PF_SizeNotRecommend", "Не рекомендуется", &S::Flags, ifNotRecommend);
+    RowBit<S>(R_InsulSize, "PF_SizeNeedOrder", "На заказ", &S::Flags, ifNeedOrder);
+    RowBit<S>(R_InsulSize, "PF_SizeRemoved", "Изъят из производства", &S::Flags, ifRemoved);
+    RowBit<S>(R_InsulSize, "PF_SizeNotRecommend", "Не рекомендуется", &S::Flags, ifNotRecommend);
 }
 
 void TDM_CatInsulations::CreateSizesTable()
