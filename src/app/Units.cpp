@@ -20,6 +20,7 @@
 #include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/DMDatStandards.h"
 #include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"
@@ -54,6 +55,8 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
+#include "results/DMHv16_32Server.h"
+#include "results/DMResAddMatItems.h"
 #include "results/DMResEquipment.h"
 #include "results/ResultsUnit.h"
 #include "tables/FSortFormat.h"
@@ -120,11 +123,16 @@ void CreateProgramDataModules(const std::function<void()>& CreateMessagesModule)
     CreateGraphDataModule();
     NoteStartUpStep("TDM_Blocks");
     CreateBlocksDataModule();
+    NoteStartUpStep("TDM_Errors");
+    DM_Errors();
     NoteStartUpStep("TDM_Printing");
     CreatePrintingDataModule();
     // The pump curve points, shown by the pump catalog.
     NoteStartUpStep("TDM_DatXYPumpSplinePoints");
     CreateXYPumpSplinePointsDataModule();
+    // The project's standards, before the materials that read the U-value standard from it.
+    NoteStartUpStep("TDM_DatStandards");
+    CreateDatStandardsDataModule();
     // The producers' pictures show through the drawing module's block record.
     NoteStartUpStep("TDM_CatProducers");
     CreateProducersDataModule();
@@ -172,6 +180,8 @@ void CreateProgramDataModules(const std::function<void()>& CreateMessagesModule)
     CreateLowLossHeadersDataModule();
     NoteStartUpStep("TDM_PumpSelection");
     DM_PumpSelection();
+    NoteStartUpStep("TDM_Hv16_32Server");
+    DM_Hv16_32Server();
     if (CreateMessagesModule) {
         NoteStartUpStep("TDM_CatMessages");
         CreateMessagesModule();
@@ -180,6 +190,9 @@ void CreateProgramDataModules(const std::function<void()>& CreateMessagesModule)
     // hot-water tanks and other equipment.
     NoteStartUpStep("TDM_DatEquipment");
     EquipmentData();
+    // The other equipment the results report, gathered for the bill of materials.
+    NoteStartUpStep("TDM_ResAddMatItems");
+    CreateResAddMatItemsModule();
     // The system blocks go into the block lists once every module exists (twice, as the shell
     // always did).
     NoteStartUpStep("SystemBlocks");
@@ -203,6 +216,7 @@ void DoneProgramUnits()
     FreeSharedPullDownKatalog();
     FreePopUpMenusDataModule();
     FreeResourceForm();
+    FreeResAddMatItemsModule();
     DoneResEquipment();
     // --- the equipment catalogs
     FreeLowLossHeadersDataModule();
@@ -227,6 +241,7 @@ void DoneProgramUnits()
     FreeBlocksDataModule();
     FreeGraphDataModule();
     DoneStyleOperations();
+    FreeDatStandardsDataModule();
     FreeXYPumpSplinePointsDataModule();
     FreePrintingDataModule();
     FreeSystemDataModule();

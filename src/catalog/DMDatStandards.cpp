@@ -162,6 +162,19 @@ TDM_DatStandards::TDM_DatStandards(TComponent* AOwner) : TDM_CustomDatItem(AOwne
     PF_ClimatMetodologyNorm->SetLookUp(SLUp_ClimatMetodologyNorm);
 }
 
+TDM_DatStandards* DM_DatStandards = nullptr;
+
+void CreateDatStandardsDataModule()
+{
+    if (!DM_DatStandards) DM_DatStandards = new TDM_DatStandards(nullptr);
+}
+
+void FreeDatStandardsDataModule()
+{
+    delete DM_DatStandards;
+    DM_DatStandards = nullptr;
+}
+
 TDM_DatStandards::~TDM_DatStandards() { Destroying(); }
 
 void TDM_DatStandards::LoadFromStream(TObjectStream& S)

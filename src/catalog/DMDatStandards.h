@@ -60,3 +60,9 @@ private:
     void PF_QNormCheckText(TCustomJwField* Sender, bool ShowErrMsg, bool Required, const std::string& Text,
                            uint8_t& Result);
 };
+
+// The program's standards module (made at start-up); the materials read their U-value standard
+// from it.
+extern TDM_DatStandards* DM_DatStandards;
+void CreateDatStandardsDataModule();
+void FreeDatStandardsDataModule();

@@ -298,7 +298,8 @@ void TRQTDnItem::GetCopy(TStreamableObject*& Target) const
 
 std::array<TDztRQPressureClass, 3>& DztRQPressureClasses()
 {
-    static std::array<TDztRQPressureClass, 3> classes{{{400, {}}, {600, {}}, {800, {}}}};
+    // The limiter series the shipped catalog holds: its generic limiter works up to 400 kPa.
+    static std::array<TDztRQPressureClass, 3> classes{{{400, {"QLIM"}}, {600, {}}, {800, {}}}};
     return classes;
 }
 

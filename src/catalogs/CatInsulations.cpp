@@ -82,6 +82,11 @@ double TInsulDnItem::TotalThickness() const
     return total;
 }
 
+double TInsulDnItem::OuterDiameter() const
+{
+    return IsEmptyReal(Dins) ? EmptyReal : Dins + 2 * TotalThickness();
+}
+
 double TInsulDnItem::GetDinsmm() const { return ScaleValue(1000, Dins); }
 
 void TInsulDnItem::SetDinsmm(double Value) { Dins = ScaleValue(0.001, Value); }
@@ -190,6 +195,14 @@ bool TCatInsulItem::AnyDiAvaiable()
 {
     if (GetTyp() == insMat) return true;
     return GetSizeCount() > 0 && IsEmptyReal(GetSizeRow(0)->Dins);
+}
+
+double TCatInsulItem::LayerLambda(int32_t Layer, double T) const
+{
+    const double* a = A[Layer - 1];
+    if (IsEmptyReal(a[0])) return EmptyReal;
+    const auto term = [](double x) { return IsEmptyReal(x) ? 0.0 : x; };
+    return a[0] + term(a[1]) * T + term(a[2]) * T * T;
 }
 
 void TCatInsulItem::SetMaterial(int32_t Layer, const std::string& Value) { FMaterial[Layer - 1] = Trim(Value); }

@@ -37,6 +37,8 @@ public:
     void SetItemPrice(double Value) override { ItemPrice = Value; }
     // The set layers together, m; 0 when none is set.
     double TotalThickness() const;
+    // The inner diameter and both walls, m; empty without an inner diameter.
+    double OuterDiameter() const;
     double GetDinsmm() const;
     void SetDinsmm(double Value);
 
@@ -74,6 +76,10 @@ public:
     void DeleteSize(int32_t Index);
     // Any pipe fits: a mat, or sizes that give no inner diameter.
     bool AnyDiAvaiable();
+
+    // The thermal conductivity of layer 1..3 at the mean temperature T (°C): A0 + A1·T + A2·T²,
+    // an empty A1 or A2 counting as 0; empty without A0.
+    double LayerLambda(int32_t Layer, double T) const;
 
     void SetMaterial(int32_t Layer, const std::string& Value);
     std::string GetMaterial(int32_t Layer) const { return FMaterial[Layer - 1]; }

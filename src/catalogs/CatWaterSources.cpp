@@ -3,6 +3,9 @@
 #include "calc/ErrorsWriter.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
+#include "catalogs/DMCatWaterSources.h"
+#include "graph/DMGraph.h"
+#include "graph/VectPicture.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/ObjCollection.h"
 
@@ -41,6 +44,48 @@ bool TCatWaterSourItem0::HasCyr()
 {
     const int32_t t = GetTyp();
     return t == wsCirculation || t == wsHotWaterAndCirculation || t == wsAll;
+}
+
+namespace {
+
+enum class TSourceView { Diagram, Plan };
+
+TCatBlockItem* SourceBlock(const std::string& Symbol, TSourceView View, bool MirrorH, bool MirrorV,
+                           const std::string& Suffix, int32_t TypeId)
+{
+    if (!DM_CatWaterSources) return nullptr;
+    TCatBlockItem* block = Symbol.empty() ? nullptr : DM_CatWaterSources->FindBlock(Symbol + Suffix);
+    if (!block) {
+        TDiagramPlanAnCrossBlocks* blocks = DM_CatWaterSources->TypeBlocks(TypeId);
+        block = !blocks ? nullptr : View == TSourceView::Plan ? blocks->PlanBlock : blocks->DiagramBlock;
+    }
+    return block ? block->GetMirrorVariant(MirrorH, MirrorV) : nullptr;
+}
+
+}  // namespace
+
+TCatItem* TCatWaterSourItem0::GetBlockItem()
+{
+    return DM_CatWaterSources ? DM_CatWaterSources->FindBlock(GetPictureSymbol()) : nullptr;
+}
+
+TCatItem* TCatWaterSourItem0::GetDiagramBlockItem(const std::string& Suffix)
+{
+    return GetDiagramBlock(false, false, Suffix, 0);
+}
+
+TCatItem* TCatWaterSourItem0::GetPlanBlockItem(const std::string& Suffix) { return GetPlanBlock(false, false, Suffix, 0); }
+
+TCatBlockItem* TCatWaterSourItem0::GetDiagramBlock(bool MirrorH, bool MirrorV, const std::string& Suffix,
+                                                   int32_t TypeOffset)
+{
+    return SourceBlock(GetBlockForDiagramSymbol(), TSourceView::Diagram, MirrorH, MirrorV, Suffix, TypeOffset + GetTyp());
+}
+
+TCatBlockItem* TCatWaterSourItem0::GetPlanBlock(bool MirrorH, bool MirrorV, const std::string& Suffix,
+                                                int32_t TypeOffset)
+{
+    return SourceBlock(GetBlockForPlanSymbol(), TSourceView::Plan, MirrorH, MirrorV, Suffix, TypeOffset + GetTyp());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -113,7 +158,18 @@ TSeriesItem* TCatWaterSourSeriesItem::GetEntry(int32_t Index) const
     return static_cast<TSeriesItem*>(FEntries->At(Index));
 }
 
-void TCatWaterSourSeriesItem::AddEntry(TSeriesItem* Entry) { FEntries->Add(Entry); }
+void TCatWaterSourSeriesItem::InsertEntry(int32_t Index, TSeriesItem* Entry)
+{
+    if (Index < 0 || Index >= FEntries->Count())
+        FEntries->Add(Entry);
+    else
+        FEntries->AtInsert(Index, Entry);
+}
+
+void TCatWaterSourSeriesItem::DeleteEntry(int32_t Index)
+{
+    if (Index >= 0 && Index < FEntries->Count()) FEntries->AtFree(Index);
+}
 
 void TCatWaterSourSeriesItem::SetCat(TCustomCat* Cat)
 {

@@ -7,6 +7,7 @@
 
 #include "catalog/CatItemKinds.h"
 
+class TCatBlockItem;
 class TObjectCollection;
 class TSeriesItem;
 
@@ -30,6 +31,18 @@ public:
     bool HasCW();
     bool HasHW();
     bool HasCyr();
+
+    // The block of the picture symbol in the water-sources module's blocks catalog; nil when
+    // there is none (or no module).
+    TCatItem* GetBlockItem() override;
+    TCatItem* GetDiagramBlockItem(const std::string& Suffix = {}) override;
+    TCatItem* GetPlanBlockItem(const std::string& Suffix = {}) override;
+    // The riser diagram's block: the block of the diagram block symbol followed by the suffix,
+    // mirrored; without one, the diagram block attached to the type row TypeOffset + type,
+    // mirrored. Nil when a step finds nothing.
+    TCatBlockItem* GetDiagramBlock(bool MirrorH, bool MirrorV, const std::string& Suffix, int32_t TypeOffset);
+    // The same for the plan, from the plan block symbol.
+    TCatBlockItem* GetPlanBlock(bool MirrorH, bool MirrorV, const std::string& Suffix, int32_t TypeOffset);
 
     // Property bits; a series collects those of its sources.
     uint16_t Properties = 0;
@@ -66,8 +79,9 @@ public:
 
     int32_t GetEntryCount() const;
     TSeriesItem* GetEntry(int32_t Index) const;
-    // Appended; the series owns the entry.
-    void AddEntry(TSeriesItem* Entry);
+    // At the position, or appended at or past the end; the series owns the entry.
+    void InsertEntry(int32_t Index, TSeriesItem* Entry);
+    void DeleteEntry(int32_t Index);
     // Resolves the entries through the catalog, takes the type of the first source when it has
     // none and collects the sources' property bits; an entry naming nothing is reported.
     void SetCat(TCustomCat* Cat) override;

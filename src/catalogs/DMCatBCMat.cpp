@@ -50,7 +50,8 @@ void CreateBCMatDataModules()
     const auto none = [](auto&) {};
     StartUpCatBCMatLam.Create(InitCatBCMatUnit, none);
     StartUpCatBCMatR.Create(InitCatBCMatUnit, none);
-    StartUpCatBCMat.Create(InitCatBCMatUnit, none);
+    // The U-value standard is the project's, kept by the standards module.
+    StartUpCatBCMat.Create(InitCatBCMatUnit, [](TDM_CatBCMat& m) { m.SetStandards(DM_DatStandards); });
 }
 
 void FreeBCMatDataModules()

@@ -344,7 +344,8 @@ bool CheckCatItemFields(TDM_CustomDatCat& Module, TCatItem* Item, int32_t Code, 
 {
     if (!Item || Item->GetPredefinied()) return true;
     TCustomErrorsWriter* writer = GetErrorsWriter();
-    writer->OverrideObjectRef = Module.Cat->IndexOfChain(Item);
+    // The item's number: the catalog windows find the item of an error entry by it.
+    writer->OverrideObjectRef = Item->GetIdentity();
     try {
         const bool ok = Module.R_CatItem->CheckObject(Item, Code, true, true, Item->GetDisplaySymbol(), HeadingMsg);
         writer->OverrideObjectRef = -1;

@@ -69,8 +69,8 @@ private:
 };
 
 // The item's visible fields of the module's item record, read-only ones included, checked under
-// the error code with the errors writer's object set to the item's place in the catalog (back to
-// -1 afterwards, also when a check raises); a predefined item passes. Each failing field posts
+// the error code with the errors writer's object set to the item's number (back to -1
+// afterwards, also when a check raises); a predefined item passes. Each failing field posts
 // one entry: with a heading message, that message with the item's display symbol and the
 // field's caption as its parameter, else the field's caption as its text. False when a field
 // fails.

@@ -63,44 +63,6 @@ int32_t RadSizeRowIndex(const TRadNItem& Row)
     return -1;
 }
 
-template <class Item>
-TEventStringField* RadText(TJwDBRecord* Record, const char* Name, const char* Caption,
-                           std::function<std::string(Item&)> Get, std::function<void(Item&, const std::string&)> Set)
-{
-    auto* f = NewRecordField<TEventStringField>(Record, Name, Caption);
-    f->OnGetText = [Get](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        Item* item = RecordLinked<Item>(Sender);
-        Text = item ? Get(*item) : std::string();
-        UseDefault = false;
-    };
-    if (Set)
-        f->OnSetText = [Set](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-            if (Item* item = RecordLinked<Item>(Sender)) Set(*item, Text);
-            UseDefault = false;
-        };
-    else
-        f->SetReadOnly(true);
-    return f;
-}
-
-template <class Item>
-TEventBooleanField* RadFlag(TJwDBRecord* Record, const char* Name, const char* Caption, std::function<bool(Item&)> Get,
-                            std::function<void(Item&, bool)> Set)
-{
-    auto* f = NewRecordField<TEventBooleanField>(Record, Name, Caption);
-    f->OnGetValue = [Get](TCustomJwField* Sender, bool& Value) {
-        Item* item = RecordLinked<Item>(Sender);
-        Value = item && Get(*item);
-    };
-    if (Set)
-        f->OnSetValue = [Set](TCustomJwField* Sender, bool Value) {
-            if (Item* item = RecordLinked<Item>(Sender)) Set(*item, Value);
-        };
-    else
-        f->SetReadOnly(true);
-    return f;
-}
-
 // A real field with its range.
 TEventFloatField* RadRanged(TEventFloatField* Field, double Low, double High)
 {
@@ -161,12 +123,12 @@ void TDM_CatRadiators::CreateItemRecords()
     R_CatItem = new TJwDBRecord(this);
     R_CatItem->SetName("R_CatItem");
     TJwDBRecord* r = R_CatItem;
-    RadText<I>(r, "PF_Symbol", "Символ", [](I& i) { return i.GetDisplaySymbol(); },
+    RowText<I>(r, "PF_Symbol", "Символ", [](I& i) { return i.GetDisplaySymbol(); },
                [](I& i, const std::string& t) { i.SetProdSymbol(t); })
         ->SetMaxLength(20);
-    RadText<I>(r, "PF_Producer", "Производитель", [](I& i) { return i.GetDisplayProducer(); },
+    RowText<I>(r, "PF_Producer", "Производитель", [](I& i) { return i.GetDisplayProducer(); },
                [](I& i, const std::string& t) { i.SetProducer(t); });
-    RadText<I>(r, "PF_Description", "Описание", [](I& i) { return i.GetDescription(); },
+    RowText<I>(r, "PF_Description", "Описание", [](I& i) { return i.GetDescription(); },
                [](I& i, const std::string& t) { i.SetDescription(t); });
     auto* typ = NewRecordField<TEventLookUpField>(r, "PF_Typ", "Тип");
     typ->SetLookUp(FTypes.get());
@@ -178,7 +140,7 @@ void TDM_CatRadiators::CreateItemRecords()
         if (I* item = RecordLinked<I>(Sender)) item->SetTyp(Value);
     };
     const auto radFlag = [r](const char* Name, const char* Caption, uint32_t Bit) {
-        RadFlag<I>(r, Name, Caption, [Bit](I& i) { return i.RadFlag(Bit); }, [Bit](I& i, bool v) { i.SetRadFlag(Bit, v); });
+        RowBool<I>(r, Name, Caption, [Bit](I& i) { return i.RadFlag(Bit); }, [Bit](I& i, bool v) { i.SetRadFlag(Bit, v); });
     };
     radFlag("PF_PrefL", "Предпочитается длина", I::rfPrefL);
 
@@ -211,40 +173,40 @@ void TDM_CatRadiators::CreateItemRecords()
         {"PF_M0", "M0, кг", &R::M0, -300, 100, 1},     {"PF_Mel", "Mel, кг", &R::Mel, EmptyReal, 200, 1},
     };
     for (const auto& v : values) RadRanged(RowMember<R>(r, v.Name, v.Caption, 4, v.Member, v.Scale), v.Low, v.High);
-    RadText<I>(r, "PF_DztSymbol", "Встроенный клапан", [](I& i) { return i.GetDztSymbol(); },
+    RowText<I>(r, "PF_DztSymbol", "Встроенный клапан", [](I& i) { return i.GetDztSymbol(); },
                [](I& i, const std::string& t) { i.SetDztSymbol(t); })
         ->SetMaxLength(20);
-    RadText<R>(r, "PF_CatSymbolTemplate", "Шаблон каталожных номеров", [](R& i) { return i.CatSymbolTemplate; },
+    RowText<R>(r, "PF_CatSymbolTemplate", "Шаблон каталожных номеров", [](R& i) { return i.CatSymbolTemplate; },
                [](R& i, const std::string& t) { i.CatSymbolTemplate = t; });
     // The text lists through which the catalog table edits the rows.
-    RadText<R>(r, "PF_NItems", "Размеры", [](R& i) { return RadSizeItemsText(i); },
+    RowText<R>(r, "PF_NItems", "Размеры", [](R& i) { return RadSizeItemsText(i); },
                [](R& i, const std::string& t) { SetRadSizeItemsText(i, t); });
     for (const auto& [name, caption, first] :
          {std::tuple{"PF_BoItems", "b0", true}, std::tuple{"PF_B1Items", "b1", false}})
-        RadText<R>(r, name, caption, [first = first](R& i) { return RadKvDnItemsText(i, first); },
+        RowText<R>(r, name, caption, [first = first](R& i) { return RadKvDnItemsText(i, first); },
                    [first = first](R& i, const std::string& t) { SetRadKvDnItemsText(i, first, t); });
     for (const auto& [name, caption, first] :
          {std::tuple{"PF_Beta3Items", "Beta3", true}, std::tuple{"PF_KvCorItems", "KvCor", false}})
-        RadText<R>(r, name, caption, [first = first](R& i) { return RadConnItemsText(i, first); },
+        RowText<R>(r, name, caption, [first = first](R& i) { return RadConnItemsText(i, first); },
                    [first = first](R& i, const std::string& t) { SetRadConnItemsText(i, first, t); });
     radFlag("PF_KvPerItem", "Kv на элемент", I::rfKvPerItem);
-    RadFlag<I>(r, "PF_NeedOrder", "На заказ", [](I& i) { return i.GetNeedOrder(); },
+    RowBool<I>(r, "PF_NeedOrder", "На заказ", [](I& i) { return i.GetNeedOrder(); },
                [](I& i, bool v) { i.SetNeedOrder(v); });
-    RadFlag<I>(r, "PF_Removed", "Изъят из производства", [](I& i) { return i.GetRemoved(); },
+    RowBool<I>(r, "PF_Removed", "Изъят из производства", [](I& i) { return i.GetRemoved(); },
                [](I& i, bool v) { i.SetRemoved(v); });
-    RadFlag<I>(r, "PF_Visible", "Видимый", [](I& i) { return i.GetVisible(); }, [](I& i, bool v) { i.SetVisible(v); });
-    RadFlag<I>(r, "PF_In16BitCat2", "В каталоге 16", [](I& i) { return i.GetIn16BitCat2(); },
+    RowBool<I>(r, "PF_Visible", "Видимый", [](I& i) { return i.GetVisible(); }, [](I& i, bool v) { i.SetVisible(v); });
+    RowBool<I>(r, "PF_In16BitCat2", "В каталоге 16", [](I& i) { return i.GetIn16BitCat2(); },
                [](I& i, bool v) { i.SetIn16BitCat2(v); });
     radFlag("PF_MirrorValve", "Зеркальный клапан", I::rfMirrorDZT);
     NewDocItemField(r);
-    RadText<I>(r, "PF_BlockForPlanSymbol", "Блок для плана", [](I& i) { return i.GetBlockForPlanSymbol(); },
+    RowText<I>(r, "PF_BlockForPlanSymbol", "Блок для плана", [](I& i) { return i.GetBlockForPlanSymbol(); },
                [](I& i, const std::string& t) { i.SetBlockForPlanSymbol(t); });
-    RadText<I>(r, "PF_BlockForDiagramSymbol", "Блок для схемы", [](I& i) { return i.GetBlockForDiagramSymbol(); },
+    RowText<I>(r, "PF_BlockForDiagramSymbol", "Блок для схемы", [](I& i) { return i.GetBlockForDiagramSymbol(); },
                [](I& i, const std::string& t) { i.SetBlockForDiagramSymbol(t); });
-    RadText<I>(r, "PF_PictureSymbol", "Рисунок", [](I& i) { return i.GetPictureSymbol(); },
+    RowText<I>(r, "PF_PictureSymbol", "Рисунок", [](I& i) { return i.GetPictureSymbol(); },
                [](I& i, const std::string& t) { i.SetPictureSymbol(t); });
-    RadFlag<I>(r, "PF_NotUpdated", "не обновляемый", [](I& i) { return i.GetNotUpdated(); }, nullptr);
-    RadText<I>(r, "PF_PriceStr", "Цена", [](I& i) { return i.GetItemPriceStr(); }, nullptr);
+    RowBool<I>(r, "PF_NotUpdated", "не обновляемый", [](I& i) { return i.GetNotUpdated(); }, nullptr);
+    RowText<I>(r, "PF_PriceStr", "Цена", [](I& i) { return i.GetItemPriceStr(); }, nullptr);
     auto linkItem = [](TCustomJwDBRecord* Sender) {
         auto* item = dynamic_cast<TCatItem*>(Sender->GetLinkedObject());
         ShowNotUpdatedState(*Sender, item && item->GetNotUpdated());
@@ -345,9 +307,9 @@ void TDM_CatRadiators::CreateRowRecords()
          }},
     };
     for (const auto& c : computed) RowReal<TRadNItem>(n, c.Name, c.Caption, c.Name == std::string("PF_G") ? 4 : 3, c.Get);
-    RadText<TRadNItem>(n, "PF_NSymbol", "Символ", [](TRadNItem& row) { return row.GetSymbol(); },
+    RowText<TRadNItem>(n, "PF_NSymbol", "Символ", [](TRadNItem& row) { return row.GetSymbol(); },
                        [](TRadNItem& row, const std::string& t) { row.SetSymbol(t); });
-    auto* catSymbol = RadText<TRadNItem>(n, "PF_NCatSymbol", "Каталожный номер",
+    auto* catSymbol = RowText<TRadNItem>(n, "PF_NCatSymbol", "Каталожный номер",
                                          [](TRadNItem& row) { return row.GetCatSymbol(); },
                                          [](TRadNItem& row, const std::string& t) { row.SetD_CatSymbol(t); });
     catSymbol->OnGetTabCellStyle = [this](TCustomJwField* Sender, char& Style) {
@@ -370,7 +332,7 @@ void TDM_CatRadiators::CreateRowRecords()
                                              std::tuple{"PF_NRemoved", "Изъят", TRadNItem::rnRemoved},
                                              std::tuple{"PF_NotRecommend", "Не рекоменд.", TRadNItem::rnNotRecommend}}) {
         const uint16_t mask = bit;
-        RadFlag<TRadNItem>(n, name, caption, [mask](TRadNItem& row) { return row.Flag(mask); },
+        RowBool<TRadNItem>(n, name, caption, [mask](TRadNItem& row) { return row.Flag(mask); },
                            [mask](TRadNItem& row, bool v) { row.SetFlag(mask, v); });
     }
     auto colour = [](TCustomJwDBRecord* Sender) {

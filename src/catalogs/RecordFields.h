@@ -6,8 +6,10 @@
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBNumeric.h"
+#include "datafw/JwDBString.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
 
@@ -33,7 +35,6 @@ T* RecordLinked(TCustomJwField* Field)
     return dynamic_cast<T*>(o);
 }
 
-class TEventStringField;
 class TLookUp;
 // The cell style of a document field whose item has several documents.
 constexpr char kCellSeveralDocs = 45;
@@ -103,5 +104,45 @@ TEventIntegerField* RowInteger(TJwDBRecord* Record, const char* Name, const char
     f->OnSetValue = [Member](TCustomJwField* Sender, int32_t Value) {
         if (Row* row = RecordLinked<Row>(Sender)) row->*Member = Value;
     };
+    return f;
+}
+
+// A text of the row object a record shows, through Get and Set; read-only without Set.
+template <class Item>
+TEventStringField* RowText(TJwDBRecord* Record, const char* Name, const char* Caption,
+                           std::function<std::string(Item&)> Get, std::function<void(Item&, const std::string&)> Set)
+{
+    auto* f = NewRecordField<TEventStringField>(Record, Name, Caption);
+    f->OnGetText = [Get](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        Item* item = RecordLinked<Item>(Sender);
+        Text = item ? Get(*item) : std::string();
+        UseDefault = false;
+    };
+    if (Set)
+        f->OnSetText = [Set](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+            if (Item* item = RecordLinked<Item>(Sender)) Set(*item, Text);
+            UseDefault = false;
+        };
+    else
+        f->SetReadOnly(true);
+    return f;
+}
+
+// A switch of the row object a record shows, through Get and Set; read-only without Set.
+template <class Item>
+TEventBooleanField* RowBool(TJwDBRecord* Record, const char* Name, const char* Caption, std::function<bool(Item&)> Get,
+                            std::function<void(Item&, bool)> Set)
+{
+    auto* f = NewRecordField<TEventBooleanField>(Record, Name, Caption);
+    f->OnGetValue = [Get](TCustomJwField* Sender, bool& Value) {
+        Item* item = RecordLinked<Item>(Sender);
+        Value = item && Get(*item);
+    };
+    if (Set)
+        f->OnSetValue = [Set](TCustomJwField* Sender, bool Value) {
+            if (Item* item = RecordLinked<Item>(Sender)) Set(*item, Value);
+        };
+    else
+        f->SetReadOnly(true);
     return f;
 }

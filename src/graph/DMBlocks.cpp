@@ -121,7 +121,7 @@ void TDM_Blocks::AttachBlockCatalogItems(bool System)
             for (int32_t i = 0; i < cat->GetCount(); ++i) cat->GetItem(i)->SetCat(cat);
 }
 
-void TDM_Blocks::BuildSetsOf(TCustomCat& Cat)
+void BuildTypeBlockSets(TCustomCat& Cat, std::vector<std::unique_ptr<TDiagramPlanAnCrossBlocks>>& Sets)
 {
     for (int32_t i = 0; i < Cat.GetCount(); ++i)
         if (auto* b = dynamic_cast<TCatBlockItem*>(Cat.GetItem(i))) b->ComputeExtents();
@@ -131,8 +131,8 @@ void TDM_Blocks::BuildSetsOf(TCustomCat& Cat)
         const std::string type = GetLookUpItemTextPart(types->GetItem(i), 0);
         auto* set = dynamic_cast<TDiagramPlanAnCrossBlocks*>(types->GetItemObject(i));
         if (!set) {
-            ViewBlockSets.push_back(std::make_unique<TDiagramPlanAnCrossBlocks>());
-            set = ViewBlockSets.back().get();
+            Sets.push_back(std::make_unique<TDiagramPlanAnCrossBlocks>());
+            set = Sets.back().get();
         }
         TCatBlockItem* diagram = ChooseViewBlock(Cat, type, vDiagram);
         TCatBlockItem* cross = ChooseViewBlock(Cat, type, vCross);
@@ -156,7 +156,7 @@ void TDM_Blocks::BuildViewBlockSets(bool System)
 {
     for (int walk = 0; walk < 2; ++walk)
         for (TCustomCat* cat : BlockCatalogsToSetUp)
-            if (cat->System == System) BuildSetsOf(*cat);
+            if (cat->System == System) BuildTypeBlockSets(*cat, ViewBlockSets);
 }
 
 void TDM_Blocks::SetUpBlockCatalogs()

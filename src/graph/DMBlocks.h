@@ -43,10 +43,12 @@ public:
     // Registers the system blocks, attaches them, builds their sets and fetches the special-point
     // blocks again. Running it twice leaves what the first run left.
     void SetUpBlockCatalogs();
-
-private:
-    void BuildSetsOf(TCustomCat& Cat);
 };
+
+// The view-block sets of every row of the catalog's type look-up: the blocks named after the
+// type (diagram, cross-section, plan), the catalog's fall-backs, else the default block. A row
+// without a set gets a new one kept in Sets.
+void BuildTypeBlockSets(TCustomCat& Cat, std::vector<std::unique_ptr<TDiagramPlanAnCrossBlocks>>& Sets);
 
 // The block catalog file last opened or saved (empty at start).
 extern std::string LastBlockFile;

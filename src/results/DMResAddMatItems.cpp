@@ -14,6 +14,17 @@
 
 TDM_ResAddMatItems* DM_ResAddMatItems = nullptr;
 
+void CreateResAddMatItemsModule()
+{
+    if (!DM_ResAddMatItems) DM_ResAddMatItems = new TDM_ResAddMatItems();
+}
+
+void FreeResAddMatItemsModule()
+{
+    delete DM_ResAddMatItems;
+    DM_ResAddMatItems = nullptr;
+}
+
 namespace {
 
 int32_t Incremented(int32_t count) { return count == EmptyInt ? 1 : count + 1; }

@@ -60,3 +60,5 @@ private:
 
 // The program's module of other equipment; none until the shell makes one.
 extern TDM_ResAddMatItems* DM_ResAddMatItems;
+void CreateResAddMatItemsModule();
+void FreeResAddMatItemsModule();

@@ -159,12 +159,13 @@ TEST(Edition, EditionIdsAndAMissingFirm)
     const std::vector<std::string> expected{
         "InitEdition", "Splash", "TDM_Languages", "TDM_Firms", "TDM_Programs", "TDM_Glyphs",
         "TDM_Actions", "TDM_System", "TDM_Styles", "TDM_dxBarPopUpMenus", "ResolveEditionIds",
-        "TDM_AutoUpdate", "TDM_Graph", "TDM_Blocks", "TDM_Printing", "TDM_DatXYPumpSplinePoints",
-        "TDM_CatProducers", "TFGlyphsRes", "TDM_CatCubicSplines", "TDM_CatPipes", "TDM_CatDzt",
+        "TDM_AutoUpdate", "TDM_Graph", "TDM_Blocks", "TDM_Errors", "TDM_Printing", "TDM_DatXYPumpSplinePoints",
+        "TDM_DatStandards", "TDM_CatProducers", "TFGlyphsRes", "TDM_CatCubicSplines", "TDM_CatPipes", "TDM_CatDzt",
         "TDM_CatRadiators", "TDM_DocItem", "TDM_CatDoc", "TDM_DataCommon", "TDM_CatBCMatLam", "TDM_CatBCMatR",
         "TDM_CatBCMat", "TDM_CatUFRadiators", "TDM_CatFlatStations", "TDM_CatPumps",
         "TDM_CatPumpModules", "TDM_CatHotWaterTanks", "TDM_CatHeatBuffers", "TDM_CatLowLossHeaders",
-        "TDM_PumpSelection", "TDM_CatMessages", "TDM_DatEquipment", "SystemBlocks", "DeferredLinks",
+        "TDM_PumpSelection", "TDM_Hv16_32Server", "TDM_CatMessages", "TDM_DatEquipment", "TDM_ResAddMatItems",
+        "SystemBlocks", "DeferredLinks",
         "TF_MainForm", "TFResource", "AppDataCollector"};
     TF_MainForm* form = StartProgram();
     bool ok = form != nullptr && StartUpSteps == expected;

@@ -1,6 +1,7 @@
 // The data check a product catalog runs on an item before storing it: each failing field of the
-// module's item record is posted under the module's error code, pointing at the item's place in
-// the catalog; an item with faults is refused when its edit window is closed with OK.
+// module's item record is posted under the module's error code, naming the item's number, by
+// which the catalog windows find it; an item with faults is refused when its edit window is
+// closed with OK.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,7 +59,7 @@ std::string EntryText(const TErrorItem& Entry)
 
 }  // namespace
 
-TEST(CatalogItemChecks, FaultsArePostedUnderTheModulesCodeAtTheItemsPlace)
+TEST(CatalogItemChecks, FaultsArePostedUnderTheModulesCodeWithTheItemsNumber)
 {
     InitCatPumpsUnit();
     const TDM_DatXYPumpSplinePoints points(nullptr);
@@ -80,7 +81,6 @@ TEST(CatalogItemChecks, FaultsArePostedUnderTheModulesCodeAtTheItemsPlace)
         module->Cat->AddItem(first, false);
         TCatItem* blank = m.NewItem();
         module->Cat->AddItem(blank, false);
-        const int32_t place = module->Cat->IndexOfChain(blank);
 
         EXPECT_FALSE(module->CheckItemBeforeStore(blank)) << m.Name;
         ASSERT_GT(found.Count(), 0) << m.Name;
@@ -88,7 +88,8 @@ TEST(CatalogItemChecks, FaultsArePostedUnderTheModulesCodeAtTheItemsPlace)
         for (int i = 0; i < found.Count(); ++i) {
             const TErrorItem& e = found.Items(i);
             EXPECT_EQ(e.Code, m.Code) << m.Name;
-            EXPECT_EQ(e.ObjectRef, place) << m.Name << ": the entry points at the item";
+            EXPECT_EQ(e.ObjectRef, blank->GetIdentity()) << m.Name << ": the entry names the item's number";
+            EXPECT_EQ(module->Cat->FindByNumber(e.ObjectRef), blank) << m.Name << ": the catalog finds it by that";
             const std::string text = EntryText(e);
             if (m.Heading.empty())
                 symbolReported = symbolReported || text.rfind("Символ", 0) == 0;
@@ -179,7 +180,7 @@ TEST(CatalogItemChecks, AFieldOutOfItsRangeIsPostedUnderTheModulesHeading)
         const std::vector<const TErrorItem*> entries = entriesFor();
         ASSERT_EQ(entries.size(), 1u) << f.Name;
         EXPECT_EQ(entries[0]->Code, f.Code) << f.Name;
-        EXPECT_EQ(entries[0]->ObjectRef, module->Cat->IndexOfChain(item)) << f.Name;
+        EXPECT_EQ(entries[0]->ObjectRef, item->GetIdentity()) << f.Name;
         EXPECT_EQ(EntryText(*entries[0]), Format(LoadStr(f.Heading), {item->GetDisplaySymbol(), field->GetCaption()}))
             << f.Name;
         EXPECT_EQ(module->R_CatItem->GetCheckHeadingText(), "") << f.Name << ": the heading is the check's only";

@@ -10,8 +10,10 @@
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalog/DMDatStandards.h"
 #include "catalog/DMDocItem.h"
 #include "catalog/StartUpModule.h"
+#include "catalogs/CatBCMat.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatBCMat.h"
@@ -24,6 +26,7 @@
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/DMCatUFRadiators.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "datafw/JwDBLookUp.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -87,4 +90,17 @@ TEST(CatalogModulesAtStart, MadeOnceInTheProgramsOrderEachWithItsCatalogOpened)
         else
             EXPECT_FALSE(file.empty()) << m.Name << " opened its catalog file";
     }
+}
+
+// The materials' U-value standard is the one the program's standards module keeps.
+TEST(CatalogModulesAtStart, TheMaterialsReadTheUValueStandardOfTheStandardsModule)
+{
+    ASSERT_NE(DM_DatStandards, nullptr);
+    ASSERT_NE(DM_CatBCMat, nullptr);
+    EXPECT_EQ(DM_CatBCMat->GetStandards(), DM_DatStandards);
+    const int32_t kept = DM_DatStandards->PF_UNorm->GetAsInteger();
+    DM_DatStandards->PF_UNorm->SetAsInteger(0);
+    EXPECT_EQ(BCMatUNorm(), 0);
+    DM_DatStandards->PF_UNorm->SetAsInteger(kept);
+    EXPECT_EQ(BCMatUNorm(), kept);
 }

@@ -51,7 +51,7 @@ TEST(WaterSources, ASeriesTakesItsTypeAndPropertiesFromItsSourcesAndReportsUnkno
     for (const char* symbol : {"WS-A", "ABC", "WS-B"}) {
         auto* entry = new TSeriesItem;
         entry->SetSymbol(symbol);
-        series.AddEntry(entry);
+        series.InsertEntry(series.GetEntryCount(), entry);
     }
     series.SetCat(&catalog);
     SetErrorsWriter(previous);

@@ -11,6 +11,7 @@
 #include "RecordBytes.h"
 #include "ReceiverCalcFixtures.h"
 #include "catalog16/DKGrzPodl.h"
+#include "common/TestUtil.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/Katalog.h"
 #include "foundation/EmptyValues.h"
@@ -394,7 +395,7 @@ TEST_F(ReceiverResults, FloorHeaterPipeTakesAResultsSlot)
 TEST_F(ReceiverResults, OtherReceiverLinesVolumeAndAddedMaterial)
 {
     TDM_ResAddMatItems module;
-    DM_ResAddMatItems = &module;
+    const TGlobalOverride<TDM_ResAddMatItems> moduleOverride(DM_ResAddMatItems, &module);
     TWOdbInny o;
     o.Designation = {1, 35};
     o.HeatOutput = 5000;
@@ -437,7 +438,6 @@ TEST_F(ReceiverResults, OtherReceiverLinesVolumeAndAddedMaterial)
     o.Capacity = EmptySmallInt;
     o.CompleteResults(results);
     EXPECT_DOUBLE_EQ(results.General->InstallationWaterVolume, 130);
-    DM_ResAddMatItems = nullptr;
 }
 
 // The record of an other receiver as a results file of that version holds it after the

@@ -207,7 +207,7 @@ TEST_F(ResultsFinishTest, EquipmentGoesToItsModulesAndIntoTheTotals)
 
     TDM_ResAddMatItems added;
     TDM_ResOtherReceivers receivers(nullptr);
-    DM_ResAddMatItems = &added;
+    const TGlobalOverride<TDM_ResAddMatItems> addedOverride(DM_ResAddMatItems, &added);
     DM_ResOtherReceivers = &receivers;
     // What an earlier result set left in the modules goes when results are read.
     TAkcesObject stale(0, 0);
@@ -244,7 +244,6 @@ TEST_F(ResultsFinishTest, EquipmentGoesToItsModulesAndIntoTheTotals)
     EXPECT_EQ(DM_ResFlatStation.Count(), 0);
     EXPECT_TRUE(receivers.Items.empty());
     EXPECT_TRUE(added.Items.empty());
-    DM_ResAddMatItems = nullptr;
     DM_ResOtherReceivers = nullptr;
 }
 

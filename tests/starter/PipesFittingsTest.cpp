@@ -231,6 +231,8 @@ TEST(StarterFittings, ValvesKeepTheirRuleValuesInBothGenerations)
     const TRQPresetItem* preset = limiter->GetRQRow(dn20)->GetRQPreset(4);
     EXPECT_NEAR(preset->D_Qmax, 0.5, 1e-9);
     EXPECT_NEAR(100000 * std::pow(preset->D_Qmax / preset->Kv, 2), 15000, 150);
+    // Its pressure class comes with the series' symbol, on every size.
+    for (int32_t i = 0; i < limiter->GetDnCount(); ++i) EXPECT_DOUBLE_EQ(limiter->GetRQRow(i)->D_dPmax, 400000);
     EXPECT_NE(older->FindFitting("QLIM"), nullptr);
 
     // A one-pipe valve: the radiator takes Beta of the flow, the two paths share a Kv of 2.
