@@ -46,6 +46,7 @@
 #include "results/FPlotPrevHv.h"
 #include "results/FPrintFormatHv.h"
 #include "results/FPrintPrevHv.h"
+#include "results/DMResEquipment.h"
 #include "results/Object16To32Stream.h"
 #include "results/ResultWindows.h"
 #include "results/Wyniki.h"
@@ -165,13 +166,19 @@ TDM_Hv16_32Server::TDM_Hv16_32Server()
     LPD_WMGrz = NewLinesPrint(o, "LPD_WMGrz", TableCaption(K::RadiatorMaterials), TD_WMGrz, PageLayOut);
     LPD_WMArm = NewLinesPrint(o, "LPD_WMArm", TableCaption(K::FittingMaterials), TD_WMArm, PageLayOut);
     LPD_AddEquipment = NewLinesPrint(o, "LPD_AddEquipment", TableCaption(K::AddedMaterials), nullptr, PageLayOut);
-    LPD_ResFlatStation = NewLinesPrint(o, "LPD_ResFlatStation", TableCaption(K::FlatStations), nullptr, PageLayOut);
-    LPD_ResHeatBuffer = NewLinesPrint(o, "LPD_ResHeatBuffer", TableCaption(K::HeatBuffers), nullptr, PageLayOut);
-    LPD_ResLowLossHeader =
-        NewLinesPrint(o, "LPD_ResLowLossHeader", TableCaption(K::LowLossHeaders), nullptr, PageLayOut);
-    LPD_ResPumpModule = NewLinesPrint(o, "LPD_ResPumpModule", TableCaption(K::PumpModules), nullptr, PageLayOut);
-    LPD_ResEquipment = NewLinesPrint(o, "LPD_ResEquipment", LoadStr(MsgEquipmentHeader), nullptr, PageLayOut);
-    LPD_HotWaterTank = NewLinesPrint(o, "LPD_HotWaterTank", LoadStr(MsgHotWaterTankHeader), nullptr, PageLayOut);
+    // The equipment tables are read through sources of their own, bound when a print is built.
+    LPD_ResFlatStation = NewLinesPrint(o, "LPD_ResFlatStation", TableCaption(K::FlatStations),
+                                       NewTableSource(o, "TD_ResFlatStation"), PageLayOut);
+    LPD_ResHeatBuffer = NewLinesPrint(o, "LPD_ResHeatBuffer", TableCaption(K::HeatBuffers),
+                                      NewTableSource(o, "TD_ResHeatBuffer"), PageLayOut);
+    LPD_ResLowLossHeader = NewLinesPrint(o, "LPD_ResLowLossHeader", TableCaption(K::LowLossHeaders),
+                                         NewTableSource(o, "TD_ResLowLossHeader"), PageLayOut);
+    LPD_ResPumpModule = NewLinesPrint(o, "LPD_ResPumpModule", TableCaption(K::PumpModules),
+                                      NewTableSource(o, "TD_ResPumpModule"), PageLayOut);
+    LPD_ResEquipment = NewLinesPrint(o, "LPD_ResEquipment", LoadStr(MsgEquipmentHeader),
+                                     NewTableSource(o, "TD_ResEquipment"), PageLayOut);
+    LPD_HotWaterTank = NewLinesPrint(o, "LPD_HotWaterTank", LoadStr(MsgHotWaterTankHeader),
+                                     NewTableSource(o, "TD_HotWaterTank"), PageLayOut);
     // The error list prints on the pages of the result print.
     DM_Errors().LPD_ErrList->SetPageLayOut(PageLayOut);
     DM_Errors().LPD_ErrList->ParentPageLayOut = true;
@@ -548,6 +555,13 @@ void TDM_Hv16_32Server::BuildGroupPrint()
     GroupPrintData->ClearMembers();
     if (LoadResults()) {
         ApplyParameterLayout(*GroupPrintData->GetPageLayOut());
+        // The equipment modules make their tables when first asked for.
+        const std::pair<TLinesPrintData*, TResEquipmentTables*> equipment[] = {
+            {LPD_ResFlatStation, &DM_ResFlatStation.Tables()},     {LPD_ResHeatBuffer, &DM_ResHeatBuffer.Tables()},
+            {LPD_ResLowLossHeader, &DM_ResLowLossHeader.Tables()}, {LPD_ResPumpModule, &DM_ResPumpModule.Tables()},
+            {LPD_ResEquipment, &DM_ResEquipment.Tables()},         {LPD_HotWaterTank, &DM_ResHotWaterTank.Tables()}};
+        for (const auto& [print, tables] : equipment)
+            if (auto* td = dynamic_cast<TTabData16Interface*>(print->LinesSource)) td->SetTabData16(tables->TD_ResItems16);
         const uint32_t tables = Config().Layout.PrintTables, materials = Config().Layout.PrintFurtherTables;
         for (int bit = 0; bit < 16; ++bit) {
             if (!(tables & (1u << bit))) continue;
@@ -563,8 +577,13 @@ void TDM_Hv16_32Server::BuildGroupPrint()
                 }
             GroupPrintData->AddPrintData(source);
         }
-        for (int bit = 0; bit < 4; ++bit)
-            if (materials & (1u << bit)) GroupPrintData->AddPrintData(MaterialsPrintSource(bit));
+        for (int bit = 0; bit < 4; ++bit) {
+            TPrintData* source = MaterialsPrintSource(bit);
+            // Without its module the added equipment has no table to print: a member without lines
+            // would stop the whole print.
+            if (auto* lines = dynamic_cast<TLinesPrintData*>(source); lines && !lines->LinesSource) continue;
+            if (materials & (1u << bit)) GroupPrintData->AddPrintData(source);
+        }
     }
     GroupPrintData->UpdateVisibleMembers();
     GroupPrintData->SetPageLayOut(GroupPrintData->GetPageLayOut());

@@ -21,6 +21,7 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztInfo.h"
+#include "common/PdfProbe.h"
 #include "common/TestUtil.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
@@ -36,6 +37,8 @@
 #include "model/Przew.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "printing/PrintData.h"
+#include "results/DMHv16_32Server.h"
 #include "results/WOgol.h"
 #include "results/WPompa.h"
 #include "results/Wyniki.h"
@@ -304,4 +307,28 @@ TEST_F(FlatSample, ResultTablesShowTheRun)
         window->Close();
         Application->ProcessMessages();
     }
+}
+
+// The print of the result tables (Файл > Печать таблицы) over the run: every chosen table on its
+// pages, the tables this flat has no equipment for among them, written to a PDF that holds the
+// tables' texts.
+TEST_F(FlatSample, ResultTablesPrintToPdf)
+{
+    Open(SampleCopy("flat-print"));
+    for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+    TComponent owner{nullptr};
+    new TMainResultTables(&owner);
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    server.BuildGroupPrint();
+    TGroupPrintData& group = *server.GroupPrintData;
+    ASSERT_GE(group.VisibleMembers().size(), 19u) << "every result table and three of materials";
+    EXPECT_GE(group.PageCount, static_cast<int32_t>(group.VisibleMembers().size()));
+    const std::string pdf = TempPath("flat-print/results.pdf");
+    ASSERT_TRUE(group.PrintTo(pdf));
+    EXPECT_EQ(PdfPages(pdf), group.PageCount);
+    const std::string text = PdfText(pdf);
+    for (const std::string& want : {std::string("Итоги - Трубопроводы"), std::string("Итоги - Отопительные приборы"),
+                                    std::string("Итоги - Квартирные станции"), std::string("Материалы - Арматура"),
+                                    std::string(FlatSampleRadiator), std::string(FlatSampleThermostaticValve)})
+        EXPECT_NE(text.find(want), std::string::npos) << want;
 }
