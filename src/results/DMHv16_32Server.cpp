@@ -46,10 +46,12 @@
 #include "results/FPlotPrevHv.h"
 #include "results/FPrintFormatHv.h"
 #include "results/FPrintPrevHv.h"
+#include "results/DMResAddMatItems.h"
 #include "results/DMResEquipment.h"
 #include "results/Object16To32Stream.h"
 #include "results/ResultWindows.h"
 #include "results/Wyniki.h"
+#include "tables/Tab16.h"
 #include "tables/Tab16Interface.h"
 
 namespace {
@@ -97,6 +99,8 @@ TLinesPrintData* NewLinesPrint(TComponent* owner, const char* name, const std::s
 }
 
 std::string TableCaption(TResultWindow kind) { return ResultWindowInfo(kind).Caption; }
+
+const char* const AddEquipmentTableName = "TD_AddEquipment16";
 
 // The parameters' page layout of result prints.
 void ApplyParameterLayout(TPageLayOut& l)
@@ -165,7 +169,10 @@ TDM_Hv16_32Server::TDM_Hv16_32Server()
     LPD_WMRur = NewLinesPrint(o, "LPD_WMRur", TableCaption(K::PipeMaterials), TD_WMRur, PageLayOut);
     LPD_WMGrz = NewLinesPrint(o, "LPD_WMGrz", TableCaption(K::RadiatorMaterials), TD_WMGrz, PageLayOut);
     LPD_WMArm = NewLinesPrint(o, "LPD_WMArm", TableCaption(K::FittingMaterials), TD_WMArm, PageLayOut);
-    LPD_AddEquipment = NewLinesPrint(o, "LPD_AddEquipment", TableCaption(K::AddedMaterials), nullptr, PageLayOut);
+    LPD_AddEquipment = NewLinesPrint(o, "LPD_AddEquipment", TableCaption(K::AddedMaterials),
+                                     NewTableSource(o, "TD_AddEquipment"), PageLayOut);
+    // The added equipment's table, filled by its module when the program has one.
+    (new TTabData16(o))->SetName(AddEquipmentTableName);
     // The equipment tables are read through sources of their own, bound when a print is built.
     LPD_ResFlatStation = NewLinesPrint(o, "LPD_ResFlatStation", TableCaption(K::FlatStations),
                                        NewTableSource(o, "TD_ResFlatStation"), PageLayOut);
@@ -562,6 +569,9 @@ void TDM_Hv16_32Server::BuildGroupPrint()
             {LPD_ResEquipment, &DM_ResEquipment.Tables()},         {LPD_HotWaterTank, &DM_ResHotWaterTank.Tables()}};
         for (const auto& [print, tables] : equipment)
             if (auto* td = dynamic_cast<TTabData16Interface*>(print->LinesSource)) td->SetTabData16(tables->TD_ResItems16);
+        auto* added = dynamic_cast<TTabData16*>(FComponents->FindComponent(AddEquipmentTableName));
+        if (added && DM_ResAddMatItems) DM_ResAddMatItems->BindTable16(*added);
+        if (auto* td = dynamic_cast<TTabData16Interface*>(LPD_AddEquipment->LinesSource)) td->SetTabData16(added);
         const uint32_t tables = Config().Layout.PrintTables, materials = Config().Layout.PrintFurtherTables;
         for (int bit = 0; bit < 16; ++bit) {
             if (!(tables & (1u << bit))) continue;
@@ -577,13 +587,8 @@ void TDM_Hv16_32Server::BuildGroupPrint()
                 }
             GroupPrintData->AddPrintData(source);
         }
-        for (int bit = 0; bit < 4; ++bit) {
-            TPrintData* source = MaterialsPrintSource(bit);
-            // Without its module the added equipment has no table to print: a member without lines
-            // would stop the whole print.
-            if (auto* lines = dynamic_cast<TLinesPrintData*>(source); lines && !lines->LinesSource) continue;
-            if (materials & (1u << bit)) GroupPrintData->AddPrintData(source);
-        }
+        for (int bit = 0; bit < 4; ++bit)
+            if (materials & (1u << bit)) GroupPrintData->AddPrintData(MaterialsPrintSource(bit));
     }
     GroupPrintData->UpdateVisibleMembers();
     GroupPrintData->SetPageLayOut(GroupPrintData->GetPageLayOut());

@@ -371,7 +371,7 @@ TEST_F(FlatSample, ResultTablesPrintToPdf)
     TDM_Hv16_32Server& server = DM_Hv16_32Server();
     server.BuildGroupPrint();
     TGroupPrintData& group = *server.GroupPrintData;
-    ASSERT_GE(group.VisibleMembers().size(), 19u) << "every result table and three of materials";
+    ASSERT_EQ(group.VisibleMembers().size(), 20u) << "every result table and every bill of materials";
     EXPECT_GE(group.PageCount, static_cast<int32_t>(group.VisibleMembers().size()));
     const std::string pdf = TempPath("flat-print/results.pdf");
     ASSERT_TRUE(group.PrintTo(pdf));
