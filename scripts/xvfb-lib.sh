@@ -198,9 +198,10 @@ await_window() { caption=$1; wait_for 60 window_up || fail "no window \"$1\""; s
 
 # The main window's caption names the project open now.
 titled() { xdotool getwindowname "$main" 2>/dev/null | grep -q "$1"; }
-# Ctrl+O, the file's name typed into the open dialog (a picture of it as $2 when given).
+# The open dialog (Ctrl+O, or the command $3 when given), the file's name $1 typed into it (a
+# picture of it as $2 when given).
 open_project() {
-  key ctrl+o
+  if [ -n "${3:-}" ]; then "$3"; else key ctrl+o; fi
   caption='^Открыть данные$'
   wait_for 60 window_up || fail "Ctrl+O shows no open dialog"
   sleep 1
@@ -227,8 +228,9 @@ calculate() {
 # with status 0.
 close_program() {
   local status=0
+  close_answer=$1
   key alt+F4
-  ended() { answer_boxes "$1"; ! kill -0 "$pid" 2>/dev/null; }
+  ended() { answer_boxes "$close_answer"; ! kill -0 "$pid" 2>/dev/null; }
   wait_for 60 ended || fail "still running after Alt+F4"
   wait "$pid" || status=$?
   pid=""
