@@ -56,10 +56,12 @@ void PressureLossPass(TDzialka* section)
 {
     if (!section) return;
     if (!IsPipe(*section)) {
-        if (section->StateFlags & 1) section->PressureLossValue = section->PressureLoss();
+        if (section->StateFlags & 1) section->PressureLossValue = section->ShownValue = section->PressureLoss();
         return;
     }
-    section->PressureLossValue = section->PressureLoss();
+    // A pipe reports its loss and, as its heat load, its design value.
+    section->PressureLossValue = section->ShownValue = section->PressureLoss();
+    section->DesignHeat = section->AccumulatedValue;
     for (TDzialka* child : section->Children) PressureLossPass(child);
 }
 

@@ -85,8 +85,10 @@ std::string IntToSymbol16(int32_t value, int width)
     const bool trim = width <= 0;
     if (trim) width = 5;
     std::string out;
-    if (value >= 0) {
-        int32_t rest = value;
+    // A return section's number is negative: its symbol is that of the magnitude. MaxInt is the
+    // number of a section not numbered yet.
+    if (value != EmptyInt && value != INT32_MAX && value != -INT32_MAX) {
+        int32_t rest = value < 0 ? -value : value;
         for (int32_t w = TopWeight; w > 0 && static_cast<int>(out.size()) < width; w /= 36) {
             const int d = rest / w;
             rest %= w;
@@ -100,7 +102,7 @@ std::string IntToSymbol16(int32_t value, int width)
 
 std::string WordToSymbol16(uint16_t code, int width)
 {
-    return IntToSymbol16(code == EmptyWord ? -1 : static_cast<int32_t>(code), width);
+    return IntToSymbol16(code == EmptyWord ? EmptyInt : static_cast<int32_t>(code), width);
 }
 
 bool LongestDigitRun(const std::string& text, size_t& start, size_t& length)

@@ -16,7 +16,8 @@ int ParseSymbolPrefix16(const std::string& text, int n, int32_t& value);
 int ParseSymbol3_16(const std::string& text, int n, uint16_t& code);
 
 // Leading zeros left out, at most width digits, padded with blanks on the right; width 0
-// means 5 and a trimmed result. The empty integer (and any negative value) gives blanks.
+// means 5 and a trimmed result. A negative value gives the symbol of its magnitude; the empty
+// integer and a magnitude of MaxInt give blanks.
 std::string IntToSymbol16(int32_t value, int width);
 // The same for a 16-bit code; 0xFFFF gives blanks.
 std::string WordToSymbol16(uint16_t code, int width);

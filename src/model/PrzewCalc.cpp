@@ -15,7 +15,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/MsgBox16.h"
-#include "foundation/Symbols16.h"
+#include "foundation/Symbols.h"
 #include "foundation/Utils16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
@@ -375,12 +375,25 @@ std::string PipeKindMark(uint8_t kind)
     }
 }
 
+namespace {
+
+// The riser and section cells of a pipe's lines: the sign of a return section dropped, an unset
+// part left blank.
+std::string DesignationCells(const TSectionId16& id, const char* between)
+{
+    std::string riser, section;
+    WordToSymbol(static_cast<uint16_t>(id.Prefix), 3, riser);
+    IntToSymbol(id.Number, 5, section);
+    return riser + between + section;
+}
+
+}  // namespace
+
 void TPrzewod::GetLineText(int index, std::string& text)
 {
     if (index == 0) {
         std::string line = PipeKindMark(ObjectKind) + "¦ " + std::string(1, TypeLetter) + " ¦ ";
-        line += WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 3) + " ¦ ";
-        line += IntToSymbol16(Designation.Number, 5) + " ¦";
+        line += DesignationCells(Designation, " ¦ ") + " ¦";
         line += FloatToStrWidth(7, 2, CalculatedLength) + "¦" + SmallIntToStrWidth(PipeDn(), 5) + "¦";
         line += FloatToStrWidth(7, 0, DesignHeat) + "¦" + FloatToStrWidth(7, 3, Flow) + "¦";
         line += FloatToStrWidth(7, 3, Velocity) + "¦" + FloatToStrWidth(7, 1, UnitLoss) + "¦";
@@ -408,8 +421,7 @@ void TPrzewod::GetLineText(int index, std::string& text)
 void TPrzewod::GetDataLine(std::string& text)
 {
     std::string line = ObjectKind == 77 ? std::string() : PipeKindMark(ObjectKind);
-    line += "¦ " + std::string(1, TypeLetter) + " ¦" + WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 3);
-    line += " ¦" + IntToSymbol16(Designation.Number, 5) + "¦";
+    line += "¦ " + std::string(1, TypeLetter) + " ¦" + DesignationCells(Designation, " ¦") + "¦";
     if (InsulationSoundness == CalcNoDn) line += "%G";
     line += SmallIntToStrWidth(GetInsulationSoundness(), 4) + "¦" + SmallIntToStrWidth(Dn, 4) + "¦";
     line += FloatToStrWidth(7, 2, EnteredLength) + "¦" + PadStrLeft(CalcTrim(RoomSymbol), 8) + "¦ ";

@@ -32,6 +32,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Printers.h"
 #include "platform/gui/RadioButton.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrTables.h"
 #include "printing/DMPrinting.h"
@@ -114,12 +115,15 @@ void RefreshNoPrinter()
 
 bool ReportUnwritablePrintFile(const std::string& FileName)
 {
+    // Probed without truncating: the job replaces the file only when it has printed its pages.
+    const bool existed = FileExists(FileName);
     try {
-        std::unique_ptr<TFileStream> probe(new TFileStream(FileName, fmCreate));
+        std::unique_ptr<TFileStream> probe(new TFileStream(FileName, existed ? fmOpenWrite : fmCreate));
     } catch (const std::exception&) {
         ShowErrorFmtById(CannotSaveMsg, {FileName});
         return true;
     }
+    if (!existed) DeleteFile(FileName);
     return false;
 }
 

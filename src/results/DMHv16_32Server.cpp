@@ -46,9 +46,12 @@
 #include "results/FPlotPrevHv.h"
 #include "results/FPrintFormatHv.h"
 #include "results/FPrintPrevHv.h"
+#include "results/DMResAddMatItems.h"
+#include "results/DMResEquipment.h"
 #include "results/Object16To32Stream.h"
 #include "results/ResultWindows.h"
 #include "results/Wyniki.h"
+#include "tables/Tab16.h"
 #include "tables/Tab16Interface.h"
 
 namespace {
@@ -96,6 +99,8 @@ TLinesPrintData* NewLinesPrint(TComponent* owner, const char* name, const std::s
 }
 
 std::string TableCaption(TResultWindow kind) { return ResultWindowInfo(kind).Caption; }
+
+const char* const AddEquipmentTableName = "TD_AddEquipment16";
 
 // The parameters' page layout of result prints.
 void ApplyParameterLayout(TPageLayOut& l)
@@ -164,14 +169,23 @@ TDM_Hv16_32Server::TDM_Hv16_32Server()
     LPD_WMRur = NewLinesPrint(o, "LPD_WMRur", TableCaption(K::PipeMaterials), TD_WMRur, PageLayOut);
     LPD_WMGrz = NewLinesPrint(o, "LPD_WMGrz", TableCaption(K::RadiatorMaterials), TD_WMGrz, PageLayOut);
     LPD_WMArm = NewLinesPrint(o, "LPD_WMArm", TableCaption(K::FittingMaterials), TD_WMArm, PageLayOut);
-    LPD_AddEquipment = NewLinesPrint(o, "LPD_AddEquipment", TableCaption(K::AddedMaterials), nullptr, PageLayOut);
-    LPD_ResFlatStation = NewLinesPrint(o, "LPD_ResFlatStation", TableCaption(K::FlatStations), nullptr, PageLayOut);
-    LPD_ResHeatBuffer = NewLinesPrint(o, "LPD_ResHeatBuffer", TableCaption(K::HeatBuffers), nullptr, PageLayOut);
-    LPD_ResLowLossHeader =
-        NewLinesPrint(o, "LPD_ResLowLossHeader", TableCaption(K::LowLossHeaders), nullptr, PageLayOut);
-    LPD_ResPumpModule = NewLinesPrint(o, "LPD_ResPumpModule", TableCaption(K::PumpModules), nullptr, PageLayOut);
-    LPD_ResEquipment = NewLinesPrint(o, "LPD_ResEquipment", LoadStr(MsgEquipmentHeader), nullptr, PageLayOut);
-    LPD_HotWaterTank = NewLinesPrint(o, "LPD_HotWaterTank", LoadStr(MsgHotWaterTankHeader), nullptr, PageLayOut);
+    LPD_AddEquipment = NewLinesPrint(o, "LPD_AddEquipment", TableCaption(K::AddedMaterials),
+                                     NewTableSource(o, "TD_AddEquipment"), PageLayOut);
+    // The added equipment's table, filled by its module when the program has one.
+    (new TTabData16(o))->SetName(AddEquipmentTableName);
+    // The equipment tables are read through sources of their own, bound when a print is built.
+    LPD_ResFlatStation = NewLinesPrint(o, "LPD_ResFlatStation", TableCaption(K::FlatStations),
+                                       NewTableSource(o, "TD_ResFlatStation"), PageLayOut);
+    LPD_ResHeatBuffer = NewLinesPrint(o, "LPD_ResHeatBuffer", TableCaption(K::HeatBuffers),
+                                      NewTableSource(o, "TD_ResHeatBuffer"), PageLayOut);
+    LPD_ResLowLossHeader = NewLinesPrint(o, "LPD_ResLowLossHeader", TableCaption(K::LowLossHeaders),
+                                         NewTableSource(o, "TD_ResLowLossHeader"), PageLayOut);
+    LPD_ResPumpModule = NewLinesPrint(o, "LPD_ResPumpModule", TableCaption(K::PumpModules),
+                                      NewTableSource(o, "TD_ResPumpModule"), PageLayOut);
+    LPD_ResEquipment = NewLinesPrint(o, "LPD_ResEquipment", LoadStr(MsgEquipmentHeader),
+                                     NewTableSource(o, "TD_ResEquipment"), PageLayOut);
+    LPD_HotWaterTank = NewLinesPrint(o, "LPD_HotWaterTank", LoadStr(MsgHotWaterTankHeader),
+                                     NewTableSource(o, "TD_HotWaterTank"), PageLayOut);
     // The error list prints on the pages of the result print.
     DM_Errors().LPD_ErrList->SetPageLayOut(PageLayOut);
     DM_Errors().LPD_ErrList->ParentPageLayOut = true;
@@ -548,6 +562,16 @@ void TDM_Hv16_32Server::BuildGroupPrint()
     GroupPrintData->ClearMembers();
     if (LoadResults()) {
         ApplyParameterLayout(*GroupPrintData->GetPageLayOut());
+        // The equipment modules make their tables when first asked for.
+        const std::pair<TLinesPrintData*, TResEquipmentTables*> equipment[] = {
+            {LPD_ResFlatStation, &DM_ResFlatStation.Tables()},     {LPD_ResHeatBuffer, &DM_ResHeatBuffer.Tables()},
+            {LPD_ResLowLossHeader, &DM_ResLowLossHeader.Tables()}, {LPD_ResPumpModule, &DM_ResPumpModule.Tables()},
+            {LPD_ResEquipment, &DM_ResEquipment.Tables()},         {LPD_HotWaterTank, &DM_ResHotWaterTank.Tables()}};
+        for (const auto& [print, tables] : equipment)
+            if (auto* td = dynamic_cast<TTabData16Interface*>(print->LinesSource)) td->SetTabData16(tables->TD_ResItems16);
+        auto* added = dynamic_cast<TTabData16*>(FComponents->FindComponent(AddEquipmentTableName));
+        if (added && DM_ResAddMatItems) DM_ResAddMatItems->BindTable16(*added);
+        if (auto* td = dynamic_cast<TTabData16Interface*>(LPD_AddEquipment->LinesSource)) td->SetTabData16(added);
         const uint32_t tables = Config().Layout.PrintTables, materials = Config().Layout.PrintFurtherTables;
         for (int bit = 0; bit < 16; ++bit) {
             if (!(tables & (1u << bit))) continue;

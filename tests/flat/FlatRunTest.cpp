@@ -21,10 +21,13 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztInfo.h"
+#include "common/PdfProbe.h"
 #include "common/TestUtil.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Symbols16.h"
+#include "platform/rtl/SysUtils.h"
 #include "model/DOgol.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -36,6 +39,9 @@
 #include "model/Przew.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "printing/PrintData.h"
+#include "results/DMHv16_32Server.h"
+#include "results/WNast.h"
 #include "results/WOgol.h"
 #include "results/WPompa.h"
 #include "results/Wyniki.h"
@@ -253,6 +259,12 @@ TEST_F(FlatSample, CalculatedAsDesigned)
     ASSERT_TRUE(LoadResults());
     ASSERT_NE(Wyniki, nullptr);
     ASSERT_EQ(Wyniki->Pumps.size(), 1u);
+    // Each thermostatic valve and each lockshield makes a line of the presets table.
+    ASSERT_EQ(Wyniki->Presets.size(), 2 * FlatSampleRooms.size());
+    size_t thermostatic = 0;
+    for (auto& preset : Wyniki->Presets)
+        if (preset->GetLine().find(FlatSampleThermostaticValve) != std::string::npos) ++thermostatic;
+    EXPECT_EQ(thermostatic, FlatSampleRooms.size());
     const TWPompa& pump = *Wyniki->Pumps.front();
     std::cout << "pump: dp " << pump.DP << " Pa, head " << pump.Head << " m, index ring " << index << " Pa\n";
     EXPECT_NEAR(pump.DP, boilerLoss + index, 0.5);
@@ -267,6 +279,46 @@ TEST_F(FlatSample, CalculatedAsDesigned)
     for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
     EXPECT_TRUE(WithoutRunTime(ReadAll(ResultsFileNameOf(file))) == WithoutRunTime(results));
 }
+
+namespace {
+
+// The cells of a result line between its "¦" marks, trimmed.
+std::vector<std::string> Cells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    size_t from = 0;
+    for (size_t at; (at = line.find("¦", from)) != std::string::npos; from = at + std::string("¦").size())
+        cells.push_back(Trim(line.substr(from, at - from)));
+    cells.push_back(Trim(line.substr(from)));
+    return cells;
+}
+
+// Each pipe's line: circuit 1 and its section number (return sections shown without their sign),
+// its heat load, flow and pressure drop; the mains' first section carries the flat's whole load.
+void PipeLinesShowTheirRun(TTabData16& data)
+{
+    double total = 0;
+    for (const TFlatSampleRoom& room : FlatSampleRooms) total += room.HeatLoss;
+    int pipes = 0;
+    for (int32_t i = 0; i < data.GetCount(); ++i) {
+        const std::vector<std::string> c = Cells(data.GetLine(i));
+        if (c.size() != 12 || c[0].find("%R") == std::string::npos && c[0].find("%X") == std::string::npos) continue;
+        SCOPED_TRACE(data.GetLine(i));
+        ++pipes;
+        EXPECT_EQ(c[2], "1");
+        int32_t number = 0;
+        EXPECT_EQ(SymbolToInt16(c[3], number), 0);
+        EXPECT_TRUE(number >= 1 && number <= 11) << c[3];
+        const double q = std::stod(c[6]), g = std::stod(c[7]), dp = c[11].empty() ? -1 : std::stod(c[11]);
+        EXPECT_GT(q, 0);
+        EXPECT_NEAR(g, q / (HandSpecificHeat * FlatSampleDifference), 0.002 + 0.005 * g);
+        EXPECT_GT(dp, 0);
+        if (number == 1) EXPECT_NEAR(q, total, 1);
+    }
+    EXPECT_EQ(pipes, 22);
+}
+
+}  // namespace
 
 // The result tables the main window opens over the run: circuits, radiators, pipes and the bill of
 // materials hold the installation's lines (pictures in the screenshots folder).
@@ -294,6 +346,7 @@ TEST_F(FlatSample, ResultTablesShowTheRun)
         EXPECT_GT(data->GetCount(), 0);
         if (kind == TResultWindow::Radiators || kind == TResultWindow::RadiatorMaterials)
             EXPECT_NE(text.find(FlatSampleRadiator), std::string::npos) << text;
+        if (kind == TResultWindow::Pipes) PipeLinesShowTheirRun(*data);
         if (kind == TResultWindow::FittingMaterials) {
             EXPECT_NE(text.find(FlatSampleThermostaticValve), std::string::npos) << text;
             EXPECT_NE(text.find(FlatSampleLockshield), std::string::npos) << text;
@@ -304,4 +357,28 @@ TEST_F(FlatSample, ResultTablesShowTheRun)
         window->Close();
         Application->ProcessMessages();
     }
+}
+
+// The print of the result tables (Файл > Печать таблицы) over the run: every chosen table on its
+// pages, the tables this flat has no equipment for among them, written to a PDF that holds the
+// tables' texts.
+TEST_F(FlatSample, ResultTablesPrintToPdf)
+{
+    Open(SampleCopy("flat-print"));
+    for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+    TComponent owner{nullptr};
+    new TMainResultTables(&owner);
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    server.BuildGroupPrint();
+    TGroupPrintData& group = *server.GroupPrintData;
+    ASSERT_EQ(group.VisibleMembers().size(), 20u) << "every result table and every bill of materials";
+    EXPECT_GE(group.PageCount, static_cast<int32_t>(group.VisibleMembers().size()));
+    const std::string pdf = TempPath("flat-print/results.pdf");
+    ASSERT_TRUE(group.PrintTo(pdf));
+    EXPECT_EQ(PdfPages(pdf), group.PageCount);
+    const std::string text = PdfText(pdf);
+    for (const std::string& want : {std::string("Итоги - Трубопроводы"), std::string("Итоги - Отопительные приборы"),
+                                    std::string("Итоги - Квартирные станции"), std::string("Материалы - Арматура"),
+                                    std::string(FlatSampleRadiator), std::string(FlatSampleThermostaticValve)})
+        EXPECT_NE(text.find(want), std::string::npos) << want;
 }

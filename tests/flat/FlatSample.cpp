@@ -39,6 +39,9 @@ public:
                                 : Add(hvlayer::ReturnPipes, new TPrzewodP(x1, y1, x2, y2));
         Joined.Join(pipe, x1, y1, x2, y2);
         pipe->TypeLetter = 'A';
+        // Circuit 1; the sections numbered in drawing order, return sections negative.
+        int32_t& last = supply ? LastSupply : LastReturn;
+        pipe->Designation = {1, supply ? ++last : -++last};
         return pipe;
     }
     // A valve of the catalog symbol in the middle of the pipe.
@@ -52,6 +55,7 @@ public:
 
     THvVectPicture& Picture;
     TJoinedSections Joined;
+    int32_t LastSupply = 0, LastReturn = 0;
 };
 
 // Kinds of the valves as drawn.

@@ -16,6 +16,8 @@ TEST(Symbols16Test, WritingSymbols)
     const Case cases[] = {
         {46655, 0, "ZZZ"}, {0, 3, "0  "},       {37, 0, "11"},     {35, 2, "Z "},   {1295, 5, "ZZ   "},
         {36, 1, "1"},      {EmptyInt, 3, "   "}, {EmptyInt, 0, ""}, {60466175, 0, "ZZZZZ"},
+        // A return section's number and the number of a section not numbered yet.
+        {-37, 0, "11"},    {-11, 5, "B    "},  {2147483647, 5, "     "}, {-2147483647, 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(IntToSymbol16(c.value, c.width), c.text) << c.value << "/" << c.width;
     EXPECT_EQ(WordToSymbol16(0xFFFF, 3), "   ");

@@ -23,6 +23,7 @@
 #include "platform/gui/Printers.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Utf8.h"
 #include "printing/PrintData.h"
@@ -271,4 +272,35 @@ TEST_F(PrintJobTest, AJobWithoutLayoutRaises)
     } catch (const EPrinter& e) {
         EXPECT_STREQ(e.what(), "PD_Numbered не имеется информация о параметрах страницы.");
     }
+}
+
+// A job that leaves no page (nothing in the range, a document that lays out no page) writes no
+// file: an earlier file of that name stays as it was, and no blank document is left behind.
+TEST_F(PrintJobTest, AJobWithoutPagesLeavesTheFileAsItWas)
+{
+    TPageLayOut layout;
+    TNumberedPages doc(3, layout);
+    const std::string kept = TempPath("kept.pdf");
+    WriteFileAtomic(kept, "earlier");
+    Answer = kept;
+    RunJob(doc, [](TF_Print& f) {
+        ClickControl(f.PrintPages);
+        TypeOver(f.FirstPage, "3");
+        TypeOver(f.LastPage, "3");
+        f.Print->SetItemIndex(2);  // even pages only: none in the range
+    });
+    EXPECT_TRUE(doc.Sheets.empty());
+    EXPECT_EQ(ReadAll(kept), "earlier");
+    const std::string none = TempPath("none.pdf");
+    std::filesystem::remove(none);
+    TNumberedPages empty(0, layout);
+    Answer = none;
+    RunJob(empty, [](TF_Print&) {});
+    EXPECT_FALSE(std::filesystem::exists(none));
+    EXPECT_FALSE(std::filesystem::exists(none + ".part"));
+    // A job that prints writes its file whole.
+    Answer = kept;
+    RunJob(doc, [](TF_Print&) {});
+    EXPECT_EQ(PdfPageCount(kept), 3);
+    EXPECT_FALSE(std::filesystem::exists(kept + ".part"));
 }

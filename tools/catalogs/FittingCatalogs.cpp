@@ -114,10 +114,10 @@ void AddPresets(TStarterFittings& Out, const TStarterTable& T, const char* Prese
                 const std::function<void(TRow& Row, TPreset& Preset, int Line)>& Fill)
 {
     for (int r = 0; r < T.RowCount(); ++r) {
-        auto& item = Out.Item<TItem>(T, r, SidesOf(T.Integer(r, "type")) | coInsertInRes);
-        // The flag the results read as "the fitting has a setting": its presets make lines of the
+        // A presettable valve passes its setting on: the older catalogs carry the option as the
+        // flag the results read as "the fitting has a setting", whose presets make lines of the
         // presets table.
-        item.SetFlag(FittingHasSetting, true);
+        auto& item = Out.Item<TItem>(T, r, SidesOf(T.Integer(r, "type")) | coInsertInRes | coNeedMatInfo);
         auto& row = RowAtDn<TRow>(item, T, r);
         auto preset = std::make_unique<TPreset>();
         preset->SetSymbol(T.Text(r, PresetColumn));

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/gui/DeviceContextInternal.h"
 #include "platform/gui/GuiInternal.h"
@@ -111,6 +113,7 @@ struct TPrinter::TImpl {
     TPageGeometry Geometry;
     TPaintBuffer Page;                   // the surface of the page's canvas
     TPaintBuffer Info;                   // the device context between jobs (no pixels)
+    std::string PartFile;                // the file under way, renamed over the job's file at its end
 };
 
 TPrinter::TPrinter() : FImpl(std::make_unique<TImpl>()), FCanvas(std::make_unique<TCanvas>())
@@ -230,9 +233,14 @@ void TPrinter::BeginDoc()
     if (PreviewOnly) {
         Pages.clear();
     } else {
-        auto device = OpenDevice(FileName, FPaperWidthMm, FPaperHeightMm, FOrientation, FResolution);
+        // A file job writes beside its file: a job that fails or prints nothing leaves what was there.
+        FImpl->PartFile = FileName.empty() ? std::string() : FileName + ".part";
+        auto device = OpenDevice(FImpl->PartFile, FPaperWidthMm, FPaperHeightMm, FOrientation, FResolution);
         device->setDocName(QString::fromStdString(Title));
-        if (!FImpl->Page.Painter->begin(device.get())) throw EPrinter(LoadStr(SInvalidPrinter));
+        if (!FImpl->Page.Painter->begin(device.get())) {
+            FImpl->PartFile.clear();
+            throw EPrinter(LoadStr(SInvalidPrinter));
+        }
         FImpl->Page.Device = device.get();
         FImpl->Device = std::move(device);
     }
@@ -291,10 +299,17 @@ void TPrinter::EndDoc()
     if (!FPrinting) throw EPrinter(LoadStr(SNotPrinting));
     FinishPage();
     CanvasSetSurface(*FCanvas, nullptr, {}, nullptr);
-    const bool ok = !FImpl->Device || FImpl->Page.Painter->end();
+    bool ok = !FImpl->Device || FImpl->Page.Painter->end();
     FImpl->Page.Device = nullptr;
     FImpl->Device.reset();
     FPrinting = false;
+    if (!FImpl->PartFile.empty()) {
+        std::error_code error;
+        if (ok) std::filesystem::rename(FImpl->PartFile, FileName, error);
+        if (!ok || error) std::filesystem::remove(FImpl->PartFile, error);
+        ok = ok && !error;
+        FImpl->PartFile.clear();
+    }
     if (!ok) throw EPrinter(LoadStr(SPrintFailed));
 }
 
@@ -309,6 +324,11 @@ void TPrinter::Abort()
     b.Device = nullptr;
     FImpl->Recording.reset();
     FImpl->Device.reset();
+    if (!FImpl->PartFile.empty()) {
+        std::error_code error;
+        std::filesystem::remove(FImpl->PartFile, error);
+        FImpl->PartFile.clear();
+    }
     FPrinting = false;
     FAborted = true;
 }
