@@ -179,7 +179,9 @@ void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, co
         p->RulerV->SetZeroPos(y);
     };
     pane.DrawWnd->OnMouseMove = [this, p](TObject*, TShiftState, int X, int Y) { PaneMouseMove(*p, X, Y); };
-    pane.DrawWnd->OnEnter = [this, p](TObject*) { EnterPane(*p); };
+    // Entering the pane's scroll bars enters the pane.
+    for (TWinControl* c : std::initializer_list<TWinControl*>{pane.DrawWnd, pane.HScrollBar, pane.VScrollBar})
+        c->OnEnter = [this, p](TObject*) { EnterPane(*p); };
     pane.DrawWnd->OnExit = [this, p](TObject*) { ExitPane(*p); };
     pane.RulerH->OnVisibleChange = [p](TObject*, bool) { p->P_PRuler->SetVisible(p->RulerH->GetVisible()); };
     // A press on the pane's rulers, buttons or tabs makes it the pane worked in.
