@@ -111,6 +111,11 @@ TDrawingsFrame::~TDrawingsFrame()
     if (auto* ownerForm = dynamic_cast<TWinControl*>(GetOwner())) PostMessage(ownerForm, DrawingsActivatedMsg, FTag, 0);
     for (TDrawingPane* p : {&L, &R}) {
         if (!p->DrawWnd) continue;
+        // The focus passing between the panes' controls as they go enters or leaves no pane of a
+        // window that is gone.
+        for (TWinControl* c : std::initializer_list<TWinControl*>{p->DrawWnd, p->HScrollBar, p->VScrollBar})
+            c->OnEnter = nullptr;
+        p->DrawWnd->OnExit = nullptr;
         if (CompanionDrawWnd == p->DrawWnd) CompanionDrawWnd = nullptr;
         if (LastEnteredDrawWnd == p->DrawWnd) LastEnteredDrawWnd = nullptr;
         if (ActiveDrawWnd16 == p->DrawWnd) ActiveDrawWnd16 = nullptr;

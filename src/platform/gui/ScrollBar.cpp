@@ -16,8 +16,6 @@ public:
     QWidget* MakeWidget(QWidget* parent) override
     {
         auto* w = new QScrollBar(parent);
-        // A click gives the bar the focus, so that its enter handlers run (the toolkit's bar takes none).
-        w->setFocusPolicy(Qt::StrongFocus);
         // The user's moves come to the control as scroll notifications.
         QObject::connect(w, &QScrollBar::valueChanged, [this] {
             SendMessage(Bar, Bar->GetKind() == sbVertical ? WM_VSCROLL : WM_HSCROLL, 0, 0);
