@@ -111,6 +111,11 @@ TDrawingsFrame::~TDrawingsFrame()
     if (auto* ownerForm = dynamic_cast<TWinControl*>(GetOwner())) PostMessage(ownerForm, DrawingsActivatedMsg, FTag, 0);
     for (TDrawingPane* p : {&L, &R}) {
         if (!p->DrawWnd) continue;
+        // The focus passing between the panes' controls as they go enters or leaves no pane of a
+        // window that is gone.
+        for (TWinControl* c : std::initializer_list<TWinControl*>{p->DrawWnd, p->HScrollBar, p->VScrollBar})
+            c->OnEnter = nullptr;
+        p->DrawWnd->OnExit = nullptr;
         if (CompanionDrawWnd == p->DrawWnd) CompanionDrawWnd = nullptr;
         if (LastEnteredDrawWnd == p->DrawWnd) LastEnteredDrawWnd = nullptr;
         if (ActiveDrawWnd16 == p->DrawWnd) ActiveDrawWnd16 = nullptr;
@@ -179,7 +184,9 @@ void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, co
         p->RulerV->SetZeroPos(y);
     };
     pane.DrawWnd->OnMouseMove = [this, p](TObject*, TShiftState, int X, int Y) { PaneMouseMove(*p, X, Y); };
-    pane.DrawWnd->OnEnter = [this, p](TObject*) { EnterPane(*p); };
+    // Entering the pane's scroll bars enters the pane.
+    for (TWinControl* c : std::initializer_list<TWinControl*>{pane.DrawWnd, pane.HScrollBar, pane.VScrollBar})
+        c->OnEnter = [this, p](TObject*) { EnterPane(*p); };
     pane.DrawWnd->OnExit = [this, p](TObject*) { ExitPane(*p); };
     pane.RulerH->OnVisibleChange = [p](TObject*, bool) { p->P_PRuler->SetVisible(p->RulerH->GetVisible()); };
     // A press on the pane's rulers, buttons or tabs makes it the pane worked in.

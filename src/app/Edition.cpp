@@ -104,6 +104,19 @@ void ApplySilentSwitch(const std::vector<std::string>& args)
     SilentLogFileName = logPath.empty() ? UserFolders().LocalData + "test.log" : logPath;
 }
 
+bool IsMessagesTestSwitch(const std::string& arg) { return SameText(arg, "msgtest"); }
+
+std::vector<std::string> ProjectArguments(const std::vector<std::string>& args)
+{
+    std::vector<std::string> project;
+    if (IsAppDataCommandLine(false, args)) return project;
+    for (const std::string& arg : args) {
+        std::string log;
+        if (!FindCommandLineSwitch("/S", log, {arg}) && !IsMessagesTestSwitch(arg)) project.push_back(arg);
+    }
+    return project;
+}
+
 bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args)
 {
     ApplySilentSwitch(args);

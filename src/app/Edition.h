@@ -41,6 +41,12 @@ std::string UserOrDefaultFile(const std::string& userFile, const std::string& de
 // (or "/S=path") into the path. Once on it stays on.
 void ApplySilentSwitch(const std::vector<std::string>& args);
 
+// The messages service's test switch "msgtest" (any case).
+bool IsMessagesTestSwitch(const std::string& arg);
+// The arguments that name the project: all but the program's switches (silent mode, the messages
+// test); none in usage-data mode, whose further arguments are the collector's.
+std::vector<std::string> ProjectArguments(const std::vector<std::string>& args);
+
 // Run once at start-up, before the main window is created and before any data file is written.
 // With readProgramFolder the program folder is the executable's and the data folders are made;
 // false when one of them cannot be made (the caller ends the start-up).

@@ -11,6 +11,7 @@
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"
+#include "drawing16/GrobjScrollBar.h"
 #include "foundation/MsgBox.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
@@ -89,6 +90,8 @@ TF_WynikiRozw::TF_WynikiRozw(TComponent* AOwner)
         p->DrawWnd->HelpContext = ResultDrawWndHelpContext;
         p->RulerH->Hint = "Горизонтальная линейка.";
         p->RulerV->Hint = "Вертикальная линейка.";
+        p->HScrollBar->Hint = "|Полоса горизонтальной прокрутки рисунка";
+        p->VScrollBar->Hint = "|Полоса вертикальной прокрутки рисунка";
         p->RulerH->SetVisible(false);
         p->RulerV->SetVisible(false);
         p->P_PRuler->SetVisible(false);

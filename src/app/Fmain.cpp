@@ -730,9 +730,9 @@ void TF_MainForm::FirstPaint()
     SetWindowState(wsMaximized);
     // A fresh empty project has nothing to save.
     (new TDane())->ClearModified();
-    if (!FArgs.empty()) {
+    if (const std::vector<std::string> project = ProjectArguments(FArgs); !project.empty()) {
         std::string fileName;
-        GetProjectFileFromCommandLine(fileName, FArgs);
+        GetProjectFileFromCommandLine(fileName, project);
         OpenProject(fileName, true);
     } else {
         OpenProject(StartUpProjectFile(), false);
@@ -790,7 +790,10 @@ void TF_MainForm::FormCloseQuery(bool& canClose)
 {
     canClose = true;
     if (SkipCloseQuery) return;
-    if (Config().SaveDataOnExit) SaveProject();
+    // An untitled project cannot be saved without asking for a name: it goes through the question
+    // below when it has changes, and an untouched one (the start-up template) has nothing to save.
+    if (Config().SaveDataOnExit && ProjectDocument && !ProjectDocument->Untitled) SaveProject();
+    SaveParamsOnExit();
     while (ProjectDocument && ProjectDocument->IsModified()) {
         const int answer = ShowMessageById(LoadStr(50004), msgCloseQuestion, mbsYesNoClose | mbiQuestion,
                                            {ExtractFileName(ProjectFileName)});
@@ -800,8 +803,12 @@ void TF_MainForm::FormCloseQuery(bool& canClose)
             return;
         }
         SaveProject();
+        // A save dialog cancelled cancels the exit: the changes are nowhere else.
+        if (ProjectDocument->Untitled) {
+            canClose = false;
+            return;
+        }
     }
-    SaveParamsOnExit();
 }
 
 void TF_MainForm::Timer1Timer()

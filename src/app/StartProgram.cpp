@@ -61,7 +61,7 @@ TF_MainForm* StartProgram()
     // starts its download.
     CreateProgramDataModules([] {
         bool testing = false;
-        for (const auto& arg : CommandLineArguments()) testing = testing || arg.find("msgtest") != std::string::npos;
+        for (const auto& arg : CommandLineArguments()) testing = testing || IsMessagesTestSwitch(arg);
         DM_CatMessages = new TDM_CatMessages(testing);
     });
     // The manager window and the rename dialog chain onto the tree windows.

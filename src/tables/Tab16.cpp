@@ -202,13 +202,26 @@ void TTab16::SizeChanged16()
     EditorFollows(0);
 }
 
+namespace {
+
+// A row appended only to fill the page holds nothing the user gave: it does not change the data.
+bool AppendFillRow(TTab16& tab, TTabData16& data)
+{
+    const bool modified = data.Modified;
+    const bool ok = tab.InsertRow(tab.RowCount());
+    data.Modified = modified;
+    return ok;
+}
+
+}  // namespace
+
 void TTab16::AppendRowsToFill()
 {
     if (!FTabData || !Scroller || ThumbTracking) return;
     // Bounded: an owner that accepts without adding a row must not keep the loop going.
     for (int32_t i = 0; i <= Scroller->YPage && Scroller->YPage >= RowCount(); ++i) {
         const int32_t before = RowCount();
-        if (!InsertRow(before) || RowCount() <= before) break;
+        if (!AppendFillRow(*this, *FTabData) || RowCount() <= before) break;
     }
 }
 
@@ -224,7 +237,7 @@ void TTab16::FontChanged()
 
 void TTab16::LoadLine(int32_t aRow)
 {
-    if (FTabData && aRow >= RowCount()) InsertRow(RowCount());
+    if (FTabData && aRow >= RowCount()) AppendFillRow(*this, *FTabData);
     aRow = std::min(aRow, RowCount() - 1);
     if (!FTabData || aRow < 0) FLine.clear();
     else FLine = FTabData->GetLineW(aRow);
@@ -403,7 +416,7 @@ void TTab16::PaintLines(TCanvas& canvas)
         canvas.LineTo(static_cast<int>((FTabData->GetLineWidth() + 0.5) * cx), hr * lh - 1);
     }
     int32_t last = Scroller->YPos + Scroller->YPage;
-    if (last >= RowCount() && !ThumbTracking) InsertRow(RowCount());
+    if (last >= RowCount() && !ThumbTracking) AppendFillRow(*this, *FTabData);
     last = std::min(last, RowCount() - 1);
     int yEnd = hr * lh;
     for (int32_t r = Scroller->YPos; r <= last; ++r) {

@@ -26,6 +26,7 @@
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/GrobjScrollBar.h"
 #include "drawing16/Layer16.h"
 #include "foundation/Boxes16.h"
 #include "foundation/ErrorItem16.h"
@@ -196,6 +197,25 @@ TEST(DrawingPanes, RightClickOpensThePanesMenu)
     SendKeyEvent(right.DrawWnd, VK_INSERT, ssShift);
     EXPECT_EQ(SelMode, 17) << "pasting";
     ResetToSelectTool();
+}
+
+// A pane's scroll bar taking the focus (as a click gives it) makes it the pane worked in, and the
+// focus goes on to its drawing, as a click on the drawing does.
+TEST(DrawingPanes, EnteringAScrollBarEntersItsPane)
+{
+    TDataWindow w;
+    TDrawingPane& left = w.form->L;
+    TDrawingPane& right = w.form->R;
+    left.DrawWnd->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_EQ(LastEnteredDrawWnd, left.DrawWnd);
+    for (TDrawingPane* pane : {&right, &left}) {
+        (pane == &right ? pane->VScrollBar : pane->HScrollBar)->SetFocus();
+        Application->ProcessMessages();
+        EXPECT_EQ(LastEnteredDrawWnd, pane->DrawWnd);
+        EXPECT_EQ(ActiveDataDrawWnd, pane->DrawWnd);
+        EXPECT_TRUE(pane->DrawWnd->Focused());
+    }
 }
 
 // The results drawings show the viewing part of the menu only.

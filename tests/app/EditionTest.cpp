@@ -106,6 +106,25 @@ TEST(Edition, SilentSwitchAndLog)
     SilentLogFileName = log;
 }
 
+TEST(Edition, TheProgramsSwitchesDoNotNameTheProject)
+{
+    using Args = std::vector<std::string>;
+    const struct {
+        Args args;
+        Args project;
+    } cases[] = {
+        {{"/S:/data/logs/run.log"}, {}},
+        {{"/s", "/data/my", "project.grd"}, {"/data/my", "project.grd"}},
+        {{"/data/p.grd", "MsgTest"}, {"/data/p.grd"}},
+        {{"/srv/project.grd", "/data/msgtest.grd"}, {"/srv/project.grd", "/data/msgtest.grd"}},
+        // Usage-data mode: the further arguments are the collector's.
+        {{"getappdata", "/data/p.grd"}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProjectArguments(c.args), c.project) << c.args[0];
+    EXPECT_TRUE(IsMessagesTestSwitch("msgtest"));
+    EXPECT_FALSE(IsMessagesTestSwitch("/data/msgtest.grd"));
+}
+
 TEST(Edition, DataFoldersAreMadeUnderTheUsersDataFolder)
 {
     TEditionFolders f;

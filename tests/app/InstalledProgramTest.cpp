@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Copies the program and its string tables into folder, starts it with the silent switch and
-// ends it once its log holds the first paint's report of the command line's project (the switch
-// itself, which names no project file) or after the time-out; answers the log in UTF-8.
+// Copies the program and its string tables into folder, starts it with the silent switch and a
+// project that is not there, and ends it once its log holds the first paint's report of that
+// project or after the time-out; answers the log in UTF-8.
 std::string RunInstalledProgram(const std::string& folder, int timeoutMs)
 {
     const fs::path bin = fs::path(HV_BUILD_DIR) / "bin";
@@ -35,7 +35,8 @@ std::string RunInstalledProgram(const std::string& folder, int timeoutMs)
     const std::string program = folder + "/hv";
     const std::string log = folder + "/run.log";
     std::string logArg = "/S:" + log;
-    char* argv[] = {const_cast<char*>(program.c_str()), logArg.data(), nullptr};
+    std::string project = folder + "/none.grd";
+    char* argv[] = {const_cast<char*>(program.c_str()), logArg.data(), project.data(), nullptr};
     pid_t pid = 0;
     if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return {};
     const auto text = [&] { return AnsiToUtf8(ReadAll(log)); };

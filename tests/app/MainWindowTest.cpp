@@ -92,6 +92,20 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
         EXPECT_EQ(w.form->GetCaption(), kTitle + "BEZNAZWY.grd");
     }
     {
+        // The switches are not project names: the silent run's log alone gives the template,
+        // and no file is read in vain.
+        const std::string before = SilentLogText();
+        TMainWindow w({"/S:" + TempPath("silent.log")});
+        EXPECT_TRUE(ProjectDocument->Untitled);
+        EXPECT_EQ(SilentLogText().substr(before.size()).find("Считывание данных"), std::string::npos);
+    }
+    {
+        const std::string project = WriteProject("switched.grd");
+        TMainWindow w({"/S:" + TempPath("silent.log"), project, "msgtest"});
+        EXPECT_EQ(ProjectFileName, project);
+        EXPECT_FALSE(ProjectDocument->Untitled);
+    }
+    {
         // A project that cannot be read: an empty untitled one, and the reading error reported.
         const std::string before = SilentLogText();
         TMainWindow w({"/nonexistent/../../etc/passwd.grd"});
@@ -140,6 +154,72 @@ TEST(MainWindow, CloseQuery)
     }
     SetFileDialogRunner(nullptr);
     EXPECT_EQ(dialogs, 0);
+}
+
+// An untitled project is the start-up template until the user changes it: the data forms opened
+// and closed leave it unchanged, and the exit then asks nothing. A changed one is offered for
+// saving; a save dialog cancelled keeps the program open.
+TEST(MainWindow, AnUntitledProjectAsksOnExitOnlyWithChangesAndACancelledSaveKeepsItOpen)
+{
+    const std::string named = TempPath("untitled-saved.grd");
+    int dialogs = 0;
+    std::string chosen;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        ++dialogs;
+        // A dialog on the screen tells of the folder it shows.
+        if (d.OnFolderChange) d.OnFolderChange(&d);
+        d.FileName = chosen;
+        return !chosen.empty();
+    });
+    const struct {
+        bool modified;
+        int answer;        // 0: no question expected
+        const char* name;  // the name given in the save dialog; empty: cancelled
+        bool closes;
+        int dialogs;
+    } cases[] = {
+        {false, 0, "", true, 0},
+        {true, mbrYes, "", false, 1},
+        {true, mbrYes, "untitled-saved.grd", true, 1},
+        {true, mbrNo, "", true, 0},
+        {true, mbrClose, "", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modified << c.answer << c.name);
+        DeleteFile(named);
+        TMainWindow w({});
+        ASSERT_TRUE(ProjectDocument->Untitled);
+        Config().SaveDataOnExit = true;
+        if (!c.modified) {
+            // Every form of the data menu, opened and cancelled.
+            int shown = 0;
+            TTimer putAway(nullptr);
+            putAway.SetInterval(50);
+            putAway.OnTimer = [&](TObject*) {
+                if (Screen->ActiveForm() && (Screen->ActiveForm()->FormState() & fsModal)) ++shown;
+                PutAwayOpenForms();
+            };
+            putAway.SetEnabled(true);
+            const char* items[] = {"DataGrzPodlKat", "DatOglne", "DatPom", "DataMaterialy", "DatWarstwy", "DatFormEtyk"};
+            for (const char* item : items) {
+                AnswerMessageBoxes(mbrClose, [&] { w.form->MenuItem(item)->Click(); });
+                EXPECT_FALSE(ProjectDocument->IsModified()) << item;
+            }
+            putAway.SetEnabled(false);
+            EXPECT_EQ(shown, static_cast<int>(std::size(items)));
+        }
+        ProjectDocument->Modified = c.modified;
+        chosen = *c.name ? named : "";
+        dialogs = 0;
+        bool closes = false;
+        const auto boxes = AnswerMessageBoxes(c.answer ? c.answer : mbrClose, [&] { closes = w.form->CloseQuery(); });
+        EXPECT_EQ(boxes.size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_EQ(FileExists(named), *c.name != 0);
+    }
+    SetFileDialogRunner(nullptr);
+    DeleteFile(named);
 }
 
 TEST(MainWindow, AutosaveOnTheFifteenthTickOfANamedProject)
