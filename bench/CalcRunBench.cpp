@@ -149,8 +149,12 @@ public:
             d.Room(kEdge - 250, y - (row == 0 ? 450 : kAbove), right, y + below, "P" + std::to_string(row), 16, 0);
             if (row + 1 < rows) {
                 d.Room(kEdge - 250, y + below, kFirstRiser - 150, y + kRowPitch - kAbove, "S" + std::to_string(row), 16, 0);
-                d.Pipe(true, kEdge, y, kEdge, y + kRowPitch);
-                d.Pipe(false, kEdge + 10, y + kRowPitch + 10, kEdge + 10, y + 10);
+                // In two pieces down the shaft: a pipe lies in at most two rooms.
+                const int32_t half = y + kRowPitch / 2;
+                d.Pipe(true, kEdge, y, kEdge, half);
+                d.Pipe(true, kEdge, half, kEdge, y + kRowPitch);
+                d.Pipe(false, kEdge + 10, y + kRowPitch + 10, kEdge + 10, half + 10);
+                d.Pipe(false, kEdge + 10, half + 10, kEdge + 10, y + 10);
             }
             int32_t x = kEdge;
             for (int b = 0; b < inRow; ++b) {
@@ -250,7 +254,7 @@ public:
         for (TPlainNode* root : {&Supply, &Return}) {
             TPlainNode* column = Make(root);
             for (int row = 0; row * kBlocksPerRow < blocks; ++row) {
-                if (row > 0) column = Make(column);
+                if (row > 0) column = Make(Make(column));
                 TPlainNode* main = column;
                 for (int b = row * kBlocksPerRow; b < std::min(blocks, (row + 1) * kBlocksPerRow); ++b) {
                     main = Make(main);
@@ -328,8 +332,10 @@ void BM_CalcRun(benchmark::State& state)
         state.PauseTiming();
         if (best == 0 || spent < best) best = spent;
         if (outcome != roFinished && outcome != roFinishedWithErrors) {
+            std::string ids;
+            for (const auto& [id, count] : PostedMessages()) ids += " " + std::to_string(id);
             // A skipped benchmark's timing is not resumed: the library refuses that.
-            state.SkipWithError("the run stopped");
+            state.SkipWithError(("the run stopped; posted:" + ids).c_str());
             break;
         }
         posted = PostedMessages();
