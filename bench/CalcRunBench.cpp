@@ -1,9 +1,10 @@
-// Whole calculation runs of a generated two-pipe installation (buildings of four storeys of 50
-// receivers on one steel series, a supply and a return connection pipe each), variant 0 with and
-// without the diameter correction, from the numbering to the results file in a temporary folder,
-// at about 1,000 to 100,000 sections; beside a plain walk over trees of the same shape. Then the
-// results file of the 10,000-section run read back with the steps after reading, beside a plain
-// read of its bytes:
+// Whole calculation runs of a generated installation a designer would draw: blocks of flats
+// standing side by side, each flat a branch of five panel radiators of the starter catalog with
+// presettable thermostatic valves and lockshields, the blocks on steel risers and mains from one
+// boiler with its pump; variant 0 with and without the diameter correction, from the numbering to
+// the results file in a temporary folder, at about 1,000 to 100,000 sections, beside a plain walk
+// over trees of the same shape. Then the results file of the 10,000-section run read back with the
+// steps after reading, beside a plain read of its bytes:
 //     bench_calcrun --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -18,43 +19,32 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 #include "app/Units.h"
-#include "common/JoinedSections.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
-#include "foundation/ErrorItem16.h"
-#include "platform/rtl/Files.h"
-#include "catalog16/DKRur.h"
+#include "catalog16/CatalogFolders.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/Dzt0.h"
-#include "catalog16/Katalog.h"
-#include "drawing16/GraphCon.h"
-#include "drawing16/Layer16.h"
+#include "flat/FlatDrawing.h"
+#include "flat/FlatSample.h"
+#include "foundation/ErrorItem16.h"
 #include "foundation/MsgBox.h"
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
-#include "model/HvVectPicture.h"
-#include "model/OdbInny.h"
-#include "model/Pom.h"
-#include "model/Przew.h"
 #include "model/ZCObject.h"
+#include "platform/rtl/Files.h"
 #include "results/Wyniki.h"
 
 namespace {
 
-constexpr int kPerRiser = 50;
-// A receiver's surplus pressure beyond a fifth of what its circuit has.
-constexpr int BenchSurplusWarning = 60119;
-// A pipe losing more than 1.3 times the highest unit loss per metre.
-constexpr int BenchSteepWarning = 59180;
+// Message ids above this are errors; those up to it warnings.
+constexpr int LastWarning = 59000;
 
 // A folder of this process's own (benches run side by side must not share their files), removed
 // when the process ends.
@@ -74,158 +64,120 @@ std::string BenchFolder()
     return folder.Path;
 }
 
-// A branch piece of the series.
-class TBenchTee : public TDKDzt {
-public:
-    uint16_t GetRegistrationCode() const override { return 9903; }
-    double Kv(int size, double) override { return 10.0 + size; }
-};
-
 class TBenchForms : public TDocumentForms {
 public:
     void RunCalculation(TComponent*, TDane& document) override { RunCalculationSilently(document, false); }
 };
 
-// The steel series DN 15 to 500 in pipe type "A".
-TDKRur& BenchSeries()
+// The starter catalogs beside the program, opened as the main window opens them.
+void OpenStarterCatalogs()
 {
-    static TDKRur* series = [] {
-        if (!DaneKat) {
-            // No catalog files here: the holder only serves the series.
-            DaneKat = new TDaneKat("");
-            DaneKat->OpenFiles();
-        }
-        auto* pipe = new TDKRur;
-        pipe->TypeCode = 1;
-        pipe->SetSymbol("STAL");
-        pipe->Roughness = 0.0002;
-        pipe->Density = 7850;
-        pipe->FrictionCorrection = 1.0;
-        const std::pair<int16_t, double> rows[] = {{15, 0.016},  {20, 0.0216}, {25, 0.0273}, {32, 0.036},
-                                                   {40, 0.0419}, {50, 0.0531}, {65, 0.0689}, {80, 0.0809},
-                                                   {100, 0.1053}, {125, 0.1307}, {150, 0.1593}, {200, 0.2071},
-                                                   {250, 0.2604}, {300, 0.3097}, {350, 0.3396}, {400, 0.3888},
-                                                   {500, 0.4860}};
-        int16_t code = 0;
-        for (const auto& [dn, inner] : rows) {
-            TPipeRow row;
-            row.Code = code++;
-            row.Dn = dn;
-            row.InnerDiameter = inner;
-            row.OuterDiameter = inner + 0.006;
-            row.PerMetre = 1.0;
-            row.MinVelocity = 0.1;
-            row.MaxVelocity = 1.5;
-            row.Text = "DN" + std::to_string(dn);
-            pipe->Rows.push_back(row);
-        }
-        // The branch pieces the run puts on the tees.
-        for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) {
-            auto* tee = new TBenchTee;
-            tee->Symbol = symbol;
-            tee->SizeMask = 0xFFFF;
-            tee->TypeCode = 34;
-            tee->FittingFlags = 4;
-            pipe->FittingsCatalog->Insert(tee);
-        }
-        DaneKat->HighestRow.fill(static_cast<uint8_t>(pipe->Rows.size() - 1));
-        // The receivers' connection pipes run slower than the series wants; the benchmark is not
-        // about the velocity warnings of the results.
-        DaneKat->MinVelocityFactor.fill(0.0);
-        DaneKat->MaxVelocityFactor.fill(1.0);
-        return pipe;
+    static const std::unique_ptr<TDaneKat> holder = [] {
+        auto h = std::make_unique<TDaneKat>(CatalogDataFolder());
+        DaneKat = h.get();
+        h->OpenFiles();
+        h->KeepDefaultPipes();
+        return h;
     }();
-    return *series;
 }
 
-// The series lent to the catalogs' cache, where the calculation and the results reader find a pipe
-// type's series by symbol; a new project empties that cache, so the series is taken back after.
-class TLentSeries {
-public:
-    TLentSeries() { DaneKat->PipeCache->Insert(&BenchSeries()); }
-    ~TLentSeries() { DaneKat->PipeCache->Delete(&BenchSeries()); }
-    TLentSeries(const TLentSeries&) = delete;
-    TLentSeries& operator=(const TLentSeries&) = delete;
-};
-
-// Where the installation is drawn: the drawing space runs from -DrawOffset to XLimit - DrawOffset
-// (64,000 units either side of the origin). Buildings stand in rows from its top left corner: each
-// building is a main rising from its row's main with kStoreys storeys of kPerRiser receivers to its
-// right; the rows hang off one main from the source down the left edge.
-constexpr int kStoreys = 4;
+// Where the installation is drawn: the drawing space runs 64,000 units either side of the origin
+// (units are centimetres; y grows downwards). Blocks stand in rows from its top left corner, each
+// row on a basement main fed from the boiler's column down the left edge. A block is a steel riser
+// of kStoreys storeys rising from its row's main; on each storey a copper storey main runs right
+// from the riser through kFlats flats, each of the sample flat's five rooms with one radiator below
+// the main. Every room, staircase and basement is a room zone: the zones tile the rows.
+constexpr int kStoreys = 20;
+constexpr int kFlats = 2;
+constexpr int kRooms = static_cast<int>(FlatSampleRooms.size());
 constexpr int32_t kEdge = -63000;
-constexpr int32_t kBuildingPitch = (kPerRiser + 3) * 100;
-constexpr int32_t kRowPitch = (kStoreys + 2) * 200;
-constexpr int kBuildingsPerRow = (2 * 63000) / kBuildingPitch - 1;
-constexpr int kRows = (2 * 63000 - 200) / kRowPitch;
-// The most buildings the drawing space holds (sections: about 252 a storey).
-constexpr int kMaxBuildings = kBuildingsPerRow * kRows;
+constexpr int32_t kPitch = 300;                                      // between radiator tees
+constexpr int32_t kStoreyHeight = 500;
+constexpr int32_t kBlockPitch = (kFlats * kRooms + 1) * kPitch + 50;  // riser to riser
+constexpr int32_t kRowPitch = (kStoreys + 1) * kStoreyHeight;
+constexpr int32_t kFirstRiser = kEdge + 200;
+constexpr int kBlocksPerRow = (63000 - kFirstRiser - kPitch * (kFlats * kRooms + 1)) / kBlockPitch + 1;
+constexpr int kRows = (63000 - kEdge - kStoreyHeight) / kRowPitch;
+// The most blocks the drawing space holds.
+constexpr int kMaxBlocks = kBlocksPerRow * kRows;
+// Sections of a block: per storey two riser pieces and five a radiator (two main pieces, two
+// connections, the radiator), two pieces of the row's main.
+constexpr int kBlockSections = kStoreys * (2 + 5 * kFlats * kRooms) + 2;
+// A storey's rooms reach from kAbove over its main to kStoreyHeight - kAbove under it: the risers'
+// pieces, whose middles lie half a storey over a main, stay clear of the rooms' edges.
+constexpr int32_t kAbove = 230;
+// The rooms' losses are the sample flat's at half: a block of the 2020s.
+constexpr int32_t LoadShare = 2;
 
-// A project of `buildings` buildings drawn on one picture and saved.
+// A project of `blocks` blocks drawn on one picture and saved.
 class TBenchInstallation {
 public:
-    explicit TBenchInstallation(int buildings)
+    explicit TBenchInstallation(int blocks)
     {
-        BenchSeries();
+        OpenStarterCatalogs();
         Doc = std::make_unique<TDane>();
-        Picture = Doc->Pictures.front().get();
-        TJoinedSections joined(*Picture);
-        Joined = &joined;
         TDOgol& g = *Doc->General;
-        g.SupplyTemperature = 70;
+        g.SupplyTemperature = 75;
         g.TemperatureDifference = 20;
         g.Variant = 0;
         g.Zone = 20;
         g.SourcePressureLoss = 5000;
         g.WaterVolume = 100;
-        // The pipe type the run's series stands for, by the series' symbol.
-        g.PipeTypes[0] = {BenchSeries().GetSymbol(), 15, 500, 0, 1, 0, 1};
-        const int rows = (buildings + kBuildingsPerRow - 1) / kBuildingsPerRow;
-        auto* rect = new TPomObject(kEdge - 500, kEdge - 500, kEdge + (kBuildingsPerRow + 1) * kBuildingPitch + 100,
-                                    RowY(rows) + 100);
-        Picture->TypedLayer(hvlayer::Rooms)->AddObject(rect);
-        rect->EnsureRoom();
-        rect->Room->Symbol = "1";
-        rect->Room->DesignTemperature = 20;
-        rect->Room->HeatLoss = 0;
-        auto* source = new TZCObject(kEdge - 50, kEdge);
-        Picture->TypedLayer(hvlayer::HeatSources)->AddObject(source);
-        Join(source, kEdge, kEdge, kEdge + 10, kEdge);
+        g.Params.AnalyseFlow = 1;
+        // "A": the steel of the risers and mains; "B": the copper of the flats.
+        g.PipeTypes[0] = {"FE", 15, 300, 0, 0, 1, 1};
+        g.PipeTypes[1] = {FlatSamplePipeSeries, 12, 28, 0, 0, 1, 1};
+        TFlatDrawing d(*Doc->Pictures.front());
+        Drawing = &d;
+
+        const int rows = (blocks + kBlocksPerRow - 1) / kBlocksPerRow;
+        auto* boiler = d.Add(hvlayer::HeatSources, new TZCObject(kEdge - 50, kEdge - 200));
+        boiler->SetStyle(hsFloorBoiler);
+        boiler->SetDefaultSize();
+        d.Joined.Join(boiler, kEdge, kEdge - 200, kEdge + 10, kEdge - 200);
+        TPrzewod* first = d.Pipe(true, kEdge, kEdge - 200, kEdge, kEdge);
+        d.Pipe(false, kEdge + 10, kEdge + 10, kEdge + 10, kEdge - 200);
+        auto* pump = d.Add(hvlayer::Equipment, new TAkcesObject(kEdge, kEdge - 100));
+        pump->SetStyle(0);
+        first->AttachObject(pump);
         for (int row = 0; row < rows; ++row) {
             const int32_t y = RowY(row);
-            Pipe(true, kEdge, row == 0 ? kEdge : RowY(row - 1), kEdge, y);
-            Pipe(false, kEdge + 10, y + 10, kEdge + 10, row == 0 ? kEdge : RowY(row - 1) + 10);
+            const int inRow = std::min(blocks - row * kBlocksPerRow, kBlocksPerRow);
+            const int32_t right = kFirstRiser - 150 + inRow * kBlockPitch;
+            // The basement (the first holds the boiler) and the shaft down to the next row.
+            const int32_t below = kStoreyHeight - kAbove;
+            d.Room(kEdge - 250, y - (row == 0 ? 450 : kAbove), right, y + below, "P" + std::to_string(row), 16, 0);
+            if (row + 1 < rows) {
+                d.Room(kEdge - 250, y + below, kFirstRiser - 150, y + kRowPitch - kAbove, "S" + std::to_string(row), 16, 0);
+                // In two pieces down the shaft: a pipe lies in at most two rooms.
+                const int32_t half = y + kRowPitch / 2;
+                d.Pipe(true, kEdge, y, kEdge, half);
+                d.Pipe(true, kEdge, half, kEdge, y + kRowPitch);
+                d.Pipe(false, kEdge + 10, y + kRowPitch + 10, kEdge + 10, half + 10);
+                d.Pipe(false, kEdge + 10, half + 10, kEdge + 10, y + 10);
+            }
             int32_t x = kEdge;
-            for (int b = row * kBuildingsPerRow; b < std::min(buildings, (row + 1) * kBuildingsPerRow); ++b) {
-                const int32_t next = x + kBuildingPitch;
-                Pipe(true, x, y, next, y);
-                Pipe(false, next + 10, y + 10, x + 10, y + 10);
-                Building(next, y);
-                x = next;
+            for (int b = 0; b < inRow; ++b) {
+                const int32_t riser = kFirstRiser + b * kBlockPitch;
+                d.Pipe(true, x, y, riser, y);
+                d.Pipe(false, riser + 10, y + 10, x + 10, y + 10);
+                Block(row * kBlocksPerRow + b, riser, y);
+                x = riser;
             }
         }
-        // The circulating pump on the first main supply pipe.
-        auto* pump = new TAkcesObject(kEdge, kEdge + 50);
-        pump->SetStyle(0);
-        Picture->TypedLayer(hvlayer::Equipment)->AddObject(pump);
-        pump->ConnectWithOthers();
-        Sections = joined.Joined;
-        Joined = nullptr;
+        Sections = d.Joined.Joined;
+        Drawing = nullptr;
     }
     // Saves the project with the correction asked for (outside the timed span).
     void Prepare(bool correct)
     {
         Doc->General->Params.CorrectDiameters = correct;
-        // A new project fills the slots from its pipe types: the series goes in after it.
-        DaneKat->SetSlotSeries(0, &BenchSeries());
-        DaneKat->SetSlotSeries(17, &BenchSeries());
         ProjectFileName = BenchFolder() + "/installation.grd";
         Doc->SaveProject();
     }
     // Runs the calculation command on the saved project: the run's outcome.
     int Run()
     {
-        const TLentSeries lent;
         CalculateProject(*Doc, nullptr);
         return Doc->RunOutcome;
     }
@@ -234,49 +186,41 @@ public:
     int Sections = 0;
 
 private:
-    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Joined->Join(s, x1, y1, x2, y2); }
-    void Pipe(bool supply, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    static int32_t RowY(int row) { return kEdge + row * kRowPitch; }
+    // A block whose riser leaves its row's main at (x0, y0): the storeys' mains at every storey
+    // height below it, each storey's rooms between half a storey above and below its main.
+    void Block(int block, int32_t x0, int32_t y0)
     {
-        TPrzewod* pipe = supply ? static_cast<TPrzewod*>(new TPrzewodZ(x1, y1, x2, y2)) : new TPrzewodP(x1, y1, x2, y2);
-        Picture->TypedLayer(supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes)->AddObject(pipe);
-        Join(pipe, x1, y1, x2, y2);
-        pipe->TypeLetter = 'A';
-    }
-
-    static int32_t RowY(int row) { return kEdge + 100 + row * kRowPitch; }
-    // A building whose main leaves its row's main at (x0, y0): each storey's supply runs right at
-    // y, its return 10 below, each receiver above the storey on a supply and a return pipe.
-    void Building(int32_t x0, int32_t y0)
-    {
-        for (int k = 0; k < kStoreys; ++k) {
-            const int32_t y = y0 + (k + 1) * 200;
-            Pipe(true, x0, y - 200, x0, y);
-            Pipe(false, x0 + 10, y + 10, x0 + 10, y - 190);
-            for (int j = 1; j <= kPerRiser; ++j) {
-                const int32_t x = x0 + j * 100;
-                Pipe(true, x - 100, y, x, y);
-                Pipe(false, x + 10, y + 10, x - 90, y + 10);
-                auto* r = new TOdbInny(x + 40, y + 50);
-                Picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(r);
-                Join(r, x + 40, y + 50, x + 50, y + 50);
-                r->HeatOutput = 1000;
-                r->Resistance = 1000;
-                r->Capacity = 10;
-                Pipe(true, x, y, x + 40, y + 50);
-                Pipe(false, x + 50, y + 50, x + 10, y + 10);
+        TFlatDrawing& d = *Drawing;
+        for (int k = 1; k <= kStoreys; ++k) {
+            const int32_t y = y0 + k * kStoreyHeight;
+            d.Pipe(true, x0, y - kStoreyHeight, x0, y);
+            d.Pipe(false, x0 + 10, y + 10, x0 + 10, y - kStoreyHeight + 10);
+            for (int f = 0; f < kFlats; ++f) {
+                for (int j = 0; j < kRooms; ++j) {
+                    const TFlatSampleRoom& room = FlatSampleRooms[j];
+                    const int n = f * kRooms + j;
+                    const int32_t x = x0 + (n + 1) * kPitch;
+                    d.Pipe(true, x - kPitch, y, x, y, 'B');
+                    d.Pipe(false, x + 10, y + 10, x + 10 - kPitch, y + 10, 'B');
+                    d.Room(n == 0 ? x0 - 150 : x - 100, y - kAbove, x + kPitch - 100, y + kStoreyHeight - kAbove,
+                           std::to_string(block) + "." + std::to_string(k) + "." + std::to_string(f) + "." +
+                               room.Symbol,
+                           room.Temperature, room.HeatLoss / LoadShare);
+                    d.Radiator(x, y, FlatSampleRadiator, FlatSampleThermostaticValve, FlatSampleLockshield, 'B');
+                }
             }
         }
     }
 
-    THvVectPicture* Picture = nullptr;
-    TJoinedSections* Joined = nullptr;
+    TFlatDrawing* Drawing = nullptr;
 };
 
-TBenchInstallation& BenchInstallation(int buildings)
+TBenchInstallation& BenchInstallation(int blocks)
 {
     static std::map<int, std::unique_ptr<TBenchInstallation>> made;
-    auto& p = made[buildings];
-    if (!p) p = std::make_unique<TBenchInstallation>(buildings);
+    auto& p = made[blocks];
+    if (!p) p = std::make_unique<TBenchInstallation>(blocks);
     return *p;
 }
 
@@ -305,20 +249,20 @@ void PlainDown(TPlainNode& n, double t)
 
 class TPlainInstallation {
 public:
-    explicit TPlainInstallation(int buildings)
+    explicit TPlainInstallation(int blocks)
     {
         for (TPlainNode* root : {&Supply, &Return}) {
-            TPlainNode* column = root;
-            for (int row = 0; row * kBuildingsPerRow < buildings; ++row) {
-                column = Make(column);
+            TPlainNode* column = Make(root);
+            for (int row = 0; row * kBlocksPerRow < blocks; ++row) {
+                if (row > 0) column = Make(Make(column));
                 TPlainNode* main = column;
-                for (int b = row * kBuildingsPerRow; b < std::min(buildings, (row + 1) * kBuildingsPerRow); ++b) {
+                for (int b = row * kBlocksPerRow; b < std::min(blocks, (row + 1) * kBlocksPerRow); ++b) {
                     main = Make(main);
                     TPlainNode* rising = main;
                     for (int k = 0; k < kStoreys; ++k) {
                         rising = Make(rising);
                         TPlainNode* storey = rising;
-                        for (int j = 0; j < kPerRiser; ++j) {
+                        for (int j = 0; j < kFlats * kRooms; ++j) {
                             storey = Make(storey);
                             Make(Make(storey));
                         }
@@ -358,7 +302,16 @@ private:
     std::vector<std::unique_ptr<TPlainNode>> Nodes;
 };
 
-// Buildings for about 1,000 to 100,000 sections (1,008 sections a building). Beside the library's
+// The messages of the last run's errors file, each id with how often it was posted.
+std::map<int, int> PostedMessages()
+{
+    std::map<int, int> posted;
+    const std::string gre = ErrorsFileNameOf(ProjectFileName);
+    for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) ++posted[ReadErrorsFileRecord(gre, i)->MessageId];
+    return posted;
+}
+
+// Blocks for about 1,000 to 100,000 sections (kBlockSections a block). Beside the library's
 // times: the best CPU time of a run per section, and the plain walk over the same shape in the same
 // process, its best of as many walks, and the run's best over it.
 void BM_CalcRun(benchmark::State& state)
@@ -366,7 +319,7 @@ void BM_CalcRun(benchmark::State& state)
     TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
     const bool correct = state.range(1) != 0;
     double best = 0;
-    std::vector<int> warnings;
+    std::map<int, int> posted;
     for (auto _ : state) {
         // Only the run is timed: saving the project before it and checking its messages after it
         // are the bench's own work.
@@ -378,29 +331,14 @@ void BM_CalcRun(benchmark::State& state)
         const double spent = TPlainInstallation::ThreadCpuSeconds() - start;
         state.PauseTiming();
         if (best == 0 || spent < best) best = spent;
-        if (outcome != roFinished) {
-            const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
-            // Every message once, in the order posted.
-            std::vector<int> ids;
-            for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) {
-                const int id = ReadErrorsFileRecord(gre, i)->MessageId;
-                if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-            }
-            // The receivers have no valves to throttle: those near the source report their
-            // surplus pressure after the whole run; the diameter correction leaves some pipes
-            // steeper than the series likes. That is a finished run with warnings.
-            const bool known = std::all_of(ids.begin(), ids.end(), [](int id) {
-                return id == BenchSurplusWarning || id == BenchSteepWarning;
-            });
-            if (outcome != roFinishedWithErrors || !known) {
-                std::string posted = ids.empty() ? "none" : "";
-                for (int id : ids) posted += (posted.empty() ? "" : " ") + std::to_string(id);
-                // A skipped benchmark's timing is not resumed: the library refuses that.
-                state.SkipWithError(("the run did not finish without errors; posted: " + posted).c_str());
-                break;
-            }
-            warnings = ids;
+        if (outcome != roFinished && outcome != roFinishedWithErrors) {
+            std::string ids;
+            for (const auto& [id, count] : PostedMessages()) ids += " " + std::to_string(id);
+            // A skipped benchmark's timing is not resumed: the library refuses that.
+            state.SkipWithError(("the run stopped; posted:" + ids).c_str());
+            break;
         }
+        posted = PostedMessages();
         state.ResumeTiming();
     }
     if (state.error_occurred()) return;
@@ -411,9 +349,17 @@ void BM_CalcRun(benchmark::State& state)
     state.counters["cpu_us_per_section"] = best * 1e6 / project.Sections;
     state.counters["plain_ms"] = plainBest * 1e3;
     state.counters["x_plain"] = best / plainBest;
-    std::string label = "warnings:";
-    for (int id : warnings) label += " " + std::to_string(id);
-    state.SetLabel(warnings.empty() ? "no warnings" : label);
+    // The label lists the messages with their counts: "warnings: id×count ...; ERRORS: ...".
+    std::string warnings, errors;
+    int errorCount = 0;
+    for (const auto& [id, count] : posted) {
+        std::string& list = id > LastWarning ? errors : warnings;
+        list += " " + std::to_string(id) + "x" + std::to_string(count);
+        if (id > LastWarning) errorCount += count;
+    }
+    state.counters["errors"] = errorCount;
+    state.SetLabel("warnings:" + (warnings.empty() ? std::string(" none") : warnings) +
+                   (errors.empty() ? "" : "; ERRORS:" + errors));
     // HV_BENCH_KEEP names a folder that keeps each run's results file, to compare the bytes of two
     // builds.
     if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
@@ -436,7 +382,6 @@ void BM_ResultsRead(benchmark::State& state)
         state.SkipWithError("the run wrote no results");
         return;
     }
-    const TLentSeries lent;
     for (auto _ : state) {
         TWyniki results;
         results.ReadResults(ProjectFileName);
@@ -476,8 +421,10 @@ int main(int argc, char** argv)
     MessagesEnabled = false;
     InitProgramUnits();
     const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TBenchForms>());
-    std::printf("The drawing space holds %d buildings in %d rows (about %d sections).\n", kMaxBuildings, kRows,
-                kMaxBuildings * (kStoreys * (5 * kPerRiser + 2) + 2));
+    std::printf("The drawing space holds %d blocks in %d rows (about %d sections).\n", kMaxBlocks, kRows,
+                kMaxBlocks * kBlockSections);
+    // Opened before any project is made: the projects go first at the end.
+    OpenStarterCatalogs();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -118,6 +118,9 @@ void TCalcObject::DrawingCheck()
     if (errors.HasErrors) return;
     for (int p = 0; p < Document.PictureCount(); ++p) {
         THvVectPicture& picture = *Document.Picture(p);
+        // The rooms are looked up by place by every section and fitting: in a grid, as the
+        // receivers' and fittings' neighbours are.
+        const TReceiverOverlapGrid rooms{picture.TypedLayer(hvlayer::Rooms)};
         DrawingCheckEach<TZCObject>(picture, hvlayer::HeatSources, [](TZCObject& o) { o.CheckHeatSource(); });
         SetProgress(4);
         int32_t number = 0;
@@ -140,8 +143,13 @@ void TCalcObject::DrawingCheck()
         DrawingCheckEach<TZCGrzObject>(picture, hvlayer::OtherReceivers,
                                        [&number](TZCGrzObject& o) { o.CheckConnections(number++); });
         SetProgress(18);
-        DrawingCheckFittings(picture, hvlayer::Fittings, 1);
-        DrawingCheckFittings(picture, hvlayer::ShapedFittings, -1);
+        {
+            // The fittings look for others on their places.
+            const TReceiverOverlapGrid fittings{picture.TypedLayer(hvlayer::Fittings),
+                                                picture.TypedLayer(hvlayer::ShapedFittings)};
+            DrawingCheckFittings(picture, hvlayer::Fittings, 1);
+            DrawingCheckFittings(picture, hvlayer::ShapedFittings, -1);
+        }
         SetProgress(20);
         DrawingCheckPipes(picture, hvlayer::SupplyPipes);
         SetProgress(22);

@@ -18,6 +18,7 @@
 #include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
+#include "model/OdbInny.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/rtl/SysUtils.h"
@@ -184,12 +185,8 @@ void TArmObject::FindRoomName()
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
     if (!rooms) return;
-    for (int32_t i = 0; i < rooms->Count(); ++i) {
-        auto* rect = dynamic_cast<TPomObject*>(rooms->At(i));
-        if (!rect || !PointInRectOpen(X, Y, rect->X, rect->Y, rect->DX, rect->DY)) continue;
+    if (TPomObject* rect = TPomObject::FirstAt(*rooms, X, Y, false))
         RoomName = rect->Room ? rect->Room->Symbol : std::string();
-        return;
-    }
 }
 
 // ---------------------------------------------------------------- pipe search and selection
@@ -308,14 +305,15 @@ void TArmObject::CheckPlacement(int32_t index)
     }
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     TLayer16* others = picture ? picture->TypedLayer(index >= 1 ? hvlayer::Fittings : hvlayer::ShapedFittings) : nullptr;
-    for (int32_t i = index >= 1 ? index : -index; others && i < others->Count(); ++i) {
-        TGraphObject16* o = others->At(i);
-        if (o == this || PointDistance16(X, Y, o->X, o->Y) >= 4) continue;
+    // Another fitting nearer than 4 units lies within 4 units in x and y.
+    if (others && TReceiverOverlapGrid::AnyFrom(*others, index >= 1 ? index : -index, int64_t(X) - 4, int64_t(Y) - 4,
+                                                int64_t(X) + 4, int64_t(Y) + 4, [this](TGraphObject16& o) {
+                                                    return &o != this && PointDistance16(X, Y, o.X, o.Y) < 4;
+                                                })) {
         if (index < 1)
             errors.AddError(0, ObjectNumber, 0, 0, ArmMsgShapedOverlap);
         else if (ObjectSubtype != 182 && ObjectSubtype != 183 && ObjectSubtype != 188)
             report(ArmMsgOverlap);
-        break;
     }
     FindRoomName();
     if (Owner) {

@@ -126,8 +126,9 @@ protected:
     void StoreResultValues(TObjectStream16& s);
 };
 
-// While it lives, the receivers' overlap check looks its neighbours up in a grid of the layers
-// it was given instead of walking each layer whole; the layers must not change meanwhile.
+// While it lives, the drawing check's questions about a layer it was given (overlapping receivers,
+// rooms and fittings, the room at a point) look the layer's objects up in a grid instead of walking
+// the layer whole; the layers must not change meanwhile. Grids made inside one another all answer.
 class TReceiverOverlapGrid {
 public:
     explicit TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers);
@@ -143,6 +144,10 @@ public:
     // holding the layer only those whose boxes reach the given box are tried, else all of them.
     static bool AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                         const std::function<bool(TGraphObject16&)>& test);
+    // The first object of the layer (in layer order) from place `from` on whose box reaches the
+    // given box and that passes the test, or null.
+    static TGraphObject16* FirstFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                                     const std::function<bool(TGraphObject16&)>& test);
 
 private:
     struct TLayerGrid {
@@ -155,6 +160,8 @@ private:
         // Boxes too large for the cells are looked at every time.
         std::vector<int32_t> Large;
     };
+    // The grid of the layer in this grid or one it was made inside, or null.
+    static const TLayerGrid* GridOf(const TLayer16* layer, const TReceiverOverlapGrid*& owner);
     // Places from `from` on of the objects whose boxes may reach the box, ascending, into found.
     void Gather(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                 std::vector<int32_t>& found) const;

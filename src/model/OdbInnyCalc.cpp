@@ -106,12 +106,15 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
         grid.Layer = layer;
         cells.clear();
         for (int32_t i = 0; i < layer->Count(); ++i) {
-            auto* line = CachedCast<v16::TLineObject>(layer->At(i));
-            if (!line) continue;
-            const int64_t x1 = OdbGridCellOf(std::min<int64_t>(line->X, int64_t(line->X) + line->DX));
-            const int64_t x2 = OdbGridCellOf(std::max<int64_t>(line->X, int64_t(line->X) + line->DX));
-            const int64_t y1 = OdbGridCellOf(std::min<int64_t>(line->Y, int64_t(line->Y) + line->DY));
-            const int64_t y2 = OdbGridCellOf(std::max<int64_t>(line->Y, int64_t(line->Y) + line->DY));
+            TGraphObject16* obj = layer->At(i);
+            if (!obj) continue;
+            // A line object by its box, any other by its point.
+            auto* line = CachedCast<v16::TLineObject>(obj);
+            const int64_t dx = line ? line->DX : 0, dy = line ? line->DY : 0;
+            const int64_t x1 = OdbGridCellOf(std::min<int64_t>(obj->X, obj->X + dx));
+            const int64_t x2 = OdbGridCellOf(std::max<int64_t>(obj->X, obj->X + dx));
+            const int64_t y1 = OdbGridCellOf(std::min<int64_t>(obj->Y, obj->Y + dy));
+            const int64_t y2 = OdbGridCellOf(std::max<int64_t>(obj->Y, obj->Y + dy));
             if ((x2 - x1 + 1) * (y2 - y1 + 1) > OdbGridMaxCells) {
                 grid.Large.push_back(i);
                 continue;
@@ -179,28 +182,42 @@ std::vector<int32_t> TReceiverOverlapGrid::Near(const TLayer16* layer, int64_t x
     return found;
 }
 
+const TReceiverOverlapGrid::TLayerGrid* TReceiverOverlapGrid::GridOf(const TLayer16* layer,
+                                                                    const TReceiverOverlapGrid*& owner)
+{
+    for (owner = Current(); owner; owner = owner->FPrevious)
+        for (const TLayerGrid& grid : owner->FLayers)
+            if (grid.Layer == layer) return &grid;
+    return nullptr;
+}
+
+TGraphObject16* TReceiverOverlapGrid::FirstFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2,
+                                                int64_t y2, const std::function<bool(TGraphObject16&)>& test)
+{
+    const TReceiverOverlapGrid* owner = nullptr;
+    if (const TLayerGrid* cells = GridOf(&layer, owner)) {
+        // The room is taken while the test runs: a question the test itself asks gets its own.
+        std::vector<int32_t> found = std::move(owner->FFound);
+        found.clear();
+        owner->Gather(*cells, from, x1, y1, x2, y2, found);
+        TGraphObject16* first = nullptr;
+        for (int32_t i : found)
+            if (i < layer.Count() && layer.At(i) && test(*layer.At(i))) {
+                first = layer.At(i);
+                break;
+            }
+        owner->FFound = std::move(found);
+        return first;
+    }
+    for (int32_t i = std::max(from, 0); i < layer.Count(); ++i)
+        if (layer.At(i) && test(*layer.At(i))) return layer.At(i);
+    return nullptr;
+}
+
 bool TReceiverOverlapGrid::AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                    const std::function<bool(TGraphObject16&)>& test)
 {
-    if (const TReceiverOverlapGrid* grid = Current())
-        for (const TLayerGrid& cells : grid->FLayers) {
-            if (cells.Layer != &layer) continue;
-            // The room is taken while the test runs: a question the test itself asks gets its own.
-            std::vector<int32_t> found = std::move(grid->FFound);
-            found.clear();
-            grid->Gather(cells, from, x1, y1, x2, y2, found);
-            bool any = false;
-            for (int32_t i : found)
-                if (i < layer.Count() && layer.At(i) && test(*layer.At(i))) {
-                    any = true;
-                    break;
-                }
-            grid->FFound = std::move(found);
-            return any;
-        }
-    for (int32_t i = std::max(from, 0); i < layer.Count(); ++i)
-        if (layer.At(i) && test(*layer.At(i))) return true;
-    return false;
+    return FirstFrom(layer, from, x1, y1, x2, y2, test) != nullptr;
 }
 
 bool TOdbInny::OverlapsAnyIn(TLayer16& layer, int32_t from)

@@ -302,14 +302,13 @@ void TOdbiornik::AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missi
 {
     auto* picture = CachedCast<THvVectPicture>(GetPicture());
     TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
-    for (int32_t i = 0; rooms && i < rooms->Count(); ++i) {
-        auto* rect = CachedCast<TPomObject>(rooms->At(i));
-        if (!rect || !PointInRectOpen(AX, AY, rect->X, rect->Y, rect->DX, rect->DY)) continue;
-        if (Room && Room != rect->Room) changed = true;
-        Room = rect->Room;
+    auto* rect = rooms ? CachedCast<TPomObject>(TPomObject::FirstAt(*rooms, AX, AY, false)) : nullptr;
+    if (!rect) {
+        missing = true;
         return;
     }
-    missing = true;
+    if (Room && Room != rect->Room) changed = true;
+    Room = rect->Room;
 }
 
 double TOdbiornik::GetAvailablePressure(double pressure) const

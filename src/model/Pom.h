@@ -68,6 +68,9 @@ public:
     // The run's drawing check: a rectangle reaching into a later one of the rooms layer is
     // reported once, by the earlier.
     void CheckOverlap(int32_t index);
+    // The first rectangle of the rooms layer (in layer order) holding the point inside its edges,
+    // or null; withRoom: only rectangles that carry a room.
+    static TPomObject* FirstAt(TLayer16& rooms, int32_t x, int32_t y, bool withRoom);
     // One of nine points of this rectangle lies strictly inside the other, or the other's centre
     // strictly inside this one.
     bool OverlapsRoom(const TPomObject& other) const;

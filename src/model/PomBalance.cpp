@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "calc/Errors16.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "model/Odbior.h"
+#include "model/OdbInny.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "foundation/CachedCast.h"
@@ -282,16 +284,28 @@ bool TPomObject::OverlapsRoom(const TPomObject& other) const
     return PomBalanceInside(*this, other.X + PomBalanceHalf(other.DX), other.Y + PomBalanceHalf(other.DY));
 }
 
+TPomObject* TPomObject::FirstAt(TLayer16& rooms, int32_t x, int32_t y, bool withRoom)
+{
+    return CachedCast<TPomObject>(TReceiverOverlapGrid::FirstFrom(rooms, 0, x, y, x, y, [&](TGraphObject16& obj) {
+        auto* rect = CachedCast<TPomObject>(&obj);
+        return rect && (rect->Room || !withRoom) && PointInRectOpen(x, y, rect->X, rect->Y, rect->DX, rect->DY);
+    }));
+}
+
 void TPomObject::CheckOverlap(int32_t index)
 {
     EnsureRoom();
     if (!Layer) return;
-    for (int32_t i = index + 1; i < Layer->Count(); ++i) {
-        auto* other = CachedCast<TPomObject>(Layer->At(i));
-        if (!other || other == this || !OverlapsRoom(*other)) continue;
-        TCheckContext context;
-        context.ObjectNo = ObjectNumber;
-        Errors16().AddErrorObjectNameValues(context, 59056, Room ? Room->Symbol : std::string(), EmptyReal);
-        return;
-    }
+    // Only rectangles whose boxes reach this one's can overlap it.
+    const int64_t x1 = std::min<int64_t>(X, int64_t(X) + DX), x2 = std::max<int64_t>(X, int64_t(X) + DX);
+    const int64_t y1 = std::min<int64_t>(Y, int64_t(Y) + DY), y2 = std::max<int64_t>(Y, int64_t(Y) + DY);
+    const bool overlaps =
+        TReceiverOverlapGrid::AnyFrom(*Layer, index + 1, x1, y1, x2, y2, [this](TGraphObject16& obj) {
+            auto* other = CachedCast<TPomObject>(&obj);
+            return other && other != this && OverlapsRoom(*other);
+        });
+    if (!overlaps) return;
+    TCheckContext context;
+    context.ObjectNo = ObjectNumber;
+    Errors16().AddErrorObjectNameValues(context, 59056, Room ? Room->Symbol : std::string(), EmptyReal);
 }

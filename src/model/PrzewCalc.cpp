@@ -55,21 +55,13 @@ uint32_t CalcRowWindow(uint8_t series, int rowCount)
     return CalcRowsUpTo(high + 1) & ~CalcRowsUpTo(low);
 }
 
-// The room of the first rectangle holding each point, or null: one walk over the rooms serves
-// all the points.
+// The room of the first rectangle holding each point, or null.
 template <size_t N>
 void CalcRoomsAt(TLayer16* rooms, const int32_t (&points)[N][2], TPom* (&found)[N])
 {
-    std::fill(std::begin(found), std::end(found), nullptr);
-    size_t left = N;
-    for (int32_t i = 0; rooms && left && i < rooms->Count(); ++i) {
-        auto* rect = CachedCast<TPomObject>(rooms->At(i));
-        if (!rect || !rect->Room) continue;
-        for (size_t k = 0; k < N; ++k)
-            if (!found[k] && PointInRectOpen(points[k][0], points[k][1], rect->X, rect->Y, rect->DX, rect->DY)) {
-                found[k] = rect->Room;
-                --left;
-            }
+    for (size_t k = 0; k < N; ++k) {
+        TPomObject* rect = rooms ? TPomObject::FirstAt(*rooms, points[k][0], points[k][1], true) : nullptr;
+        found[k] = rect ? rect->Room : nullptr;
     }
 }
 
