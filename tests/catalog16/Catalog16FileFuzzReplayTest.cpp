@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,15 +17,15 @@ namespace {
 
 std::vector<uint8_t> C16Bytes(const fs::path& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadAll(name.string());
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace
 
 // The starter block catalogs are empty: the block target's seeds are catalogs the program writes
-// with a block of each of the older picture target's seed pictures that the program's objects make. HV_WRITE_FUZZ_SEEDS=1 writes
-// them anew; each reads whole with its blocks.
+// with a block of each of the older picture target's seed pictures that the program's objects
+// make. HV_WRITE_FUZZ_SEEDS=1 writes them anew; each reads whole with its blocks.
 TEST(Catalog16FileFuzzReplay, BlockSeedsAreCatalogsOfPictures)
 {
     const std::string seeds = TestDataPath("../../fuzz/seeds/cat16_bloki");
