@@ -40,6 +40,18 @@ inline std::unique_ptr<TVectPicture16> FuzzReadPicture(const std::vector<uint8_t
     return TVectPicture16::Load(nullptr, s);
 }
 
+// The whole drawing space painted into a small bitmap through an isotropic mapping.
+inline void PaintSmall(TVectPicture16& picture)
+{
+    TBitmap b(48, 32);
+    TCanvas& c = *b.GetCanvas();
+    SetMapMode(c, MM_ISOTROPIC);
+    SetWindowExtEx(c, 128000, 128000);
+    SetViewportExtEx(c, 48, 32);
+    SetViewportOrgEx(c, 24, 12);
+    picture.Paint(c, {-64000, -64000, 64000, 64000}, 2000);
+}
+
 // The installation's units as the program starts them: the project's objects (networks,
 // receivers, fittings, rooms) read in a picture as they do in a project; the test objects too.
 inline void Setup(const std::string&)
@@ -59,13 +71,7 @@ inline void RunInput(const uint8_t* data, size_t size)
         return;
     }
     picture->AfterLoad();
-    TBitmap b(48, 32);
-    TCanvas& c = *b.GetCanvas();
-    SetMapMode(c, MM_ISOTROPIC);
-    SetWindowExtEx(c, 128000, 128000);
-    SetViewportExtEx(c, 48, 32);
-    SetViewportOrgEx(c, 24, 12);
-    picture->Paint(c, {-64000, -64000, 64000, 64000}, 2000);
+    PaintSmall(*picture);
     std::vector<uint8_t> first;
     try {
         first = FuzzPictureBytes(*picture);

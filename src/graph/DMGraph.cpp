@@ -212,7 +212,12 @@ void TDM_Graph::LoadSystemBlocks(const std::string& FileName)
     if (!sound) Cat_SystemBlocks->FreeItems();
     // Blocks on drawings never free a system block when they let go of it.
     for (int32_t i = 0; i < Cat_SystemBlocks->GetCount(); ++i) Cat_SystemBlocks->GetItem(i)->SetPredefinied(true);
-    Cat_SystemBlocks->AttachItems();
+    try {
+        Cat_SystemBlocks->AttachItems();
+    } catch (const Exception&) {
+        // A block whose figures cannot be taken in (they overflow) makes the file a damaged one.
+        Cat_SystemBlocks->FreeItems();
+    }
     // The references must never outlive the items they were taken from.
     FetchPointKindBlocks();
 }

@@ -224,8 +224,10 @@ void TZmieszObject::ResolveLinks()
 {
     TZmieszObject0::ResolveLinks();
     TVectPicture16* picture = GetPicture();
-    auto find = [picture](int32_t id) -> TGraphObject16* {
-        return id < 0 || !picture ? nullptr : picture->FindObjectById(id);
+    // A damaged file may name the mixing object itself as one of its fittings: no fitting then.
+    auto find = [this, picture](int32_t id) -> TGraphObject16* {
+        TGraphObject16* found = id < 0 || !picture ? nullptr : picture->FindObjectById(id);
+        return found == this ? nullptr : found;
     };
     Valve = find(ValveId);
     SecondValve = find(SecondValveId);

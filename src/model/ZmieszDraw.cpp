@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "controls/GDICtrls16.h"
+#include "drawing16/AttachedRing16.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -257,7 +258,8 @@ void TZmieszObject::PlaceFittings()
 {
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     const auto adopt = [&](TGraphObject16* f, const char* layerName) {
-        if (!f || f->Owner) return;
+        // A damaged file may name an object this one hangs under as its fitting.
+        if (!f || f->Owner || AttachedReaches16(*f, *this)) return;
         if (!f->Layer && picture)
             if (TLayer16* layer = picture->TypedLayer(layerName)) layer->AddObject(f);
         AttachObject(f);

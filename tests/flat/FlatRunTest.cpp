@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../../fuzz/ResultsHarness.h"
 #include "FlatSample.h"
 #include "app/Fmainadd.h"
 #include "app/MainResultTables.h"
@@ -381,4 +383,66 @@ TEST_F(FlatSample, ResultTablesPrintToPdf)
                                     std::string("Итоги - Квартирные станции"), std::string("Материалы - Арматура"),
                                     std::string(FlatSampleRadiator), std::string(FlatSampleThermostaticValve)})
         EXPECT_NE(text.find(want), std::string::npos) << want;
+}
+
+// The results fuzz target's seeds are results files of real runs over the sample: as designed, at
+// 55/40 °C, and with a glycol carrier, diameter correction, flow analysis, raised radiator output
+// and the full fittings list. HV_WRITE_FUZZ_SEEDS=1 writes them
+// anew; every stored seed must read whole and pass the target's checks.
+TEST_F(FlatSample, ResultsSeedsAreRunsOfTheSample)
+{
+    const std::string seeds = TestDataPath("../../fuzz/seeds/results");
+    if (const char* write = std::getenv("HV_WRITE_FUZZ_SEEDS"); write && std::string(write) == "1") {
+        const struct {
+            const char* Name;
+            void (*Change)(TDOgol&);
+        } runs[] = {
+            {"five-radiators-design.grr", [](TDOgol&) {}},
+            {"five-radiators-55-40.grr",
+             [](TDOgol& g) {
+                 g.SupplyTemperature = 55;
+                 g.TemperatureDifference = 15;
+             }},
+            {"five-radiators-glycol.grr",
+             [](TDOgol& g) {
+                 g.Carrier = 2;
+                 g.Concentration = 30;
+                 g.Params.CorrectDiameters = 1;
+                 g.Params.AnalyseFlow = 1;
+                 g.Params.FullFittingsList = 1;
+                 g.Params.IncreaseRadiatorOutput = 1;
+             }},
+        };
+        fs::create_directories(seeds);
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.Name);
+            const std::string file = SampleCopy("flat-seeds");
+            Open(file);
+            run.Change(*Doc->General);
+            for (const auto& entry : Calculate()) {
+                std::string text;
+                entry->GetText(text);
+                std::cout << run.Name << ": " << entry->MessageId << " " << text << "\n";
+            }
+            const std::string results = ReadAll(ResultsFileNameOf(file));
+            ASSERT_FALSE(results.empty());
+            std::ofstream(seeds + "/" + run.Name, std::ios::binary | std::ios::trunc) << results;
+        }
+    }
+    fuzzresults::Folder() = TempPath("flat-seeds-read");
+    fs::create_directories(fuzzresults::Folder());
+    int read = 0;
+    for (const auto& e : fs::directory_iterator(seeds)) {
+        SCOPED_TRACE(e.path().string());
+        const std::string bytes = ReadAll(e.path().string());
+        fs::copy_file(e.path(), fuzzresults::Folder() + "/in.grr", fs::copy_options::overwrite_existing);
+        {
+            TWyniki results;
+            results.ReadResults(fuzzresults::Folder() + "/in.grd");
+            EXPECT_TRUE(results.Loaded);
+        }
+        fuzzresults::RunInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++read;
+    }
+    EXPECT_GE(read, 3);
 }

@@ -21,6 +21,7 @@
 #include "../../fuzz/PumpsHarness.h"
 #include "../../fuzz/ResultsHarness.h"
 #include "../../fuzz/SettingsHarness.h"
+#include "../../fuzz/UpdateAnswerHarness.h"
 #include "../../fuzz/ValuesHarness.h"
 #include "../../fuzz/VersionHeaderHarness.h"
 #include "../../fuzz/XmlStreamHarness.h"
@@ -78,7 +79,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
         {"picture16", fuzzpic16::RunInput}, {"catalog", fuzzcat::RunInput},
         {"metafile", fuzzmetafile::RunInput}, {"fittings", fuzzfitt::RunInput},
         {"pumps", fuzzpump::RunInput},      {"materials", fuzzmat::RunInput},
-        {"messagescat", fuzzmessages::RunInput},
+        {"messagescat", fuzzmessages::RunInput}, {"updateanswer", fuzzupdate::RunInput},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);

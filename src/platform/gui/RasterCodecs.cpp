@@ -201,7 +201,8 @@ bool BmpHoldsItsRows(const uint8_t* Data, int32_t Size)
     if (w <= 0 || h == 0 || bpp <= 0) return false;
     const int64_t rows = h < 0 ? -h : h;
     const int64_t stride = (w * bpp + 31) / 32 * 4;
-    return offset + stride * rows <= Size;
+    // Divided, not multiplied: the stated sizes may be as large as their fields hold.
+    return offset <= Size && stride <= (Size - offset) / rows;
 }
 
 // A JPEG ends with its end-of-image marker after its scans: data cut short end inside a scan,
