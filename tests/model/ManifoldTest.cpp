@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalog16/DztFixtures.h"
@@ -425,7 +423,9 @@ protected:
     void Drag(int x1, int y1, int x2, int y2)
     {
         MouseInput(wnd, WM_LBUTTONDOWN, {x1, y1}, ssLeft);
-        std::this_thread::sleep_for(DragDelay16 + std::chrono::milliseconds(20));
+        // The drag starts once the picture's press timer has run out (it runs on the event loop).
+        TVectPicture16* p = wnd->GetPicture();
+        ASSERT_TRUE(WaitFor([p] { return !p || !p->TimerRunning(); }, 5000));
         MouseInput(wnd, WM_MOUSEMOVE, {(x1 + x2) / 2, (y1 + y2) / 2}, ssLeft);
         MouseInput(wnd, WM_MOUSEMOVE, {x2, y2}, ssLeft);
         MouseInput(wnd, WM_LBUTTONUP, {x2, y2}, 0);
