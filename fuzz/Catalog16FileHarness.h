@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Picture16Harness.h"
+#include "CatalogFolderInput.h"
 #include "app/Units.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
@@ -180,22 +181,14 @@ inline const std::vector<TKind>& Kinds()
 // here, as the program starts them.
 inline void Setup(const std::string& folder, std::string_view name, bool startedUnits)
 {
-    if (!startedUnits) InitProgramUnits();
-    State().Kind = nullptr;
-    for (const TKind& k : Kinds())
-        if (k.Name == name) State().Kind = &k;
-    if (!State().Kind) std::abort();
-    State().Folder = folder + "/catalogs16";
-    std::filesystem::create_directories(State().Folder);
+    fuzzcatinput::SetupKind(State(), Kinds(), [name](const TKind& k) { return k.Name == name; }, folder + "/catalogs16",
+                            startedUnits);
 }
 
 inline void RunInput(const uint8_t* data, size_t size)
 {
     const TKind& kind = *State().Kind;
-    {
-        std::ofstream out(State().Folder + "/" + std::string(kind.FileName), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzzcatinput::WriteInput(State().Folder, kind.FileName, data, size);
     State().Listed = State().Found = 0;
     kind.Run(State().Folder);
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CatalogFolderInput.h"
 #include "app/Units.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
@@ -120,22 +121,14 @@ inline void AskItem(TCatItem* item)
 // already (the tests' start-up); else they are started here, as the program starts them.
 inline void Setup(const std::string& folder, std::string_view ext, bool startedUnits)
 {
-    if (!startedUnits) InitProgramUnits();
-    State().Kind = nullptr;
-    for (const TKind& k : Kinds())
-        if (k.Ext == ext) State().Kind = &k;
-    if (!State().Kind) std::abort();
-    State().Folder = folder + "/catalogs";
-    std::filesystem::create_directories(State().Folder);
+    fuzzcatinput::SetupKind(State(), Kinds(), [ext](const TKind& k) { return k.Ext == ext; }, folder + "/catalogs",
+                            startedUnits);
 }
 
 inline void RunInput(const uint8_t* data, size_t size)
 {
     const TKind& kind = *State().Kind;
-    {
-        std::ofstream out(State().Folder + "/" + std::string(kind.FileName), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzzcatinput::WriteInput(State().Folder, kind.FileName, data, size);
     kind.Open(State().Folder);
     TIndCat* index = kind.Index();
     TCustomCat* full = kind.Full();
