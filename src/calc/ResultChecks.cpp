@@ -13,6 +13,7 @@
 #include "model/Dane.h"
 #include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
+#include "model/PrzewPasses.h"
 #include "model/Zmiesz.h"
 #include "foundation/CachedCast.h"
 
@@ -41,6 +42,9 @@ bool TCalcObject::ResultChecks()
     if (given && ResultPressureTolerance * needed > general.AvailablePressure)
         errors.AddFieldError(ResultPlaceGeneralData, 0, ResultFieldAvailablePressure, ResultMsgAvailablePressure, {},
                              general.AvailablePressure, std::nearbyint(needed));
+    // Each section's own result check: a pipe's fittings take their room, Kv at their setting
+    // and loss; a receiver checks its valves' authority; one-pipe bypasses their flow shares.
+    ValveCheckPass(MainSupply, MainReturn);
     SetProgress(83);
     // A pump counts on the main runs' pump section or inside equipment only.
     MainPumpPipe = PumpSection;

@@ -264,8 +264,16 @@ TEST_F(FlatSample, CalculatedAsDesigned)
     // Each thermostatic valve and each lockshield makes a line of the presets table.
     ASSERT_EQ(Wyniki->Presets.size(), 2 * FlatSampleRooms.size());
     size_t thermostatic = 0;
-    for (auto& preset : Wyniki->Presets)
+    for (auto& preset : Wyniki->Presets) {
+        SCOPED_TRACE(preset->GetLine());
         if (preset->GetLine().find(FlatSampleThermostaticValve) != std::string::npos) ++thermostatic;
+        // Each line gives the valve's Kv at its setting, its loss and the room it stands in.
+        EXPECT_GT(preset->Kv, 0);
+        EXPECT_NE(preset->Kv, EmptyReal);
+        EXPECT_GT(preset->DP, 0);
+        EXPECT_NE(preset->DP, EmptyReal);
+        EXPECT_FALSE(preset->RoomText.empty());
+    }
     EXPECT_EQ(thermostatic, FlatSampleRooms.size());
     const TWPompa& pump = *Wyniki->Pumps.front();
     std::cout << "pump: dp " << pump.DP << " Pa, head " << pump.Head << " m, index ring " << index << " Pa\n";

@@ -61,6 +61,12 @@
 
 namespace {
 
+// The one-pipe loop's flow-share checks of the run's results.
+bool IsFlowShareMessage(uint16_t id)
+{
+    return id == 58008 || id == 60203 || id == 60204;
+}
+
 // The flat-station catalog a test made; freed when the test ends.
 std::unique_ptr<TTestFlatStations> WholeRunStations;
 
@@ -965,7 +971,7 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
     for (auto& item : RunEntries()) {
         if (item->MessageId == 59068)
             deficits[item->ObjectNo] = std::move(item);
-        else
+        else if (!IsFlowShareMessage(item->MessageId))  // the test below weighs those
             ADD_FAILURE() << item->MessageId;
     }
     ASSERT_EQ(deficits.size(), 2u);
@@ -1038,7 +1044,28 @@ TEST_F(WholeRunTest, ABypassWeighsItsRadiatorsWholeBranch)
     ASSERT_NE(RadiatorItem(), nullptr);
     const int32_t losses[] = {800, 1200};
     const TOnePipeLoop loop = DrawOnePipeLoop(losses);
-    for (const auto& entry : RunEntries()) EXPECT_EQ(entry->MessageId, 59068);
+    // The radiators are too small for their rooms (59068 each), and the loop's flow shares are
+    // checked once the run has its results: both radiators take more of the loop's water than
+    // their bypass lets through safely (58008 past 1.05 times the limit, 60203 past 1.3 times),
+    // and the second bypass is too open for its branch (60204 with the resistance it lacks).
+    std::map<uint16_t, std::vector<std::unique_ptr<TErrorItem16>>> entries;
+    for (auto& entry : RunEntries()) entries[entry->MessageId].push_back(std::move(entry));
+    EXPECT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[59068].size(), 2u);
+    for (const auto& [id, j] : {std::pair{uint16_t{58008}, 0}, std::pair{uint16_t{60203}, 1}}) {
+        SCOPED_TRACE(id);
+        const TGrzejnik& r = *loop.Radiators[j];
+        ASSERT_EQ(entries[id].size(), 1u);
+        const TErrorItem16& e = *entries[id].front();
+        EXPECT_EQ(e.ObjectNo, r.ElementNumber());
+        EXPECT_NEAR(e.Value1, r.ResultValue, 1e-9);
+        EXPECT_NEAR(e.Value2, r.BetaLimit, 1e-9);
+        EXPECT_GE(r.ResultValue, (j ? 1.3 : 1.05) * r.BetaLimit);
+    }
+    ASSERT_EQ(entries[60204].size(), 1u);
+    EXPECT_EQ(entries[60204].front()->ObjectNo, loop.Bypasses[1]->ElementNumber());
+    EXPECT_NEAR(entries[60204].front()->Value2, loop.Bypasses[1]->RequiredResistance, 1e-6);
+    EXPECT_GT(loop.Bypasses[1]->RequiredResistance, 1);
     const auto rho = [](TDzialka& s) { return HeatCarrierDensity((s.InletTemperature() + s.OutletTemperature()) / 2); };
     for (size_t j = 0; j < 2; ++j) {
         SCOPED_TRACE(j);
