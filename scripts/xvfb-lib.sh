@@ -218,9 +218,18 @@ calculate() {
   calc_file="$1.$2"
   calc_before=$(stat -c %y "$calc_file" 2>/dev/null || true)
   key F9
+  # The errors file is in place a moment before the run asks whether to show its errors: the run
+  # counts as ended once the file is new and no box has shown for two seconds.
+  calc_quiet_since=""
   calculated() {
     answer_boxes Escape
-    [ -e "$calc_file" ] && [ "$(stat -c %y "$calc_file")" != "$calc_before" ] && [ -z "$(dialogs)" ]
+    if [ -e "$calc_file" ] && [ "$(stat -c %y "$calc_file")" != "$calc_before" ] && [ -z "$(dialogs)" ]; then
+      calc_quiet_since=${calc_quiet_since:-$SECONDS}
+      [ $((SECONDS - calc_quiet_since)) -ge 2 ]
+    else
+      calc_quiet_since=""
+      return 1
+    fi
   }
   wait_for 180 calculated || fail "the calculation does not run or does not end"
 }
