@@ -8,6 +8,7 @@
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"
 #include "catalog/CustomCat.h"
+#include "foundation/MsgBox.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ BENCHMARK(BM_PlainNodes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The start-up's messages go to the log: a message box would wait for a click.
+    SilentMode = true;
     InitProgramUnits();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -18,6 +18,7 @@
 #include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
+#include "foundation/MsgBox.h"
 #include "foundation/ObjStreamExt.h"
 #include "platform/rtl/Files.h"
 
@@ -173,6 +174,8 @@ BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The start-up's messages go to the log: a message box would wait for a click.
+    SilentMode = true;
     InitProgramUnits();
     RegisterStreamClass<TBenchCatItem>();
     benchmark::Initialize(&argc, argv);

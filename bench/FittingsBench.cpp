@@ -12,6 +12,7 @@
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DztKinds.h"
+#include "foundation/MsgBox.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ BENCHMARK(BM_PlainLookUp)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The start-up's messages go to the log: a message box would wait for a click.
+    SilentMode = true;
     InitProgramUnits();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Units.h"
+#include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/CodePages.h"
 
@@ -457,6 +458,8 @@ BENCHMARK(BM_CyrillicRead_RawBytes)->ArgName("names")->Arg(0)->Arg(1)->Unit(benc
 
 int main(int argc, char** argv)
 {
+    // The start-up's messages go to the log: a message box would wait for a click.
+    SilentMode = true;
     InitProgramUnits();
     RegisterStreamClass<TBenchItem>();
     benchmark::Initialize(&argc, argv);

@@ -103,8 +103,9 @@ BENCHMARK(BM_PlainNearestSegments)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    InitProgramUnits();
+    // The start-up's messages go to the log: a message box would wait for a click.
     SilentMode = true;
+    InitProgramUnits();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,8 @@
 // Opening and saving a project of 10,000 drawn objects (lines, rectangles, connectors, groups)
 // over fifteen pictures, and a mixed installation project (rooms, radiators on valve sets,
 // pipes with fittings, object labels, texts), each beside a plain write and read of the same
-// bytes in one piece:
+// bytes in one piece. Iterations are counted by wall time: the writes wait on the file system
+// far longer than they use the processor:
 //     bench_project --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -208,7 +209,7 @@ void BM_SaveProject(benchmark::State& state)
         if (!doc.SaveProject()) state.SkipWithError("save failed");
     }
 }
-BENCHMARK(BM_SaveProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenProject(benchmark::State& state)
 {
@@ -229,7 +230,7 @@ void BM_OpenProject(benchmark::State& state)
     state.counters["objects"] = read;
     state.counters["made"] = BenchObjectCount(doc);
 }
-BENCHMARK(BM_OpenProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardstick: the same bytes written and read by the standard library in one piece.
 void BM_PlainWrite(benchmark::State& state)
@@ -245,7 +246,7 @@ void BM_PlainWrite(benchmark::State& state)
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_PlainWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainRead(benchmark::State& state)
 {
@@ -257,15 +258,16 @@ void BM_PlainRead(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.size());
     }
 }
-BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    InitProgramUnits();
+    // The start-up's messages go to the log: a message box would wait for a click.
     SilentMode = true;
+    InitProgramUnits();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

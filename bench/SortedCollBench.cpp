@@ -22,6 +22,7 @@
 #endif
 
 #include "app/Units.h"
+#include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SortedColl.h"
 
@@ -264,6 +265,8 @@ void RunSymbols(int n, int reps)
 // size of them (10k, 100k and 1M when absent).
 int main(int argc, char** argv)
 {
+    // The start-up's messages go to the log: a message box would wait for a click.
+    SilentMode = true;
     InitProgramUnits();
     const std::string only = argc > 1 ? argv[1] : "";
     std::vector<int> sizes = {10'000, 100'000, 1'000'000};

@@ -97,8 +97,9 @@ BENCHMARK(Tab16ScrollOneRow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    InitProgramUnits();
+    // The start-up's messages go to the log: a message box would wait for a click.
     SilentMode = true;
+    InitProgramUnits();
     benchmark::RunSpecifiedBenchmarks();
     DoneProgramUnits();
     benchmark::Shutdown();

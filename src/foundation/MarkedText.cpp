@@ -1,5 +1,6 @@
 #include "foundation/MarkedText.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -425,11 +426,44 @@ private:
 
 bool HasMarkup(const std::string& text) { return text.find('!') != std::string::npos; }
 
+// Text the engine would lay out as one row of plain characters, drawn level: no markers, rows,
+// underlined letters or text the decoding would change.
+bool IsPlainRow(TCanvas& canvas, const std::string& text, uint32_t flags)
+{
+    if (text.empty() || (flags & (DT_CALCRECT | DT_WORDBREAK)) || MarkedTextOrientation != 0 ||
+        canvas.Font->GetOrientation() != 0 || HasMarkup(text) || text.find('\n') != std::string::npos ||
+        (!(flags & DT_NOPREFIX) && text.find('&') != std::string::npos))
+        return false;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return Utf8Encode(Utf8Decode(text)) == text;
+    return true;
+}
+
+// The engine's drawing of such a row (the text at the row's level font size, aligned in the
+// rect), measured once.
+void DrawPlainRow(TCanvas& canvas, const std::string& text, const TRect& rect, int align)
+{
+    TFont base;
+    base.Assign(*canvas.Font);
+    canvas.Font->SetSize(std::max(base.GetSize(), 7));
+    int64_t u = rect.Left;
+    if (align == 1 || align == 2) {
+        const int64_t w = canvas.TextWidth(text);
+        u = align == 1 ? rect.Right - w : rect.Left + RoundInt((static_cast<int64_t>(rect.Right) - rect.Left - w) / 2.0);
+    }
+    canvas.TextOut(static_cast<int>(u), rect.Top, text);
+    canvas.Font->Assign(base);
+}
+
 } // namespace
 
 void DrawMarkedText(TCanvas& canvas, const std::string& text, TRect& rect, int align, uint32_t flags,
                     double lineSpacing)
 {
+    if (IsPlainRow(canvas, text, flags)) {
+        DrawPlainRow(canvas, text, rect, align);
+        return;
+    }
     TMarkupEngine engine(canvas, rect, align, flags, lineSpacing);
     engine.Run(text);
 }

@@ -1,6 +1,8 @@
 // Marked-up texts are measured and drawn with their markers applied and never shown.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/MarkedText.h"
 
 namespace {
@@ -214,6 +216,33 @@ TEST(MarkedText, AlignmentPlacesRowsInsideTheRectangle)
         const int left = align == 0 ? 10 : align == 1 ? 210 - w : 10 + (200 - w) / 2;
         EXPECT_GE(ink.Left, left) << align;
         EXPECT_LE(ink.Right, left + w + 1) << align;
+    }
+}
+
+// A row of plain characters is drawn without the engine's passes; a level marker that changes
+// nothing sends the same row through the engine, and the pixels must agree: alignment, a font
+// below the smallest size the engine draws, letters the decoding keeps, an ampersand left as it
+// is, and the font given back unchanged.
+TEST(MarkedText, PlainRowsAreDrawnAsTheEngineDrawsThem)
+{
+    struct Case { const char* text; int align; int size; uint32_t flags; } cases[] = {
+        {"12.5 m", 0, 10, 0},
+        {"12.5 m", 1, 10, 0},
+        {"12.5 m", 2, 10, 0},
+        {"Труба DN20", 1, 10, 0},
+        {"tiny", 1, 5, 0},
+        {"A&B", 2, 10, DT_NOPREFIX},
+    };
+    for (const Case& k : cases) {
+        Surface plain(220, 30), marked(220, 30);
+        for (Surface* s : {&plain, &marked}) s->C.Font->SetSize(k.size);
+        TRect rp = Rect(10, 2, 210, 30), rm = rp;
+        DrawMarkedText(plain.C, k.text, rp, k.align, k.flags, 1);
+        DrawMarkedText(marked.C, std::string(k.text) + "!=", rm, k.align, k.flags, 1);
+        EXPECT_GT(plain.Count(clBlack), 0) << k.text;
+        EXPECT_TRUE(SamePixels(plain.Bmp, marked.Bmp)) << k.text << " align " << k.align;
+        EXPECT_EQ(plain.C.Font->GetSize(), k.size) << k.text;
+        EXPECT_EQ(rp, rm);
     }
 }
 

@@ -3,6 +3,7 @@
 // from the toolkit's own paint events.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/gui/Forms.h"
@@ -178,4 +179,39 @@ TEST(UpdateRegion, RegionsUniteIntersectAndMove)
     r.Intersect(Rect(0, 0, 105, 100));
     EXPECT_EQ(r.Area(), 25);
     EXPECT_TRUE(TRegion(Rect(3, 3, 3, 9)).IsEmpty());
+}
+
+// The bar keeps its picture while its thumb stays in place, and draws it anew wherever the
+// thumb goes, back to where it was included.
+TEST(UpdateRegion, ScrollBarPictureFollowsTheThumb)
+{
+    TShownRecorder s;
+    TPaintRecorder& w = *s.W;
+    SetScrollRange(&w, SB_VERT, 0, 100000);
+    Application->ProcessMessages();
+    ASSERT_TRUE(ScrollBarVisible(&w, SB_VERT));
+    const auto bars = [&] {
+        auto b = std::make_unique<TBitmap>(100, 80);
+        PaintScrollBars(&w, *b->GetCanvas(), 0, 0);
+        return b;
+    };
+    const auto same = [](const TBitmap& a, const TBitmap& b) {
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+        return true;
+    };
+    SetScrollPos(&w, SB_VERT, 50000);
+    const auto middle = bars();
+    SetScrollPos(&w, SB_VERT, 50001);
+    EXPECT_TRUE(same(*middle, *bars())) << "a row of a long range leaves the thumb in place";
+    SetScrollPos(&w, SB_VERT, 0);
+    const auto top = bars();
+    EXPECT_FALSE(same(*middle, *top)) << "the thumb moved to the top";
+    SetScrollPos(&w, SB_VERT, 100000);
+    EXPECT_FALSE(same(*top, *bars())) << "and to the bottom";
+    SetScrollPos(&w, SB_VERT, 0);
+    EXPECT_TRUE(same(*top, *bars()));
+    w.SetEnabled(false);
+    EXPECT_FALSE(same(*top, *bars())) << "a disabled bar looks disabled";
 }

@@ -1096,7 +1096,12 @@ TCanvas::TTextMetric TCanvas::GetTextMetrics()
 }
 
 int TCanvas::TextWidth(std::string_view text) { return TextExtent(text).cx; }
-int TCanvas::TextHeight(std::string_view text) { return TextExtent(text).cy; }
+int TCanvas::TextHeight(std::string_view text)
+{
+    // The height is the font's: the text need not be laid out for it.
+    if (DcMapped(*this)) return DcTextExtent(*this, text).cy;
+    return QFontMetrics(FImpl->FontOf(*Font)).height();
+}
 
 TSize TCanvas::TextExtent(std::string_view text)
 {

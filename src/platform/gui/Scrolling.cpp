@@ -11,11 +11,15 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/gui/Forms.h"
@@ -67,6 +71,83 @@ void Layout(QWidget* w)
         corner->setVisible(cx > 0 && cy > 0);
         if (cx > 0 && cy > 0) corner->raise();
     }
+}
+
+// A bar that keeps its last picture while nothing on it is hovered or pressed: a window scrolled
+// a row moves the value, yet over a long range the thumb keeps its place, and the style's
+// gradients cost more than the row the window paints.
+class TCachedBar : public QScrollBar {
+public:
+    TCachedBar(Qt::Orientation o, QWidget* parent) : QScrollBar(o, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (underMouse() || isSliderDown()) {
+            FPicture = QImage();
+            QScrollBar::paintEvent(e);
+            return;
+        }
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_All;
+        opt.activeSubControls = QStyle::SC_None;
+        const TKey key{size(),
+                       style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+                       static_cast<int>(opt.state),
+                       opt.sliderPosition == opt.minimum,
+                       opt.sliderPosition == opt.maximum,
+                       palette().cacheKey(),
+                       style(),
+                       devicePixelRatioF()};
+        if (FPicture.isNull() || key != FKey) {
+            FKey = key;
+            FPicture = QImage(size() * key.Ratio, QImage::Format_ARGB32_Premultiplied);
+            FPicture.setDevicePixelRatio(key.Ratio);
+            FPicture.fill(Qt::transparent);
+            QPainter p(&FPicture);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, this);
+        }
+        QPainter(this).drawImage(0, 0, FPicture);
+    }
+
+private:
+    struct TKey {
+        QSize Size;
+        QRect Thumb;
+        int State = 0;
+        bool AtMin = false, AtMax = false;
+        qint64 Palette = 0;
+        const QStyle* Style = nullptr;
+        qreal Ratio = 1;
+        bool operator!=(const TKey& o) const
+        {
+            return std::tie(Size, Thumb, State, AtMin, AtMax, Palette, Style, Ratio) !=
+                   std::tie(o.Size, o.Thumb, o.State, o.AtMin, o.AtMax, o.Palette, o.Style, o.Ratio);
+        }
+    };
+    TKey FKey;
+    QImage FPicture;
+};
+
+// Moves the pixels of kept, shifted back by (dx, dy), onto kept, row by row in place (the back
+// buffers are 32-bit images).
+void MovePixels(QImage& image, QRect kept, int dx, int dy)
+{
+    kept &= image.rect() & image.rect().translated(dx, dy);
+    if (kept.isEmpty()) return;
+    const int bytes = image.depth() / 8;
+    const qsizetype line = image.bytesPerLine();
+    uchar* bits = image.bits();
+    const size_t width = static_cast<size_t>(kept.width() * bytes);
+    const auto move = [&](int y) {
+        std::memmove(bits + y * line + kept.left() * bytes, bits + (y - dy) * line + (kept.left() - dx) * bytes, width);
+    };
+    // Rows moving down are taken from the bottom, so that none is overwritten before it moves.
+    if (dy > 0)
+        for (int y = kept.bottom(); y >= kept.top(); --y) move(y);
+    else
+        for (int y = kept.top(); y <= kept.bottom(); ++y) move(y);
 }
 
 // Keeps the bars at the edges when the widget changes size.
@@ -148,7 +229,7 @@ QScrollBar* EnsureBar(TWinControl* c, int bar)
         corner->setPalette(pal);
         corner->hide();
     }
-    auto* b = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w);
+    auto* b = new TCachedBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w);
     b->setObjectName(BarNames[bar]);
     b->setFocusPolicy(Qt::NoFocus);
     b->setTracking(false);
@@ -290,12 +371,7 @@ void ScrollWindow(TWinControl* control, int dx, int dy, const TRect& rect)
         buf.EndPaint();
         const QRect all(area.Left, area.Top, area.Width(), area.Height());
         const QRect kept = all & all.translated(dx, dy);
-        if (!kept.isEmpty()) {
-            const QImage moving = buf.Image->copy(kept.translated(-dx, -dy));
-            QPainter p(buf.Image);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(kept.topLeft(), moving);
-        }
+        MovePixels(*buf.Image, kept, dx, dy);
         bridge->ScrollDirty(area, dx, dy);
     }
     if (bridge->Widget) bridge->Widget->update(area.Left, area.Top, area.Width(), area.Height());

@@ -146,7 +146,9 @@ size_t Utf8LengthOf(const uint8_t* in, size_t n, const TPage& page)
         uint64_t word;
         std::memcpy(&word, in + i, 8);
         const uint64_t high = word & kHighBits;
-        length += static_cast<size_t>(std::popcount(high));
+        // The count of high bytes summed into the top byte (without a popcount instruction the
+        // library's call costs more).
+        length += static_cast<size_t>(((high >> 7) * 0x0101010101010101ull) >> 56);
         // Bytes 0x80..0xBF may be signs of three bytes.
         for (uint64_t low = high & ~(word << 1); low != 0; low &= low - 1) {
             const unsigned at = static_cast<unsigned>(std::countr_zero(low)) / 8;
@@ -191,6 +193,12 @@ std::string ToUtf8(std::string_view bytes, const TPage& page)
     const size_t n = bytes.size();
     const size_t length = Utf8LengthOf(in, n, page);
     if (length == n) return std::string(bytes);  // plain ASCII
+    // A short text is converted on the stack, with room for the last stores, and copied once.
+    constexpr size_t kShort = 128;
+    if (length <= kShort) {
+        char buffer[kShort + 4];
+        return std::string(buffer, ToUtf8Loose(in, n, buffer, page));
+    }
     std::string out(length, '\0');
     // The last few characters are stored byte by byte so that no word runs past the end.
     size_t tail = n;
