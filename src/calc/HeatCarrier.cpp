@@ -1,9 +1,10 @@
 #include "calc/HeatCarrier.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
-#include "drawing16/Basgrobj.h"
+#include "foundation/Real48.h"
 #include "platform/rtl/RtlMath.h"
 
 double CalcMeanTemperature = 0.0;
