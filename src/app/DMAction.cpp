@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Actions.h"
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "foundation/DrawRoutines.h"
 #include "graph/DMGraph.h"
 #include "platform/gui/Forms.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/DMAction.h"
-#include "app/SystemGlyphs.h"
-#include "app/SearchReplace.h"
+#include "foundation/SystemGlyphs.h"
+#include "foundation/SearchReplace.h"
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
 #include "calc/ErrList.h"

@@ -1,7 +1,7 @@
 // The pickers and value lists that the palettes open under tool buttons, edits and table cells.
 #include <cstdint>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"

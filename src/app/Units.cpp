@@ -7,13 +7,14 @@
 
 #include "app/DMAction.h"
 #include "app/DMFirms.h"
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "app/DMPopupMenus.h"
 #include "app/DMSystem.h"
 #include "app/FDogol.h"
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "app/CatMessages.h"
-#include "app/MsgTitles.h"
+#include "foundation/MsgBox.h"
+#include "foundation/MsgTitles.h"
 #include "app/MultInst.h"
 #include "catalog/FCatBlockItem.h"
 #include "calc/DMErrors.h"
@@ -50,6 +51,7 @@
 #include "foundation/Units.h"
 #include "graph/DMBlocks.h"
 #include "graph/DMGraph.h"
+#include "graph/MsgBoxExt.h"
 #include "graph/Units.h"
 #include "model/Units.h"
 #include "platform/gui/Forms.h"
@@ -73,6 +75,7 @@ void InitUnitsOfProgram()
     LoadLocaleFormatSettings();
     InitPlatformGui();
     InitFoundationUnits();
+    SetMessageBoxWindow(ShowMessageBoxWindow);
     // Whether another copy runs is settled before anything else is shown or written.
     InitMultInst();
     InitControlsUnits();

@@ -12,7 +12,7 @@
 #include "app/DMFirms.h"
 #include "app/Edition.h"
 #include "app/FAbout.h"
-#include "app/Progress.h"
+#include "controls/Progress.h"
 #include "autoupdate/FActuOptions.h"
 #include "autoupdate/FUpdateMsg.h"
 #include "foundation/Internet.h"

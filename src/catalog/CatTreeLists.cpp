@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "app/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"

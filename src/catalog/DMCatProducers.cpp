@@ -23,7 +23,7 @@
 #include "foundation/Settings.h"
 #include "graph/DMGraph.h"
 #include "platform/gui/ImgList.h"
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/SvgGlyphs.h"
 #include "platform/rtl/DateTime.h"

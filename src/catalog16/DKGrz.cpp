@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DaneKat.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 #include "calc/DiagLists.h"
 #include "controls/LinesDataSource.h"
 #include "datafw/JwDB.h"

@@ -11,7 +11,7 @@
 #include "foundation/Tools.h"
 #include "printing/PrintData.h"
 #include "app/DMPopupMenus.h"
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 #include "graph/Units.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Edits.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/DMSystem.h"
-#include "app/SearchReplace.h"
+#include "foundation/SearchReplace.h"
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
 #include "calc/ErrList.h"

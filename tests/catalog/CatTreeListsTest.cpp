@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "app/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatExtraItems.h"

@@ -10,9 +10,9 @@
 
 #include "app/SystemButtons.h"
 #include "controls/JwControls.h"
-#include "foundation/CustomMessage.h"
+#include "graph/CustomMessage.h"
 #include "foundation/MsgBox.h"
-#include "foundation/MsgBoxExt.h"
+#include "graph/MsgBoxExt.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/InputEvents.h"

@@ -7,7 +7,7 @@
 
 #include "app/DMPopupMenus.h"
 #include "app/FormSteps.h"
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 #include "common/TestUtil.h"
 #include "controls/JwcxTreeList.h"
 #include "datafw/ViewFormat.h"
