@@ -5,6 +5,7 @@
 #include "app/Fmain.h"
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
+#include "calc/ShownResults.h"
 #include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
 #include "foundation/MsgBox16.h"
@@ -63,5 +64,17 @@ void FreeResults()
     FmainaddResults.reset();
     Wyniki = nullptr;
 }
+
+namespace {
+
+class TShellShownResults : public TShownResults {
+public:
+    bool Load() override { return LoadResults(); }
+    void Free() override { FreeResults(); }
+};
+
+}  // namespace
+
+void InstallShellShownResults() { SetShownResults(std::make_unique<TShellShownResults>()); }
 
 void ReportNoResultsFile() { ShowErrorFmtId(FmainaddMsgNoResults, {ResultsFileNameOf(ProjectFileName)}); }

@@ -11,6 +11,7 @@
 #include "app/DMPopupMenus.h"
 #include "app/DMSystem.h"
 #include "app/FDogol.h"
+#include "app/Fmainadd.h"
 #include "foundation/FGlyphs.h"
 #include "app/CatMessages.h"
 #include "foundation/MsgBox.h"
@@ -94,6 +95,7 @@ void InitUnitsOfProgram()
     InitObiegUnit();
     InitResultsUnit();
     InstallShellDocumentForms();
+    InstallShellShownResults();
     InitMessageTitles();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/Fmainadd.h"
+#include "calc/ShownResults.h"
 #include "calc/Errors16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
@@ -65,7 +65,7 @@ bool CalculateProject(TDane& document, TComponent* owner)
     if (CalcCmdRefused(results) || CalcCmdRefused(errors)) return false;
     DeleteFile(results);
     // The results shown belong to the file just deleted.
-    FreeResults();
+    ShownResults().Free();
     TCalcCmdRunScope scope(document);
     Errors16().OpenFile(errors);
     document.RunCalculation(owner);
