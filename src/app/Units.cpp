@@ -8,8 +8,8 @@
 #include "app/DMAction.h"
 #include "app/DMFirms.h"
 #include "foundation/DMGlyphs.h"
-#include "app/DMPopupMenus.h"
-#include "app/DMSystem.h"
+#include "controls/DMPopupMenus.h"
+#include "datafw/DMSystem.h"
 #include "app/FDogol.h"
 #include "app/Fmainadd.h"
 #include "foundation/FGlyphs.h"
@@ -19,6 +19,7 @@
 #include "app/MultInst.h"
 #include "catalog/FCatBlockItem.h"
 #include "calc/DMErrors.h"
+#include "calc/ErrList.h"
 #include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DMCatProducers.h"
@@ -96,6 +97,9 @@ void InitUnitsOfProgram()
     InitResultsUnit();
     InstallShellDocumentForms();
     InstallShellShownResults();
+    // The folders' parts of the system module, before it is made.
+    RegisterErrListSystemPart();
+    RegisterPrintingSystemPart();
     InitMessageTitles();
 }
 
@@ -120,6 +124,7 @@ void CreateEditionDataModules()
     // The shared pop-up menus: the edit boxes and tables made from now on take them.
     NoteStartUpStep("TDM_dxBarPopUpMenus");
     CreatePopUpMenusDataModule();
+    FillPreviewPopUpMenus(*DM_dxBarPopUpMenus);
 }
 
 void CreateProgramDataModules(const std::function<void()>& CreateMessagesModule)

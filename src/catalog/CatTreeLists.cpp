@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/DMStyles.h"
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
 #include "foundation/IntSets.h"

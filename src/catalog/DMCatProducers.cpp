@@ -1,6 +1,6 @@
 #include "catalog/DMCatProducers.h"
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "graph/CustomMessage.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"

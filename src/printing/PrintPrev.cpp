@@ -10,7 +10,7 @@
 #include "platform/rtl/StrTables.h"
 #include "foundation/Tools.h"
 #include "printing/PrintData.h"
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "controls/PrintDialogs.h"
 #include "graph/Units.h"
 #include "platform/gui/DeviceContext.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "calc/ShownResults.h"
 #include "controls/JwTabsClassic.h"
 #include "drawing16/VectPicture16.h"

@@ -31,7 +31,7 @@
 #include "autoupdate/DMAutoUpdate.h"
 #include "autoupdate/FActuOptions.h"
 #include "autoupdate/FUpdateMsg.h"
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "graph/CustomMessage.h"
 #include "graph/MsgBoxExt.h"
 #include "platform/rtl/SysUtils.h"

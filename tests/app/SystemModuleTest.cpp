@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "foundation/SearchReplace.h"
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controls/DMStyles.h"
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "controls/JwControls.h"
 #include "graph/CustomMessage.h"
 #include "foundation/MsgBox.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "common/TestUtil.h"
 #include "controls/JwControls.h"
 #include "graph/CustomMessage.h"

@@ -21,7 +21,7 @@
 #include "printing/VectPicturesPlotData.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "controls/ApplProgress.h"
 #include "controls/BarMenus.h"
 #include "graph/DrawClipboard.h"

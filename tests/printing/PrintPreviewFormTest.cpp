@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "app/FormSteps.h"
 #include "controls/PrintDialogs.h"
 #include "common/TestUtil.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "common/TestUtil.h"
 #include "controls/CommandMessages.h"
 #include "controls/JwControls.h"
