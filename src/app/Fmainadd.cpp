@@ -6,6 +6,7 @@
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
 #include "calc/ShownResults.h"
+#include "foundation/MessageIds.h"
 #include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
 #include "foundation/MsgBox16.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int FmainaddMsgReading = 50581;
 constexpr int FmainaddMsgNoResults = 60176;
 
 // The results manager the program shows; Wyniki points at it.
@@ -39,7 +39,7 @@ bool LoadResults()
         Wyniki = FmainaddResults.get();
         return true;
     }
-    if (GaugePanel16) GaugePanel16->Start(LoadResStr16(FmainaddMsgReading));
+    if (GaugePanel16) GaugePanel16->Start(LoadResStr16(MsgReadingResults));
     auto results = std::make_unique<TWyniki>();
     results->ReadResults(ProjectFileName);
     if (results->Loaded) {

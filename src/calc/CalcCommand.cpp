@@ -5,6 +5,7 @@
 #include "calc/ShownResults.h"
 #include "calc/Errors16.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
@@ -12,13 +13,11 @@
 
 namespace {
 
-constexpr uint32_t CalcCmdMsgReadOnly = 50661;
-
 // A read-only file is reported and stops the command.
 bool CalcCmdRefused(const std::string& fileName)
 {
     if (!IsReadOnlyFile(fileName)) return false;
-    ShowErrorFmtById(CalcCmdMsgReadOnly, {fileName});
+    ShowErrorFmtById(MsgCannotWrite, {fileName});
     return true;
 }
 

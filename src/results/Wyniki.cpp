@@ -16,6 +16,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVersionScope16.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/TextToValue.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int WynikiMsgReading = 50581;
 // The catalog ids of the layered materials and of the materials.
 constexpr uint8_t WynikiLayeredMaterials = 9;
 constexpr uint8_t WynikiMaterials = 10;
@@ -86,7 +86,6 @@ private:
     TDaneKat0* FData = nullptr;
     std::function<void(const std::string&, TMatItem*&)> FSaved;
 };
-
 
 void WynikiProgress(int percent)
 {
@@ -187,7 +186,7 @@ void TWyniki::ReadResults(const std::string& projectFileName)
         // The file is read in one piece: its records are many small values.
         TObjectStream16 s;
         const std::string fileName = ResultsFileNameOf(projectFileName);
-        ReadSignedFile16(WynikiMsgReading, ResultsFileTable16, fileName, s);
+        ReadSignedFile16(MsgReadingResults, ResultsFileTable16, fileName, s);
         Version = ResultsFileTable16.VersionIndex;
         // The objects read themselves in the project form of the file's version.
         TFileVersionIndexScope16 projectVersion(ProjectFileTable16, Version);
