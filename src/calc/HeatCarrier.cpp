@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "drawing16/Basgrobj.h"
+#include "foundation/EmptyValues.h"
 #include "platform/rtl/RtlMath.h"
 
 double CalcMeanTemperature = 0.0;
@@ -20,7 +21,7 @@ double ResultsKvFactor = 1.0;
 uint8_t BypassSizingSwitch = 0;
 uint8_t RegulatorSwitch = 0;
 double RegulatorPressureShift = 0.0;
-double MinRegulatorDrop = -1e17;
+double MinRegulatorDrop = EmptyReal;
 int32_t ReceiverTemperatureSetting = 10;
 int32_t CalcIterationCounter = 0;
 uint8_t PresetMark = 0;

@@ -13,6 +13,7 @@
 #include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVersionScope16.h"
 #include "foundation/HvFileStream.h"
@@ -231,7 +232,7 @@ void TWyniki::ReadResults(const std::string& projectFileName)
             WynikiProgress(ProgressMin);
             Pictures.push_back(THvVectPicture::Load(nullptr, s));
         }
-        if (General->BufferReserve == -1e17) General->BufferReserve = 0;
+        if (General->BufferReserve == EmptyReal) General->BufferReserve = 0;
         for (auto& p : Pictures) p->ResultsPicture = true;
         std::vector<TVectPicture16*> read;
         for (auto& p : Pictures) read.push_back(p.get());
