@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 #include "catalog/CatListBoxes.h"
 #include "controls/Edit.h"
 #include "foundation/WebLinks.h"

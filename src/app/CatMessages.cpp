@@ -7,6 +7,7 @@
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
 #include "catalog/CustomCat.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
 #include "foundation/Settings.h"
@@ -66,7 +67,7 @@ void TMessagesOptions::Load()
     ShowClosed = SettingsReadBool(OptionsKey, "PF_ShowClosed", ssUserEdition, false);
     ArchiveRange =
         ChoiceOr(SettingsReadInteger(OptionsKey, "PF_ArchiveRange", ssUserEdition, 3), ArchiveRangeChoices, 3);
-    LastDateCheckMsg = SettingsReadFloat(OptionsKey, "PF_LastDateCheckMsg", ssUserEdition, -1e17);
+    LastDateCheckMsg = SettingsReadFloat(OptionsKey, "PF_LastDateCheckMsg", ssUserEdition, EmptyReal);
 }
 
 void TMessagesOptions::Save() const

@@ -1,10 +1,15 @@
 #include "app/DMAction.h"
 
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Actions.h"
-#include "app/DMGlyphs.h"
+#include "controls/DMPopupMenus.h"
+#include "catalog/CatListBoxes.h"
+#include "foundation/DMGlyphs.h"
 #include "foundation/DrawRoutines.h"
 #include "graph/DMGraph.h"
 #include "platform/gui/Forms.h"
@@ -370,4 +375,133 @@ TCustomAction* TDM_Actions::FindAction(const std::string& Name) const
     for (int i = 0; i < ActionList->ActionCount(); ++i)
         if (ActionList->Actions(i)->GetName() == Name) return ActionList->Actions(i);
     return nullptr;
+}
+
+namespace {
+
+struct TEditKatLBActionDef {
+    TDMAction* TDM_Actions::*Field;
+    const char* Name;
+    const char* Caption;
+    uint16_t Key;
+    int32_t HelpContext;
+    // What the action does to the list, and whether it may.
+    std::function<void(TEditCatListBox&)> Run;
+    std::function<bool(TEditCatListBox&)> Can;
+};
+
+bool EditKatLBAlways(TEditCatListBox&) { return true; }
+
+const TEditKatLBActionDef kEditKatLBActions[] = {
+    {&TDM_Actions::act_EditKatLBOk, "act_EditKatLBOk", "OK", 0, 9030, [](TEditCatListBox& l) { l.CommitEdit(); },
+     [](TEditCatListBox& l) { return l.GetSelectedItem() != nullptr; }},
+    // The edit list keeps no backup to go back to: the windows give this command its work.
+    {&TDM_Actions::act_EditKatLBCancel, "act_EditKatLBCancel", "&Закрыть", 0, 9000, [](TEditCatListBox&) {},
+     [](TEditCatListBox&) { return false; }},
+    {&TDM_Actions::act_EditKatLBDelete, "act_EditKatLBDelete", "&Удалить", VK_DELETE, 9010,
+     [](TEditCatListBox& l) { l.DeleteSelected(); }, [](TEditCatListBox& l) { return l.CanDelete(); }},
+    {&TDM_Actions::act_EditKatLBInsert, "act_EditKatLBInsert", "&Добавить", VK_INSERT, 9020,
+     [](TEditCatListBox& l) { l.InsertNewItem(); }, [](TEditCatListBox& l) { return l.CanInsert(); }},
+    {&TDM_Actions::act_EditKatLBSelectAll, "act_EditKatLBSelectAll", "Выделить все", 0, 9060,
+     [](TEditCatListBox& l) { l.SelectAll(); }, EditKatLBAlways},
+    {&TDM_Actions::act_EditKatLBOpen, "act_EditKatLBOpen", "&Открыть из файла", 0, 9040,
+     [](TEditCatListBox& l) { l.ImportFromFile(l.GetItemIndex(), ""); }, [](TEditCatListBox& l) { return l.CanImport(); }},
+    {&TDM_Actions::act_EditKatLBSave, "act_EditKatLBSave", "&Сохранить в файле", 0, 9050,
+     [](TEditCatListBox& l) { l.ExportToFile(""); }, [](TEditCatListBox& l) { return l.CanExport(); }},
+};
+
+std::unique_ptr<TDM_Actions> TheActionModule;
+
+} // namespace
+
+TDM_Actions::TDM_Actions() : TComponent(nullptr)
+{
+    SetName("DM_Actions");
+    ActionList = new TActionList(this);
+    ActionList->SetName("ActionList");
+    AddSharedActions();
+    for (const TEditKatLBActionDef& d : kEditKatLBActions) {
+        auto* a = new TDMAction(this);
+        a->SetName(d.Name);
+        a->Caption = d.Caption;
+        a->ShortCut = d.Key ? ShortCut(d.Key, 0) : scNone;
+        a->HelpContext = d.HelpContext;
+        a->Category = "EditKatLB";
+        a->SetActionList(ActionList);
+        a->OnExecute = [&d](TObject*) {
+            if (TEditCatListBox* list = FocusedEditCatListBox()) d.Run(*list);
+        };
+        a->OnUpdate = [a, &d](TObject*) {
+            TEditCatListBox* list = FocusedEditCatListBox();
+            a->Enabled = list && d.Can(*list);
+        };
+        this->*d.Field = a;
+    }
+    AddActionIcons();
+}
+
+TEditCatListBox* FocusedEditCatListBox()
+{
+    TCustomForm* form = Screen ? Screen->ActiveForm() : nullptr;
+    return form ? dynamic_cast<TEditCatListBox*>(form->GetActiveControl()) : nullptr;
+}
+
+TDM_Actions* DM_Actions()
+{
+    if (!TheActionModule) TheActionModule = std::make_unique<TDM_Actions>();
+    return TheActionModule.get();
+}
+
+void FillPreviewPopUpMenus(TDM_dxBarPopUpMenus& Menus)
+{
+    TDM_Actions* a = DM_Actions();
+    struct Item {
+        const char* Name;
+        TCustomAction* Action;  // nil: a separator
+    };
+    const auto fill = [](TPopupMenu* Menu, std::initializer_list<Item> Items) {
+        for (const Item& i : Items) {
+            TMenuItem* item = nullptr;
+            if (i.Action) {
+                item = NewActionMenuItem(nullptr, i.Name, i.Action);
+            } else {
+                item = new TMenuItem(nullptr);
+                item->SetName(i.Name);
+                item->Caption = "-";
+            }
+            Menu->Items->Add(item);
+        }
+        Menu->OnPopup = [Menu](TObject*) { RefreshActionItems(Menu); };
+    };
+    fill(Menus.PMC_PrnPrev, {{"MPrnPrev_Prevpage", a->act_PrintPrevPageUp},
+                       {"MPrnPrev_NextPage", a->act_PrintPrevPageDown},
+                       {"MPrnPrev_FirstPage", a->act_PrintPrevFirstPage},
+                       {"MPrnPrev_LastPage", a->act_PrintPrevLastPage},
+                       {"MPrnPrev_GoToPage", a->act_PrintPrevGoToPage},
+                       {"N1", nullptr},
+                       {"MPrnPrev_Print", a->act_PrintPrevPrint},
+                       {"MPrnPrev_Format", a->act_PrintPrevFormat}});
+    // Page division and numbers show the preview's own switches and toggle them.
+    fill(Menus.PMC_PlotPrev, {{"ZoomIn", a->act_ViewZoomIn},
+                        {"ZoomOut", a->act_ViewZoomOut},
+                        {"ZoomAll", a->act_ViewZoomAll},
+                        {"Repaint", a->act_ViewRepaint},
+                        {"N2", nullptr},
+                        {"MPlotPrev_ShowPagination", a->act_PlotPrevShowPagination},
+                        {"MPlotPrev_ShowPageNumbers", a->act_PlotPrevShowPageNumbers},
+                        {"MPlotPrev_PlotSep", nullptr},
+                        {"MPlotPrev_Plot", a->act_FilePlot},
+                        {"MPlotPrev_PlotFormat", a->act_FilePlotFormat},
+                        {"MPlotPrev_SepFormat", nullptr},
+                        {"MPlotPrev_LayersFormat", a->act_ViewEditLayers},
+                        {"MPlotPrev_LabelsFormat", a->act_ViewEditLabels},
+                        {"MPlotPrev_Left", a->act_ViewScrollLeft},
+                        {"MPlotPrev_Right", a->act_ViewScrollRight},
+                        {"MPlotPrev_Up", a->act_ViewScrollUp},
+                        {"MPlotPrev_Down", a->act_ViewScrollDown}});
+    for (int i = 0; i < Menus.PMC_PlotPrev->Items->Count(); ++i) {
+        TMenuItem* item = Menus.PMC_PlotPrev->Items->Items(i);
+        if (item->GetName() == "MPlotPrev_ShowPagination") item->HelpContext = 318;
+        if (item->GetName() == "MPlotPrev_ShowPageNumbers") item->HelpContext = 319;
+    }
 }

@@ -166,3 +166,6 @@ void CloseAllChildWindows();
 TEditCatListBox* FocusedEditCatListBox();
 // The one instance (created on first use).
 TDM_Actions* DM_Actions();
+class TDM_dxBarPopUpMenus;
+// The shared print preview and plot preview menus on the preview actions.
+void FillPreviewPopUpMenus(TDM_dxBarPopUpMenus& Menus);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "catalog/CatLookUp.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatLowLossHeaders.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/DMFirms.h"
-#include "app/DMLanguages.h"
+#include "foundation/DMLanguages.h"
 #include "catalogs/EquipmentData.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"

@@ -1,6 +1,6 @@
 #include "app/FAbout.h"
 
-#include "app/MsgTitles.h"
+#include "foundation/MsgTitles.h"
 #include "foundation/Internet.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"

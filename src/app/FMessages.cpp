@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/CatMessages.h"
-#include "app/DialogControls.h"
+#include "foundation/DialogControls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/WebBrowser.h"

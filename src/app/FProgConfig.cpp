@@ -7,6 +7,7 @@
 #include "controls/Edit16.h"
 #include "controls/GDICtrls.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Notebooks.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int ProgConfigMsgOutOfRange = 50522;
 constexpr int ProgConfigMinInterval = 1;
 constexpr int ProgConfigMaxInterval = 120;
 
@@ -157,7 +157,7 @@ void TFProgConfig::UpdateEnabled()
 bool TFProgConfig::CheckAutoSaveTime(bool focus)
 {
     if (!ED_AutoSaveTime->GetEnabled() || GetActiveControl() == Btn_Cancel) return true;
-    if (RealRequiredInRange(ProgConfigMsgOutOfRange, ED_AutoSaveTime->GetValue(), ProgConfigMinInterval,
+    if (RealRequiredInRange(MsgValueOutOfRange, ED_AutoSaveTime->GetValue(), ProgConfigMinInterval,
                             ProgConfigMaxInterval))
         return true;
     if (focus) {

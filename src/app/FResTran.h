@@ -1,6 +1,6 @@
 #pragma once
 // The options of the result-to-data transfer: which of the calculation's choices go into the data.
-#include "app/CheckBoxDialog.h"
+#include "foundation/CheckBoxDialog.h"
 
 class TF_ResTran : public TCheckBoxDialog {
 public:

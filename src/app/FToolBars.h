@@ -1,6 +1,6 @@
 #pragma once
 // The tool-bar dialog of the main window: which of its two tool bars are shown.
-#include "app/CheckBoxDialog.h"
+#include "foundation/CheckBoxDialog.h"
 
 class TControl;
 

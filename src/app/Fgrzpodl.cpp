@@ -8,6 +8,7 @@
 #include "catalog16/Katalog.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
 #include "platform/gui/Menus.h"
@@ -16,11 +17,8 @@
 
 namespace {
 
-constexpr int GrzPodlMsgAskDelete = 53009;
 constexpr int GrzPodlMsgLost = 54007;
 constexpr int GrzPodlMsgLine = 51001;
-constexpr int GrzPodlMsgCannotEdit = 53013;
-constexpr int GrzPodlMsgCannotDelete = 53014;
 constexpr int GrzPodlMinWidth = 565, GrzPodlMinHeight = 363;
 
 TButton* GrzPodlButton(TForm* form, const char* name, const char* caption, int top)
@@ -227,7 +225,7 @@ void TF_GrzPodl::Btn_DelClick()
     const int current = LB_Grzejniki->GetItemIndex();
     TDKGrzPodl* shown = LineConstruction(current);
     if (!shown) return;
-    if (AskYesNoId(GrzPodlMsgAskDelete, {shown->GetSymbol()}) != mrYes) return;
+    if (AskYesNoId(MsgAskDeleteItem, {shown->GetSymbol()}) != mrYes) return;
     std::vector<TDKGrzPodl*> chosen;
     for (int i = 0; i < LB_Grzejniki->Items->Count(); ++i)
         if (LB_Grzejniki->GetSelected(i) || i == current) chosen.push_back(LineConstruction(i));
@@ -235,7 +233,7 @@ void TF_GrzPodl::Btn_DelClick()
     TKatalog& catalog = Catalog();
     for (TDKGrzPodl* c : chosen) {
         if (!c->IsEditable()) {
-            ShowErrorFmtId(GrzPodlMsgCannotDelete, {c->GetSymbol()});
+            ShowErrorFmtId(MsgCannotDeletePredefined, {c->GetSymbol()});
             continue;
         }
         if (first < 0) first = LineOf(c);
@@ -255,7 +253,7 @@ void TF_GrzPodl::Btn_EditClick()
     TDKGrzPodl* edited = LineConstruction(LB_Grzejniki->GetItemIndex());
     if (!edited) return;
     if (!edited->IsEditable()) {
-        ShowErrorFmtId(GrzPodlMsgCannotEdit, {edited->GetSymbol()});
+        ShowErrorFmtId(MsgCannotEditPredefined, {edited->GetSymbol()});
         return;
     }
     std::unique_ptr<TDKGrzPodl> copy;

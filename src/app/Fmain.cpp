@@ -13,7 +13,7 @@
 #include "app/Fdlabel.h"
 #include "app/ParamCommands.h"
 #include "app/FAbout.h"
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "app/FResTran.h"
 #include "app/FToolBars.h"
 #include "app/FileKindDialogs.h"

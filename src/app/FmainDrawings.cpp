@@ -28,6 +28,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "platform/gui/Bars.h"
@@ -209,7 +210,6 @@ bool TF_MainForm::MarkErrorElement(const TErrorItem16& item, bool inResults)
 
 namespace {
 
-constexpr uint32_t ExportMsgReadOnly = 50661;
 constexpr uint32_t ExportMsgNoDwg = 52090;
 constexpr uint32_t LayerMsgFixed = 52050;
 
@@ -225,7 +225,7 @@ bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName)
         return false;
     }
     if (FileExists(fileName) && IsReadOnlyFile(fileName)) {
-        ShowErrorFmtById(ExportMsgReadOnly, {fileName});
+        ShowErrorFmtById(MsgCannotWrite, {fileName});
         return false;
     }
     return ExportPictureToDXF(fileName, picture, false);

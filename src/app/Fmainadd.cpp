@@ -5,6 +5,8 @@
 #include "app/Fmain.h"
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
+#include "calc/ShownResults.h"
+#include "foundation/MessageIds.h"
 #include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
 #include "foundation/MsgBox16.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr int FmainaddMsgReading = 50581;
 constexpr int FmainaddMsgNoResults = 60176;
 
 // The results manager the program shows; Wyniki points at it.
@@ -38,7 +39,7 @@ bool LoadResults()
         Wyniki = FmainaddResults.get();
         return true;
     }
-    if (GaugePanel16) GaugePanel16->Start(LoadResStr16(FmainaddMsgReading));
+    if (GaugePanel16) GaugePanel16->Start(LoadResStr16(MsgReadingResults));
     auto results = std::make_unique<TWyniki>();
     results->ReadResults(ProjectFileName);
     if (results->Loaded) {
@@ -63,5 +64,17 @@ void FreeResults()
     FmainaddResults.reset();
     Wyniki = nullptr;
 }
+
+namespace {
+
+class TShellShownResults : public TShownResults {
+public:
+    bool Load() override { return LoadResults(); }
+    void Free() override { FreeResults(); }
+};
+
+}  // namespace
+
+void InstallShellShownResults() { SetShownResults(std::make_unique<TShellShownResults>()); }
 
 void ReportNoResultsFile() { ShowErrorFmtId(FmainaddMsgNoResults, {ResultsFileNameOf(ProjectFileName)}); }

@@ -17,6 +17,8 @@ struct TAutosavePause {
 bool LoadResults();
 // Frees the results (before a calculation, another project or a new one).
 void FreeResults();
+// Installs the two above as the holder of the shown results (calc/ShownResults.h).
+void InstallShellShownResults();
 // The error box of a command that needs results the project has none of: 60176 with the name of
 // the results file.
 void ReportNoResultsFile();

@@ -10,6 +10,7 @@
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -18,14 +19,13 @@
 
 namespace {
 
-constexpr uint32_t CalcMsgReadOnly = 50661;
 constexpr uint32_t CalcMsgStoppedByErrors = 54182;
 constexpr uint32_t CalcMsgFinishedWithErrors = 54181;
 
 bool RefusedReadOnly(const std::string& fileName)
 {
     if (!FileExists(fileName) || !IsReadOnlyFile(fileName)) return false;
-    ShowErrorFmtById(CalcMsgReadOnly, {fileName});
+    ShowErrorFmtById(MsgCannotWrite, {fileName});
     return true;
 }
 

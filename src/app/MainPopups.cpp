@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/DMAction.h"
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "platform/gui/Bars.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
+
 struct TMessageItem {
     int32_t Id = -1;          // the item's symbol; -1 none
     int MsgType = 0;          // 0 basic, 1 central, 2 side, 3 priority
@@ -35,7 +37,7 @@ struct TMessagesOptions {
     bool ShowUrgent = true, ShowCentral = true, ShowSide = true, ShowBasic = true;
     bool ShowClosed = false;
     int ArchiveRange = 3;              // days
-    double LastDateCheckMsg = -1e17;   // the last manual check, empty -1e17
+    double LastDateCheckMsg = EmptyReal;   // the last manual check, empty -1e17
     // "Messages\Options" of the user's edition store; a value out of its list takes the default
     // (an unset sort 0).
     void Load();

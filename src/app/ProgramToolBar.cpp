@@ -1,6 +1,6 @@
 #include "app/ProgramToolBar.h"
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "app/Fmain.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Buttons.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "catalog16/FPullList.h"
 #include "drawing16/GrobjPicture.h"
 #include "foundation/MsgBox16.h"

@@ -1,7 +1,7 @@
 // The pickers and value lists that the palettes open under tool buttons, edits and table cells.
 #include <cstdint>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"
@@ -11,6 +11,7 @@
 #include "catalog16/FPullKat.h"
 #include "catalog16/FPullList.h"
 #include "catalog16/Katalog.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
 #include "platform/rtl/Format.h"
@@ -23,8 +24,6 @@ constexpr int PalListMsgChoice = 56039;
 constexpr int PalListMsgSizeChoice = 56040;
 constexpr int PalListMsgDnHint = 56041;
 constexpr int PalListMsgMm = 56095;
-constexpr int PalListMsgPipeUnknown = 54179;
-constexpr int PalListMsgPipeNotGiven = 54180;
 constexpr int PalListMsgFittingUnknown = 55086;
 constexpr int PalListMsgFittingNotGiven = 55087;
 constexpr int PalListMsgRadiatorChoice = 56054;
@@ -90,9 +89,9 @@ void TPullDownSBtnRes::ShowDiameterList(TControl* control, bool withChoice, cons
     TDKRur* pipe = DaneKat ? DaneKat->FindPipe(pipeSymbol) : nullptr;
     if (!pipe) {
         if (Trim(pipeSymbol).empty())
-            ShowErrorFmtId(PalListMsgPipeNotGiven);
+            ShowErrorFmtId(MsgPipeNotGiven);
         else
-            ShowErrorFmtId(PalListMsgPipeUnknown, {pipeSymbol});
+            ShowErrorFmtId(MsgPipeUnknown, {pipeSymbol});
         return;
     }
     TFPullDownlist* list = PalListOpen(control);

@@ -1,8 +1,8 @@
 #include "app/SearchDialogs.h"
 
-#include "app/DialogControls.h"
-#include "app/FindRepl.h"
-#include "app/SearchReplace.h"
+#include "foundation/DialogControls.h"
+#include "foundation/FindRepl.h"
+#include "foundation/SearchReplace.h"
 #include "catalog/CustomCat.h"
 #include "controls/EditTypes.h"
 #include "datafw/JwDB.h"

@@ -7,16 +7,19 @@
 
 #include "app/DMAction.h"
 #include "app/DMFirms.h"
-#include "app/DMGlyphs.h"
-#include "app/DMPopupMenus.h"
-#include "app/DMSystem.h"
+#include "foundation/DMGlyphs.h"
+#include "controls/DMPopupMenus.h"
+#include "datafw/DMSystem.h"
 #include "app/FDogol.h"
-#include "app/FGlyphs.h"
+#include "app/Fmainadd.h"
+#include "foundation/FGlyphs.h"
 #include "app/CatMessages.h"
-#include "app/MsgTitles.h"
+#include "foundation/MsgBox.h"
+#include "foundation/MsgTitles.h"
 #include "app/MultInst.h"
 #include "catalog/FCatBlockItem.h"
 #include "calc/DMErrors.h"
+#include "calc/ErrList.h"
 #include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DMCatProducers.h"
@@ -50,6 +53,7 @@
 #include "foundation/Units.h"
 #include "graph/DMBlocks.h"
 #include "graph/DMGraph.h"
+#include "graph/MsgBoxExt.h"
 #include "graph/Units.h"
 #include "model/Units.h"
 #include "platform/gui/Forms.h"
@@ -73,6 +77,7 @@ void InitUnitsOfProgram()
     LoadLocaleFormatSettings();
     InitPlatformGui();
     InitFoundationUnits();
+    SetMessageBoxWindow(ShowMessageBoxWindow);
     // Whether another copy runs is settled before anything else is shown or written.
     InitMultInst();
     InitControlsUnits();
@@ -91,6 +96,10 @@ void InitUnitsOfProgram()
     InitObiegUnit();
     InitResultsUnit();
     InstallShellDocumentForms();
+    InstallShellShownResults();
+    // The folders' parts of the system module, before it is made.
+    RegisterErrListSystemPart();
+    RegisterPrintingSystemPart();
     InitMessageTitles();
 }
 
@@ -115,6 +124,7 @@ void CreateEditionDataModules()
     // The shared pop-up menus: the edit boxes and tables made from now on take them.
     NoteStartUpStep("TDM_dxBarPopUpMenus");
     CreatePopUpMenusDataModule();
+    FillPreviewPopUpMenus(*DM_dxBarPopUpMenus);
 }
 
 void CreateProgramDataModules(const std::function<void()>& CreateMessagesModule)

@@ -12,9 +12,10 @@
 #include "app/DMFirms.h"
 #include "app/Edition.h"
 #include "app/FAbout.h"
-#include "app/Progress.h"
+#include "controls/Progress.h"
 #include "autoupdate/FActuOptions.h"
 #include "autoupdate/FUpdateMsg.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/Internet.h"
 #include "foundation/MessageTexts.h"
 #include "foundation/MsgBox.h"
@@ -94,7 +95,7 @@ void TAutoUpdateOptions::Load()
     AutoActuTime = SettingsReadInteger(key, "PF_AutoActuTime", ssUserEdition, 1);
     if (std::find(std::begin(CheckIntervalIds), std::end(CheckIntervalIds), AutoActuTime) == std::end(CheckIntervalIds))
         AutoActuTime = 1;
-    LastDateActualization = SettingsReadFloat(key, "PF_LastDateActualization", ssUserEdition, -1e17);
+    LastDateActualization = SettingsReadFloat(key, "PF_LastDateActualization", ssUserEdition, EmptyReal);
 }
 
 void TAutoUpdateOptions::Save() const
@@ -184,7 +185,7 @@ bool TDM_AutoUpdate::IsCheckDue(double now) const
 {
     if (!Options.AutoAct) return false;
     if (Options.AutoActuTime == 0) return true;
-    if (Options.LastDateActualization <= -1e17) return true;
+    if (Options.LastDateActualization <= EmptyReal) return true;
     return !(Options.LastDateActualization + Options.AutoActuTime > now);
 }
 

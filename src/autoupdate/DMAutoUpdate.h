@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "autoupdate/UpdateAnswer.h"
+#include "foundation/EmptyValues.h"
 
 struct TAutoUpdateOptions {
     bool AutoAct = true;                  // check automatically
     int AutoActuTime = 1;                 // days between checks, 0 every start
-    double LastDateActualization = -1e17; // empty
+    double LastDateActualization = EmptyReal; // empty
     // "MsgSystem\MsgOptions" of the user's edition store; an interval off the list reads as 1.
     void Load();
     void Save() const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/DialogControls.h"
+#include "foundation/DialogControls.h"
 #include "autoupdate/DMAutoUpdate.h"
 #include "autoupdate/FUpdateMsg.h"
 #include "foundation/MsgBox.h"

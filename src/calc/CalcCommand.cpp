@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/Fmainadd.h"
+#include "calc/ShownResults.h"
 #include "calc/Errors16.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
@@ -12,13 +13,11 @@
 
 namespace {
 
-constexpr uint32_t CalcCmdMsgReadOnly = 50661;
-
 // A read-only file is reported and stops the command.
 bool CalcCmdRefused(const std::string& fileName)
 {
     if (!IsReadOnlyFile(fileName)) return false;
-    ShowErrorFmtById(CalcCmdMsgReadOnly, {fileName});
+    ShowErrorFmtById(MsgCannotWrite, {fileName});
     return true;
 }
 
@@ -65,7 +64,7 @@ bool CalculateProject(TDane& document, TComponent* owner)
     if (CalcCmdRefused(results) || CalcCmdRefused(errors)) return false;
     DeleteFile(results);
     // The results shown belong to the file just deleted.
-    FreeResults();
+    ShownResults().Free();
     TCalcCmdRunScope scope(document);
     Errors16().OpenFile(errors);
     document.RunCalculation(owner);

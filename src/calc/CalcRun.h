@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
 #include "platform/rtl/System.h"
 
 class TDane;
@@ -295,9 +296,9 @@ public:
     double PrimarySourcePressure = 0;
     // Flat-station results of the run (-1e17 without flat stations).
     double HeatBufferLoadTotal = 0;
-    double FlatDesignLoad = -1e17;
-    double FlatReducedLoad = -1e17;
-    double FlatSimultaneity = -1e17;
+    double FlatDesignLoad = EmptyReal;
+    double FlatReducedLoad = EmptyReal;
+    double FlatSimultaneity = EmptyReal;
     double GravityDifference = 0;
     // Pa the source has to give: its own loss plus the additional pressure of the network.
     double SourcePressureNeeded = 0;

@@ -4,6 +4,7 @@
 
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/StreamValues16.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
@@ -17,7 +18,7 @@ using calcwalks::IsPipe;
 
 constexpr uint8_t WalkFlatStationKind = 73;
 
-double WalkValue(double v) { return v == -1e17 ? 0 : v; }
+double WalkValue(double v) { return v == EmptyReal ? 0 : v; }
 
 void WalkNumberReturn(TDzialka& section, int32_t& counter)
 {

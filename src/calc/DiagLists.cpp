@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "calc/ErrList.h"
 #include "calc/ErrList16.h"
 #include "datafw/LookUp.h"

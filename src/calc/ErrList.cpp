@@ -4,10 +4,15 @@
 #include <cmath>
 #include <memory>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
+#include "datafw/DMSystem.h"
+#include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
 #include "calc/ErrList16.h"
 #include "controls/ApplProgress.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBBoolean.h"
+#include "datafw/RecordField.h"
 #include "foundation/MarkedText.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
@@ -369,3 +374,44 @@ void TErrList::DblClick()
     const int row = RowAt(FLastMouse.Y);
     if (row >= 0 && PartAt(row, FLastMouse.X) == rpText) OpenEntry();
 }
+
+namespace {
+
+// The error data behind an error list window or an error list's data.
+TErrData* LinkedErrData(TObject* Object)
+{
+    TErrListData* list = dynamic_cast<TErrListData*>(Object);
+    if (auto* window = dynamic_cast<TErrList*>(Object)) list = window->GetErrListData();
+    return list ? list->GetErrData() : nullptr;
+}
+
+void MakeErrListConfig(TDM_System& System)
+{
+    System.R_ErrListConfig = std::make_unique<TJwDBRecord>(nullptr);
+    TJwDBRecord* r = System.R_ErrListConfig.get();
+    r->SetName("R_ErrListConfig");
+    struct {
+        const char* Name;
+        const char* Caption;
+        bool TErrData::*Member;
+    } switches[] = {{"PF_ErrListShowCheckBox", "Показать обозначение ошибок", &TErrData::ShowCheckBox},
+                    {"PF_ErrListShowHelpBtn", "Показать кнопки Справки", &TErrData::ShowHelpBtn},
+                    {"PF_ErrListShowUnderline", "Подчеркнуть указанную ошибку", &TErrData::ShowUnderline}};
+    for (const auto& sw : switches) {
+        auto* f = NewRecordField<TEventBooleanField>(r, sw.Name, sw.Caption);
+        bool TErrData::*member = sw.Member;
+        f->OnGetValue = [r, member](TCustomJwField*, bool& v) {
+            if (TErrData* data = LinkedErrData(r->GetLinkedObject())) v = data->*member;
+        };
+        f->OnSetValue = [r, member](TCustomJwField*, bool v) {
+            if (TErrData* data = LinkedErrData(r->GetLinkedObject())) {
+                data->*member = v;
+                data->Refresh();
+            }
+        };
+    }
+}
+
+}  // namespace
+
+void RegisterErrListSystemPart() { RegisterSystemModulePart("ErrList", {MakeErrListConfig, nullptr}); }

@@ -75,3 +75,6 @@ private:
     bool FOwnHintKept = false;
     TPoint FLastMouse{};
 };
+
+// Registers the error lists' part of the system module: the record of an error list's switches.
+void RegisterErrListSystemPart();

@@ -6,6 +6,7 @@
 
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream.h"
@@ -17,7 +18,6 @@ const char* const CalcErrorsFileSignature = "HV___ERR4.00";
 namespace {
 constexpr int ErrWritersMsgSaving = 2702;
 constexpr int ErrWritersMsgLoading = 2703;
-constexpr int ErrWritersMsgCannotSave = 2953;
 constexpr int ErrWritersCaption = 50003;
 uint8_t gErrorsRunMode = 0;
 
@@ -153,10 +153,10 @@ bool TCalcErrorsWriter::Close(bool keep)
     // The old file is copied to its backup and stays in place until the one rename replaces it,
     // so a failed move loses neither file.
     if (keep && !KeepBackupCopy(FFileName)) {
-        ShowErrorFmtById(ErrWritersMsgCannotSave, {FFileName});
+        ShowErrorFmtById(MsgCannotSave, {FFileName});
         return false;
     }
-    return MoveFileOver(FTempName, FFileName, ErrWritersMsgCannotSave);
+    return MoveFileOver(FTempName, FFileName, MsgCannotSave);
 }
 
 TErrorItem* TCalcErrorsWriter::Post(std::unique_ptr<TErrorItem> Item)

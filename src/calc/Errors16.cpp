@@ -3,6 +3,7 @@
 #include "foundation/ErrorItem16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
 #include "platform/rtl/Streams.h"
@@ -11,7 +12,6 @@
 namespace {
 constexpr int Errors16MsgCaption = 50001;
 constexpr int Errors16MsgWriting = 50573;
-constexpr int Errors16MsgCannotWrite = 50661;
 constexpr int64_t Errors16HeaderSize = 12;
 // Records gathered in memory before they go to the file in one write.
 constexpr int64_t Errors16PendingBlock = 1 << 20;
@@ -339,12 +339,12 @@ bool TErrors::CloseFile()
     if (!open) return true;
     // A temporary file short of records does not replace the old one.
     if (!written) {
-        ShowErrorFmtById(Errors16MsgCannotWrite, {FileName});
+        ShowErrorFmtById(MsgCannotWrite, {FileName});
         return false;
     }
     // One rename replaces the old file: an old file that cannot go keeps the new records in the
     // temporary file instead of passing as this run's.
-    return MoveFileOver(TempName, FileName, Errors16MsgCannotWrite);
+    return MoveFileOver(TempName, FileName, MsgCannotWrite);
 }
 
 void TErrors::Post()

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 
 class THvFileStream;
@@ -86,7 +87,7 @@ public:
 
     // --- the same records from a check context (place, object, column and sections of a check)
     void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
-                                  double value1, double value2 = -1e17);
+                                  double value1, double value2 = EmptyReal);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
     void AddErrorObjectValueInt(const TCheckContext& context, uint16_t messageId, double value, int32_t intValue);
     void AddErrorObjectIntName(const TCheckContext& context, uint16_t messageId, const std::string& name,
@@ -97,7 +98,7 @@ public:
                                 const std::string& name2);
     // A field of the general data or a form: row the line of a table, column the field code.
     void AddFieldError(uint8_t place, int32_t row, uint8_t column, uint16_t messageId, const std::string& name = {},
-                       double value1 = -1e17, double value2 = -1e17);
+                       double value1 = EmptyReal, double value2 = EmptyReal);
 
     // Starts a new errors file for the project's errors file name: the records go to a temporary
     // file until CloseFile puts it in place. They are gathered in memory and written in blocks (a

@@ -13,6 +13,7 @@
 #include "calc/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "calc/PressureWalks.h"
+#include "foundation/EmptyValues.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Odbior.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int FlowMsgStage = 57012;
-constexpr double FlowEmpty = -1e17;
+constexpr double FlowEmpty = EmptyReal;
 // The flows are tried at these shares of the design flow to fit the loss law.
 constexpr double FlowLowShare = 0.85;
 constexpr double FlowHighShare = 1.15;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/Real48.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -21,7 +22,7 @@ double ResultsKvFactor = 1.0;
 uint8_t BypassSizingSwitch = 0;
 uint8_t RegulatorSwitch = 0;
 double RegulatorPressureShift = 0.0;
-double MinRegulatorDrop = -1e17;
+double MinRegulatorDrop = EmptyReal;
 int32_t ReceiverTemperatureSetting = 10;
 int32_t CalcIterationCounter = 0;
 uint8_t PresetMark = 0;

@@ -16,6 +16,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
+#include "foundation/EmptyValues.h"
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
@@ -39,7 +40,7 @@ constexpr uint16_t MixMsgPumpTooStrong = 60069;
 constexpr uint16_t MixMsgPumpTooWeak = 60070;
 constexpr uint16_t MixMsgPumpNotNeeded = 60215;
 constexpr uint16_t MixMsgPumpTooSmall = 60216;
-constexpr double MixEmpty = -1e17;
+constexpr double MixEmpty = EmptyReal;
 constexpr double MixLeastRatio = 1.5;
 constexpr double MixAuthorityMin = 0.3;
 constexpr double MixAuthorityMax = 0.7;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/Lines16.h"
 
 class TDOgol;
@@ -35,12 +36,12 @@ public:
     // m.
     double Height = 0;
     // Pa.
-    double CircuitPressureDrop = -1e17;
-    double SecondResult = -1e17;
+    double CircuitPressureDrop = EmptyReal;
+    double SecondResult = EmptyReal;
     // %.
-    double FlowChange = -1e17;
+    double FlowChange = EmptyReal;
     // Pa.
-    double GravityPressure = -1e17;
+    double GravityPressure = EmptyReal;
 };
 
 // A collection of circuits in the order they were added. The run's all-circuits collection owns

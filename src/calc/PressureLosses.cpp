@@ -17,6 +17,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
+#include "foundation/EmptyValues.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Odbior.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int PlMsgCorrection = 57009;
 constexpr int PlMsgSourcePressure = 57018;
 constexpr double PlLowest = -1.7e38;
-constexpr double PlEmpty = -1e17;
+constexpr double PlEmpty = EmptyReal;
 
 // The mixing system variants whose zones keep no surplus.
 bool PlZoneWithoutSurplus(const TStrefaZmiesz& zone)

@@ -6,6 +6,7 @@
 #include "calc/CalcRun.h"
 #include "calc/PressureWalks.h"
 #include "catalog16/Dzt0.h"
+#include "foundation/EmptyValues.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Odbior.h"
@@ -47,7 +48,7 @@ double AuHeightAbove(const TDzialka& s)
     return h;
 }
 
-double AuVolumeFlow(const TDzialka& s) { return s.VolumeFlow == -1e17 ? 0 : s.VolumeFlow; }
+double AuVolumeFlow(const TDzialka& s) { return s.VolumeFlow == EmptyReal ? 0 : s.VolumeFlow; }
 
 void AuRecordLoop(TOdbiornik& r, TDKDzt0* fitting, TDzialka* controller, double g)
 {
@@ -62,13 +63,13 @@ void TCalcObject::AuthorityReceiverStep(TOdbiornik& receiver, TAuthorityWalk& w)
 {
     const TDOgol& general = *Document.General;
     const double a = CalcAuthorityLimit;
-    const double minDrop = general.MinThermostaticLoss == -1e17 ? 0 : general.MinThermostaticLoss;
+    const double minDrop = general.MinThermostaticLoss == EmptyReal ? 0 : general.MinThermostaticLoss;
     TDKDzt0* valve = receiver.RegulatingValve();
     TDzialka& s = receiver.ValveSection ? *receiver.ValveSection : receiver;
     const double v = AuVolumeFlow(s);
     const double c = receiver.CumulativeLoss;
     double x = PressureExtraResistance(receiver);
-    const double r = receiver.CalcValues[2] == -1e17 ? 0 : receiver.CalcValues[2];
+    const double r = receiver.CalcValues[2] == EmptyReal ? 0 : receiver.CalcValues[2];
 
     const double A = w.B + w.P + r - w.G;
     const double D = w.B + c + x;

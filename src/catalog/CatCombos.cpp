@@ -1,7 +1,7 @@
 // The producers and types combo boxes that narrow a catalog list.
 #include <algorithm>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog/CatItemKinds.h"
+#include "foundation/EmptyValues.h"
 
 class TObjectStream;
 
@@ -74,7 +75,7 @@ public:
 
 private:
     std::string FCatSymbol;
-    double FItemPrice = -1e17;
+    double FItemPrice = EmptyReal;
 };
 
 // The connection codes of an equipment data object: type in the high word, size in the low word.

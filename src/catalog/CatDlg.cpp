@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Menus.h"

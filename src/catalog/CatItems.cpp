@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatProducers.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/DMCatProducers.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"

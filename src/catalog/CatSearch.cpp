@@ -2,7 +2,7 @@
 // linked and index catalogs, and the symbol services built on the searches.
 #include <memory>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItemKinds.h"
 #include "catalog/CustomCat.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/DMStyles.h"
-#include "app/DMSystem.h"
+#include "controls/DMStyles.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
 #include "foundation/IntSets.h"

@@ -1,6 +1,6 @@
 #include "catalog/DMCatDoc.h"
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"

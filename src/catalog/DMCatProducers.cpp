@@ -1,6 +1,6 @@
 #include "catalog/DMCatProducers.h"
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
@@ -23,7 +23,7 @@
 #include "foundation/Settings.h"
 #include "graph/DMGraph.h"
 #include "platform/gui/ImgList.h"
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/SvgGlyphs.h"
 #include "platform/rtl/DateTime.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "calc/DMErrors.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"

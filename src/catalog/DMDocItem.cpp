@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "catalog/CatDocItems.h"
 #include "catalog/StartUpModule.h"
 #include "datafw/LookUp.h"

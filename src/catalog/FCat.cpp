@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "calc/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "catalog/CatItemPages.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/CustomCat.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatFormParts.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/MsgTitles.h"
+#include "foundation/MsgTitles.h"
 #include "catalog/CatItems.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DocItemsPane.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DaneKat.h"
@@ -10,6 +10,7 @@
 #include "catalog16/FGrzDialogs.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream.h"
 #include "foundation/StreamValues16.h"
@@ -30,7 +31,6 @@ constexpr int GrzMsgReceiverKind = 54136;
 constexpr int GrzKindCount = 5;
 constexpr int GrzMsgSeriesSize = 54178;
 constexpr int GrzMsgNoResistance = 59017;
-constexpr int GrzMsgIndexOutOfRange = 50500;
 constexpr int GrzAbstractError = 210;
 constexpr int GrzRowBytes = 10;
 constexpr int16_t GrzLastRow = -32768;
@@ -315,7 +315,7 @@ const TGrzSizeRow& TDKGrz::RowAt(int row) const
 {
     if (row == GrzLastRow) row = static_cast<int>(Rows.size()) - 1;
     if (row < 0 || row >= static_cast<int>(Rows.size()))
-        throw EListError(FormatMessage16(GrzMsgIndexOutOfRange, {std::string("TDynArray")}));
+        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
     return Rows[static_cast<size_t>(row)];
 }
 
@@ -550,7 +550,7 @@ void TGrzTsz::AttachToCatalog(TKat0*)
 
 const TDKGrz0& TGrzTsz::First() const
 {
-    if (Members.empty()) throw EListError(FormatMessage16(GrzMsgIndexOutOfRange, {std::string("TGrzTsz")}));
+    if (Members.empty()) throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TGrzTsz")}));
     return *Members.front();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog16/Kat0.h"
+#include "foundation/EmptyValues.h"
 
 class TBitmap;
 class TComponent;
@@ -37,7 +38,7 @@ struct TGrzSizeRow {
     uint8_t Variant = 255;
     uint8_t Spare = 0;
     // Output factor of this size; the empty real when none.
-    double OutputFactor = -1e17;
+    double OutputFactor = EmptyReal;
 };
 
 // The base of radiators and radiator series: the radiator operations. Those a class does not
@@ -140,9 +141,9 @@ public:
     std::optional<std::vector<std::string>> TextList;
     uint8_t SizeKind = 0;
     double A0 = 0, A1 = 0, A2 = 0, A3 = 0, A4 = 0;
-    double Height = -1e17;
-    double SecondDimension = -1e17;
-    double Unused[3] = {-1e17, -1e17, -1e17};
+    double Height = EmptyReal;
+    double SecondDimension = EmptyReal;
+    double Unused[3] = {EmptyReal, EmptyReal, EmptyReal};
     double LengthBase = 0, LengthPerElement = 0;
     double SizeBase = 0, SizePerElement = 0;
     double CapacityBase = 0, CapacityPerElement = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "calc/Errors16.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"

@@ -14,15 +14,13 @@
 #include "catalog16/Katalog.h"
 #include "catalogs/DMCatPipes.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-constexpr int DaneKatLookupMsgReading = 50575;
 constexpr double DaneKatRoughnessSlack = 1e-8;
-constexpr int DaneKatMsgPipeUnknown = 54179;
-constexpr int DaneKatMsgPipeNotGiven = 54180;
 constexpr int DaneKatMsgRadiatorNotGiven = 54176;
 constexpr int DaneKatMsgRadiatorUnknown = 54177;
 
@@ -43,7 +41,7 @@ TKatItem* TDaneKat::LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const st
     try {
         loaded = entry->ReadFullItem();
     } catch (const Exception& e) {
-        ShowErrorCaption(DaneKatLookupMsgReading, e.Message);
+        ShowErrorCaption(MsgReadingCatalogs, e.Message);
         return nullptr;
     }
     auto* item = dynamic_cast<TKatItem*>(loaded.get());
@@ -334,9 +332,9 @@ std::optional<std::string> TDaneKat::PickPipeSize(TComponent* owner, const std::
     TDKRur* pipe = FindPipe(symbol);
     if (!pipe) {
         if (Trim(symbol).empty())
-            ShowErrorFmtId(DaneKatMsgPipeNotGiven);
+            ShowErrorFmtId(MsgPipeNotGiven);
         else
-            ShowErrorFmtId(DaneKatMsgPipeUnknown, {symbol});
+            ShowErrorFmtId(MsgPipeUnknown, {symbol});
         return std::nullopt;
     }
     int32_t dn = 0;

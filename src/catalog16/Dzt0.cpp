@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/FileRoutines.h"

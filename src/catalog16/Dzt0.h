@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog16/Kat0.h"
+#include "foundation/EmptyValues.h"
 
 class TBitmap;
 class TDKDzt0;
@@ -94,10 +95,10 @@ public:
     // volume of a piece (l) and the remarks; the parameter the item names when its flags have
     // bit 0x100. Least: none of them until the fittings' size tables carry them.
     virtual std::string MaterialCatNumber(int) const { return {}; }
-    virtual double MaterialPrice(int) const { return -1e17; }
-    virtual double MaterialWaterVolume(int) const { return -1e17; }
+    virtual double MaterialPrice(int) const { return EmptyReal; }
+    virtual double MaterialWaterVolume(int) const { return EmptyReal; }
     virtual std::string MaterialRemarks(int) const { return {}; }
-    virtual double MaterialParameter() const { return -1e17; }
+    virtual double MaterialParameter() const { return EmptyReal; }
     // True for fitting sets, which have members.
     virtual bool HasMembers() const { return false; }
     void AttachToCatalog(TKat0* catalog) override { ResolveLinks(catalog); }
@@ -138,7 +139,7 @@ public:
     virtual double ExtraValue() const { return 0; }
     // The valve authority.
     virtual void SetLossOffset(double) {}
-    virtual double LossOffset() const { return -1e17; }
+    virtual double LossOffset() const { return EmptyReal; }
     // Chooses and keeps the size of a placement; true when it differs from the size asked for.
     virtual bool ChooseSize(int size) { return false; }
     // Items whose presets also stand as variants of their own: a radiator's size row names the
@@ -164,7 +165,7 @@ public:
     virtual TDKDzt0* CreateData(bool always) { return this; }
     virtual bool IsPlacementData() const { return false; }
     // The setting (or bore) the placement found; empty for catalog items.
-    virtual double SettingResult() const { return -1e17; }
+    virtual double SettingResult() const { return EmptyReal; }
     int16_t InletDn(int size) const { return DnAt(0, size); }
     int16_t OutletDn(int size) const { return DnAt(1, size); }
     int16_t BranchDn(int size) const { return DnAt(2, size); }
@@ -174,8 +175,8 @@ public:
     // needs and answer its excess over it (Pa), the set pressure (kPa) and its highest value (Pa).
     virtual double FitSetPressure(double required, double flow) { return 0; }
     virtual double SetPressureSurplus() const { return 0; }
-    virtual double SetPressure() const { return -1e17; }
-    virtual double MaxSetPressure() const { return -1e17; }
+    virtual double SetPressure() const { return EmptyReal; }
+    virtual double MaxSetPressure() const { return EmptyReal; }
     // The size that stands for the given one (255 when the item offers none).
     virtual int EffectiveSize(int size, int mode) const { return size; }
     virtual bool OffersDn(double dn) const;

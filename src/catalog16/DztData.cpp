@@ -8,6 +8,7 @@
 #include "catalog16/DztPreset.h"
 #include "catalog16/DztRegulators.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
@@ -17,9 +18,7 @@
 uint8_t DontSelectDN1 = 0;
 
 namespace {
-constexpr int DztDataMsgIndexOutOfRange = 50500;
 constexpr int DztDataMsgKvSetDescription = 56145;
-constexpr int DztDataMsgLossTooHigh = 60127;
 constexpr int DztDataMsgKvSetLossTooHigh = 60128;
 constexpr int DztDataMsgNeedsRegulator = 60221;
 constexpr double DztDataThermostaticDpMax = 35.0;
@@ -72,7 +71,7 @@ double DztCheckLimit(const TDKDzt0& item, double dpMax)
 void DztCheckLoss(const TDKDzt0& item, const TCheckContext& context, double dp, double dpMax)
 {
     if (dpMax != EmptyReal && dp > dpMax)
-        Errors16().AddErrorObjectNameValues(context, DztDataMsgLossTooHigh, item.GetSymbol(), dp, dpMax);
+        Errors16().AddErrorObjectNameValues(context, MsgLossTooHigh, item.GetSymbol(), dp, dpMax);
 }
 
 void DztCheckPaired(const TDKDztDat0& data, const TCheckContext& context)
@@ -111,7 +110,7 @@ uint32_t TDKDztDat0::WithoutDn10(uint32_t sizes) const
 void TDztKvRows::CheckRow(int size) const
 {
     if (size < 0 || size >= FRows.Count())
-        throw EListError(FormatMessage16(DztDataMsgIndexOutOfRange, {std::string("TDynArray")}));
+        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
 }
 
 double TDztKvRows::RowKv(int size) const

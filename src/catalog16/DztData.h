@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog16/DztFamilies.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 
 // On while the flat-station data leave size index 0 (DN 10) out of what items without a pipe
@@ -92,7 +93,7 @@ public:
     uint8_t UseKind = 0;
     int32_t UseId = 0;
     TSectionId16 UseDesignation;
-    double UseFlow = -1e17;
+    double UseFlow = EmptyReal;
 
 private:
     uint32_t WithoutDn10(uint32_t sizes) const;
@@ -161,7 +162,7 @@ public:
     double PressureLossFor(int size, double setting, double flow, double limit) override;
     TDKDzt0* Select(int size, double& pressure, int mode, double flow) override;
     double SizeLimit(int size) const override { return Item.SizeLimit(ChosenSize); }
-    int DescriptionLineCount() override { return Authority != -1e17 || SizeChanged ? -1 : 0; }
+    int DescriptionLineCount() override { return Authority != EmptyReal || SizeChanged ? -1 : 0; }
     void DescriptionLine(int line, std::string& text) override;
     void SetLossOffset(double value) override { Authority = value; }
     double LossOffset() const override { return Authority; }
@@ -169,7 +170,7 @@ public:
     void LoadPlacementState(TObjectStream16& s) override;
     void CheckResult(int size, const TCheckContext& context, double flow) override;
 
-    double Authority = -1e17;
+    double Authority = EmptyReal;
     uint8_t SizeChanged = 0;
 
 private:
@@ -185,7 +186,7 @@ public:
     void DescriptionLine2(std::string& text) override;
     void DescriptionLine3(std::string& text) override;
 
-    double ElongationExtra = -1e17;
+    double ElongationExtra = EmptyReal;
     double Elongation = 0;
 };
 
@@ -224,7 +225,7 @@ public:
     void CheckResult(int size, const TCheckContext& context, double flow) override;
 
     double KvValue;
-    double Authority = -1e17;
+    double Authority = EmptyReal;
     double ExtraLoss = 0;
     uint8_t FromResults = 0;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog16/Dzt0.h"
+#include "foundation/EmptyValues.h"
 
 // Fixed-size rows as the older stream keeps them: count, capacity and row size (16 bits each),
 // then the rows. A count or row size that the stream cannot hold is a stream error.
@@ -29,7 +30,7 @@ void WriteName21(TObjectStream16& s, const std::string& name);
 
 // A size of a presettable valve.
 struct TRDztDNItem {
-    double Dn = -1e17;
+    double Dn = EmptyReal;
     std::string DnName;
     // Setting rows: the setting, then the Kv at that setting.
     TDynArray16 Table;
@@ -49,7 +50,7 @@ struct TRGDNItem {
     explicit TRGDNItem(int reals = 3) : Reals(reals) {}
     int Reals;
     TDynArray16 Table;
-    double Scale = -1e17;
+    double Scale = EmptyReal;
     std::string DnName;
     int16_t Multiplier = -32768;
     uint8_t ScaleNegative = 0;

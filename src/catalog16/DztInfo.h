@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "catalog16/Dzt0.h"
+#include "foundation/EmptyValues.h"
 
 struct TDztInfoItem {
     // The fitting's data object: placement data (owned unless EntryFlags bit 4) or a catalog item.
@@ -12,8 +13,8 @@ struct TDztInfoItem {
     int16_t EntrySize = 255;
     int16_t EntrySize2 = 255;
     int16_t Count = 255;
-    double Preset1 = -1e17;
-    double Preset2 = -1e17;
+    double Preset1 = EmptyReal;
+    double Preset2 = EmptyReal;
     uint16_t EntryFlags = 0;
     uint8_t Always = 0;
     int32_t ObjectNumber = -1;

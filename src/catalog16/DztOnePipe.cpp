@@ -4,6 +4,7 @@
 
 #include "calc/Errors16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int OnePipeMsgIndexOutOfRange = 50500;
-constexpr int OnePipeMsgLossTooHigh = 60127;
 constexpr int OnePipeMsgDn = 56008;
 constexpr int OnePipeMsgMm = 56096;
 constexpr int OnePipeMsgM3h = 56100;
@@ -57,7 +56,7 @@ std::string TDKRKvDzt1Rur::SizeText(int size) const
 const TDynArray16& TDKRKvDzt1Rur::PresetTable(int size) const
 {
     if (size < 0 || size >= static_cast<int>(DnItems.size()))
-        throw EListError(FormatMessage16(OnePipeMsgIndexOutOfRange, {std::string("TDynArray")}));
+        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
     return DnItems[static_cast<size_t>(size)].Table;
 }
 
@@ -87,7 +86,7 @@ TDKDzt0* TDKRKvDzt1RurDat::SelectPreset(TDKDzt0*& element, double& share, double
                                         double y, double x, double, double required, double loopFlow)
 {
     const TDynArray16& table = Valve.PresetTable(ChosenSize);
-    if (table.Count() == 0) throw EListError(FormatMessage16(OnePipeMsgIndexOutOfRange, {std::string("TDynArray")}));
+    if (table.Count() == 0) throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
     int row = table.Count() - 1;
     double a = 0, b = 0;
     for (int r = 0; r < table.Count(); ++r) {
@@ -129,7 +128,7 @@ void TDKRKvDzt1RurDat::CheckResult(int, const TCheckContext& context, double flo
     const double q = flow / (KvValue != EmptyReal ? KvValue : 1000000.0);
     const double drop = 100 * q * q;
     if (AllowedDrop != EmptyReal && drop > AllowedDrop)
-        Errors16().AddErrorObjectNameValues(context, OnePipeMsgLossTooHigh, GetSymbol(), drop, AllowedDrop);
+        Errors16().AddErrorObjectNameValues(context, MsgLossTooHigh, GetSymbol(), drop, AllowedDrop);
 }
 
 // --- results

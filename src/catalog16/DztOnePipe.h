@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog16/DztData.h"
+#include "foundation/EmptyValues.h"
 
 class TDKRKvDzt1Rur : public TDKRKvDzt0 {
 public:
@@ -52,13 +53,13 @@ public:
                           double z, double required, double loopFlow);
 
     TDKRKvDzt1Rur& Valve;
-    double KvValue = -1e17;
-    double RadiatorPortKv = -1e17;
-    double BypassPortKv = -1e17;
-    double Preset = -1e17;
-    double ExtraState = -1e17;
+    double KvValue = EmptyReal;
+    double RadiatorPortKv = EmptyReal;
+    double BypassPortKv = EmptyReal;
+    double Preset = EmptyReal;
+    double ExtraState = EmptyReal;
     // The largest allowed drop, kPa.
-    double AllowedDrop = -1e17;
+    double AllowedDrop = EmptyReal;
 };
 
 void RegisterDztOnePipeClasses();

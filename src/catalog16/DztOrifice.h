@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "catalog16/DztData.h"
+#include "foundation/EmptyValues.h"
 
 // The bore (mm) that throttles the pressure (Pa) at a flow (m³/h) in a pipe of inner diameter
 // D (m), and the pressure a bore throttles.
@@ -23,13 +24,13 @@ class TDKKryzaDat : public TDKDztDat0 {
 public:
     explicit TDKKryzaDat(TDKKryza& item) : TDKDztDat0(item), Orifice(item) {}
 
-    bool IsListedPart() const override { return Diameter != -1e17; }
-    double Kv(int, double) override { return KvValue != -1e17 ? KvValue : 1000000.0; }
+    bool IsListedPart() const override { return Diameter != EmptyReal; }
+    double Kv(int, double) override { return KvValue != EmptyReal ? KvValue : 1000000.0; }
     double PressureLoss(int, double) override { return 0; }
     double PressureLossAtSetting(int size, double setting, double flow) override;
     double PressureLossFor(int size, double setting, double flow, double limit) override;
     TDKDzt0* Select(int size, double& pressure, int mode, double flow) override;
-    int DescriptionLineCount() override { return KvValue != -1e17 ? 1 : 0; }
+    int DescriptionLineCount() override { return KvValue != EmptyReal ? 1 : 0; }
     void DescriptionLine(int line, std::string& text) override;
     void DescriptionLine2(std::string& text) override;
     void DescriptionLine3(std::string& text) override;
@@ -40,9 +41,9 @@ public:
     void CheckResult(int size, const TCheckContext& context, double flow) override;
 
     TDKKryza& Orifice;
-    double KvValue = -1e17;
+    double KvValue = EmptyReal;
     // The bore in mm; empty without one.
-    double Diameter = -1e17;
+    double Diameter = EmptyReal;
 
 private:
     // The inner diameter (m) of the pipe at that size.

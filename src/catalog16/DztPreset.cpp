@@ -8,12 +8,12 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztCurves.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
-constexpr int PresetMsgIndexOutOfRange = 50500;
 constexpr double PresetKvTolerance = 0.0005;
 constexpr double PresetSettingTolerance = 0.1;
 
@@ -30,7 +30,7 @@ TDKDzt0* TDKRKvDzt::CreateData(bool) { return new TDKRKvDztDat(*this); }
 const TRDztDNItem& TDKRKvDzt::DnItem(int size) const
 {
     if (size < 0 || size >= static_cast<int>(DnItems.size()))
-        throw EListError(FormatMessage16(PresetMsgIndexOutOfRange, {std::string("TDynArray")}));
+        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
     return DnItems[static_cast<size_t>(size)];
 }
 
@@ -67,7 +67,7 @@ double TDKRKvDzt::PresetKvAt(int size, int preset) const
 {
     const TRDztDNItem& item = DnItem(size);
     if (preset < 0 || preset >= item.Table.Count())
-        throw EListError(FormatMessage16(PresetMsgIndexOutOfRange, {std::string("TDynArray")}));
+        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
     return item.Table.Real(preset, 1) * KvFactor;
 }
 

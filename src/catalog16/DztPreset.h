@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog16/DztData.h"
+#include "foundation/EmptyValues.h"
 
 class TDKRKvDzt : public TDKRKvDzt0 {
 public:
@@ -56,18 +57,18 @@ public:
     void CheckResult(int size, const TCheckContext& context, double flow) override;
 
     TDKRKvDzt& Valve;
-    double Authority = -1e17;
-    double PresetKv = -1e17;
-    double Setting = -1e17;
-    double PresetDpMax = -1e17;
+    double Authority = EmptyReal;
+    double PresetKv = EmptyReal;
+    double Setting = EmptyReal;
+    double PresetDpMax = EmptyReal;
     uint8_t Adjusted = 0;
-    double LastKv = -1e17;
+    double LastKv = EmptyReal;
     // The preset a variant is fixed at (-1 none): the placement takes it in whatever size it has
     // (the last preset where a size has fewer) and never presets itself.
     int FixedPreset = -1;
     // Two pressures the receivers compare before they call an authority too big (empty unset).
-    double CheckP = -1e17;
-    double CheckQ = -1e17;
+    double CheckP = EmptyReal;
+    double CheckQ = EmptyReal;
 
 private:
     double MinimumLossKv(int size, double flow, double kv);

@@ -8,6 +8,7 @@
 #include "catalog16/DztCurves.h"
 #include "foundation/Collections16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/NumUtils.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
@@ -35,7 +36,6 @@ constexpr uint32_t SdpSecondOnKv = 1u << 17;
 constexpr uint32_t SdpInterpolated = 1u << 19;
 constexpr uint32_t SdpSizeByFlow = 1u << 21;
 constexpr uint32_t SdpSecondScaled = 1u << 29;
-constexpr int SdpMsgLossTooHigh = 60127;
 constexpr int SdpMsgSetPressureTooHigh = 60133;
 constexpr int SdpMsgFlowTooHigh = 60135;
 constexpr int SdpMsgFlowTooLow = 60136;
@@ -695,7 +695,7 @@ void TDKSDPDat::CheckResult(int size, const TCheckContext& context, double flow)
     const std::string symbol = GetSymbol();
     const double loss = DztLossOfKv(flow, kv) / 1000.0;
     if (item && SdpSet(item->LossMax) && loss > item->LossMax)
-        errors.AddErrorObjectNameValues(context, SdpMsgLossTooHigh, symbol, loss, item->LossMax);
+        errors.AddErrorObjectNameValues(context, MsgLossTooHigh, symbol, loss, item->LossMax);
     if (FRegulator.IsCurveType()) {
         const double highest = RegMaxSettingValue(at, flow);
         if (SdpSet(highest) && !(highest >= DPst + SdpTolerance))

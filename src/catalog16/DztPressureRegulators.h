@@ -7,27 +7,28 @@
 #include <vector>
 
 #include "catalog16/DztData.h"
+#include "foundation/EmptyValues.h"
 
 // One setting row of a regulator size.
 struct TNastDPItem {
-    double Setting = -1e17;
-    double DPst = -1e17;
-    double QMin = -1e17;
-    double QMax = -1e17;
-    double A0 = -1e17, A1 = -1e17, A2 = -1e17, A3 = -1e17, A4 = -1e17;
+    double Setting = EmptyReal;
+    double DPst = EmptyReal;
+    double QMin = EmptyReal;
+    double QMax = EmptyReal;
+    double A0 = EmptyReal, A1 = EmptyReal, A2 = EmptyReal, A3 = EmptyReal, A4 = EmptyReal;
 };
 
 // One regulator size; KvPart below 0 is a fixed pressure loss of its magnitude in kPa.
 struct TSDPDNItem {
-    double KvMin = -1e17;
-    double Kvs = -1e17;
-    double KvPart = -1e17;
-    double QMin = -1e17;
-    double QMax = -1e17;
-    double LossMax = -1e17;
-    double Value5 = -1e17;
+    double KvMin = EmptyReal;
+    double Kvs = EmptyReal;
+    double KvPart = EmptyReal;
+    double QMin = EmptyReal;
+    double QMax = EmptyReal;
+    double LossMax = EmptyReal;
+    double Value5 = EmptyReal;
     std::string SizeName;
-    double A0 = -1e17, A1 = -1e17, A2 = -1e17, A3 = -1e17, A4 = -1e17;
+    double A0 = EmptyReal, A1 = EmptyReal, A2 = EmptyReal, A3 = EmptyReal, A4 = EmptyReal;
     std::vector<TNastDPItem> Settings;
 };
 
@@ -112,7 +113,7 @@ public:
     void DescriptionLine4(int, std::string& text) override;
     double SettingResult() const override { return Setting; }
     double FitSetPressure(double required, double flow) override;
-    double SetPressureSurplus() const override { return FSetPressureSurplus == -1e17 ? 0 : FSetPressureSurplus; }
+    double SetPressureSurplus() const override { return FSetPressureSurplus == EmptyReal ? 0 : FSetPressureSurplus; }
     double SetPressure() const override { return DPst; }
     double MaxSetPressure() const override;
 
@@ -127,14 +128,14 @@ public:
     // The regulator's size item; nil beyond its sizes.
     const TSDPDNItem* SizeItem(int size) const;
 
-    double DPst = -1e17;
-    double KvValue = -1e17;
-    double Setting = -1e17;
-    double Setting2 = -1e17;
-    double QMinOverride = -1e17;
-    double QMaxOverride = -1e17;
-    double DPstUsed = -1e17;
-    double FSetPressureSurplus = -1e17;
+    double DPst = EmptyReal;
+    double KvValue = EmptyReal;
+    double Setting = EmptyReal;
+    double Setting2 = EmptyReal;
+    double QMinOverride = EmptyReal;
+    double QMaxOverride = EmptyReal;
+    double DPstUsed = EmptyReal;
+    double FSetPressureSurplus = EmptyReal;
     double SizeReserve = 0;
     uint8_t SizeIndex = NoSize;
     std::string PartnerSymbol;
@@ -171,7 +172,7 @@ public:
     void DescriptionLine2(std::string& text) override;
     void DescriptionLine3(std::string& text) override;
 
-    double ValveSetting = -1e17;
+    double ValveSetting = EmptyReal;
 
 private:
     std::string BothSettings() const;

@@ -7,17 +7,16 @@
 #include "calc/HeatCarrier.h"
 #include "catalog16/DztCurves.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
-constexpr int RegulatorMsgIndexOutOfRange = 50500;
 constexpr int RegulatorMsgFlowTooLow = 60129;
 constexpr int RegulatorMsgFlowTooHigh = 60130;
 constexpr int RegulatorMsgMeterFlowTooLow = 60131;
 constexpr int RegulatorMsgMeterFlowTooHigh = 60132;
-constexpr int RegulatorMsgLossTooHigh = 60127;
 constexpr int RegulatorLastSize = 18;
 constexpr int RegulatorOwnLimitsKind = 10009;
 constexpr double RegulatorMaxSurplus = 300000.0;
@@ -48,7 +47,7 @@ std::string TDKRQT::SizeText(int size) const { return RegulatorSizeName(DnItems,
 const TRGDNItem& TDKRGDat::SizeItem(int size) const
 {
     if (size < 0 || size >= static_cast<int>(Sizes.size()) || Sizes[static_cast<size_t>(size)].Table.Count() == 0)
-        throw EListError(FormatMessage16(RegulatorMsgIndexOutOfRange, {std::string("TDynArray")}));
+        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
     return Sizes[static_cast<size_t>(size)];
 }
 
@@ -219,7 +218,7 @@ void TDKRGDat::CheckResult(int size, const TCheckContext& context, double flow)
     const double share = flow / KvValue;
     const double dp = 100.0 * share * share;
     const double dpMax = ownLimits ? 60.0 : 300.0;
-    if (dp > dpMax) Errors16().AddErrorObjectNameValues(context, RegulatorMsgLossTooHigh, GetSymbol(), dp, dpMax);
+    if (dp > dpMax) Errors16().AddErrorObjectNameValues(context, MsgLossTooHigh, GetSymbol(), dp, dpMax);
 }
 
 void TDKLCDat::CheckResult(int size, const TCheckContext& context, double flow)

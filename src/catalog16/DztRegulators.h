@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "catalog16/DztData.h"
+#include "foundation/EmptyValues.h"
 
 class TDKRG : public TDKRG0 {
 public:
@@ -54,11 +55,11 @@ public:
     double RegulatorMaxFlow() const;
 
     const std::vector<TRGDNItem>& Sizes;
-    double KvValue = -1e17;
-    double Setting = -1e17;
-    double WorkingFlow = -1e17;
-    double QminAll = -1e17;
-    double QmaxAll = -1e17;
+    double KvValue = EmptyReal;
+    double Setting = EmptyReal;
+    double WorkingFlow = EmptyReal;
+    double QminAll = EmptyReal;
+    double QmaxAll = EmptyReal;
     // 0 none, 1 l/h, 2 m³/h, 3 l/s, 4 l/min, 5 percent.
     uint8_t SettingUnit = 0;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog16/DztData.h"
+#include "foundation/EmptyValues.h"
 
 class TDztTsz : public TDztTsz0 {
 public:
@@ -61,7 +62,7 @@ public:
     double LossOffset() const override { return Authority; }
 
     TDztTsz& Series;
-    double Authority = -1e17;
+    double Authority = EmptyReal;
     // The member data that the last sizing chose; nil before.
     TDKDzt0* ChosenMember = nullptr;
 

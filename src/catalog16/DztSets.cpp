@@ -5,6 +5,7 @@
 #include "catalog16/DKRur0.h"
 #include "catalog16/DaneKat.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream.h"
 #include "foundation/StreamValues16.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int SetsMsgIndexOutOfRange = 50500;
 constexpr int SetsMsgManifoldXp = 56042;
 constexpr int SetsTextBytes = 15;
 constexpr int SetsOneSizeRow = 21;
@@ -32,7 +32,7 @@ constexpr char SetsZeroMaskWarning[] = "Bі№d w danych katalogowych. Zerowa ma
 
 [[noreturn]] void SetsIndexError(const char* table)
 {
-    throw EListError(FormatMessage16(SetsMsgIndexOutOfRange, {std::string(table)}));
+    throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string(table)}));
 }
 
 // A text of at most 14 characters in 15 bytes: the length byte, then the characters.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog16/DztData.h"
+#include "foundation/EmptyValues.h"
 
 // A named group of three element fittings.
 class TDztPolacz : public TDKDzt0 {
@@ -62,7 +63,7 @@ public:
     std::string SizeText(int) const override { return SizeCaption; }
 
     static constexpr int32_t EmptyInt32 = static_cast<int32_t>(0x80000001u);
-    double Value = -1e17;
+    double Value = EmptyReal;
     std::string SizeCaption;
 };
 
@@ -72,7 +73,7 @@ public:
     static constexpr uint16_t ClassCode = 324;
     struct TRow {
         std::string Text;
-        double Value = -1e17;
+        double Value = EmptyReal;
     };
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
@@ -97,7 +98,7 @@ public:
         int16_t Second = 0;
         int16_t Third = 0;
         std::string Text;
-        double Value = -1e17;
+        double Value = EmptyReal;
     };
     struct TSizeRow {
         uint32_t Mask = 0;
@@ -228,7 +229,7 @@ public:
     int SelectedSizeAt(int end, int size) const override { return end == 0 ? First : Second; }
     void PrepareSizes() override { First = Second = NoSize; }
     int32_t DnCode(int size) const override;
-    double SizeLimit(int) const override { return -1e17; }
+    double SizeLimit(int) const override { return EmptyReal; }
     uint32_t SizeAsMask(int i) const override { return Set2().SizeRow(i).Mask; }
     void StorePlacementState(TObjectStream16& s) override;
     void LoadPlacementState(TObjectStream16& s) override;

@@ -13,6 +13,7 @@
 #include "controls/Flibres.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Tools.h"
 #include "model/Dane.h"
@@ -26,9 +27,7 @@
 
 namespace {
 constexpr int GrzKonsMsgAskCancel = 50517;
-constexpr int GrzKonsMsgOutOfRange = 50522;
 constexpr int GrzKonsMsgNoSymbol = 60036;
-constexpr int GrzKonsMsgReplace = 53011;
 constexpr int GrzKonsMsgThickness = 53506;
 constexpr int GrzKonsMsgNoMaterial = 53507;
 constexpr int GrzKonsMsgFirstColumnHint = 53508;
@@ -368,14 +367,14 @@ bool TF_GrzKons::CheckData()
     const std::string pipeSymbol = Trim(ED_SymbolRur->GetText());
     if (pipeSymbol.empty()) return Refuse(ED_SymbolRur, 60023);
     if (!DaneKat || !DaneKat->FindPipe(pipeSymbol)) return Refuse(ED_SymbolRur, 60024, pipeSymbol);
-    if (!ED_DnMin->CheckRange(GrzKonsMsgOutOfRange) || !ED_DnMax->CheckRange(GrzKonsMsgOutOfRange)) return false;
+    if (!ED_DnMin->CheckRange(MsgValueOutOfRange) || !ED_DnMax->CheckRange(MsgValueOutOfRange)) return false;
     const double dnMin = ED_DnMin->GetValue(), dnMax = ED_DnMax->GetValue();
     if (DaneKat->CheckPipeDn(pipeSymbol, dnMin) == 2) return Refuse(ED_DnMin, 60025, pipeSymbol);
     if (DaneKat->CheckPipeDn(pipeSymbol, dnMax) == 2) return Refuse(ED_DnMax, 60025, pipeSymbol);
     if (dnMin > dnMax) return Refuse(ED_DnMin, 60027);
     if (CB_Lokalizacja->GetItemIndex() < 0) return Refuse(CB_Lokalizacja, 60026);
     for (TNumEdit16* e : {ED_LMax, ED_Bmin, ED_Bmax, ED_BSkok})
-        if (!e->CheckRange(GrzKonsMsgOutOfRange)) return false;
+        if (!e->CheckRange(MsgValueOutOfRange)) return false;
     if (ED_Bmax->GetValue() < ED_Bmin->GetValue()) return Refuse(ED_Bmin, 60028);
     return true;
 }
@@ -403,7 +402,7 @@ bool TF_GrzKons::CloseQuery()
     }
     if (!CheckData()) return false;
     if (ProjectDocument && ProjectDocument->FindFloorConstruction(symbol) && symbol != Trim(FOpenedSymbol))
-        return AskYesNoId(GrzKonsMsgReplace, {symbol}) == mrYes;
+        return AskYesNoId(MsgAskReplaceItem, {symbol}) == mrYes;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "catalog16/DaneKat0.h"
 #include "catalog16/KatMat.h"
 #include "controls/Edit16.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
@@ -19,11 +20,6 @@
 
 namespace {
 constexpr int MatWinHelp = 64001;
-constexpr int MatWinMsgAskDelete = 53009;
-constexpr int MatWinMsgReplace = 53011;
-constexpr int MatWinMsgCannotEdit = 53013;
-constexpr int MatWinMsgCannotDelete = 53014;
-constexpr int MatWinMsgOutOfRange = 50522;
 constexpr int MatWinSymbolColumns = 10;
 // The window's size, kept for the next window of the run.
 int MatWinKeptWidth = 0, MatWinKeptHeight = 0;
@@ -168,14 +164,14 @@ bool MatEditCheck(TForm* form, const MatEditFields& f, const std::string& startS
         return refuse(f.Symbol);
     }
     for (TNumEdit16* e : f.Numbers)
-        if (!e->CheckRange(MatWinMsgOutOfRange)) return false;
+        if (!e->CheckRange(MsgValueOutOfRange)) return false;
     const double normal = f.Numbers[0]->GetValue(), humid = f.Numbers[1]->GetValue();
     if (humidAboveNormal ? humid < normal : humid > normal) {
         ShowErrorFmtId(orderMsg);
         return refuse(f.Numbers[1]);
     }
     if (ownCatalog && ownCatalog->FindBySymbol(symbol) && symbol != Trim(startSymbol))
-        return AskYesNoId(MatWinMsgReplace, {symbol}) == mrYes;
+        return AskYesNoId(MsgAskReplaceItem, {symbol}) == mrYes;
     return true;
 }
 
@@ -508,10 +504,10 @@ void TFMaterialy::Btn_DelClick(TObject*)
     auto* item = dynamic_cast<TMatItem*>(LineItem(line));
     if (!item) return;
     if (!item->IsEditable()) {
-        ShowErrorFmtId(MatWinMsgCannotDelete, {item->GetSymbol()});
+        ShowErrorFmtId(MsgCannotDeletePredefined, {item->GetSymbol()});
         return;
     }
-    if (AskYesNoId(MatWinMsgAskDelete, {item->GetSymbol()}) != mrYes) return;
+    if (AskYesNoId(MsgAskDeleteItem, {item->GetSymbol()}) != mrYes) return;
     list->Items->Delete(line);
     TKat0* catalog = VisibleCatalog();
     catalog->Free(item);
@@ -525,7 +521,7 @@ void TFMaterialy::Btn_EditClick(TObject*)
     auto* item = dynamic_cast<TMatItem*>(LineItem(VisibleList()->GetItemIndex()));
     if (!item) return;
     if (!item->IsEditable()) {
-        ShowErrorFmtId(MatWinMsgCannotEdit, {item->GetSymbol()});
+        ShowErrorFmtId(MsgCannotEditPredefined, {item->GetSymbol()});
         return;
     }
     std::unique_ptr<TKatItem> copy = MatWinCopy(*item);

@@ -9,6 +9,7 @@
 #include "foundation/Collections16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int Kat0MsgReading = 50575;
 constexpr int Kat0MsgSaveFailed = 50576;
 constexpr int Kat0MsgNoItemInfo = 53001;
 constexpr int Kat0MsgNoProducerInfo = 53000;
@@ -298,7 +298,7 @@ void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSig
         return;
     }
     try {
-        THvFileStream s(Kat0MsgReading, fmOpenRead, *table, fileName);
+        THvFileStream s(MsgReadingCatalogs, fmOpenRead, *table, fileName);
         int32_t count = 0;
         int32_t capacity = 0;
         ReadHeader(s, count, capacity);
@@ -310,7 +310,7 @@ void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSig
         LoadFailed = true;
         if (CatUsageDataMode) return;
         SetCapacity(20);
-        if (reportErrors) ShowErrorCaption(Kat0MsgReading, FileMessage(fileName, e.Message));
+        if (reportErrors) ShowErrorCaption(MsgReadingCatalogs, FileMessage(fileName, e.Message));
     }
 }
 
@@ -390,7 +390,7 @@ bool TKat0::WriteFileSafely(const std::string& fileName, FileSignatureTable16& t
     std::string temp;
     TempFileNameFor(fileName, temp);
     try {
-        THvFileStream s(Kat0MsgReading, fmCreate, table, temp);
+        THvFileStream s(MsgReadingCatalogs, fmCreate, table, temp);
         write(s);
     } catch (const Exception& e) {
         DeleteFile(temp);
@@ -464,7 +464,7 @@ TObjectStream16& TKat0::GetStream()
 {
     if (!FStream) {
         if (!Signatures) throw EReadError("The catalog has no file");
-        FStream = std::make_unique<THvFileStream>(Kat0MsgReading, fmOpenRead, *Signatures, FileName);
+        FStream = std::make_unique<THvFileStream>(MsgReadingCatalogs, fmOpenRead, *Signatures, FileName);
     }
     return *FStream;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "catalog16/Kat0.h"
 #include "foundation/IntSets.h"
 #include "platform/gui/Edits.h"

@@ -6,13 +6,13 @@
 #include "catalog16/DKMenItemsDlg16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/IntSets.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-constexpr int KatalogMsgReading = 50575;
 constexpr int32_t KatalogBlankCapacity = 20;
 constexpr int32_t KatalogPullDownCapacity = 10;
 }  // namespace
@@ -42,7 +42,7 @@ TIndKatalog::TIndKatalog(const std::string& fileName, bool reportErrors, uint8_t
         FreeAll();
         if (CatUsageDataMode) return;
         SetCapacity(KatalogBlankCapacity);
-        if (reportErrors) ShowErrorCaption(KatalogMsgReading, FileMessage(fileName, e.Message));
+        if (reportErrors) ShowErrorCaption(MsgReadingCatalogs, FileMessage(fileName, e.Message));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "catalog16/FVarEdit.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/TypedItems16.h"
@@ -26,12 +27,6 @@ constexpr int VarKatMsgUnknown = 50506;
 constexpr int VarKatMsgNoValue = 50507;
 constexpr int VarKatMsgOutOfRange = 50509;
 constexpr int VarKatMsgMoreOpening = 50542;
-constexpr int VarKatMsgMoreClosing = 50543;
-constexpr int VarKatMsgNotANumber = 50544;
-constexpr int VarKatMsgSigns = 50545;
-constexpr int VarKatMsgNoArgument = 50546;
-constexpr int VarKatMsgBadOperator = 50547;
-constexpr int VarKatMsgDivByZero = 50548;
 
 TVarKatFormHandler& VarKatFormHandler()
 {
@@ -63,8 +58,8 @@ public:
     bool Run(double& value, std::string& errText)
     {
         double v = Sum();
-        if (!Failed && Pos < S.size()) Fail(VarKatMsgBadOperator, {Utf8Encode(S.substr(Pos, 1))});
-        if (!Failed && !std::isfinite(v)) Fail(VarKatMsgNotANumber, {Utf8Encode(S)});
+        if (!Failed && Pos < S.size()) Fail(MsgBadOperator, {Utf8Encode(S.substr(Pos, 1))});
+        if (!Failed && !std::isfinite(v)) Fail(MsgNotANumber, {Utf8Encode(S)});
         errText = Err;
         value = Failed ? EmptyReal : v;
         return !Failed;
@@ -92,7 +87,7 @@ private:
             if (op == U'*')
                 r *= p;
             else if (p == 0)
-                Fail(VarKatMsgDivByZero, {});
+                Fail(MsgDivByZero, {});
             else
                 r /= p;
         }
@@ -116,7 +111,7 @@ private:
     double Operand()
     {
         if (Pos >= S.size() || S[Pos] == U')') {
-            Fail(VarKatMsgNoArgument, {});
+            Fail(MsgNoArgument, {});
             return 0;
         }
         const char32_t c = S[Pos];
@@ -138,7 +133,7 @@ private:
         }
         if (c == U'.' || VarKatIsDigit(c)) return Number();
         if (VarKatIsSymbolStart(c)) return Variable();
-        Fail(VarKatMsgNotANumber, {Utf8Encode(S.substr(Pos))});
+        Fail(MsgNotANumber, {Utf8Encode(S.substr(Pos))});
         return 0;
     }
 
@@ -158,7 +153,7 @@ private:
             t.insert(point + 1, "0");
         double v = 0;
         const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (ec != std::errc() || end != t.data() + t.size()) Fail(VarKatMsgNotANumber, {text});
+        if (ec != std::errc() || end != t.data() + t.size()) Fail(MsgNotANumber, {text});
         return v;
     }
 
@@ -357,14 +352,14 @@ bool EvaluateVarExpression(const std::string& Text, const TVarKat* Cat, double& 
     if (s.empty()) return true;
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         if (VarKatIsSign(s[i]) && VarKatIsSign(s[i + 1])) {
-            ErrText = FormatMessage16(VarKatMsgSigns, {Utf8Encode(s.substr(i, 2))});
+            ErrText = FormatMessage16(MsgBadSigns, {Utf8Encode(s.substr(i, 2))});
             return false;
         }
     }
     int balance = 0;
     for (char32_t c : s) balance += c == U'(' ? 1 : (c == U')' ? -1 : 0);
     if (balance != 0) {
-        ErrText = FormatMessage16(balance > 0 ? VarKatMsgMoreOpening : VarKatMsgMoreClosing, {});
+        ErrText = FormatMessage16(balance > 0 ? VarKatMsgMoreOpening : MsgMoreClosing, {});
         return false;
     }
     // Looking a symbol up marks nothing in a catalog of variables.

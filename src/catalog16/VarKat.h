@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog16/Kat0.h"
+#include "foundation/EmptyValues.h"
 
 class TControl;
 class TWinControl;
@@ -27,7 +28,7 @@ public:
     bool Evaluate(const TVarKat* catalog);
 
     std::string ValueText;
-    double Value = -1e17;
+    double Value = EmptyReal;
     uint8_t ReadOnly = 0;
     uint8_t Invalid = 0;
 };

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatLookUp.h"

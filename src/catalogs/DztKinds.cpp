@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "calc/ErrorsWriter.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"

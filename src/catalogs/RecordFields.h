@@ -1,6 +1,5 @@
 #pragma once
-// Small helpers of the catalog modules' records: a field made on a record, and the object a
-// field's record shows.
+// Small helpers of the catalog modules' records: the object a field's record shows.
 #include <functional>
 
 #include "catalog/CatItems.h"
@@ -10,22 +9,12 @@
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
+#include "datafw/RecordField.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
 
 // Both editing modes of a catalog: its items may be changed.
 inline bool IsEditingMode(int32_t Mode) { return Mode == cdmEditItems || Mode == cdmEditandSelectItems; }
-
-// A new field of class F on Record, named and captioned.
-template <class F>
-F* NewRecordField(TJwDBRecord* Record, const char* Name, const char* Caption)
-{
-    auto* f = new F(Record);
-    f->SetName(Name);
-    f->SetCaption(Caption);
-    f->SetRecord(Record);
-    return f;
-}
 
 // The object linked to the field's record as the kind the handler works on; none otherwise.
 template <class T>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Progress.h"
+#include "controls/Progress.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "platform/gui/ComCtrls.h"

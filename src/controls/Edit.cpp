@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "controls/CommandMessages.h"

@@ -12,6 +12,7 @@
 #include "controls/Basic16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream.h"
 #include "foundation/Utils16.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int MsgOutOfRange16 = 51030;
-constexpr int MsgNotNumber16 = 50544;
 constexpr int PullButtonWidth = 17;
 constexpr double Real48Limit = 1.7e38;
 
@@ -519,7 +519,7 @@ void TNumEdit16::DoExit()
             if (!IsBlank16(ErrorMsg)) Hint = ErrorMsg;
             else if (v != EmptyReal) Hint = FormatMessage16(MsgOutOfRange16, {v, ValMin, ValMax});
             else if (VarKat) Hint = err;
-            else Hint = FormatMessage16(MsgNotNumber16, {text});
+            else Hint = FormatMessage16(MsgNotANumber, {text});
         }
     }
     TNumEdit0::DoExit();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "controls/dxBarForm.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"

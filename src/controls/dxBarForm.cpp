@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/SystemMenu.h"
+#include "foundation/SystemMenu.h"
 #include "foundation/Tools.h"
 
 bool GlobalShowHints = true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/EditTypes.h"
+#include "foundation/EmptyValues.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Format.h"
@@ -292,7 +293,7 @@ public:
     std::string ReplaceFieldMacros(const std::string& Text);
     virtual double GetMinValue() { return -1.1e17; }
     virtual double GetMaxValue() { return 1.1e17; }
-    virtual double GetIncrement() { return -1e17; }
+    virtual double GetIncrement() { return EmptyReal; }
     virtual int GetDecimals() { return 0; }
     virtual bool GetAsBoolean();
     virtual uint8_t GetAsBooleanExt();

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "datafw/LookUp.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"

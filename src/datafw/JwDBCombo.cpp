@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "datafw/LookUp.h"
 #include "foundation/Formatting.h"
 #include "foundation/SharedUtils.h"

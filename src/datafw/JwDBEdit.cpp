@@ -1,6 +1,6 @@
 #include "datafw/JwDBEdit.h"
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "catalog/CustomCat.h"
 #include "controls/dxBarForm.h"
 #include "datafw/JwDBBoolean.h"

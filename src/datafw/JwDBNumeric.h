@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datafw/JwDBString.h"
+#include "foundation/EmptyValues.h"
 
 using TJwFieldGetDoubleValue = std::function<void(TCustomJwField* Sender, double& Value)>;
 using TJwFieldSetDoubleValue = std::function<void(TCustomJwField* Sender, double Value)>;
@@ -37,7 +38,7 @@ class TCustomFloatField : public TJwNumericField {
 public:
     explicit TCustomFloatField(TComponent* AOwner);
 
-    double DefaultValue = -1e17;
+    double DefaultValue = EmptyReal;
     double Increment = 0;
     TJwFieldGetDoubleValue OnGetDefaultValue;
 
@@ -147,7 +148,7 @@ public:
     void StoreValue(TObjectStream& S) override;
 
 private:
-    double FValue = -1e17;
+    double FValue = EmptyReal;
     std::string FFormula;
 };
 

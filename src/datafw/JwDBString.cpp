@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"

@@ -4,7 +4,7 @@
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "foundation/Formatting.h"
 #include "platform/rtl/SysUtils.h"
 

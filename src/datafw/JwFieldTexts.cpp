@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "catalog/CatItems.h"
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "foundation/MsgBox16.h"

@@ -1,6 +1,7 @@
 // Fields: the value model (typed access, the text-setting cycle, the change event), the stored
 // forms of one value and the access to published properties of the linked object.
 #include "datafw/JwDB.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
@@ -44,7 +45,7 @@ uint8_t TCustomJwField::GetAsBooleanExt()
 double TCustomJwField::GetAsFloat()
 {
     ReportNoType("Double");
-    return -1e17;
+    return EmptyReal;
 }
 
 int32_t TCustomJwField::GetAsInteger()

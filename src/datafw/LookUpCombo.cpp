@@ -1,6 +1,6 @@
 #include "datafw/LookUpCombo.h"
 
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpList.h"
 #include "foundation/DrawRoutines.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "datafw/LookUpCtrls.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/DrawRoutines.h"

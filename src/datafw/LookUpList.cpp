@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DMGlyphs.h"
-#include "app/DMStyles.h"
+#include "foundation/DMGlyphs.h"
+#include "controls/DMStyles.h"
 #include "controls/JwHint.h"
 #include "datafw/LookUpCtrls.h"
 #include "foundation/Formatting.h"

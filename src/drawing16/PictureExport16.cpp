@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/MsgTitles.h"
+#include "foundation/MsgTitles.h"
 #include "datafw/ViewFormat.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjPicture.h"

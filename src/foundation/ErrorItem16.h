@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "platform/rtl/System.h"
 
 class TObjectStream16;
@@ -46,8 +47,8 @@ public:
     std::string Name3;
     int32_t IntValue = -32768;
     // Held as 6-byte reals in the record.
-    double Value1 = -1e17;
-    double Value2 = -1e17;
+    double Value1 = EmptyReal;
+    double Value2 = EmptyReal;
     TSectionId16 Section1;
     TSectionId16 Section2;
     int32_t ElementNo = static_cast<int32_t>(0x80000001u);

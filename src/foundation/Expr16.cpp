@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/EmptyValues.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream.h"
 #include "foundation/Symbols16.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int MsgNegativePower = 50502;
 constexpr int MsgMoreOpening = 50542;
-constexpr int MsgMoreClosing = 50543;
-constexpr int MsgNotANumber = 50544;
-constexpr int MsgSigns = 50545;
-constexpr int MsgNoArgument = 50546;
-constexpr int MsgBadOperator = 50547;
-constexpr int MsgDivByZero = 50548;
 
 constexpr double Real48Limit = 1.7e38;
 
@@ -241,7 +236,7 @@ int StrToReal16(const std::string& text, double& value)
     const std::string s = CleanText(text);
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         if (IsSign(s[i]) && IsSign(s[i + 1])) {
-            ShowErrorFmtId(MsgSigns, {s.substr(i, 2)});
+            ShowErrorFmtId(MsgBadSigns, {s.substr(i, 2)});
             return 1;
         }
     }

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/PingMultiThread.h"
+#include "foundation/PingMultiThread.h"
 #include "foundation/FileRoutines.h"
 #include "platform/net/Http.h"
 #include "platform/rtl/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "foundation/LinesItem.h"
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "datafw/DatModel.h"
 #include "datafw/LookUp.h"
 #include "platform/rtl/Format.h"

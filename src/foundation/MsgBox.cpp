@@ -5,7 +5,6 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Forms.h"
-#include "foundation/MsgBoxExt.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrTables.h"
@@ -19,6 +18,21 @@ std::string MessageTitles[6];
 std::string ImprintTexts[2];
 std::string AppFirmText;
 std::string AppTitleText;
+
+namespace {
+
+TMessageBoxWindow MessageBoxWindow = nullptr;
+
+// Where nobody can answer, a question gets the answer of its first (default) button.
+int DefaultAnswer(int flags)
+{
+    const auto& codes = ButtonSetCodes(flags);
+    return codes.empty() ? 0 : codes.front();
+}
+
+} // namespace
+
+void SetMessageBoxWindow(TMessageBoxWindow window) { MessageBoxWindow = window; }
 
 std::string ImprintLine()
 {
@@ -57,6 +71,7 @@ void AppendSilentLog(const std::string& line)
 // Shows the program's box over the active window's monitor and answers its result.
 int ShowInWindow(const std::string& text, const std::string& caption, int flags)
 {
+    if (!MessageBoxWindow) return DefaultAnswer(flags);
     TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
     const uint64_t activeSerial = active ? active->Serial() : 0;
     const TRect appRect = Application->GetWindowRect();
@@ -87,9 +102,7 @@ int ShowInWindow(const std::string& text, const std::string& caption, int flags)
             }
         }
     } restore{moved, appRect, activeSerial};
-    TF_MessageBoxExt box(text, caption, flags);
-    box.ShowModal();
-    return box.Result;
+    return MessageBoxWindow(text, caption, flags);
 }
 
 } // namespace
@@ -119,7 +132,11 @@ void InitMsgBoxUnit()
     SetShowExceptionHandler([](const std::string& message) { ShowError(message); });
 }
 
-void DoneMsgBoxUnit() { SetShowExceptionHandler(nullptr); }
+void DoneMsgBoxUnit()
+{
+    SetShowExceptionHandler(nullptr);
+    MessageBoxWindow = nullptr;
+}
 
 std::string SilentLogLine(const std::string& caption, const std::string& text)
 {
@@ -133,9 +150,7 @@ int ShowMessageBoxExt(const std::string& text, const std::string& caption, int f
     try {
         if (SilentMode) {
             if (SilentLogEnabled) AppendSilentLog(SilentLogLine(caption, text));
-            // Nobody can answer: the question gets the answer of its first (default) button.
-            const auto& codes = ButtonSetCodes(flags);
-            return codes.empty() ? 0 : codes.front();
+            return DefaultAnswer(flags);
         }
         if (IsAppDataCommandLine(false)) return 0;
         return ShowInWindow(text, caption, flags);

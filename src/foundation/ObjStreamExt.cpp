@@ -1,6 +1,6 @@
 #include "foundation/ObjStreamExt.h"
 
-#include "app/DMLanguages.h"
+#include "foundation/DMLanguages.h"
 #include "foundation/EmptyValues.h"
 
 TObjectStreamExt::TObjectStreamExt(int32_t Language) : TObjectStream(), FLanguage(Language) {}

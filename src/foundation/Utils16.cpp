@@ -10,6 +10,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
 #include "platform/gui/Controls.h"
@@ -25,9 +26,7 @@
 namespace {
 
 constexpr int MsgNoNumber = 50523;
-constexpr int MsgIndexOutOfRange = 50500;
 constexpr int MsgCapacityExceeded = 50501;
-constexpr int MsgCannotWrite = 50661;
 
 // Halves to even, for reals that may lie beyond the integer types.
 double RoundHalfEven(double x)

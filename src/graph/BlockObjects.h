@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "graph/PointObjects.h"
 
 class TCatBlockItem;
@@ -63,7 +64,7 @@ public:
     void Draw(TCanvas& DC, double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas&) override {}
     virtual bool CanChangeLayer() const { return false; }
-    double Real = -1e17;
+    double Real = EmptyReal;
 
 protected:
     // Fields after the point record, copied by CopyTo.

@@ -3,7 +3,7 @@
 // the middle button's temporary pan.
 #include <algorithm>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "controls/BarMenus.h"
 #include "foundation/EmptyValues.h"
 #include "graph/DrawToolState.h"

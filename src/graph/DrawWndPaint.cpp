@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "foundation/SharedUtils.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"

@@ -6,6 +6,7 @@
 
 #include "catalog/CustomCat.h"
 #include "datafw/LookUp.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
@@ -413,7 +414,7 @@ void TF_Rip::ShowParam()
     ED_Param->SetVisible(!caption.empty());
     if (c && !caption.empty()) {
         if (UsesDouble(id))
-            ED_Param->SetText(c->DoubleParam == -1e17 ? std::string() : Trim(RealToText(0, 1, c->DoubleParam)));
+            ED_Param->SetText(c->DoubleParam == EmptyReal ? std::string() : Trim(RealToText(0, 1, c->DoubleParam)));
         else
             ED_Param->SetText(c->IntParam < 0 && id != 9 ? std::string() : IntToStr(c->IntParam));
     }
@@ -477,7 +478,7 @@ void TF_Rip::TurnBy(double Degrees)
 {
     TRipCommand* c = SelectedCommand();
     if (!c || c->GetCommand() != 7) return;
-    double a = (c->DoubleParam == -1e17 ? 0 : c->DoubleParam) + Degrees;
+    double a = (c->DoubleParam == EmptyReal ? 0 : c->DoubleParam) + Degrees;
     while (a <= -360) a += 360;
     while (a >= 360) a -= 360;
     c->DoubleParam = a;

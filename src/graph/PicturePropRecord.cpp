@@ -23,7 +23,7 @@ namespace {
 
 constexpr uint32_t msgDefault = 3053;
 // Dates at or below this stand for none (as does 0, a picture never dated).
-constexpr double NoDate = -1e17;
+constexpr double NoDate = EmptyReal;
 
 void RegisterPictureObjectProperties()
 {

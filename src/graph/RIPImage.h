@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
 
 class TObjectStream;
@@ -42,7 +43,7 @@ public:
 
     uint8_t Format = 0;
     int32_t SpareInt = static_cast<int32_t>(0x80000001u);
-    double SpareReal = -1e17;
+    double SpareReal = EmptyReal;
     // Drawn always from the full picture, never through a reduced copy.
     mutable bool FullImage = true;
     bool UpdateMark = false;

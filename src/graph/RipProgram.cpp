@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "datafw/LookUp.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/TextToValue.h"
 #include "graph/RIPImage.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double EmptyParam = -1e17;
+constexpr double EmptyParam = EmptyReal;
 
 bool OneOf(int32_t Value, std::initializer_list<int32_t> Values)
 {

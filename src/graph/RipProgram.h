@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalog/CatItemKinds.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 
 class TCustomListBox;
@@ -33,7 +34,7 @@ public:
     // Negative: not set, the command's default applies.
     int32_t IntParam = -1;
     // -1e17: not set.
-    double DoubleParam = -1e17;
+    double DoubleParam = EmptyReal;
 
     // Runs the command on the raster library's current image, then keeps the image as the
     // result picture (and it stays the library's current image). Unset parameters take their

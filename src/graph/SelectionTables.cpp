@@ -11,7 +11,7 @@
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"

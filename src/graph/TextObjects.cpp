@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "app/TextEditor.h"
+#include "tables/TextEditor.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"

@@ -11,6 +11,7 @@
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "foundation/EmptyValues.h"
 
 class TDKDzt0;
 class TDzialka;
@@ -175,10 +176,10 @@ public:
     std::string Symbol;
     int16_t Dn = -32768;
     uint8_t OwnedByReceiver = 0;
-    double Kv = -1e17;
-    double EntryValue1 = -1e17;
-    double EntryValue2 = -1e17;
-    double PressureLoss = -1e17;
+    double Kv = EmptyReal;
+    double EntryValue1 = EmptyReal;
+    double EntryValue2 = EmptyReal;
+    double PressureLoss = EmptyReal;
     std::string RoomName;
 };
 

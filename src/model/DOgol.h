@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "platform/rtl/System.h"
 
 class TComponent;
@@ -32,10 +33,10 @@ public:
         std::string Symbol;  // at most 8 characters
         int16_t MinDn = EmptyInt16;
         int16_t MaxDn = EmptyInt16;
-        double Roughness = -1e17;  // mm; 0 takes the material's own
-        double Scale = -1e17;      // mm
-        double MinVelocityFactor = -1e17;
-        double MaxVelocityFactor = -1e17;
+        double Roughness = EmptyReal;  // mm; 0 takes the material's own
+        double Scale = EmptyReal;      // mm
+        double MinVelocityFactor = EmptyReal;
+        double MaxVelocityFactor = EmptyReal;
         bool operator==(const TPipeType&) const = default;
     };
 
@@ -85,22 +86,22 @@ public:
     static double ZoneTemperature(int zone);
     static std::string PipeTypeLetter(int index) { return std::string(1, static_cast<char>('A' + index)); }
 
-    double SourcePressureLoss = -1e17;
+    double SourcePressureLoss = EmptyReal;
     std::string ProjectName, Location, Designer;  // at most 50 characters each
     std::string HeatLoadFileName;                 // at most 255 characters
     int16_t Variant = EmptyInt16;
     int16_t Zone = NoZone;
     uint8_t Carrier = 0;  // 0 water, 1 ethylene glycol, 2 propylene glycol
-    double Concentration = -1e17;
+    double Concentration = EmptyReal;
     double ResultsOnlyValue = 1.0;
-    double StoredValue = -1e17;
-    double MinValveLoss = -1e17, MinRegulatorLoss = -1e17, MinThermostaticLoss = -1e17;
+    double StoredValue = EmptyReal;
+    double MinValveLoss = EmptyReal, MinRegulatorLoss = EmptyReal, MinThermostaticLoss = EmptyReal;
     int16_t GainsShare = 30;
-    double OutdoorTemperature = -1e17;
+    double OutdoorTemperature = EmptyReal;
     int16_t SupplyTemperature = EmptyInt16;
     int16_t TemperatureDifference = EmptyInt16;
-    double WaterVolume = -1e17;
-    double AvailablePressure = -1e17;
+    double WaterVolume = EmptyReal;
+    double AvailablePressure = EmptyReal;
     TParams Params;
     // The full-fittings-list switch as the record held it (loading clears the switch itself):
     // results keep the run's choice in it.

@@ -8,6 +8,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
@@ -20,7 +21,6 @@
 namespace {
 constexpr int DaneCmdMsgReplaceConstruction = 54009;
 constexpr int DaneCmdAnswerYes = 6;
-constexpr int DaneCmdMsgReading = 50577;
 constexpr int DaneCmdMsgOlderFile = 54010;
 constexpr int DaneCmdMsgNoConstructions = 54011;
 // Files from 3.00 on have the directory whose second entry is the constructions' position.
@@ -89,7 +89,7 @@ std::unique_ptr<TKatalog> TDane::ImportFloorConstructions(bool skipRead)
     const uint8_t version = ProjectFileTable16.VersionIndex;
     std::unique_ptr<TKatalog> constructions;
     try {
-        THvFileStream s(DaneCmdMsgReading, fmOpenRead, ProjectFileTable16, file);
+        THvFileStream s(MsgReadingData, fmOpenRead, ProjectFileTable16, file);
         if (ProjectFileTable16.VersionIndex > DaneCmdDirectoryVersion) {
             ShowErrorFmtId(DaneCmdMsgOlderFile, {file});
         } else {
@@ -105,7 +105,7 @@ std::unique_ptr<TKatalog> TDane::ImportFloorConstructions(bool skipRead)
             else constructions = std::move(read);
         }
     } catch (const Exception& e) {
-        ShowErrorCaption(DaneCmdMsgReading, FileMessage(file, e.Message));
+        ShowErrorCaption(MsgReadingData, FileMessage(file, e.Message));
     }
     SetFileVersionIndex16(ProjectFileTable16, version);
     return constructions;

@@ -314,7 +314,7 @@ void TDane::JoinRiserBelow(TPrzewod& c, v16::TGraphClipBoard& clipboard)
     c.TypeLetter = t->TypeLetter;
     c.InsulationSoundness = t->InsulationSoundness;
     c.Dn = t->Dn;
-    c.CalculatedLength = -1e17;
+    c.CalculatedLength = EmptyReal;
     t->Unlink();
     t->MarkRemoved();
     picture.FreeGraphObject(t);

@@ -16,6 +16,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVersionScope16.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/TextToValue.h"
@@ -29,9 +30,7 @@
 
 namespace {
 
-constexpr int DaneFileMsgReading = 50577;
 constexpr int DaneFileMsgSaving = 50578;
-constexpr int DaneFileMsgCannotWrite = 50661;
 constexpr int DaneFileMsgPicturesRead = 50589;
 constexpr int DaneFileMsgPalettesNotRead = 50587;
 constexpr int DaneFileMsgParametersNotRead = 50588;
@@ -90,12 +89,12 @@ TDane::TDane(TLoadFromFile, bool reportErrors)
     // The failure names the file read, not the default name the empty project then takes.
     const std::string fileName = ProjectFileName;
     try {
-        TDaneFileProgress progress(DaneFileMsgReading);
+        TDaneFileProgress progress(MsgReadingData);
         ReadProject();
     } catch (const Exception& e) {
         FreePictures();
         Initialise();
-        if (reportErrors) ShowErrorCaption(DaneFileMsgReading, FileMessage(fileName, e.Message));
+        if (reportErrors) ShowErrorCaption(MsgReadingData, FileMessage(fileName, e.Message));
     }
 }
 
@@ -103,7 +102,7 @@ void TDane::ReadProject()
 {
     // The file is read in one piece: its records are many small values.
     TObjectStream16 s;
-    ReadSignedFile16(DaneFileMsgReading, ProjectFileTable16, ProjectFileName, s);
+    ReadSignedFile16(MsgReadingData, ProjectFileTable16, ProjectFileName, s);
     const uint8_t version = ProjectFileTable16.VersionIndex;
     // Result objects a picture holds read in the results form of the file's version, whatever
     // results file was read before.
@@ -191,7 +190,7 @@ void TDane::ReadProject()
         if (withDirectory && directory[DaneFileParametersEntry] > s.GetSize())
             lost = Palettes->ReadFailure + "\r\n" + LoadResStr16(DaneFileMsgPalettesNotRead);
     }
-    if (!lost.empty()) ShowErrorCaption(DaneFileMsgReading, FileMessage(ProjectFileName, lost));
+    if (!lost.empty()) ShowErrorCaption(MsgReadingData, FileMessage(ProjectFileName, lost));
 
     if (TDaneKat0* materials = MaterialsData()) materials->MergeProjectMaterials(layered, resistance);
 
@@ -278,7 +277,7 @@ std::string TDane::WriteTemporary(const std::string& target, int captionId,
     try {
         temp = GetTempFileNameFor(target);
     } catch (const Exception&) {
-        ShowErrorFmtId(DaneFileMsgCannotWrite, {target});
+        ShowErrorFmtId(MsgCannotWrite, {target});
         return {};
     }
     try {
@@ -302,7 +301,7 @@ bool TDane::SaveProject()
     if (temp.empty()) return false;
     const bool backedUp = !Config().BackupData || KeepBackupCopy(target);
     if (!backedUp || std::rename(temp.c_str(), target.c_str()) != 0) {
-        ShowErrorFmtId(DaneFileMsgCannotWrite, {temp});
+        ShowErrorFmtId(MsgCannotWrite, {temp});
         return false;
     }
     Untitled = false;

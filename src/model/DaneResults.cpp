@@ -77,8 +77,8 @@ void TDOgol::StoreResults(TObjectStream16& s)
     Store(s);
     s.WriteBuffer(Summary.data(), SummarySize);
     WriteReal48Value16(s, Summary2);
-    WriteValue16<float>(s, Summary3 == -1e17 ? -1e10f : static_cast<float>(Summary3));
-    if (Summary4 == -1e17) Summary4 = 0;
+    WriteValue16<float>(s, Summary3 == EmptyReal ? -1e10f : static_cast<float>(Summary3));
+    if (Summary4 == EmptyReal) Summary4 = 0;
     WriteValue16<int16_t>(s, ResultsHundredths(Summary4));
     const TDateTime now = Now();
     int year, month, day, hour, minute, second, msec;

@@ -5,6 +5,7 @@
 
 #include "catalog16/Dzt0.h"
 #include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
 #include "model/ArmAkces.h"
 #include "model/Dane.h"
 #include "model/GrzPodl.h"
@@ -64,7 +65,7 @@ void TDane::CopyResultsToData(bool pipes, bool radiators, bool fittings, bool fl
             if (result->AssignedItem) fitting->SetSymbol(result->AssignedItem->GetSymbol());
             // A result without a preset keeps the one the designer gave.
             if (!DrtKeepsPreset(fitting->ObjectSubtype) && result->AssignedItem &&
-                result->AssignedItem->SettingResult() != -1e17)
+                result->AssignedItem->SettingResult() != EmptyReal)
                 fitting->EntryValue1 = result->AssignedItem->SettingResult();
             changed = true;
         });

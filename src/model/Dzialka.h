@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawing16/BasgrobjShapes.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 
 class TDKDzt0;
@@ -195,11 +196,11 @@ public:
     double FHeightDifference = 0;
     // Values of the calculation that results records carry: water temperature at the start (degC),
     // mass flow (kg/s), volume flow (m3/h), heat (W) and the value shown last in the results line.
-    double FInletTemperature = -1e17;
-    double Flow = -1e17;
-    double VolumeFlow = -1e17;
-    double DesignHeat = -1e17;
-    double ShownValue = -1e17;
+    double FInletTemperature = EmptyReal;
+    double Flow = EmptyReal;
+    double VolumeFlow = EmptyReal;
+    double DesignHeat = EmptyReal;
+    double ShownValue = EmptyReal;
     // Pa gathered along a run for its presets.
     double AvailablePressure = 0;
     // Links of the calculated tree (not owned); a partner mismatch pairs the section with none.
@@ -219,8 +220,8 @@ public:
     bool IsEquipmentConnection() const { return (StateFlags & sfEquipmentConnection) != 0; }
 
     // The design flow gathered from the receivers (kg/s), before the flat-station share.
-    double BaseFlow = -1e17;
-    double PressureLossValue = -1e17;
+    double BaseFlow = EmptyReal;
+    double PressureLossValue = EmptyReal;
     // Metres added to the section's length.
     double ExtraLength = 0;
     // Metres of rise that a manifold's outlet adds to the section in a calculation run.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
+
 class TDKDzt0;
 class TDzialka;
 struct TDztInfoItem;
@@ -27,8 +29,8 @@ public:
     int32_t Tag = 0;
     // 255 takes the section's size.
     int SizeIndex = 255;
-    double R1 = -1e17;
-    double R2 = -1e17;
+    double R1 = EmptyReal;
+    double R2 = EmptyReal;
     TDzialka* Section = nullptr;
 
     // The size the fitting is asked at.

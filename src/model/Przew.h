@@ -9,6 +9,7 @@
 
 #include "catalog16/DztInfo.h"
 #include "catalog16/KeptHeatEmission.h"
+#include "foundation/EmptyValues.h"
 #include "model/Przewod0.h"
 
 class TArmObject;
@@ -116,7 +117,7 @@ public:
 
     // Blank for no type; "A" to "R" one of the project's pipe types.
     char TypeLetter = ' ';
-    double CalculatedLength = -1e17;
+    double CalculatedLength = EmptyReal;
     // Percent; 0x8000 takes the project's default.
     int16_t InsulationSoundness = static_cast<int16_t>(0x8000);
     // 0x8000 or 0 lets the calculation choose.
@@ -129,14 +130,14 @@ public:
     uint8_t AutoBendCode = 0;
     uint8_t PreparationMark = 0;
     // Results of the calculation.
-    double HeatGain = -1e17;
+    double HeatGain = EmptyReal;
     // The emission the last heat-loss pass worked out, with its inputs: a pass over an unchanged
     // pipe takes it as it stands.
     TKeptHeatEmission KeptEmission;
-    double FittingsKvValue = -1e17;
-    double Velocity = -1e17;
-    double LocalLoss = -1e17;
-    double UnitLoss = -1e17;
+    double FittingsKvValue = EmptyReal;
+    double Velocity = EmptyReal;
+    double LocalLoss = EmptyReal;
+    double UnitLoss = EmptyReal;
     // DN of the chosen size row; 0x8000 without results.
     int16_t ResultDn = static_cast<int16_t>(0x8000);
     // Held in the pipe: a run fills the lists of thousands of pipes, each its own allocation before.
@@ -226,7 +227,7 @@ public:
     TRozdzielaczObject* FedManifold = nullptr;
     double AdditionalKv = 0;
     // The volume flow (m³/h) the fittings' Kv is computed for.
-    double CalcVolumeFlow() const { return VolumeFlow == -1e17 ? 0 : VolumeFlow; }
+    double CalcVolumeFlow() const { return VolumeFlow == EmptyReal ? 0 : VolumeFlow; }
 
 private:
     int16_t DefaultInsulationSoundness() const;

@@ -14,6 +14,7 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Symbols.h"
 #include "foundation/Utils16.h"
@@ -162,7 +163,7 @@ void TPrzewod::PrepareForCalculation()
 {
     CheckPipeSeries(*this);
     const double drawn = std::hypot(double(DX), double(DY)) / 100.0;
-    CalculatedLength = (EnteredLength != -1e17 ? EnteredLength : drawn) + ExtraLength;
+    CalculatedLength = (EnteredLength != EmptyReal ? EnteredLength : drawn) + ExtraLength;
     if (GetInsulationSoundness() == CalcNoDn && !CalcCooling())
         Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 4), CalcMsgNoInsulation, {});
     if (Dn != 0 && Dn != CalcNoDn) {
@@ -300,7 +301,7 @@ void TPrzewod::SelectDiameter()
     r0 = std::max(r0, lowest);
     const TDOgol* general = CalcGeneral();
     const double t = general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : 70;
-    const double g = Flow == -1e17 ? 0 : Flow;
+    const double g = Flow == EmptyReal ? 0 : Flow;
     const double volume = g / HeatCarrierDensity(t);
     DiameterIndex = series->SelectSize(m, r0, volume, DaneKat->SlotRoughness(SeriesIndex) / 1000,
                                        DaneKat->SlotScale(SeriesIndex) / 1000, DaneKat->SlotMaxFactor(SeriesIndex),
@@ -326,22 +327,22 @@ void TPrzewod::CalculateHeatLoss()
         Room->DesignTemperature == TDOgol::EmptyInt16)
         return;
     const double gain = series->HeatEmission(KeptEmission, DiameterIndex, GetInsulationSoundness(), InletTemperature(),
-                                             Room->DesignTemperature, Flow == -1e17 ? 0 : Flow, CalculatedLength,
+                                             Room->DesignTemperature, Flow == EmptyReal ? 0 : Flow, CalculatedLength,
                                              HeightDifference());
     HeatGain = gain > 0 ? gain : 0;
 }
 
 double TPrzewod::OutletTemperature()
 {
-    if (FInletTemperature == -1e17) return -1e17;
-    if (Flow == -1e17 || Flow <= 0 || HeatGain <= 0 || HeatGain == -1e17) return InletTemperature();
+    if (FInletTemperature == EmptyReal) return EmptyReal;
+    if (Flow == EmptyReal || Flow <= 0 || HeatGain <= 0 || HeatGain == EmptyReal) return InletTemperature();
     return InletTemperature() - HeatGain / (Flow * CalcSpecificHeat);
 }
 
 double TPrzewod::WaterVolume()
 {
     TDKRur* series = CalcSeries(SeriesIndex);
-    if (!series || DiameterIndex == 255 || CalculatedLength == -1e17 || CalculatedLength <= 0) return 0;
+    if (!series || DiameterIndex == 255 || CalculatedLength == EmptyReal || CalculatedLength <= 0) return 0;
     return series->WaterVolume(DiameterIndex, CalculatedLength);
 }
 
@@ -426,7 +427,7 @@ void TPrzewod::ComputeResultValues()
     TVectPicture16* picture = Layer ? GetPicture() : nullptr;
     if (!picture || picture->NameStr.empty() || picture->NameStr[0] != 'R' || ObjectKind == 77 || !DaneKat) {
         ResultDn = CalcNoDn;
-        Velocity = UnitLoss = LocalLoss = -1e17;
+        Velocity = UnitLoss = LocalLoss = EmptyReal;
         return;
     }
     const double flow = CalcVolumeFlow() / 3600;
@@ -460,7 +461,7 @@ void TPrzewod::AddToMaterials(TMaterialy& materials, TWyniki& results)
             results.AddSettingItem(entry.Item, this);
         } else if (!entry.PlacedObject) {
             uint8_t row = DiameterIndex;
-            materials.AddFitting(SeriesIndex, row, entry.Item, entry.Count, -1e17);
+            materials.AddFitting(SeriesIndex, row, entry.Item, entry.Count, EmptyReal);
         }
     }
 }

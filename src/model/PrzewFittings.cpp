@@ -14,6 +14,7 @@
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
 #include "catalog16/DztOnePipe.h"
+#include "foundation/EmptyValues.h"
 #include "model/ArmAkces.h"
 #include "model/Dzialka.h"
 #include "model/Armakce2.h"
@@ -192,14 +193,14 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
     entry.PlacedObject = &fitting;
     if (fitting.Flags & FitPlacedNearest) entry.EntryFlags = 0x140;
 
-    double kv = -1e17;
+    double kv = EmptyReal;
     ParseKvSymbol(fitting.Symbol, kv);
     if (fitting.Symbol.compare(0, 3, "KV=") == 0) {
-        if (kv == -1e17)
+        if (kv == EmptyReal)
             errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgNoKv, fitting.Symbol);
         else if (kv < 0.01 * (1 - 1e-9) || kv > 1000000.0 * (1 + 1e-9))
             errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgKvRange, fitting.Symbol);
-        entry.Item = new TDKSetKVDztDat(kv == -1e17 ? 0 : kv);
+        entry.Item = new TDKSetKVDztDat(kv == EmptyReal ? 0 : kv);
         if (!FittingList->Add(entry)) {
             delete entry.Item;
             errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgListFull, fitting.Symbol);
@@ -336,7 +337,7 @@ void SetKvResistance(TDzialka* section, double kv, TDKSetKVDztDat*& item, bool f
 {
     // A Kv this large takes no measurable pressure.
     constexpr double openKv = 1000000;
-    if (kv == -1e17) {
+    if (kv == EmptyReal) {
         if (item) item->KvValue = openKv;
         return;
     }
@@ -349,7 +350,7 @@ void SetKvResistance(TDzialka* section, double kv, TDKSetKVDztDat*& item, bool f
 
 double SetKvLossTerm(const TDzialka* section, const TDKSetKVDztDat* item)
 {
-    if (!section || !item || section->VolumeFlow == -1e17 || item->KvValue <= 0) return 0;
+    if (!section || !item || section->VolumeFlow == EmptyReal || item->KvValue <= 0) return 0;
     const double ratio = section->VolumeFlow / item->KvValue;
     return ratio * ratio;
 }
@@ -534,10 +535,10 @@ void TPrzewod::CheckValves()
         if (!placed) continue;
         if (!FitTrim(RoomSymbol).empty()) placed->RoomName = RoomSymbol;
         placed->Kv = entry.Item->Kv(size, flow);
-        placed->PressureLoss = placed->Kv > 0 ? (flow / placed->Kv) * (flow / placed->Kv) * 100000.0 : -1e17;
+        placed->PressureLoss = placed->Kv > 0 ? (flow / placed->Kv) * (flow / placed->Kv) * 100000.0 : EmptyReal;
         // A one-pipe valve shows the Kv of its two ports together, once its preset gave them.
         auto* onePipe = kind == 71 ? dynamic_cast<TDKRKvDzt1RurDat*>(entry.Item) : nullptr;
-        if (onePipe && onePipe->RadiatorPortKv != -1e17 && onePipe->BypassPortKv != -1e17)
+        if (onePipe && onePipe->RadiatorPortKv != EmptyReal && onePipe->BypassPortKv != EmptyReal)
             placed->Kv = onePipe->RadiatorPortKv + onePipe->BypassPortKv;
     }
 }
@@ -554,7 +555,7 @@ bool FitMarksMove(int kind) { return kind >= 21 && kind <= 24; }
 void FitZeroDrawnLength(TDzialka* section)
 {
     auto* pipe = dynamic_cast<TPrzewod*>(section);
-    if (pipe && pipe->EnteredLength == -1e17 && pipe->CalculatedLength != -1e17) pipe->CalculatedLength = 0;
+    if (pipe && pipe->EnteredLength == EmptyReal && pipe->CalculatedLength != EmptyReal) pipe->CalculatedLength = 0;
 }
 
 } // namespace

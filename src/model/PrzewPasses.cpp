@@ -7,6 +7,7 @@
 #include "calc/HeatCarrier.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
+#include "foundation/EmptyValues.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/FlatStation.h"
@@ -21,7 +22,7 @@ constexpr double PassNoFlow = 1e-9;
 
 bool PassIsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
 
-double PassValue(double v) { return v == -1e17 ? 0 : v; }
+double PassValue(double v) { return v == EmptyReal ? 0 : v; }
 
 // The general data's design supply and return temperatures.
 void PassDesignTemperatures(double& supply, double& ret)
@@ -147,9 +148,9 @@ void ReturnFlowsPass(TDzialka* section)
         else
             section->FInletTemperature /= section->BaseFlow;
     } else if (section->ObjectKind == PassFlatStationKind) {
-        if (section->Flow == -1e17) section->Flow = PassDesignFlow(*section);
+        if (section->Flow == EmptyReal) section->Flow = PassDesignFlow(*section);
     } else {
-        section->BaseFlow = section->Flow != -1e17 ? section->Flow : PassDesignFlow(*section);
+        section->BaseFlow = section->Flow != EmptyReal ? section->Flow : PassDesignFlow(*section);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/EmptyValues.h"
 #include "model/HvVectPicture.h"
 #include "foundation/CachedCast.h"
 
@@ -201,7 +202,7 @@ void TPrzewod0::MergeAt(v16::TConnector* node)
     if (!p->SameDataAs(*q)) return;
 
     const int16_t state = p->DrawState;
-    p->EnteredLength = -1e17;
+    p->EnteredLength = EmptyReal;
     v16::TConnector* qFar = qStartHere ? q->EndNode : q->StartNode;
     const int32_t qfx = qStartHere ? Pipe0EndX(*q) : q->X, qfy = qStartHere ? Pipe0EndY(*q) : q->Y;
     const int32_t pfx = pStartHere ? Pipe0EndX(*p) : p->X, pfy = pStartHere ? Pipe0EndY(*p) : p->Y;
@@ -390,7 +391,7 @@ v16::TConnector* TPrzewod0::JoinAt(v16::TConnector* node, TPrzewod0& c, int32_t&
     copy->SetGeometry(jx, jy, SubCoord16(ex, jx), SubCoord16(ey, jy));
     if (TLayer16* layer = PipeLayerForKind(c.GetPicture(), c.ObjectKind); layer || c.Layer)
         (layer ? layer : c.Layer)->AddObject(copy);
-    if (c.EnteredLength != -1e17 && before > 0) {
+    if (c.EnteredLength != EmptyReal && before > 0) {
         copy->EnteredLength = c.EnteredLength * std::hypot(double(copy->DX), double(copy->DY)) / before;
         c.EnteredLength -= copy->EnteredLength;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "model/Dzialka.h"
 
 // Kinds of the bypasses, which never join each other.
@@ -25,7 +26,7 @@ public:
     TPrzewod0(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TDzialka(X1, Y1, X2, Y2) {}
 
     // Metres as the user typed it; -1e17 when not given.
-    double EnteredLength = -1e17;
+    double EnteredLength = EmptyReal;
     void SetLength(double value) { EnteredLength = value; }
 
     // A node of the pipe lets it go: the objects staying put move to a new node, and two
@@ -42,7 +43,7 @@ public:
     v16::TConnector* JoinAt(v16::TConnector* node, TPrzewod0& c, int32_t& jx, int32_t& jy);
 
     // Whether the pipe and c may merge; the descendants compare their data.
-    virtual bool SameDataAs(const TPrzewod0& c) const { return EnteredLength == -1e17 && c.EnteredLength == -1e17; }
+    virtual bool SameDataAs(const TPrzewod0& c) const { return EnteredLength == EmptyReal && c.EnteredLength == EmptyReal; }
 
     // The three lines of the pipe's label: size, values and the designation.
     virtual void GetLabelLines(std::string& sizeLine, std::string& valuesLine, std::string& designation) = 0;

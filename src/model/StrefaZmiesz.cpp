@@ -1,6 +1,7 @@
 #include "model/StrefaZmiesz.h"
 
 #include "calc/HeatCarrier.h"
+#include "foundation/EmptyValues.h"
 #include "model/Zmiesz.h"
 
 TStrefaZmiesz::TStrefaZmiesz(TDzialka* section, int32_t level) : TOdbiornik(0, 0, 0, 0), Level(level)
@@ -17,12 +18,12 @@ TStrefaZmiesz::TStrefaZmiesz(TDzialka* section, int32_t level) : TOdbiornik(0, 0
     const uint8_t variant = MixingSystem ? MixingSystem->ObjectSubtype : 0;
     ObjectKind = variant == 3 || variant == 4 ? AdmixingKind : Kind;
     SetStyle(variant);
-    SetInletTemperature(MixingSystem ? MixingSystem->TZmiesz : -1e17);
+    SetInletTemperature(MixingSystem ? MixingSystem->TZmiesz : EmptyReal);
     FHeightDifference = MixingSystem ? MixingSystem->PrimaryHeight() : 0;
     DesignHeat = 0;
     FAddedPressure = 0;
     CalcValues[0] = 0;
-    NeededPressure = -1e17;
+    NeededPressure = EmptyReal;
     PrimaryPressure = RequiredPumpPressure = 0;
 }
 
@@ -79,13 +80,13 @@ double TStrefaZmiesz::GravityPressure()
 double TStrefaZmiesz::PressureLoss()
 {
     const uint8_t v = ObjectSubtype;
-    if ((v == 3 || v == 4) && NeededPressure != -1e17) return NeededPressure;
+    if ((v == 3 || v == 4) && NeededPressure != EmptyReal) return NeededPressure;
     return 0;
 }
 
 double TStrefaZmiesz::ComputeFlow(double, double)
 {
-    Flow = Parent ? Parent->Flow : -1e17;
+    Flow = Parent ? Parent->Flow : EmptyReal;
     return Flow;
 }
 

@@ -4,6 +4,7 @@
 // drawn, stored or put on a layer.
 #include <cstdint>
 
+#include "foundation/EmptyValues.h"
 #include "model/Odbior.h"
 
 class TZmieszObject;
@@ -41,7 +42,7 @@ public:
     double CalculateDesignOutput(double) override { return 0; }
     double CalculateActualOutput(double heat) override;
 
-    double NeededPressure = -1e17;
+    double NeededPressure = EmptyReal;
     TDzialka* ReturnSection = nullptr;
     TDzialka* SupplySection = nullptr;
     // The zone's own mixing system; the section's is TDzialka::MixingSystem.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "model/Zcgrz.h"
 
 class TPrzewod;
@@ -66,8 +67,8 @@ public:
     void CheckHeatSource();
 
     std::string SymbolText;
-    double ValueA = -1e17;
-    double ValueB = -1e17;
+    double ValueA = EmptyReal;
+    double ValueB = EmptyReal;
     int16_t SupplyTemperature = static_cast<int16_t>(0x8000);
     int16_t TemperatureDifference = static_cast<int16_t>(0x8000);
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "datafw/DMSystem.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
@@ -16,6 +17,7 @@
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
 #include "printing/PrintData.h"
+#include "printing/PrintForms.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Printers.h"
 
@@ -289,6 +291,36 @@ TDM_Printing::~TDM_Printing()
 void TDM_Printing::ResetPrintFont()
 {
     if (PrintFont) AssignDefaultFont(*PrintFont);
+}
+
+namespace {
+
+// The record of the spreadsheet export file name.
+void MakeStandardFiles(TDM_System& System)
+{
+    System.R_StandardFiles = std::make_unique<TJwDBRecord>(nullptr);
+    System.R_StandardFiles->SetName("R_StandardFiles");
+    auto* name = NewRecordField<TEventStringField>(System.R_StandardFiles.get(), "PF_ExcellFileName", "Имя файла");
+    name->SetBtnStyle(btnsDots);
+    name->OnGetText = [](TCustomJwField*, std::string& Text, bool, bool&) { Text = ExcelFileName; };
+    name->OnSetText = [](TCustomJwField*, const std::string& Text, bool&) { ExcelFileName = Text; };
+    // The button and the help both pick the name in the save dialog.
+    auto pick = [name](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
+        std::string chosen = Text;
+        if (!ExecuteExcelFileDialog(chosen)) return;
+        name->SetAsString(chosen);
+        if (OnSetText) OnSetText(Sender, chosen, {});
+    };
+    name->OnPullDown = [pick](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int,
+                              int, int) { pick(Sender, OnSetText, Text); };
+    name->OnHelp = pick;
+}
+
+}  // namespace
+
+void RegisterPrintingSystemPart()
+{
+    RegisterSystemModulePart("Printing", {MakeStandardFiles, [] { TDM_Printing::ResetPrintFont(); }});
 }
 
 void CreatePrintingDataModule()

@@ -79,6 +79,9 @@ void RefreshPaperLookUps(TJwDBRecord& Record);
 
 extern TDM_Printing* DM_Printing;
 void CreatePrintingDataModule();
+// Registers the printing part of the system module: the record of the spreadsheet export file
+// name, and the print font reset with the module's fonts.
+void RegisterPrintingSystemPart();
 void FreePrintingDataModule();
 
 // Makes the printer with Index the current one unless Index is -1 or already current.

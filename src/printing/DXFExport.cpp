@@ -8,6 +8,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr uint32_t DXFSameLayerNamesMsg = 52034;
 constexpr uint32_t DXFOnlyMsg = 83041;
-constexpr uint32_t DXFCannotSaveMsg = 2953;
 
 // The file name without its folder, its letters a to z upper-cased.
 std::string PictureBlockName(const std::string& fileName)
@@ -141,12 +141,12 @@ bool ExportPictureToDXF(const std::string& target, TVectPicture16& picture, bool
     // Only a file that reads back as a drawing takes the target's place.
     if (!TDM_Hv16_32Server::ResaveDxf(temp)) {
         DeleteFile(temp);
-        ShowErrorFmtById(DXFCannotSaveMsg, {target});
+        ShowErrorFmtById(MsgCannotSave, {target});
         return false;
     }
     if (makeBackup && FileExists(target)) KeepBackupCopy(target);
     // One rename puts the new file in place; when it fails (2953) the old target stays.
-    if (!MoveFileOver(temp, target, DXFCannotSaveMsg)) {
+    if (!MoveFileOver(temp, target, MsgCannotSave)) {
         DeleteFile(temp);
         return false;
     }
@@ -162,6 +162,6 @@ bool ExportPictureToDXF(const std::string& target, TVectPicture16& picture, bool
         }
         if (!saved) failed.push_back(name);
     }
-    for (const std::string& name : failed) ShowErrorFmtById(DXFCannotSaveMsg, {name});
+    for (const std::string& name : failed) ShowErrorFmtById(MsgCannotSave, {name});
     return true;
 }

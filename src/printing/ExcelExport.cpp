@@ -13,6 +13,7 @@
 
 #include "controls/LinesDataSource.h"
 #include "foundation/DrawRoutines.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/MSUnicode.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
@@ -60,7 +61,7 @@ bool IsEmptyCellValue(int32_t kind, double value)
     case 3: return value == emptyInteger || value == emptyInteger32;
     case 4: return value == 0xFFFF || value == emptyInteger || value == emptyInteger32;
     case 5: return value == 255 || value == emptyInteger || value == emptyInteger32;
-    case 7: return value == -1e17;
+    case 7: return value == EmptyReal;
     default: return false;
     }
 }

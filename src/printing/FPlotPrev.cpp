@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DialogControls.h"
+#include "foundation/DialogControls.h"
 #include "controls/JwTabsClassic.h"
 #include "datafw/JwDB.h"
 #include "drawing16/VectPicture16.h"

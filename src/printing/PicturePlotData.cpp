@@ -9,6 +9,7 @@
 #include "drawing16/GraphCon.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "foundation/ObjStream16.h"
@@ -37,7 +38,6 @@ constexpr uint32_t PlotPrinterMissingMsg = 2685;
 constexpr uint32_t PlotPageMsg = 2160;
 constexpr uint32_t PlotToFileMsg = 2885;
 constexpr uint32_t PlotFilesMsg = 2886;
-constexpr uint32_t PlotInUseMsg = 2633;
 constexpr uint32_t DataTextMsg = 2897, ResultsTextMsg = 2898, DataPictureMsg = 2247, ResultsPictureMsg = 2248;
 constexpr int PlotFileHelpContext = 60180;
 constexpr int32_t EmptyLength = static_cast<int32_t>(0x80000001u);
@@ -100,7 +100,7 @@ std::string PlotPictureText(const std::string& Name, bool Results, uint32_t Opti
     }
 }
 
-void RaisePictureInUse(const std::string& Name) { throw EPrinter(FmtLoadStr(PlotInUseMsg, {Name})); }
+void RaisePictureInUse(const std::string& Name) { throw EPrinter(FmtLoadStr(MsgInUseElsewhere, {Name})); }
 
 void CutExtentToWindow(TRect& Extent, const TRect& Visible)
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DialogControls.h"
-#include "app/PrintDialogs.h"
+#include "foundation/DialogControls.h"
+#include "controls/PrintDialogs.h"
 #include "controls/JwTabsClassic.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"

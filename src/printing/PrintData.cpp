@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 #include "calc/DiagLists.h"
 #include "controls/LinesDataSource.h"
 #include "datafw/JwDB.h"
@@ -15,6 +15,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Tools.h"
@@ -46,14 +47,12 @@ namespace {
 constexpr uint32_t PrintFooterMsg = 2910;
 constexpr uint32_t PrintNoLayoutMsg = 2632;
 constexpr uint32_t PrintMarginsMsg = 2680;
-constexpr uint32_t PrintMemberInUseMsg = 2633;
 constexpr uint32_t NoPrinterMsg = 2944;
 constexpr uint32_t PrintNoLayoutNamedMsg = 2634;
 constexpr uint32_t PrintingPageMsg = 2641;
 constexpr uint32_t PrintToFileMsg = 2883;
 constexpr uint32_t PrintFilesMsg = 2884;
 constexpr uint32_t AllFilesMsg = 2854;
-constexpr uint32_t CannotSaveMsg = 2953;
 constexpr int PrintFileHelpContext = 60170;
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -120,7 +119,7 @@ bool ReportUnwritablePrintFile(const std::string& FileName)
     try {
         std::unique_ptr<TFileStream> probe(new TFileStream(FileName, existed ? fmOpenWrite : fmCreate));
     } catch (const std::exception&) {
-        ShowErrorFmtById(CannotSaveMsg, {FileName});
+        ShowErrorFmtById(MsgCannotSave, {FileName});
         return true;
     }
     if (!existed) DeleteFile(FileName);
@@ -1103,7 +1102,7 @@ void TGroupPrintData::ClearViewFormatItems()
 void TGroupPrintData::AddPrintData(TPrintData* Member)
 {
     if (!Member) return;
-    if (Member->InUse) throw EPrinter(FmtLoadStr(PrintMemberInUseMsg, {Member->GetName()}));
+    if (Member->InUse) throw EPrinter(FmtLoadStr(MsgInUseElsewhere, {Member->GetName()}));
     FMembers.push_back(Member);
     Member->Group = this;
     Member->InUse = true;

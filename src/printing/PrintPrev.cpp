@@ -4,14 +4,15 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/MessageIds.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/StrTables.h"
 #include "foundation/Tools.h"
 #include "printing/PrintData.h"
-#include "app/DMPopupMenus.h"
-#include "app/PrintDialogs.h"
+#include "controls/DMPopupMenus.h"
+#include "controls/PrintDialogs.h"
 #include "graph/Units.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Edits.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr uint32_t PreviewDataInUseMsg = 2633;
 constexpr int PrevMargin = 12;
 constexpr int PrevShadow = 4;
 
@@ -58,7 +58,7 @@ void TPrintPrev::SetPrintData(TPrintData* Value)
 {
     // Data shown elsewhere, in a group or being printed is not taken.
     if (Value && Value != FPrintData && Value->InUse)
-        throw EPrinter(FmtLoadStr(PreviewDataInUseMsg, {Value->GetName()}));
+        throw EPrinter(FmtLoadStr(MsgInUseElsewhere, {Value->GetName()}));
     if (FPrintData && FPrintData != Value) {
         FPrintData->RemoveFreeNotification(this);
         FPrintData->InUse = false;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/Config.h"
-#include "app/Fmainadd.h"
+#include "calc/ShownResults.h"
 #include "calc/DMErrors.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/CustomCat.h"
@@ -560,7 +560,7 @@ TPrintData* TDM_Hv16_32Server::MaterialsPrintSource(int Bit) const
 void TDM_Hv16_32Server::BuildGroupPrint()
 {
     GroupPrintData->ClearMembers();
-    if (LoadResults()) {
+    if (ShownResults().Load()) {
         ApplyParameterLayout(*GroupPrintData->GetPageLayOut());
         // The equipment modules make their tables when first asked for.
         const std::pair<TLinesPrintData*, TResEquipmentTables*> equipment[] = {
@@ -663,7 +663,7 @@ void TDM_Hv16_32Server::RebuildPlotData()
         if (PicturesPlotData->GetPictureCount() == 0 && ProjectDocument->CurrentPicture)
             PicturesPlotData->AddPicture(ProjectDocument->CurrentPicture);
     }
-    const bool results = LoadResults();
+    const bool results = ShownResults().Load();
     PicturesPlotRes->Clear();
     if (results && Wyniki)
         for (auto& p : Wyniki->Pictures)
@@ -694,7 +694,7 @@ void TDM_Hv16_32Server::ShowPlotPreview()
         ShowErrorById(MsgNoPrinter);
         return;
     }
-    LoadResults();
+    ShownResults().Load();
     RebuildPlotData();
     if (!FPlotPreview) FPlotPreview = new TF_PlotPrevHv(Application->MainForm);
     try {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/DMPopupMenus.h"
-#include "app/Fmainadd.h"
+#include "controls/DMPopupMenus.h"
+#include "calc/ShownResults.h"
 #include "controls/JwTabsClassic.h"
 #include "drawing16/VectPicture16.h"
 #include "model/Dane.h"
@@ -190,7 +190,7 @@ void TF_PlotPrevHv::SelectPlotDataTab(int Index)
 
 void TF_PlotPrevHv::RefreshPreview()
 {
-    LoadResults();
+    ShownResults().Load();
     const int remembered = TS_Pictures->GetTabIndex();
     FillPictures();
     if (FPlotData && remembered >= 0 && remembered < FPlotData->GetPictureCount())

@@ -1,6 +1,6 @@
 #include "results/FPrintPrevHv.h"
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "printing/PrintData.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/Lines16.h"
 
 class TDKDzt0;
@@ -55,7 +56,7 @@ public:
     void GetText(int32_t line, int32_t column, std::string& text) override;
     const TDKDzt0* Item = nullptr;
     // The empty real when the item has none.
-    double Parameter = -1e17;
+    double Parameter = EmptyReal;
     int32_t Count = 0;
     // Overrides the item's catalog number for the size when not empty.
     std::string CatNumber;
@@ -94,9 +95,9 @@ public:
     const TDKGrz0* Item = nullptr;
     double SizeTotal = 0;
     int32_t CountTotal = 0;
-    double V = -1e17;
-    double M = -1e17;
-    double Price = -1e17;
+    double V = EmptyReal;
+    double M = EmptyReal;
+    double Price = EmptyReal;
 };
 
 class TMGrzSumGlobal : public TMGrzSumLocal {
@@ -113,9 +114,9 @@ public:
     int32_t GetMinPrnLines(int32_t line) override { return line == 0 ? 1 : -1; }
     void Add(double v, double m, double price, double length);
     uint8_t Series = 0;
-    double V = -1e17;
-    double M = -1e17;
-    double Price = -1e17;
+    double V = EmptyReal;
+    double M = EmptyReal;
+    double Price = EmptyReal;
     double Length = 0;
 };
 
@@ -132,8 +133,8 @@ public:
     int32_t GetMinPrnLines(int32_t line) override { return line == 0 ? 1 : -1; }
     void Add(double price, double v, int32_t count);
     int32_t CountTotal = 0;
-    double Price = -1e17;
-    double V = -1e17;
+    double Price = EmptyReal;
+    double V = EmptyReal;
 };
 
 class TMDztSumGlobal : public TMDztSumLocal {

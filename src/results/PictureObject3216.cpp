@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
 #include "graph/PictureObject.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // The empty date of the stored form.
-constexpr double PicEmptyDate = -1e17;
+constexpr double PicEmptyDate = EmptyReal;
 // A file that holds no drawing, with the file's name and the reason.
 constexpr uint32_t PicMsgNotLoaded = 2254;
 constexpr uint32_t PicMsgNoDrawing = 2256;

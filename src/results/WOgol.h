@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/FileVersionScope16.h"
 #include "foundation/Utils16.h"
 #include "model/DOgol.h"
@@ -35,16 +36,16 @@ public:
     TDzialka* SupplyRoot = nullptr;
 
     // W; the output kept back for filling a buffer (0 once read when the file has none).
-    double BufferReserve = -1e17;
+    double BufferReserve = EmptyReal;
     // W; the source output needed in summer.
-    double QSummer = -1e17;
-    double ValueA = -1e17;
-    double ValueB = -1e17;
+    double QSummer = EmptyReal;
+    double ValueA = EmptyReal;
+    double ValueB = EmptyReal;
     v16::TDateTime CalcDate;
     double Factor = 1.0;
     double Factor2 = 1.0;
     // W; the source output needed in winter.
-    double QWinter = -1e17;
+    double QWinter = EmptyReal;
     // l; the installation's water volume, worked out after reading.
-    double InstallationWaterVolume = -1e17;
+    double InstallationWaterVolume = EmptyReal;
 };

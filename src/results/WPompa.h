@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 
 class TAkcesObject;
@@ -19,7 +20,7 @@ public:
     // pump counts as one of the mixing pumps.
     struct TMixingPumpSide {
         int Section = 0;
-        double Flow = -1e17;
+        double Flow = EmptyReal;
         bool Counted = false;
     };
     static TMixingPumpSide MixingPumpSide(int subtype, double g1, double g2);
@@ -33,20 +34,20 @@ public:
 
     TSectionId16 Section;
     // Pa.
-    double DP = -1e17;
-    double DPWater = -1e17;
+    double DP = EmptyReal;
+    double DPWater = EmptyReal;
     // kg/s.
-    double G = -1e17;
+    double G = EmptyReal;
     // °C.
-    double T = -1e17;
+    double T = EmptyReal;
     // kg/m³.
-    double Ro = -1e17;
-    double RoWater = -1e17;
+    double Ro = EmptyReal;
+    double RoWater = EmptyReal;
     // m; the empty value when unknown.
-    double Head = -1e17;
-    double HeadWater = -1e17;
+    double Head = EmptyReal;
+    double HeadWater = EmptyReal;
     // m3/h; the empty value when unknown.
-    double VolumeFlow = -1e17;
+    double VolumeFlow = EmptyReal;
     // The pump on the results picture whose line this is (not owned); nil for a line made without one.
     TAkcesObject* Station = nullptr;
 };

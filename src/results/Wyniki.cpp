@@ -13,9 +13,11 @@
 #include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVersionScope16.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MessageIds.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/TextToValue.h"
@@ -39,7 +41,6 @@
 
 namespace {
 
-constexpr int WynikiMsgReading = 50581;
 // The catalog ids of the layered materials and of the materials.
 constexpr uint8_t WynikiLayeredMaterials = 9;
 constexpr uint8_t WynikiMaterials = 10;
@@ -86,7 +87,6 @@ private:
     TDaneKat0* FData = nullptr;
     std::function<void(const std::string&, TMatItem*&)> FSaved;
 };
-
 
 void WynikiProgress(int percent)
 {
@@ -187,7 +187,7 @@ void TWyniki::ReadResults(const std::string& projectFileName)
         // The file is read in one piece: its records are many small values.
         TObjectStream16 s;
         const std::string fileName = ResultsFileNameOf(projectFileName);
-        ReadSignedFile16(WynikiMsgReading, ResultsFileTable16, fileName, s);
+        ReadSignedFile16(MsgReadingResults, ResultsFileTable16, fileName, s);
         Version = ResultsFileTable16.VersionIndex;
         // The objects read themselves in the project form of the file's version.
         TFileVersionIndexScope16 projectVersion(ProjectFileTable16, Version);
@@ -232,7 +232,7 @@ void TWyniki::ReadResults(const std::string& projectFileName)
             WynikiProgress(ProgressMin);
             Pictures.push_back(THvVectPicture::Load(nullptr, s));
         }
-        if (General->BufferReserve == -1e17) General->BufferReserve = 0;
+        if (General->BufferReserve == EmptyReal) General->BufferReserve = 0;
         for (auto& p : Pictures) p->ResultsPicture = true;
         std::vector<TVectPicture16*> read;
         for (auto& p : Pictures) read.push_back(p.get());

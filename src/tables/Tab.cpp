@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "calc/ErrorsWriter.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,7 +1,7 @@
 // The older table's find and replace over its rows and cells, with the program's engine.
 #include <algorithm>
 
-#include "app/FindRepl.h"
+#include "foundation/FindRepl.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"

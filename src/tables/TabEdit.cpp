@@ -6,7 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "controls/CommandMessages.h"

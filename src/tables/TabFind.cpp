@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/SearchReplace.h"
+#include "foundation/SearchReplace.h"
 #include "controls/ApplProgress.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Forms.h"

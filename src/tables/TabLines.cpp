@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "foundation/DrawRoutines.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
@@ -67,7 +68,7 @@ TColor TabLinesFillColor()
 void TTabCelData::SetText(const std::string& S)
 {
     Text = S;
-    Value = -1e17;
+    Value = EmptyReal;
     // A number reads with blanks before it, none after it.
     const std::string lead = TrimLeft(S);
     std::string normal = lead;
@@ -75,13 +76,13 @@ void TTabCelData::SetText(const std::string& S)
     double v = 0;
     if (!lead.empty() && lead.back() != ' ' && TryStrToFloat(normal, v, ".")) Value = v;
     Decimals = 0;
-    if (Value != -1e17) {
+    if (Value != EmptyReal) {
         const std::string t = Trim(S);
         size_t p = t.find('.');
         if (p == std::string::npos) p = t.find(',');
         if (p != std::string::npos) Decimals = static_cast<int32_t>(t.size() - (p + 1));
     }
-    Alignment = Value != -1e17 ? 1 : 0;
+    Alignment = Value != EmptyReal ? 1 : 0;
 }
 
 int32_t TTabCelData::GetDisplayLength() { return static_cast<int32_t>(Utf8Decode(Text).size()); }
@@ -91,7 +92,7 @@ TColor TTabCelData::GetBackgroundColor()
     return Row && Row->Kind == 1 ? static_cast<TColor>(0xC0C0C0) : Background;
 }
 
-void TTabCelData::GetText(std::string& text) { text = Value != -1e17 ? RealToText(0, Decimals, Value) : Text; }
+void TTabCelData::GetText(std::string& text) { text = Value != EmptyReal ? RealToText(0, Decimals, Value) : Text; }
 
 // ---------------------------------------------------------------- measuring
 

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "controls/LinesDataSource.h"
+#include "foundation/EmptyValues.h"
 
 class TTabCelData : public TCustomCelData {
 public:
     std::string Text;
     int32_t Decimals = 0;
-    double Value = -1e17;
+    double Value = EmptyReal;
     uint8_t Alignment = 0;  // 0 left (text), 1 right (number), 2 centre (header)
     TColor Background = 0xFFFFFF;
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "datafw/JwDB.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"
 #include "foundation/SharedUtils.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr double TabRecordNoStep = -1e17;
+constexpr double TabRecordNoStep = EmptyReal;
 
 // The letter a field's handler gives; an exception counts as none.
 char16_t TabRecordStyleLetter(TCustomJwField* Field)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/DrawRoutines.h"

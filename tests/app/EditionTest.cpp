@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DMFirms.h"
-#include "app/DMLanguages.h"
+#include "foundation/DMLanguages.h"
 #include "app/Edition.h"
 #include "app/FAbout.h"
 #include "app/Fmain.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "platform/gui/Graphics.h"
 
 namespace {

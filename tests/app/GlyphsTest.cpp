@@ -12,9 +12,9 @@
 
 #include "MainWindowFixture.h"
 #include "app/DMAction.h"
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "app/DrawToolBar.h"
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "app/ProgramToolBar.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMDocItem.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/FDogol.h"
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "app/Fgrzpodl.h"
 #include "app/FormSteps.h"
 #include "app/MainDataTables.h"

@@ -8,7 +8,7 @@
 #include "FormSteps.h"
 #include "app/Config.h"
 #include "app/Edition.h"
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "app/DrawingsFrame.h"
 #include "app/Fmain.h"
 #include "app/MainWindowFixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/FormSteps.h"
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"

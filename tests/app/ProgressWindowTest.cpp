@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Progress.h"
+#include "controls/Progress.h"
 #include "common/TestUtil.h"
 #include "controls/ApplProgress.h"
 #include "platform/gui/ExtCtrls.h"

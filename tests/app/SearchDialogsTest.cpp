@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/FindRepl.h"
+#include "foundation/FindRepl.h"
 #include "app/FormSteps.h"
 #include "app/SearchDialogs.h"
-#include "app/SearchReplace.h"
-#include "app/DMGlyphs.h"
+#include "foundation/SearchReplace.h"
+#include "foundation/DMGlyphs.h"
 #include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"

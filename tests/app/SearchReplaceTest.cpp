@@ -1,7 +1,7 @@
 // The tables' search engine: options by default, finding in a line, and the dialogs' histories.
 #include <gtest/gtest.h>
 
-#include "app/SearchReplace.h"
+#include "foundation/SearchReplace.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"

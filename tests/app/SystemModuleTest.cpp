@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/DMSystem.h"
-#include "app/SearchReplace.h"
+#include "datafw/DMSystem.h"
+#include "foundation/SearchReplace.h"
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
 #include "calc/ErrList.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/FormSteps.h"
-#include "app/TextEditor.h"
+#include "tables/TextEditor.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"

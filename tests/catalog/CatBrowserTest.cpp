@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CatTestItems.h"
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatDlg.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/CatSearchPanel.h"

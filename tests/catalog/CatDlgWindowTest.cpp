@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatDlg.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "CatTestItems.h"
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "CatTestItems.h"
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatItems.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"

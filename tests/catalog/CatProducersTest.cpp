@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatProducers.h"
 #include "catalog/DMCatProducers.h"
 #include "common/TestUtil.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "CatTestItems.h"
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "catalog/ReplacerCat.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DMStyles.h"
-#include "app/DMSystem.h"
+#include "controls/DMStyles.h"
+#include "datafw/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FittingRoundTrip.h"
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "calc/ErrorsWriter.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"

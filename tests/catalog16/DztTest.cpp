@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztFamilies.h"
 #include "common/TestUtil.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/Kat0.h"

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "controls/JwControls.h"
-#include "foundation/CustomMessage.h"
+#include "graph/CustomMessage.h"
 #include "foundation/MsgBox.h"
-#include "foundation/MsgBoxExt.h"
+#include "graph/MsgBoxExt.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/InputEvents.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemMenu.h"
+#include "foundation/SystemMenu.h"
 #include "controls/dxBarForm.h"
 #include "foundation/Tools.h"
 #include "platform/gui/ExtCtrls.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "controls/Edit.h"
 #include "controls/JwControls.h"
 #include "controls/NumEdit.h"

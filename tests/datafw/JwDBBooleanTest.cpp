@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "JwTestFields.h"
-#include "app/DMGlyphs.h"
-#include "app/DMStyles.h"
+#include "foundation/DMGlyphs.h"
+#include "controls/DMStyles.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/LookUp.h"
 #include "foundation/ObjStream.h"

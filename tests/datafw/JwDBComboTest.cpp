@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "JwTestFields.h"
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBLookUp.h"

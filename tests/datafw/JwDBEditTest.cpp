@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
 #include "datafw/JwDB.h"

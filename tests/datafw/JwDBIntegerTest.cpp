@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "JwTestFields.h"
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDBInteger.h"

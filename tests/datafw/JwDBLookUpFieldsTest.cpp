@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "datafw/JwDBString.h"
 #include "platform/rtl/TypInfo.h"
 

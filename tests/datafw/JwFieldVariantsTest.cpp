@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "calc/ErrorsWriter.h"
 #include "datafw/JwDBNumeric.h"
 #include "foundation/EmptyValues.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
 #include "datafw/LookUp.h"

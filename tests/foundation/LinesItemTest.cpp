@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "datafw/DatModel.h"
 #include "datafw/LookUp.h"
 #include "foundation/LinesItem.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "platform/rtl/Exceptions.h"

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "common/TestUtil.h"
 #include "controls/JwControls.h"
-#include "foundation/CustomMessage.h"
+#include "graph/CustomMessage.h"
 #include "foundation/MsgBox.h"
-#include "foundation/MsgBoxExt.h"
+#include "graph/MsgBoxExt.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Scrolling.h"
 
@@ -139,6 +139,20 @@ TEST(MessageBox, AnswersAreTheCodesOfTheButtonsEscapeIsTwoAndClosingIsZero)
                         [](TF_MessageBoxExt& b) { KeyboardKeyDown(b.GetActiveControl() ? b.GetActiveControl() : &b, VK_ESCAPE, 0); }),
               2);
     EXPECT_EQ(AnswerBox(mbsOk, [](TF_MessageBoxExt& b) { SendMessage(&b, WM_CLOSE, 0, 0); }), 0);
+}
+
+// The message routines sit below the windows: before the shell installs its box (or after it is
+// taken away) a question is answered by its default button instead of waiting for nobody.
+TEST(MessageBox, WithoutAnInstalledWindowAMessageGetsItsDefaultButton)
+{
+    struct TPut {
+        bool Silent = SilentMode;
+        TPut() { SilentMode = false; SetMessageBoxWindow(nullptr); }
+        ~TPut() { SilentMode = Silent; SetMessageBoxWindow(ShowMessageBoxWindow); }
+    } put;
+    EXPECT_EQ(ShowMessageBoxExt("Save the changes?", "Question", mbsYesNo | mbiQuestion), 6);
+    EXPECT_EQ(ShowMessageBoxExt("Retry?", "Question", mbsRetryClose), 4);
+    EXPECT_EQ(ShowMessageBoxExt("Done.", "Information", mbsOk), 1);
 }
 
 TEST(MessageBox, ALongTextNeverMakesTheBoxLargerThanTheScreenAndScrolls)

@@ -11,7 +11,7 @@
 
 #include "common/TestUtil.h"
 #include "app/FormSteps.h"
-#include "app/TextEditor.h"
+#include "tables/TextEditor.h"
 #include "datafw/JwDB.h"
 #include "graph/DMGraph.h"
 #include "graph/FSelectionTables.h"
@@ -21,7 +21,7 @@
 #include "printing/VectPicturesPlotData.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "controls/ApplProgress.h"
 #include "controls/BarMenus.h"
 #include "graph/DrawClipboard.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsClassic.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/FormSteps.h"
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 #include "common/TestUtil.h"
 #include "printing/PrintTestData.h"
 #include "datafw/ViewFormat.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "app/FormSteps.h"
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 #include "common/TestUtil.h"
 #include "controls/JwcxTreeList.h"
 #include "datafw/ViewFormat.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/DMAction.h"
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "common/TestUtil.h"
 #include "datafw/ViewFormat.h"
 #include "drawing16/BasgrobjShapes.h"

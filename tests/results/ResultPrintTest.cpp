@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Config.h"
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"

@@ -2,7 +2,7 @@
 // replace-all.
 #include <gtest/gtest.h>
 
-#include "app/FindRepl.h"
+#include "foundation/FindRepl.h"
 #include "controls/CommandMessages.h"
 #include "controls/EditTestUtil.h"
 #include "tables/Tab16.h"

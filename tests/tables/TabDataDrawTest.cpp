@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TabDataTestUtil.h"
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "common/TestUtil.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/SharedUtils.h"

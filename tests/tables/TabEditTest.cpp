@@ -3,7 +3,7 @@
 // help commands that pass through it, and a picture of an open editor.
 #include <gtest/gtest.h>
 
-#include "app/DMPopupMenus.h"
+#include "controls/DMPopupMenus.h"
 #include "common/TestUtil.h"
 #include "controls/CommandMessages.h"
 #include "platform/gui/Clipbrd.h"

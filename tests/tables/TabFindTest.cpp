@@ -2,7 +2,7 @@
 // program's search engine with a stand-in for its dialogs.
 #include <gtest/gtest.h>
 
-#include "app/SearchReplace.h"
+#include "foundation/SearchReplace.h"
 #include "common/TestUtil.h"
 #include "platform/rtl/StrTables.h"
 #include "tables/TabClipboard.h"

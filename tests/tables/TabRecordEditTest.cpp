@@ -3,8 +3,8 @@
 // editor's caret.
 #include <gtest/gtest.h>
 
-#include "app/DMStyles.h"
-#include "app/SearchReplace.h"
+#include "controls/DMStyles.h"
+#include "foundation/SearchReplace.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Messages.h"
 #include "tables/TabClipboard.h"

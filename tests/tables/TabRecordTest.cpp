@@ -2,7 +2,7 @@
 // spin steps, and tables drawn onto canvases and into the DXF export.
 #include <gtest/gtest.h>
 
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 #include "catalog/ReplacerCat.h"
 #include "common/TestUtil.h"
 #include "foundation/SharedUtils.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 #include "common/TestUtil.h"
 #include "controls/CommandMessages.h"
 #include "controls/JwControls.h"
-#include "foundation/CustomMessage.h"
+#include "graph/CustomMessage.h"
 #include "foundation/MsgBox.h"
-#include "foundation/MsgBoxExt.h"
+#include "graph/MsgBoxExt.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"

@@ -1,18 +1,13 @@
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
 
-#include "app/DMAction.h"
-#include "app/SystemGlyphs.h"
-#include "app/SearchReplace.h"
-#include "calc/DMErrors.h"
-#include "calc/DiagLists.h"
-#include "calc/ErrList.h"
-#include "catalog/CatListBoxes.h"
-#include "catalogs/RecordFields.h"
+#include "foundation/SystemGlyphs.h"
+#include "foundation/SearchReplace.h"
 #include "controls/ApplProgress.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
@@ -23,12 +18,11 @@
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
 #include "datafw/LookUpKinds.h"
+#include "datafw/RecordField.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
 #include "foundation/Tools.h"
-#include "printing/DMPrinting.h"
-#include "printing/PrintForms.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Utf8.h"
@@ -38,7 +32,24 @@
 TDM_System* DM_System = nullptr;
 
 namespace {
+
 std::unique_ptr<TDM_System> TheSystemModule;
+
+// The parts in the order of their first registration.
+std::vector<std::pair<std::string, TSystemModulePart>>& SystemModuleParts()
+{
+    static std::vector<std::pair<std::string, TSystemModulePart>> parts;
+    return parts;
+}
+
+}  // namespace
+
+void RegisterSystemModulePart(const std::string& Name, TSystemModulePart Part)
+{
+    auto& parts = SystemModuleParts();
+    auto same = std::find_if(parts.begin(), parts.end(), [&Name](const auto& p) { return p.first == Name; });
+    if (same != parts.end()) same->second = std::move(Part);
+    else parts.emplace_back(Name, std::move(Part));
 }
 
 TDM_System::TDM_System()
@@ -68,7 +79,6 @@ TDM_System::TDM_System()
     MakeUnits();
     MakeFonts();
     MakeConfig();
-    MakeErrListConfig();
     SetConfigDefaults();
     ConfigField("PF_CompressDataFiles")->SetVisible(false);
     ConfigField("PF_CompressResFiles")->SetVisible(false);
@@ -117,9 +127,10 @@ TDM_System::TDM_System()
                              LUp_Check.get(), LUp_CheckRed.get(), LUp_OKError.get(), LUp_CatEditItemState.get(),
                              LUp_Info.get(), LUp_HiLo.get(), LUp_HiLo2.get(), LUp_DataEnterSource.get()})
         l->SetImages(ImageList.get());
-    MakeStandardFiles();
     JwFieldsGroup1->SetName("JwFieldsGroup1");
     JwFieldsGroup1->SetColumnVisible(false);
+    for (const auto& part : SystemModuleParts())
+        if (part.second.Make) part.second.Make(*this);
 
     ReadSettings();
 }
@@ -180,26 +191,6 @@ std::unique_ptr<TCustomLookUp> MakeHiLo(const char* Name, int HighGlyph)
 }
 
 } // namespace
-
-void TDM_System::MakeStandardFiles()
-{
-    R_StandardFiles = std::make_unique<TJwDBRecord>(nullptr);
-    R_StandardFiles->SetName("R_StandardFiles");
-    auto* name = NewRecordField<TEventStringField>(R_StandardFiles.get(), "PF_ExcellFileName", "Имя файла");
-    name->SetBtnStyle(btnsDots);
-    name->OnGetText = [](TCustomJwField*, std::string& Text, bool, bool&) { Text = ExcelFileName; };
-    name->OnSetText = [](TCustomJwField*, const std::string& Text, bool&) { ExcelFileName = Text; };
-    // The button and the help both pick the name in the save dialog.
-    auto pick = [name](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
-        std::string chosen = Text;
-        if (!ExecuteExcelFileDialog(chosen)) return;
-        name->SetAsString(chosen);
-        if (OnSetText) OnSetText(Sender, chosen, {});
-    };
-    name->OnPullDown = [pick](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int,
-                              int, int) { pick(Sender, OnSetText, Text); };
-    name->OnHelp = pick;
-}
 
 void TDM_System::MakeListLookUps()
 {
@@ -350,45 +341,6 @@ void TDM_System::MakeFonts()
     };
 }
 
-namespace {
-
-// The error data behind an error list window or an error list's data.
-TErrData* LinkedErrData(TObject* Object)
-{
-    TErrListData* list = dynamic_cast<TErrListData*>(Object);
-    if (auto* window = dynamic_cast<TErrList*>(Object)) list = window->GetErrListData();
-    return list ? list->GetErrData() : nullptr;
-}
-
-}  // namespace
-
-void TDM_System::MakeErrListConfig()
-{
-    R_ErrListConfig = std::make_unique<TJwDBRecord>(nullptr);
-    TJwDBRecord* r = R_ErrListConfig.get();
-    r->SetName("R_ErrListConfig");
-    struct {
-        const char* Name;
-        const char* Caption;
-        bool TErrData::*Member;
-    } switches[] = {{"PF_ErrListShowCheckBox", "Показать обозначение ошибок", &TErrData::ShowCheckBox},
-                    {"PF_ErrListShowHelpBtn", "Показать кнопки Справки", &TErrData::ShowHelpBtn},
-                    {"PF_ErrListShowUnderline", "Подчеркнуть указанную ошибку", &TErrData::ShowUnderline}};
-    for (const auto& sw : switches) {
-        auto* f = NewRecordField<TEventBooleanField>(r, sw.Name, sw.Caption);
-        bool TErrData::*member = sw.Member;
-        f->OnGetValue = [r, member](TCustomJwField*, bool& v) {
-            if (TErrData* data = LinkedErrData(r->GetLinkedObject())) v = data->*member;
-        };
-        f->OnSetValue = [r, member](TCustomJwField*, bool v) {
-            if (TErrData* data = LinkedErrData(r->GetLinkedObject())) {
-                data->*member = v;
-                data->Refresh();
-            }
-        };
-    }
-}
-
 void TDM_System::MakeConfig()
 {
     R_Config = std::make_unique<TJwDBRecord>(nullptr);
@@ -458,7 +410,8 @@ void TDM_System::ResetSettings()
 void TDM_System::ResetFonts()
 {
     if (TableFont) AssignDefaultFont(*TableFont);
-    TDM_Printing::ResetPrintFont();
+    for (const auto& part : SystemModuleParts())
+        if (part.second.ResetFonts) part.second.ResetFonts();
 }
 
 void TDM_System::SetConfigDefaults()
@@ -543,7 +496,6 @@ void TDM_System::MakeUnits()
     }
 }
 
-
 void CreateSystemDataModule()
 {
     if (!TheSystemModule) TheSystemModule = std::make_unique<TDM_System>();
@@ -604,79 +556,4 @@ std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns()
 std::unique_ptr<TJwDBRecord> MakeCatLookTreeListColumns()
 {
     return MakeColumnsRecord("R_CatLookTreeListColumns", {{"PF_Caption", "Символ", "Caption", "", 20, 20, 15}});
-}
-
-namespace {
-
-struct TEditKatLBActionDef {
-    TDMAction* TDM_Actions::*Field;
-    const char* Name;
-    const char* Caption;
-    uint16_t Key;
-    int32_t HelpContext;
-    // What the action does to the list, and whether it may.
-    std::function<void(TEditCatListBox&)> Run;
-    std::function<bool(TEditCatListBox&)> Can;
-};
-
-bool EditKatLBAlways(TEditCatListBox&) { return true; }
-
-const TEditKatLBActionDef kEditKatLBActions[] = {
-    {&TDM_Actions::act_EditKatLBOk, "act_EditKatLBOk", "OK", 0, 9030, [](TEditCatListBox& l) { l.CommitEdit(); },
-     [](TEditCatListBox& l) { return l.GetSelectedItem() != nullptr; }},
-    // The edit list keeps no backup to go back to: the windows give this command its work.
-    {&TDM_Actions::act_EditKatLBCancel, "act_EditKatLBCancel", "&Закрыть", 0, 9000, [](TEditCatListBox&) {},
-     [](TEditCatListBox&) { return false; }},
-    {&TDM_Actions::act_EditKatLBDelete, "act_EditKatLBDelete", "&Удалить", VK_DELETE, 9010,
-     [](TEditCatListBox& l) { l.DeleteSelected(); }, [](TEditCatListBox& l) { return l.CanDelete(); }},
-    {&TDM_Actions::act_EditKatLBInsert, "act_EditKatLBInsert", "&Добавить", VK_INSERT, 9020,
-     [](TEditCatListBox& l) { l.InsertNewItem(); }, [](TEditCatListBox& l) { return l.CanInsert(); }},
-    {&TDM_Actions::act_EditKatLBSelectAll, "act_EditKatLBSelectAll", "Выделить все", 0, 9060,
-     [](TEditCatListBox& l) { l.SelectAll(); }, EditKatLBAlways},
-    {&TDM_Actions::act_EditKatLBOpen, "act_EditKatLBOpen", "&Открыть из файла", 0, 9040,
-     [](TEditCatListBox& l) { l.ImportFromFile(l.GetItemIndex(), ""); }, [](TEditCatListBox& l) { return l.CanImport(); }},
-    {&TDM_Actions::act_EditKatLBSave, "act_EditKatLBSave", "&Сохранить в файле", 0, 9050,
-     [](TEditCatListBox& l) { l.ExportToFile(""); }, [](TEditCatListBox& l) { return l.CanExport(); }},
-};
-
-std::unique_ptr<TDM_Actions> TheActionModule;
-
-} // namespace
-
-TDM_Actions::TDM_Actions() : TComponent(nullptr)
-{
-    SetName("DM_Actions");
-    ActionList = new TActionList(this);
-    ActionList->SetName("ActionList");
-    AddSharedActions();
-    for (const TEditKatLBActionDef& d : kEditKatLBActions) {
-        auto* a = new TDMAction(this);
-        a->SetName(d.Name);
-        a->Caption = d.Caption;
-        a->ShortCut = d.Key ? ShortCut(d.Key, 0) : scNone;
-        a->HelpContext = d.HelpContext;
-        a->Category = "EditKatLB";
-        a->SetActionList(ActionList);
-        a->OnExecute = [&d](TObject*) {
-            if (TEditCatListBox* list = FocusedEditCatListBox()) d.Run(*list);
-        };
-        a->OnUpdate = [a, &d](TObject*) {
-            TEditCatListBox* list = FocusedEditCatListBox();
-            a->Enabled = list && d.Can(*list);
-        };
-        this->*d.Field = a;
-    }
-    AddActionIcons();
-}
-
-TEditCatListBox* FocusedEditCatListBox()
-{
-    TCustomForm* form = Screen ? Screen->ActiveForm() : nullptr;
-    return form ? dynamic_cast<TEditCatListBox*>(form->GetActiveControl()) : nullptr;
-}
-
-TDM_Actions* DM_Actions()
-{
-    if (!TheActionModule) TheActionModule = std::make_unique<TDM_Actions>();
-    return TheActionModule.get();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FindRepl.h"
+#include "foundation/FindRepl.h"
 
 class TCustomJwField;
 class TSearchReplaceEngin;

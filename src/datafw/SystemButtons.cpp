@@ -1,9 +1,9 @@
-#include "app/SystemButtons.h"
+#include "datafw/SystemButtons.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/DMSystem.h"
+#include "datafw/DMSystem.h"
 #include "datafw/LookUp.h"
 #include "foundation/MarkedText.h"
 #include "foundation/MsgBox.h"

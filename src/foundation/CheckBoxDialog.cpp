@@ -1,4 +1,4 @@
-#include "app/CheckBoxDialog.h"
+#include "foundation/CheckBoxDialog.h"
 
 #include "platform/gui/StdCtrls.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/CustomMessage.h"
+#include "graph/CustomMessage.h"
 
 #include <algorithm>
 #include <cmath>

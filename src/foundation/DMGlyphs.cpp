@@ -1,4 +1,4 @@
-#include "app/DMGlyphs.h"
+#include "foundation/DMGlyphs.h"
 
 #include "foundation/DrawRoutines.h"
 #include "platform/gui/Graphics.h"

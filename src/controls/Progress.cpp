@@ -1,4 +1,4 @@
-#include "app/Progress.h"
+#include "controls/Progress.h"
 
 #include <cmath>
 #include <cstdio>

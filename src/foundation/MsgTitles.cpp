@@ -1,4 +1,4 @@
-#include "app/MsgTitles.h"
+#include "foundation/MsgTitles.h"
 
 #include "foundation/MessageTexts.h"
 #include "foundation/Imprint.h"

@@ -1,4 +1,4 @@
-#include "app/FindRepl.h"
+#include "foundation/FindRepl.h"
 
 #include <algorithm>
 

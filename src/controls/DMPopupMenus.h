@@ -31,12 +31,12 @@ public:
     TPopupMenu* PMC_Tab = nullptr;
     // The error lists' menu (no items yet).
     TPopupMenu* PMC_ErrList = nullptr;
-    // The print preview's and the plot preview's menus, on the shared preview actions.
+    // The print preview's and the plot preview's menus; the shell fills them with its preview
+    // actions (FillPreviewPopUpMenus).
     TPopupMenu* PMC_PrnPrev = nullptr;
     TPopupMenu* PMC_PlotPrev = nullptr;
 
 private:
-    void FillPreviewMenus();
     std::unique_ptr<TBarPopupMenuContainer> FEdit;
     std::unique_ptr<TBarPopupMenuContainer> FTab;
     std::unique_ptr<TBarPopupMenuContainer> FCombined;

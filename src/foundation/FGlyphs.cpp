@@ -1,4 +1,4 @@
-#include "app/FGlyphs.h"
+#include "foundation/FGlyphs.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/gui/Graphics.h"

@@ -1,4 +1,4 @@
-#include "app/DMStyles.h"
+#include "controls/DMStyles.h"
 
 std::string TDM_Styles::DefaultValuePrefix() const { return "!C" + std::to_string(St_DefaultValue.TextColor) + "\xC2\xA4"; }
 

@@ -2,7 +2,9 @@
 // The program's shared look-ups, the records of the working options and of the table font, and
 // the columns records of catalog tree lists.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gui/Graphics.h"
@@ -94,7 +96,7 @@ public:
     // The default column of catalog look-up tree lists: the item's caption.
     std::unique_ptr<TJwDBRecord> R_CatLookTreeListColumns;
     // PF_ExcellFileName: the program's spreadsheet export file name, its button and help pick it
-    // in the save dialog of such files.
+    // in the save dialog of such files; the printing part makes it.
     std::unique_ptr<TJwDBRecord> R_StandardFiles;
     // A field group whose column is hidden.
     std::unique_ptr<TJwFieldsGroup> JwFieldsGroup1;
@@ -102,7 +104,7 @@ public:
     std::unique_ptr<TJwDBRecord> R_Config;
     std::unique_ptr<TJwDBRecord> R_Fonts;
     // The switches of an error list (linked to its window or its list data): tick boxes, help
-    // buttons and the underlined chosen error.
+    // buttons and the underlined chosen error; the error lists' part makes it.
     std::unique_ptr<TJwDBRecord> R_ErrListConfig;
 
     // The table and print fonts and the working options back to their reset values.
@@ -120,9 +122,7 @@ private:
     void MakeUnits();
     void MakeFonts();
     void MakeConfig();
-    void MakeErrListConfig();
     void MakeListLookUps();
-    void MakeStandardFiles();
     // Working options without an own home elsewhere.
     int32_t FAutoSaveTime = 15;
 };
@@ -135,6 +135,16 @@ TFontStyles FontStyleOfLookUpId(int32_t Id);
 
 std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns();
 std::unique_ptr<TJwDBRecord> MakeCatLookTreeListColumns();
+
+// A part of the module that belongs to a folder above: the folder registers it at start-up,
+// before the module is made. Make adds the part's records to the module as it is made (after its
+// own, before the settings are read); ResetFonts puts the part's fonts back with the module's.
+struct TSystemModulePart {
+    std::function<void(TDM_System&)> Make;
+    std::function<void()> ResetFonts;
+};
+// Parts keep the order of their first registration; registering a name again replaces its part.
+void RegisterSystemModulePart(const std::string& Name, TSystemModulePart Part);
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.
 extern TDM_System* DM_System;

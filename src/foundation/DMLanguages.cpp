@@ -1,4 +1,4 @@
-#include "app/DMLanguages.h"
+#include "foundation/DMLanguages.h"
 
 #include <iterator>
 

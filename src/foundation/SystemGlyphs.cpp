@@ -1,4 +1,4 @@
-#include "app/SystemGlyphs.h"
+#include "foundation/SystemGlyphs.h"
 
 #include <functional>
 #include <vector>

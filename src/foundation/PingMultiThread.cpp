@@ -1,4 +1,4 @@
-#include "app/PingMultiThread.h"
+#include "foundation/PingMultiThread.h"
 
 #include <algorithm>
 #include <chrono>

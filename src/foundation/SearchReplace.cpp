@@ -1,4 +1,4 @@
-#include "app/SearchReplace.h"
+#include "foundation/SearchReplace.h"
 
 #include "platform/rtl/SysUtils.h"
 

@@ -28,3 +28,7 @@ private:
     void BtnClick(TObject* Sender);
     std::unique_ptr<TSystemButtonsCreator> FButtons;
 };
+
+// Shows the box modally and answers the code of the button pressed: the message window the
+// shell installs for the message routines (SetMessageBoxWindow).
+int ShowMessageBoxWindow(const std::string& Text, const std::string& Caption, int Flags);

@@ -1,9 +1,9 @@
-#include "foundation/MsgBoxExt.h"
+#include "graph/MsgBoxExt.h"
 
 #include <algorithm>
 
-#include "app/SystemButtons.h"
-#include "foundation/CustomMessage.h"
+#include "datafw/SystemButtons.h"
+#include "graph/CustomMessage.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -74,4 +74,11 @@ void TF_MessageBoxExt::KeyDown(uint16_t& Key, TShiftState Shift)
         return;
     }
     TdxBar_Form::KeyDown(Key, Shift);
+}
+
+int ShowMessageBoxWindow(const std::string& Text, const std::string& Caption, int Flags)
+{
+    TF_MessageBoxExt box(Text, Caption, Flags);
+    box.ShowModal();
+    return box.Result;
 }

@@ -1,4 +1,4 @@
-#include "app/TextEditor.h"
+#include "tables/TextEditor.h"
 
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"

@@ -1,8 +1,8 @@
-#include "app/PrintDialogs.h"
+#include "controls/PrintDialogs.h"
 
 #include <cmath>
 
-#include "app/DialogControls.h"
+#include "foundation/DialogControls.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"

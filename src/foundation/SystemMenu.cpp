@@ -1,4 +1,4 @@
-#include "app/SystemMenu.h"
+#include "foundation/SystemMenu.h"
 
 #include <memory>
 
