@@ -229,23 +229,23 @@ TDKRur0::THeatEmissionKey TDKRur0::HeatEmissionKey(int row, double insulationPer
             Emission[5]};
 }
 
+// Worked out afresh: a section keeps its own last answer (KeepHeatEmission), and a table shared by
+// all sections found next to nothing more in a run of any size (the temperatures differ from
+// section to section) while each look-up missed the cache once the network outgrew it.
 double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
 {
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<13, 6> memo;
-    return memo.Get(key, [&] {
-        const double d = key[0], dt = key[1], massFlow = key[2], length = key[3], lv = key[4];
-        const double insulationPercent = key[5];
-        const double cg = key[6] * massFlow;
-        const auto emitted = [&](double c1, double c2, double m) {
-            const double perKelvin = c1 * std::pow(d, c2) * length;
-            // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).
-            if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
-            return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
-        };
-        const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
-        const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
-        return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
-    });
+    const double d = key[0], dt = key[1], massFlow = key[2], length = key[3], lv = key[4];
+    const double insulationPercent = key[5];
+    const double cg = key[6] * massFlow;
+    const auto emitted = [&](double c1, double c2, double m) {
+        const double perKelvin = c1 * std::pow(d, c2) * length;
+        // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).
+        if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
+        return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
+    };
+    const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
+    const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
+    return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
 }
 
 double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, double tAmbient, double massFlow,
