@@ -27,21 +27,6 @@ constexpr int PipeMaxPasses = 100;
 
 double PipeLog10Term(double x) { return 1 / (-2 * std::log10(x)); }
 
-double PipeSettledFrictionFactor(double re, double relativeRoughness)
-{
-    double t = PipeLog10Term(6.1 * std::pow(re, -0.915) + 0.268 * relativeRoughness);
-    double lambda = RoundToReal48(t * t);
-    // Bounded: a wall so rough that the logarithm turns the sign gives no fixed point.
-    for (int pass = 0; pass < PipeMaxPasses && std::isfinite(lambda) && lambda > 0; ++pass) {
-        t = PipeLog10Term(relativeRoughness / 3.72 + 2.51 / (re * std::sqrt(lambda)));
-        const double next = RoundToReal48(t * t);
-        const bool settled = std::fabs(next - lambda) / next < 0.001;
-        lambda = next;
-        if (settled) break;
-    }
-    return lambda;
-}
-
 // Values of a costly formula worked out last, by the exact values it was worked from: a run asks
 // for the same pipe at the same flow and temperatures many times over (every pass of the losses and
 // temperatures, every size tried). One table per thread; a key is compared bit for bit. Only the
@@ -91,10 +76,21 @@ private:
 };
 }  // namespace
 
+// Worked out afresh: it is asked only when a unit loss is not kept (see UnitPressureLoss), and a
+// table of its own found next to nothing more while each look-up missed the cache in a large run.
 double TurbulentFrictionFactor(double re, double relativeRoughness)
 {
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<2> memo;
-    return memo.Get({re, relativeRoughness}, [&] { return PipeSettledFrictionFactor(re, relativeRoughness); });
+    double t = PipeLog10Term(6.1 * std::pow(re, -0.915) + 0.268 * relativeRoughness);
+    double lambda = RoundToReal48(t * t);
+    // Bounded: a wall so rough that the logarithm turns the sign gives no fixed point.
+    for (int pass = 0; pass < PipeMaxPasses && std::isfinite(lambda) && lambda > 0; ++pass) {
+        t = PipeLog10Term(relativeRoughness / 3.72 + 2.51 / (re * std::sqrt(lambda)));
+        const double next = RoundToReal48(t * t);
+        const bool settled = std::fabs(next - lambda) / next < 0.001;
+        lambda = next;
+        if (settled) break;
+    }
+    return lambda;
 }
 
 double TDKRur0::Velocity(int row, double flow, double scale) const
