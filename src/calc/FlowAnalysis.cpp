@@ -4,8 +4,9 @@
 // pass until the pressure its circuit loses matches what the source leaves for the network. The
 // design flows are put back afterwards; each circuit keeps the per-cent change of its flow.
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -58,6 +59,9 @@ public:
     {
     }
 
+    // Records the trees and the receivers' circuits once: nothing in the analysis links, unlinks
+    // or reorders a section, so every pass walks the same records.
+    void Record(const std::vector<TOdbiornik*>& receivers);
     // The passes; they end early on an abort, at a pass limit or on a change that is no number,
     // with the flows reached so far.
     void Run();
@@ -68,15 +72,31 @@ public:
     TDOgol& General;
     const double Excess;
     const double Rise;
-    std::unordered_map<TDzialka*, TFlowLaw> Laws;
-    std::unordered_map<TDzialka*, TFlowDesign> Design;
-    std::vector<TOdbiornik*> Receivers;
     // The pass of the averaging cycle (1, 2, 3) and the largest relative flow change of a pass.
     int Cycle = 1;
     double D = 0;
     bool Stop = false;
 
 private:
+    static constexpr uint32_t NoLaw = UINT32_MAX;
+    // A section as a pass meets it: its law and its parent's (NoLaw at the top of a tree).
+    struct TStep {
+        TDzialka* Section;
+        uint32_t Law;
+        uint32_t Parent;
+    };
+    // A receiver with its law and its return section's (NoLaw without one).
+    struct TReceiverStep {
+        TOdbiornik* Receiver;
+        uint32_t Law;
+        uint32_t Back;
+    };
+    struct TDesignStep {
+        TDzialka* Section;
+        TFlowDesign Design;
+    };
+    // The law of a section, one per section however often it is met.
+    uint32_t LawOf(TDzialka* s, std::unordered_map<TDzialka*, uint32_t>& slots);
     void SetFlow(TDzialka& s, double g);
     void Characteristics();
     void FlowSums();
@@ -84,16 +104,54 @@ private:
     {
         return Rise == 0 ? 0 : Rise * 9.81 / 2 * HeatCarrierDensity(FlowTemperature(s));
     }
-    double GravityShare(TOdbiornik& receiver);
+    double ParentH(const TStep& step) const { return step.Parent == NoLaw ? 0 : Laws[step.Parent].H; }
+    double GravityShare(const TReceiverStep& receiver) const;
     // One pass: the cumulative losses of both trees, then every receiver's balance.
     void Pass(bool full);
-    void Balance(TOdbiornik& receiver, double p);
+    void Balance(TOdbiornik& receiver, TFlowLaw& law, double p);
     void NextCycle() { Cycle = Cycle % 3 + 1; }
     // Passes of the quick kind until the largest change falls below limit; false when the
     // analysis has to end (abort, pass limit or a change that is no number).
     bool QuickPasses(double limit);
     bool Ended();
+
+    std::vector<TFlowLaw> Laws;
+    // The return tree's pipes and every section of the supply tree, parents first.
+    std::vector<TStep> Steps;
+    // The pipes of both trees, children first: the flow sums' order.
+    std::vector<TDzialka*> Sums;
+    std::vector<TReceiverStep> Receivers;
+    std::vector<TDesignStep> Design;
 };
+
+uint32_t TFlowAnalysis::LawOf(TDzialka* s, std::unordered_map<TDzialka*, uint32_t>& slots)
+{
+    const auto [at, added] = slots.try_emplace(s, static_cast<uint32_t>(Laws.size()));
+    if (added) Laws.emplace_back();
+    return at->second;
+}
+
+void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
+{
+    std::unordered_map<TDzialka*, uint32_t> slots;
+    const auto step = [&](TDzialka& s) {
+        const uint32_t law = LawOf(&s, slots);
+        Steps.push_back({&s, law, s.Parent ? LawOf(s.Parent, slots) : NoLaw});
+    };
+    ForEachSectionOfTree(Calc.MainReturn, false, [&](TDzialka& s) {
+        if (PressureIsPipe(s)) step(s);
+    });
+    ForEachSectionOfTree(Calc.MainSupply, false, step);
+    for (TDzialka* root : {Calc.MainSupply, Calc.MainReturn})
+        ForEachSectionOfTree(root, true, [&](TDzialka& s) {
+            if (PressureIsPipe(s)) Sums.push_back(&s);
+        });
+    for (TOdbiornik* receiver : receivers) {
+        TDzialka* back = PressureReturnOf(*receiver);
+        const uint32_t law = LawOf(receiver, slots);
+        Receivers.push_back({receiver, law, back ? LawOf(back, slots) : NoLaw});
+    }
+}
 
 void TFlowAnalysis::SetFlow(TDzialka& s, double g)
 {
@@ -103,23 +161,27 @@ void TFlowAnalysis::SetFlow(TDzialka& s, double g)
 
 void TFlowAnalysis::KeepDesign()
 {
-    const auto keep = [this](TDzialka& s) { Design[&s] = {s.Flow, s.VolumeFlow}; };
+    std::unordered_set<TDzialka*> kept;
+    const auto keep = [&](TDzialka& s) {
+        if (kept.insert(&s).second) Design.push_back({&s, {s.Flow, s.VolumeFlow}});
+    };
     ForEachSectionOfTree(Calc.MainSupply, false, keep);
     ForEachSectionOfTree(Calc.MainReturn, false, keep);
 }
 
 void TFlowAnalysis::RestoreDesign()
 {
-    for (auto& [section, design] : Design) {
-        section->Flow = design.G;
-        section->VolumeFlow = design.V;
+    for (const TDesignStep& d : Design) {
+        d.Section->Flow = d.Design.G;
+        d.Section->VolumeFlow = d.Design.V;
     }
 }
 
 void TFlowAnalysis::Characteristics()
 {
-    const auto fit = [this](TDzialka& s) {
-        TFlowLaw& law = Laws[&s];
+    for (const TStep& step : Steps) {
+        TDzialka& s = *step.Section;
+        TFlowLaw& law = Laws[step.Law];
         const double g0 = FlowValue(s.Flow);
         const double g1 = FlowLowShare * g0;
         const double g2 = FlowHighShare * g0;
@@ -142,66 +204,50 @@ void TFlowAnalysis::Characteristics()
             law.N = 2;
         }
         const double own = s.GravityPressure();
-        law.H = own + (s.Parent ? Laws[s.Parent].H : SourceHead(s));
-    };
-    ForEachSectionOfTree(Calc.MainReturn, false, [&](TDzialka& s) {
-        if (PressureIsPipe(s)) fit(s);
-    });
-    ForEachSectionOfTree(Calc.MainSupply, false, fit);
-    for (TOdbiornik* receiver : Receivers) Laws[receiver].Pg = GravityShare(*receiver);
+        law.H = own + (s.Parent ? ParentH(step) : SourceHead(s));
+    }
+    for (const TReceiverStep& receiver : Receivers) Laws[receiver.Law].Pg = GravityShare(receiver);
 }
 
-double TFlowAnalysis::GravityShare(TOdbiornik& receiver)
+double TFlowAnalysis::GravityShare(const TReceiverStep& receiver) const
 {
-    TDzialka* back = PressureReturnOf(receiver);
-    const double h = (back ? Laws[back].H : 0) + Laws[&receiver].H;
+    const double h = (receiver.Back != NoLaw ? Laws[receiver.Back].H : 0) + Laws[receiver.Law].H;
     return h * -(General.Params.GravityShare / 100.0);
 }
 
 void TFlowAnalysis::FlowSums()
 {
-    const std::function<void(TDzialka&)> sum = [&](TDzialka& s) {
-        if (!PressureIsPipe(s)) return;
+    for (TDzialka* s : Sums) {
         double g = 0;
-        for (TDzialka* child : s.Children) {
-            sum(*child);
-            g += FlowValue(child->Flow);
-        }
-        SetFlow(s, g);
-    };
-    if (Calc.MainSupply) sum(*Calc.MainSupply);
-    if (Calc.MainReturn) sum(*Calc.MainReturn);
+        for (TDzialka* child : s->Children) g += FlowValue(child->Flow);
+        SetFlow(*s, g);
+    }
 }
 
 void TFlowAnalysis::Pass(bool full)
 {
     D = 0;
-    const auto step = [&](TDzialka& s) {
-        TFlowLaw& law = Laws[&s];
-        const double parentL = s.Parent ? Laws[s.Parent].L : 0;
+    for (const TStep& step : Steps) {
+        TDzialka& s = *step.Section;
+        TFlowLaw& law = Laws[step.Law];
+        const double parentL = step.Parent == NoLaw ? 0 : Laws[step.Parent].L;
         if (full) {
             SetFlow(s, FlowValue(s.Flow));
             law.L = s.PressureLoss() + parentL;
-            law.H = s.GravityPressure() + (s.Parent ? Laws[s.Parent].H : SourceHead(s));
+            law.H = s.GravityPressure() + (s.Parent ? ParentH(step) : SourceHead(s));
         } else {
             law.L = law.S * std::pow(FlowValue(s.Flow), law.N) + parentL;
         }
-    };
-    ForEachSectionOfTree(Calc.MainReturn, false, [&](TDzialka& s) {
-        if (PressureIsPipe(s)) step(s);
-    });
-    ForEachSectionOfTree(Calc.MainSupply, false, step);
-    for (TOdbiornik* receiver : Receivers) {
-        TFlowLaw& law = Laws[receiver];
-        if (full) law.Pg = GravityShare(*receiver);
-        TDzialka* back = PressureReturnOf(*receiver);
-        Balance(*receiver, (back ? Laws[back].L : 0) + law.L - law.Pg);
+    }
+    for (const TReceiverStep& receiver : Receivers) {
+        TFlowLaw& law = Laws[receiver.Law];
+        if (full) law.Pg = GravityShare(receiver);
+        Balance(*receiver.Receiver, law, (receiver.Back != NoLaw ? Laws[receiver.Back].L : 0) + law.L - law.Pg);
     }
 }
 
-void TFlowAnalysis::Balance(TOdbiornik& receiver, double p)
+void TFlowAnalysis::Balance(TOdbiornik& receiver, TFlowLaw& law, double p)
 {
-    TFlowLaw& law = Laws[&receiver];
     double g = FlowValue(receiver.Flow);
     if (Cycle == 1) law.M = g;
     if (!(p > 0)) {
@@ -281,13 +327,15 @@ void TCalcObject::FlowAnalysis()
     TFlowAnalysis analysis(*this, excess);
     std::vector<TObieg*> circuits;
     std::vector<double> designFlows;
+    std::vector<TOdbiornik*> receivers;
     for (int32_t i = 0; MainTreeCircuits && i < MainTreeCircuits->GetCount(); ++i) {
         TObieg* circuit = MainTreeCircuits->Circuit(i);
         if (!circuit || !circuit->Receiver) continue;
         circuits.push_back(circuit);
         designFlows.push_back(FlowValue(circuit->Receiver->Flow));
-        analysis.Receivers.push_back(circuit->Receiver);
+        receivers.push_back(circuit->Receiver);
     }
+    analysis.Record(receivers);
     analysis.KeepDesign();
     {
         // The design flows go back also when a pass raises.

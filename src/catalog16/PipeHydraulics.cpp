@@ -27,21 +27,6 @@ constexpr int PipeMaxPasses = 100;
 
 double PipeLog10Term(double x) { return 1 / (-2 * std::log10(x)); }
 
-double PipeSettledFrictionFactor(double re, double relativeRoughness)
-{
-    double t = PipeLog10Term(6.1 * std::pow(re, -0.915) + 0.268 * relativeRoughness);
-    double lambda = RoundToReal48(t * t);
-    // Bounded: a wall so rough that the logarithm turns the sign gives no fixed point.
-    for (int pass = 0; pass < PipeMaxPasses && std::isfinite(lambda) && lambda > 0; ++pass) {
-        t = PipeLog10Term(relativeRoughness / 3.72 + 2.51 / (re * std::sqrt(lambda)));
-        const double next = RoundToReal48(t * t);
-        const bool settled = std::fabs(next - lambda) / next < 0.001;
-        lambda = next;
-        if (settled) break;
-    }
-    return lambda;
-}
-
 // Values of a costly formula worked out last, by the exact values it was worked from: a run asks
 // for the same pipe at the same flow and temperatures many times over (every pass of the losses and
 // temperatures, every size tried). One table per thread; a key is compared bit for bit. Only the
@@ -91,10 +76,21 @@ private:
 };
 }  // namespace
 
+// Worked out afresh: it is asked only when a unit loss is not kept (see UnitPressureLoss), and a
+// table of its own found next to nothing more while each look-up missed the cache in a large run.
 double TurbulentFrictionFactor(double re, double relativeRoughness)
 {
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<2> memo;
-    return memo.Get({re, relativeRoughness}, [&] { return PipeSettledFrictionFactor(re, relativeRoughness); });
+    double t = PipeLog10Term(6.1 * std::pow(re, -0.915) + 0.268 * relativeRoughness);
+    double lambda = RoundToReal48(t * t);
+    // Bounded: a wall so rough that the logarithm turns the sign gives no fixed point.
+    for (int pass = 0; pass < PipeMaxPasses && std::isfinite(lambda) && lambda > 0; ++pass) {
+        t = PipeLog10Term(relativeRoughness / 3.72 + 2.51 / (re * std::sqrt(lambda)));
+        const double next = RoundToReal48(t * t);
+        const bool settled = std::fabs(next - lambda) / next < 0.001;
+        lambda = next;
+        if (settled) break;
+    }
+    return lambda;
 }
 
 double TDKRur0::Velocity(int row, double flow, double scale) const
@@ -229,23 +225,23 @@ TDKRur0::THeatEmissionKey TDKRur0::HeatEmissionKey(int row, double insulationPer
             Emission[5]};
 }
 
+// Worked out afresh: a section keeps its own last answer (KeepHeatEmission), and a table shared by
+// all sections found next to nothing more in a run of any size (the temperatures differ from
+// section to section) while each look-up missed the cache once the network outgrew it.
 double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
 {
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<13, 6> memo;
-    return memo.Get(key, [&] {
-        const double d = key[0], dt = key[1], massFlow = key[2], length = key[3], lv = key[4];
-        const double insulationPercent = key[5];
-        const double cg = key[6] * massFlow;
-        const auto emitted = [&](double c1, double c2, double m) {
-            const double perKelvin = c1 * std::pow(d, c2) * length;
-            // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).
-            if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
-            return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
-        };
-        const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
-        const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
-        return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
-    });
+    const double d = key[0], dt = key[1], massFlow = key[2], length = key[3], lv = key[4];
+    const double insulationPercent = key[5];
+    const double cg = key[6] * massFlow;
+    const auto emitted = [&](double c1, double c2, double m) {
+        const double perKelvin = c1 * std::pow(d, c2) * length;
+        // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).
+        if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
+        return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
+    };
+    const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
+    const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
+    return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
 }
 
 double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, double tAmbient, double massFlow,
