@@ -26,6 +26,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/CanvasInternal.h"
+#include "platform/gui/RasterLib.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
@@ -1820,7 +1821,9 @@ void TBitmap::LoadFromStream(TStream& stream)
     QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(n, 0)), '\0');
     stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     QImage img;
-    if (!img.loadFromData(bytes)) throw EReadError(LoadStr(SInvalidImage));
+    if (!BmpHoldsItsRows(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int32_t>(bytes.size())) ||
+        !img.loadFromData(bytes))
+        throw EReadError(LoadStr(SInvalidImage));
     FBuffer->EndPaint();
     *FBuffer->Image = img.convertToFormat(QImage::Format_RGB32);
     FBuffer->Threshold();
