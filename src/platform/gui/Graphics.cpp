@@ -1116,7 +1116,8 @@ void DrawTextRun(QPainter* p, const QFont& qf, const TFont& font, int x, int y, 
     const int w = fm.horizontalAdvance(s);
     p->save();
     p->translate(x, y);
-    if (font.GetOrientation() != 0) p->rotate(-font.GetOrientation() / 10.0);
+    // Negated after the division: a damaged record's orientation may be the least number.
+    if (font.GetOrientation() != 0) p->rotate(-(font.GetOrientation() / 10.0));
     if (background) p->fillRect(QRect(0, 0, w, fm.height()), *background);
     p->setFont(qf);
     p->setPen(QColor::fromRgb(ToQRgb(font.GetColor())));
