@@ -88,9 +88,10 @@ std::string IntToSymbol16(int32_t value, int width)
     // A return section's number is negative: its symbol is that of the magnitude. MaxInt is the
     // number of a section not numbered yet.
     if (value != EmptyInt && value != INT32_MAX && value != -INT32_MAX) {
-        int32_t rest = value < 0 ? -value : value;
+        // Widened: the least number has no 32-bit magnitude.
+        int64_t rest = value < 0 ? -int64_t{value} : value;
         for (int32_t w = TopWeight; w > 0 && static_cast<int>(out.size()) < width; w /= 36) {
-            const int d = rest / w;
+            const int d = static_cast<int>(rest / w);
             rest %= w;
             if (d > 0 || !out.empty() || w == 1) out += DigitChar(d);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 
@@ -101,7 +102,8 @@ void TTextObject0::ComputeIndent(int32_t Width)
     if (TextFlags & tfAlignCentre)
         Indent = -NearestInt(Width / 2.0L);
     else if (TextFlags & tfAlignRight)
-        Indent = -Width;
+        // Widened: a damaged record's width may be the least number, which has no 32-bit negation.
+        Indent = static_cast<int32_t>(std::min<int64_t>(-int64_t{Width}, INT32_MAX));
     else
         Indent = 0;
 }

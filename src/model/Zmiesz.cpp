@@ -1,6 +1,7 @@
 #include "model/Zmiesz.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -67,6 +68,9 @@ void TZmieszObject0::Load(TObjectStream16& s)
     SupplyOffset = ReadValue16<int32_t>(s);
     ReturnOffset = ReadValue16<int32_t>(s);
     VesselLength = ProjectFileTable16.VersionIndex == ZmieszVesselLengthVersion ? ReadValue16<int32_t>(s) : 0;
+    // The vessel is drawn inside the object's width: a length the width cannot give (a damaged
+    // record) is taken from the width, as resizing sets it.
+    if (std::llabs(int64_t{VesselLength}) > std::llabs(int64_t{DX}) + 35) UpdateVesselLength();
     Rotated = ReadValue16<uint8_t>(s);
     for (int32_t& id : ConnectorIds) id = ReadValue16<int32_t>(s);
     Connectors.fill(nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "Boxes16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Symbols16.h"
@@ -18,6 +20,8 @@ TEST(Symbols16Test, WritingSymbols)
         {36, 1, "1"},      {EmptyInt, 3, "   "}, {EmptyInt, 0, ""}, {60466175, 0, "ZZZZZ"},
         // A return section's number and the number of a section not numbered yet.
         {-37, 0, "11"},    {-11, 5, "B    "},  {2147483647, 5, "     "}, {-2147483647, 0, ""},
+        // The least number, whose magnitude does not fit its type, in a damaged file.
+        {INT32_MIN, 0, "ZIK0Z"},
     };
     for (const Case& c : cases) EXPECT_EQ(IntToSymbol16(c.value, c.width), c.text) << c.value << "/" << c.width;
     EXPECT_EQ(WordToSymbol16(0xFFFF, 3), "   ");

@@ -524,16 +524,24 @@ TEST(PictureObjectFuzzReplay, SeedsReadWithTheirGraphics)
     EXPECT_GE(replayed, 4);
 }
 
-// A 278-byte record whose bitmap states nearly three million by three pixels, with data for a
-// few dozen: the picture is refused when it is decoded, so painting it in every colour mode
-// takes no time.
-TEST(PictureObjectFuzzReplay, ARasterWhoseDataCannotHoldItsSizePaintsAtOnce)
+// Records whose picture states millions of rows with data for a few: a raster (278 bytes, nearly
+// three million by three pixels) is refused when it is decoded, a bitmap (175 bytes, six by
+// nearly three million) when it is read, so painting them in every colour mode and storing them
+// take no time.
+TEST(PictureObjectFuzzReplay, APictureWhoseDataCannotHoldItsSizePaintsAtOnce)
 {
-    std::ifstream in(TestDataPath("fuzz/pictureobject/picture-object-slow-paint.bin"), std::ios::binary);
-    const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_EQ(data.size(), 278u);
-    const auto start = std::chrono::steady_clock::now();
-    fuzzpictureobject::RunInput(data.data(), data.size());
-    RIPConvertBMPICOtoTIF = false;
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    const struct {
+        const char* File;
+        size_t Size;
+    } inputs[] = {{"picture-object-slow-paint.bin", 278}, {"bitmap-rows-beyond-its-data", 175}};
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.File);
+        std::ifstream in(TestDataPath(std::string("fuzz/pictureobject/") + input.File), std::ios::binary);
+        const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(data.size(), input.Size);
+        const auto start = std::chrono::steady_clock::now();
+        fuzzpictureobject::RunInput(data.data(), data.size());
+        RIPConvertBMPICOtoTIF = false;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    }
 }

@@ -26,6 +26,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/CanvasInternal.h"
+#include "platform/gui/RasterLib.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
@@ -1120,7 +1121,8 @@ void DrawTextRun(QPainter* p, const QFont& qf, const TFont& font, int x, int y, 
     const int w = fm.horizontalAdvance(s);
     p->save();
     p->translate(x, y);
-    if (font.GetOrientation() != 0) p->rotate(-font.GetOrientation() / 10.0);
+    // Negated after the division: a damaged record's orientation may be the least number.
+    if (font.GetOrientation() != 0) p->rotate(-(font.GetOrientation() / 10.0));
     if (background) p->fillRect(QRect(0, 0, w, fm.height()), *background);
     p->setFont(qf);
     p->setPen(QColor::fromRgb(ToQRgb(font.GetColor())));
@@ -1825,7 +1827,9 @@ void TBitmap::LoadFromStream(TStream& stream)
     QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(n, 0)), '\0');
     stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     QImage img;
-    if (!img.loadFromData(bytes)) throw EReadError(LoadStr(SInvalidImage));
+    if (!BmpHoldsItsRows(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int32_t>(bytes.size())) ||
+        !img.loadFromData(bytes))
+        throw EReadError(LoadStr(SInvalidImage));
     FBuffer->EndPaint();
     *FBuffer->Image = img.convertToFormat(QImage::Format_RGB32);
     FBuffer->Threshold();

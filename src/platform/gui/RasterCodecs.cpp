@@ -176,8 +176,8 @@ uint32_t LittleEndian(const uint8_t* P, int Bytes)
     return v;
 }
 
-// An uncompressed BMP holds every row of its stated size, padding included (the reader makes up
-// a row it cannot read whole); compressed ones are left to the reader.
+}  // namespace
+
 bool BmpHoldsItsRows(const uint8_t* Data, int32_t Size)
 {
     if (Size < 26 || Data[0] != 'B' || Data[1] != 'M') return true;
@@ -204,6 +204,8 @@ bool BmpHoldsItsRows(const uint8_t* Data, int32_t Size)
     // Divided, not multiplied: the stated sizes may be as large as their fields hold.
     return offset <= Size && stride <= (Size - offset) / rows;
 }
+
+namespace {
 
 // A JPEG ends with its end-of-image marker after its scans: data cut short end inside a scan,
 // where the reader would make up the rest of the picture.

@@ -25,6 +25,10 @@ struct TRasterImage {
 // The largest image a decoder or a processing step makes, in pixels.
 constexpr int64_t RasterMaxPixels = 72LL * 1000 * 1000;
 
+// Whether BMP data hold every row of their stated size, padding included (the toolkit's reader
+// makes up a row it cannot read whole); compressed BMPs and other data are left to their reader.
+bool BmpHoldsItsRows(const uint8_t* Data, int32_t Size);
+
 // The grey level (0..255) of a 0x00RRGGBB pixel.
 uint8_t RasterGrey(uint32_t Pixel);
 
