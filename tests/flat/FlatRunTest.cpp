@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../fuzz/ResultsHarness.h"
+#include "FlatBlocks.h"
 #include "FlatSample.h"
 #include "app/Fmainadd.h"
 #include "app/MainResultTables.h"
@@ -445,4 +446,40 @@ TEST_F(FlatSample, ResultsSeedsAreRunsOfTheSample)
         ++read;
     }
     EXPECT_GE(read, 3);
+}
+
+// A run depends on the drawing alone: calculated again without reopening, the same document posts
+// the same messages and writes the same results file (what one run leaves in the general data and
+// the network objects must not reach the next). A block of three storeys: its runs are preset.
+TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
+{
+    const std::string dir = TempPath("flat-twice");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Doc = std::make_unique<TDane>();
+    // A new document names itself.
+    ProjectFileName = dir + "/block.grd";
+    ProjectDocument = Doc.get();
+    TFlatBlocks(3).Draw(*Doc, 1);
+    ASSERT_TRUE(Doc->SaveProject());
+    const auto messages = [this] {
+        std::vector<std::string> texts;
+        for (const auto& entry : Calculate()) {
+            std::string text;
+            entry->GetText(text);
+            texts.push_back(std::to_string(entry->MessageId) + " " + std::to_string(entry->ObjectNo) + " " + text);
+        }
+        return texts;
+    };
+    const std::vector<std::string> first = messages();
+    const std::string results = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+    ASSERT_FALSE(results.empty());
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(messages(), first);
+        const std::string again = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+        EXPECT_TRUE(again == results) << "first difference at byte "
+                                      << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first -
+                                             again.begin();
+    }
 }
