@@ -1,7 +1,8 @@
 // Whole calculation runs of a generated installation a designer would draw: blocks of flats
 // standing side by side, each flat a branch of five panel radiators of the starter catalog with
 // presettable thermostatic valves and lockshields, the blocks on steel risers and mains from one
-// boiler with its pump; variant 0 with and without the diameter correction, from the numbering to
+// boiler with its pump, balancing valves at the risers' feet and on every storey (drawn by
+// flat/FlatBlocks.h); variant 0 with and without the diameter correction, from the numbering to
 // the results file in a temporary folder, at about 1,000 to 100,000 sections, beside a plain walk
 // over trees of the same shape. Then the results file of the 10,000-section run read back with the
 // steps after reading, beside a plain read of its bytes:

@@ -2,8 +2,10 @@
 // An installation a designer would draw for blocks of flats: blocks standing side by side in rows,
 // each block a steel riser rising from its row's basement main, on each storey a copper storey
 // main running from the riser through the flats, each flat the sample flat's five rooms with a
-// panel radiator, thermostatic valve and lockshield in each; one floor boiler with its pump. The
-// calculation benchmark draws it at up to 100,000 sections, the tests at a few storeys.
+// panel radiator, thermostatic valve and lockshield in each; one floor boiler with its pump. A
+// balancing valve at each riser's foot and one on each storey take up the pressure the block and
+// the storey have over the farthest circuit. The calculation benchmark draws it at up to 100,000
+// sections, the tests at a few storeys.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -35,6 +37,10 @@ public:
     // The rooms' losses are the sample flat's at half: a block of the 2020s.
     static constexpr int32_t kLoadShare = 2;
 
+    // The balancing valve of the risers and storeys, presettable, and its kind as drawn.
+    static constexpr const char* kBalancingValve = "BAL";
+    static constexpr uint8_t kBalancingValveKind = 112;
+
     explicit TFlatBlocks(int storeys) : Storeys(storeys) {}
 
     // Rows of blocks the drawing space holds, and blocks in all.
@@ -56,8 +62,14 @@ public:
         g.SourcePressureLoss = 5000;
         g.WaterVolume = 100;
         g.Params.AnalyseFlow = 1;
+        // The valves are preset to balance the circuits, not also for the thermostatic valves'
+        // authority against the whole pump head: the smallest radiators' valves cannot take that
+        // much at their flows.
+        g.Params.RequiredAuthority = 0;
         // "A": the steel of the risers and mains; "B": the copper of the flats.
-        g.PipeTypes[0] = {"FE", 15, 300, 0, 0, 1, 1};
+        // The steel is sized for a fifth of the usual velocities: on a long main the near blocks'
+        // surplus over the farthest must stay within what their balancing valves can take up.
+        g.PipeTypes[0] = {"FE", 15, 500, 0, 0, 1, 0.2};
         g.PipeTypes[1] = {FlatSamplePipeSeries, 12, 28, 0, 0, 1, 1};
         TFlatDrawing d(*document.Pictures.front());
         Drawing = &d;
@@ -115,14 +127,18 @@ private:
         for (int k = 1; k <= Storeys; ++k) {
             const int32_t y = y0 + k * kStoreyHeight;
             d.Pipe(true, x0, y - kStoreyHeight, x0, y);
-            d.Pipe(false, x0 + 10, y + 10, x0 + 10, y - kStoreyHeight + 10);
+            TPrzewod* riserBack = d.Pipe(false, x0 + 10, y + 10, x0 + 10, y - kStoreyHeight + 10);
+            // The balancing valve at the riser's foot takes up what the block has over the
+            // farthest one, each storey's what the storey has over the top one.
+            if (k == 1) d.Valve(*riserBack, kBalancingValveKind, kBalancingValve);
             for (int f = 0; f < kFlats; ++f) {
                 for (int j = 0; j < kRooms; ++j) {
                     const TFlatSampleRoom& room = FlatSampleRooms[j];
                     const int n = f * kRooms + j;
                     const int32_t x = x0 + (n + 1) * kPitch;
                     d.Pipe(true, x - kPitch, y, x, y, 'B');
-                    d.Pipe(false, x + 10, y + 10, x + 10 - kPitch, y + 10, 'B');
+                    TPrzewod* back = d.Pipe(false, x + 10, y + 10, x + 10 - kPitch, y + 10, 'B');
+                    if (n == 0) d.Valve(*back, kBalancingValveKind, kBalancingValve);
                     d.Room(n == 0 ? x0 - 150 : x - 100, y - kAbove, x + kPitch - 100, y + kStoreyHeight - kAbove,
                            std::to_string(block) + "." + std::to_string(k) + "." + std::to_string(f) + "." +
                                room.Symbol,

@@ -102,6 +102,20 @@ protected:
         for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
         return entries;
     }
+    // A new project of blocks of flats in a folder of its own, saved there.
+    bool DrawBlocks(const std::string& name, int storeys, int blocks)
+    {
+        const std::string dir = TempPath(name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        FreeResults();
+        Doc = std::make_unique<TDane>();
+        // A new document names itself.
+        ProjectFileName = dir + "/blocks.grd";
+        ProjectDocument = Doc.get();
+        TFlatBlocks(storeys).Draw(*Doc, blocks);
+        return Doc->SaveProject();
+    }
     // The sections of a layer of the project's picture, in drawing order.
     template <class T>
     std::vector<T*> Sections(const char* layerName)
@@ -448,20 +462,34 @@ TEST_F(FlatSample, ResultsSeedsAreRunsOfTheSample)
     EXPECT_GE(read, 3);
 }
 
+// Two blocks of six storeys, balanced as drawn: the balancing valves at the risers' feet and on the
+// storeys take up what each has over the farthest circuit, the thermostatic valves and lockshields
+// the rest, and the flows the analysis finds stay within a tenth of the design flows (no errors).
+// What a run's presets take up is not offered again to the runs below it.
+TEST_F(FlatSample, BlocksOfFlatsAreBalancedWithoutErrors)
+{
+    ASSERT_TRUE(DrawBlocks("flat-blocks", 6, 2));
+    for (const auto& entry : Calculate()) {
+        std::string text;
+        entry->GetText(text);
+        EXPECT_LE(entry->MessageId, 59000) << text;
+    }
+    // The balancing valves throttle: fully open is 4 turns.
+    std::vector<double> settings;
+    for (TPrzewod* pipe : Sections<TPrzewod>(hvlayer::ReturnPipes))
+        for (int k = 0; pipe->FittingList && k < pipe->FittingList->Count(); ++k)
+            if (TDKDzt0* item = (*pipe->FittingList)[k].Item; item->GetSymbol() == TFlatBlocks::kBalancingValve)
+                settings.push_back(item->SettingResult());
+    ASSERT_EQ(settings.size(), 2u * (1 + 6));
+    EXPECT_LT(*std::min_element(settings.begin(), settings.end()), 4);
+}
+
 // A run depends on the drawing alone: calculated again without reopening, the same document posts
 // the same messages and writes the same results file (what one run leaves in the general data and
 // the network objects must not reach the next). A block of three storeys: its runs are preset.
 TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
 {
-    const std::string dir = TempPath("flat-twice");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Doc = std::make_unique<TDane>();
-    // A new document names itself.
-    ProjectFileName = dir + "/block.grd";
-    ProjectDocument = Doc.get();
-    TFlatBlocks(3).Draw(*Doc, 1);
-    ASSERT_TRUE(Doc->SaveProject());
+    ASSERT_TRUE(DrawBlocks("flat-twice", 3, 1));
     const auto messages = [this] {
         std::vector<std::string> texts;
         for (const auto& entry : Calculate()) {
