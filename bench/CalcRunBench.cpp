@@ -1,7 +1,8 @@
 // Whole calculation runs of a generated installation a designer would draw: blocks of flats
 // standing side by side, each flat a branch of five panel radiators of the starter catalog with
 // presettable thermostatic valves and lockshields, the blocks on steel risers and mains from one
-// boiler with its pump; variant 0 with and without the diameter correction, from the numbering to
+// boiler with its pump, balancing valves at the risers' feet and on every storey (drawn by
+// flat/FlatBlocks.h); variant 0 with and without the diameter correction, from the numbering to
 // the results file in a temporary folder, at about 1,000 to 100,000 sections, beside a plain walk
 // over trees of the same shape. Then the results file of the 10,000-section run read back with the
 // steps after reading, beside a plain read of its bytes:
@@ -29,15 +30,12 @@
 #include "calc/Errors16.h"
 #include "catalog16/CatalogFolders.h"
 #include "catalog16/DaneKat.h"
-#include "flat/FlatDrawing.h"
-#include "flat/FlatSample.h"
+#include "flat/FlatBlocks.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/MsgBox.h"
-#include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
-#include "model/ZCObject.h"
 #include "platform/rtl/Files.h"
 #include "results/Wyniki.h"
 
@@ -81,33 +79,11 @@ void OpenStarterCatalogs()
     }();
 }
 
-// Where the installation is drawn: the drawing space runs 64,000 units either side of the origin
-// (units are centimetres; y grows downwards). Blocks stand in rows from its top left corner, each
-// row on a basement main fed from the boiler's column down the left edge. A block is a steel riser
-// of kStoreys storeys rising from its row's main; on each storey a copper storey main runs right
-// from the riser through kFlats flats, each of the sample flat's five rooms with one radiator below
-// the main. Every room, staircase and basement is a room zone: the zones tile the rows.
+// Blocks of 20 storeys.
 constexpr int kStoreys = 20;
-constexpr int kFlats = 2;
-constexpr int kRooms = static_cast<int>(FlatSampleRooms.size());
-constexpr int32_t kEdge = -63000;
-constexpr int32_t kPitch = 300;                                      // between radiator tees
-constexpr int32_t kStoreyHeight = 500;
-constexpr int32_t kBlockPitch = (kFlats * kRooms + 1) * kPitch + 50;  // riser to riser
-constexpr int32_t kRowPitch = (kStoreys + 1) * kStoreyHeight;
-constexpr int32_t kFirstRiser = kEdge + 200;
-constexpr int kBlocksPerRow = (63000 - kFirstRiser - kPitch * (kFlats * kRooms + 1)) / kBlockPitch + 1;
-constexpr int kRows = (63000 - kEdge - kStoreyHeight) / kRowPitch;
-// The most blocks the drawing space holds.
-constexpr int kMaxBlocks = kBlocksPerRow * kRows;
-// Sections of a block: per storey two riser pieces and five a radiator (two main pieces, two
-// connections, the radiator), two pieces of the row's main.
-constexpr int kBlockSections = kStoreys * (2 + 5 * kFlats * kRooms) + 2;
-// A storey's rooms reach from kAbove over its main to kStoreyHeight - kAbove under it: the risers'
-// pieces, whose middles lie half a storey over a main, stay clear of the rooms' edges.
-constexpr int32_t kAbove = 230;
-// The rooms' losses are the sample flat's at half: a block of the 2020s.
-constexpr int32_t LoadShare = 2;
+constexpr int kBlocksPerRow = TFlatBlocks::kBlocksPerRow;
+constexpr int kFlats = TFlatBlocks::kFlats;
+constexpr int kRooms = TFlatBlocks::kRooms;
 
 // A project of `blocks` blocks drawn on one picture and saved.
 class TBenchInstallation {
@@ -116,57 +92,8 @@ public:
     {
         OpenStarterCatalogs();
         Doc = std::make_unique<TDane>();
-        TDOgol& g = *Doc->General;
-        g.SupplyTemperature = 75;
-        g.TemperatureDifference = 20;
-        g.Variant = 0;
-        g.Zone = 20;
-        g.SourcePressureLoss = 5000;
-        g.WaterVolume = 100;
-        g.Params.AnalyseFlow = 1;
-        // "A": the steel of the risers and mains; "B": the copper of the flats.
-        g.PipeTypes[0] = {"FE", 15, 300, 0, 0, 1, 1};
-        g.PipeTypes[1] = {FlatSamplePipeSeries, 12, 28, 0, 0, 1, 1};
-        TFlatDrawing d(*Doc->Pictures.front());
-        Drawing = &d;
-
-        const int rows = (blocks + kBlocksPerRow - 1) / kBlocksPerRow;
-        auto* boiler = d.Add(hvlayer::HeatSources, new TZCObject(kEdge - 50, kEdge - 200));
-        boiler->SetStyle(hsFloorBoiler);
-        boiler->SetDefaultSize();
-        d.Joined.Join(boiler, kEdge, kEdge - 200, kEdge + 10, kEdge - 200);
-        TPrzewod* first = d.Pipe(true, kEdge, kEdge - 200, kEdge, kEdge);
-        d.Pipe(false, kEdge + 10, kEdge + 10, kEdge + 10, kEdge - 200);
-        auto* pump = d.Add(hvlayer::Equipment, new TAkcesObject(kEdge, kEdge - 100));
-        pump->SetStyle(0);
-        first->AttachObject(pump);
-        for (int row = 0; row < rows; ++row) {
-            const int32_t y = RowY(row);
-            const int inRow = std::min(blocks - row * kBlocksPerRow, kBlocksPerRow);
-            const int32_t right = kFirstRiser - 150 + inRow * kBlockPitch;
-            // The basement (the first holds the boiler) and the shaft down to the next row.
-            const int32_t below = kStoreyHeight - kAbove;
-            d.Room(kEdge - 250, y - (row == 0 ? 450 : kAbove), right, y + below, "P" + std::to_string(row), 16, 0);
-            if (row + 1 < rows) {
-                d.Room(kEdge - 250, y + below, kFirstRiser - 150, y + kRowPitch - kAbove, "S" + std::to_string(row), 16, 0);
-                // In two pieces down the shaft: a pipe lies in at most two rooms.
-                const int32_t half = y + kRowPitch / 2;
-                d.Pipe(true, kEdge, y, kEdge, half);
-                d.Pipe(true, kEdge, half, kEdge, y + kRowPitch);
-                d.Pipe(false, kEdge + 10, y + kRowPitch + 10, kEdge + 10, half + 10);
-                d.Pipe(false, kEdge + 10, half + 10, kEdge + 10, y + 10);
-            }
-            int32_t x = kEdge;
-            for (int b = 0; b < inRow; ++b) {
-                const int32_t riser = kFirstRiser + b * kBlockPitch;
-                d.Pipe(true, x, y, riser, y);
-                d.Pipe(false, riser + 10, y + 10, x + 10, y + 10);
-                Block(row * kBlocksPerRow + b, riser, y);
-                x = riser;
-            }
-        }
-        Sections = d.Joined.Joined;
-        Drawing = nullptr;
+        TFlatBlocks drawing(kStoreys);
+        Sections = drawing.Draw(*Doc, blocks);
     }
     // Saves the project with the correction asked for (outside the timed span).
     void Prepare(bool correct)
@@ -184,36 +111,6 @@ public:
 
     std::unique_ptr<TDane> Doc;
     int Sections = 0;
-
-private:
-    static int32_t RowY(int row) { return kEdge + row * kRowPitch; }
-    // A block whose riser leaves its row's main at (x0, y0): the storeys' mains at every storey
-    // height below it, each storey's rooms between half a storey above and below its main.
-    void Block(int block, int32_t x0, int32_t y0)
-    {
-        TFlatDrawing& d = *Drawing;
-        for (int k = 1; k <= kStoreys; ++k) {
-            const int32_t y = y0 + k * kStoreyHeight;
-            d.Pipe(true, x0, y - kStoreyHeight, x0, y);
-            d.Pipe(false, x0 + 10, y + 10, x0 + 10, y - kStoreyHeight + 10);
-            for (int f = 0; f < kFlats; ++f) {
-                for (int j = 0; j < kRooms; ++j) {
-                    const TFlatSampleRoom& room = FlatSampleRooms[j];
-                    const int n = f * kRooms + j;
-                    const int32_t x = x0 + (n + 1) * kPitch;
-                    d.Pipe(true, x - kPitch, y, x, y, 'B');
-                    d.Pipe(false, x + 10, y + 10, x + 10 - kPitch, y + 10, 'B');
-                    d.Room(n == 0 ? x0 - 150 : x - 100, y - kAbove, x + kPitch - 100, y + kStoreyHeight - kAbove,
-                           std::to_string(block) + "." + std::to_string(k) + "." + std::to_string(f) + "." +
-                               room.Symbol,
-                           room.Temperature, room.HeatLoss / LoadShare);
-                    d.Radiator(x, y, FlatSampleRadiator, FlatSampleThermostaticValve, FlatSampleLockshield, 'B');
-                }
-            }
-        }
-    }
-
-    TFlatDrawing* Drawing = nullptr;
 };
 
 TBenchInstallation& BenchInstallation(int blocks)
@@ -311,7 +208,7 @@ std::map<int, int> PostedMessages()
     return posted;
 }
 
-// Blocks for about 1,000 to 100,000 sections (kBlockSections a block). Beside the library's
+// Blocks for about 1,000 to 100,000 sections (1,042 sections a block). Beside the library's
 // times: the best CPU time of a run per section, and the plain walk over the same shape in the same
 // process, its best of as many walks, and the run's best over it.
 void BM_CalcRun(benchmark::State& state)
@@ -421,8 +318,9 @@ int main(int argc, char** argv)
     MessagesEnabled = false;
     InitProgramUnits();
     const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TBenchForms>());
-    std::printf("The drawing space holds %d blocks in %d rows (about %d sections).\n", kMaxBlocks, kRows,
-                kMaxBlocks * kBlockSections);
+    const TFlatBlocks shape(kStoreys);
+    std::printf("The drawing space holds %d blocks in %d rows (about %d sections).\n", shape.MaxBlocks(),
+                shape.Rows(), shape.MaxBlocks() * shape.BlockSections());
     // Opened before any project is made: the projects go first at the end.
     OpenStarterCatalogs();
     benchmark::Initialize(&argc, argv);

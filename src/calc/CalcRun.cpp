@@ -187,7 +187,8 @@ bool TCalcObject::MainRun()
     WorkReal = 0;
     RunCounter = 0;
     DiameterCorrection = 0;
-    SourcePressureAdd = 0;
+    // The general data keep the last run's figure: the source pressure must not start from it.
+    SetAdditionalSourcePressure(0);
     SourcePressureWarned = false;
     UseSourcePressure = 1;
     HasMixingSystems = CalcRunAnyOn(Document, hvlayer::MixingSystems) ? 1 : 0;

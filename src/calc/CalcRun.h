@@ -260,8 +260,9 @@ public:
     // The drop (Pa) of the differential-pressure controller on the run from start or its
     // partner's run, with the valves of its loop; 0 without a controller.
     double ControllerLoop(TDzialka* start);
-    // The presettable fittings of the run from start and its partner's run throttle surplus.
-    void PresetRun(TDzialka* start, double surplus);
+    // The presettable fittings of the run from start and its partner's run throttle surplus;
+    // surplus ends as what they could not take up, which is all the sections below have left.
+    void PresetRun(TDzialka* start, double& surplus);
     bool CheckTemperaturesAndElevations();
     // Regulating fittings counted on each pair of partner runs below the two roots; true when
     // the error collection holds no errors afterwards.

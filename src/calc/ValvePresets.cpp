@@ -1,6 +1,8 @@
 // Valves and presets: once the sizes are final, the pressure each run has beyond the index circuit
 // is throttled by the presettable fittings of its supply and return runs and by the receivers'
 // valves.
+#include <algorithm>
+
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
@@ -36,7 +38,7 @@ TDzialka* VpControllerOnRun(TDzialka* start)
 
 } // namespace
 
-void TCalcObject::PresetRun(TDzialka* start, double surplus)
+void TCalcObject::PresetRun(TDzialka* start, double& surplus)
 {
     if (!start) return;
     TDzialka* last = TDzialka::LastSectionOfRun(start);
@@ -53,7 +55,11 @@ void TCalcObject::PresetRun(TDzialka* start, double surplus)
         ForEachPipeOfRun(start, addAll);
         if (start->Partner) ForEachSectionOfRun(start->Partner, addAll);
     }
-    items.UpdateItems(surplus);
+    // The sections below the run have what its presets did not take up; a negative surplus stays
+    // as it was.
+    double pressure = surplus;
+    items.UpdateItems(pressure);
+    if (surplus > 0) surplus = std::max(surplus - items.Reached, 0.0);
     PresetRunEndsAtOneReceiver = false;
 }
 

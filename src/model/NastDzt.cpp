@@ -87,7 +87,7 @@ void TNastDztItems::Clear()
     }
     SupplyFlags = ReturnFlags = 0;
     Regulator = nullptr;
-    Total = 0;
+    Total = Reached = 0;
     Mode = 1;
 }
 
@@ -205,6 +205,7 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
             double left = wanted;
             item.Replace(item.Data->Select(size, left, Mode, flow));
             const double reached = wanted - left;
+            Reached += reached;
             rest += wanted - reached;
             if (authority && RegulatorPressureShift > 0.1 && item.Section) {
                 const double adjust = RegulatorPressureShift * PresetSurplusFactor;

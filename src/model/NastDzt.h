@@ -74,6 +74,8 @@ public:
     std::vector<std::unique_ptr<TDztCollItem>> ReturnItems;
     TDztCollItem* Regulator = nullptr;
     double Total = 0;
+    // The drop the fittings' presets reached in all, by the last UpdateItems.
+    double Reached = 0;
 
 private:
     using TItemList = std::vector<std::unique_ptr<TDztCollItem>>;

@@ -120,6 +120,9 @@ void TPrzewod::ResetCalculation()
     HeatGain = 0;
     FittingsKvValue = 0;
     AdditionalKv = 0;
+    // The receivers take the pipe type of their supply pipes when they are linked, before the
+    // pipes' data check: it must be the letter's, not what the last run or the file left.
+    if (const uint8_t series = SeriesFromTypeLetter(); series != 255) SeriesIndex = series;
     // The list is filled again in the room the last run's list took.
     if (FittingList)
         FittingList->Clear();

@@ -559,7 +559,7 @@ TEST_F(GeneralDataFormTest, PipeTypesTakeTheStarterSeries)
         const char* Symbol;
         int16_t MinDn, MaxDn;
         double Roughness;  // mm
-    } series[] = {{"FE", 10, 300, 0.045}, {"CU", 12, 54, 0.0015}, {"PEX", 14, 32, 0.007}, {"PEXAL", 14, 32, 0.007}};
+    } series[] = {{"FE", 10, 500, 0.045}, {"CU", 12, 54, 0.0015}, {"PEX", 14, 32, 0.007}, {"PEXAL", 14, 32, 0.007}};
     std::vector<std::string> lines;
     const bool changed = GeneralDataRun(FData, nullptr,
                                         {[&](TFDatOgolne& form) {
@@ -571,7 +571,7 @@ TEST_F(GeneralDataFormTest, PipeTypesTakeTheStarterSeries)
                                         }});
     EXPECT_TRUE(changed);
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[0], "%R A ¦%P FE        ¦%P  10  ¦%P 300  ¦ 0.045¦0.00¦ 1.0¦ 3.0");
+    EXPECT_EQ(lines[0], "%R A ¦%P FE        ¦%P  10  ¦%P 500  ¦ 0.045¦0.00¦ 1.0¦ 3.0");
     EXPECT_EQ(lines[6], "%R G ¦%P PEX       ¦%P  14  ¦%P  32  ¦ 0.007¦0.00¦ 1.0¦ 3.0");
     for (int row = 0; row < 9; ++row) {
         SCOPED_TRACE(row);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../fuzz/ResultsHarness.h"
+#include "FlatBlocks.h"
 #include "FlatSample.h"
 #include "app/Fmainadd.h"
 #include "app/MainResultTables.h"
@@ -100,6 +101,20 @@ protected:
         const std::string gre = ErrorsFileNameOf(ProjectFileName);
         for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
         return entries;
+    }
+    // A new project of blocks of flats in a folder of its own, saved there.
+    bool DrawBlocks(const std::string& name, int storeys, int blocks)
+    {
+        const std::string dir = TempPath(name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        FreeResults();
+        Doc = std::make_unique<TDane>();
+        // A new document names itself.
+        ProjectFileName = dir + "/blocks.grd";
+        ProjectDocument = Doc.get();
+        TFlatBlocks(storeys).Draw(*Doc, blocks);
+        return Doc->SaveProject();
     }
     // The sections of a layer of the project's picture, in drawing order.
     template <class T>
@@ -453,4 +468,54 @@ TEST_F(FlatSample, ResultsSeedsAreRunsOfTheSample)
         ++read;
     }
     EXPECT_GE(read, 3);
+}
+
+// Two blocks of six storeys, balanced as drawn: the balancing valves at the risers' feet and on the
+// storeys take up what each has over the farthest circuit, the thermostatic valves and lockshields
+// the rest, and the flows the analysis finds stay within a tenth of the design flows (no errors).
+// What a run's presets take up is not offered again to the runs below it.
+TEST_F(FlatSample, BlocksOfFlatsAreBalancedWithoutErrors)
+{
+    ASSERT_TRUE(DrawBlocks("flat-blocks", 6, 2));
+    for (const auto& entry : Calculate()) {
+        std::string text;
+        entry->GetText(text);
+        EXPECT_LE(entry->MessageId, 59000) << text;
+    }
+    // The balancing valves throttle: fully open is 4 turns.
+    std::vector<double> settings;
+    for (TPrzewod* pipe : Sections<TPrzewod>(hvlayer::ReturnPipes))
+        for (int k = 0; pipe->FittingList && k < pipe->FittingList->Count(); ++k)
+            if (TDKDzt0* item = (*pipe->FittingList)[k].Item; item->GetSymbol() == TFlatBlocks::kBalancingValve)
+                settings.push_back(item->SettingResult());
+    ASSERT_EQ(settings.size(), 2u * (1 + 6));
+    EXPECT_LT(*std::min_element(settings.begin(), settings.end()), 4);
+}
+
+// A run depends on the drawing alone: calculated again without reopening, the same document posts
+// the same messages and writes the same results file (what one run leaves in the general data and
+// the network objects must not reach the next). A block of three storeys: its runs are preset.
+TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
+{
+    ASSERT_TRUE(DrawBlocks("flat-twice", 3, 1));
+    const auto messages = [this] {
+        std::vector<std::string> texts;
+        for (const auto& entry : Calculate()) {
+            std::string text;
+            entry->GetText(text);
+            texts.push_back(std::to_string(entry->MessageId) + " " + std::to_string(entry->ObjectNo) + " " + text);
+        }
+        return texts;
+    };
+    const std::vector<std::string> first = messages();
+    const std::string results = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+    ASSERT_FALSE(results.empty());
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(messages(), first);
+        const std::string again = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+        EXPECT_TRUE(again == results) << "first difference at byte "
+                                      << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first -
+                                             again.begin();
+    }
 }

@@ -1120,13 +1120,16 @@ TEST_F(PressureNetwork, PresetsOfARunEndingAtOneRadiator)
     b1->Partner = nullptr;
     s1->Partner = b1;
     s1->StateFlags |= 1;
-    calc->PresetRun(s1, 100);
+    double surplus = 100;
+    calc->PresetRun(s1, surplus);
     EXPECT_EQ(s1->PresetCalls, 1);
     EXPECT_TRUE(s1->SawOneReceiver);
     EXPECT_EQ(b1->PresetCalls, 1);
     EXPECT_FALSE(PresetRunEndsAtOneReceiver);
+    // Nothing on the run presets: all of it is left for the sections below.
+    EXPECT_DOUBLE_EQ(surplus, 100);
 
-    calc->PresetRun(s0, 100);
+    calc->PresetRun(s0, surplus);
     EXPECT_FALSE(s0->SawOneReceiver);
 }
 

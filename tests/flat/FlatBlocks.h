@@ -1,0 +1,153 @@
+#pragma once
+// An installation a designer would draw for blocks of flats: blocks standing side by side in rows,
+// each block a steel riser rising from its row's basement main, on each storey a copper storey
+// main running from the riser through the flats, each flat the sample flat's five rooms with a
+// panel radiator, thermostatic valve and lockshield in each; one floor boiler with its pump. A
+// balancing valve at each riser's foot and one on each storey take up the pressure the block and
+// the storey have over the farthest circuit. The calculation benchmark draws it at up to 100,000
+// sections, the tests at a few storeys.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "FlatDrawing.h"
+#include "FlatSample.h"
+#include "model/ArmAkces.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/ZCObject.h"
+
+class TFlatBlocks {
+public:
+    // Where the installation is drawn: the drawing space runs 64,000 units either side of the
+    // origin (units are centimetres; y grows downwards). Blocks stand in rows from its top left
+    // corner, each row on a basement main fed from the boiler's column down the left edge. Every
+    // room, staircase and basement is a room zone: the zones tile the rows.
+    static constexpr int kFlats = 2;
+    static constexpr int kRooms = static_cast<int>(FlatSampleRooms.size());
+    static constexpr int32_t kEdge = -63000;
+    static constexpr int32_t kPitch = 300;  // between radiator tees
+    static constexpr int32_t kStoreyHeight = 500;
+    static constexpr int32_t kBlockPitch = (kFlats * kRooms + 1) * kPitch + 50;  // riser to riser
+    static constexpr int32_t kFirstRiser = kEdge + 200;
+    static constexpr int kBlocksPerRow = (63000 - kFirstRiser - kPitch * (kFlats * kRooms + 1)) / kBlockPitch + 1;
+    // A storey's rooms reach from kAbove over its main to kStoreyHeight - kAbove under it: the
+    // risers' pieces, whose middles lie half a storey over a main, stay clear of the rooms' edges.
+    static constexpr int32_t kAbove = 230;
+    // The rooms' losses are the sample flat's at half: a block of the 2020s.
+    static constexpr int32_t kLoadShare = 2;
+
+    // The balancing valve of the risers and storeys, presettable, and its kind as drawn.
+    static constexpr const char* kBalancingValve = "BAL";
+    static constexpr uint8_t kBalancingValveKind = 112;
+
+    explicit TFlatBlocks(int storeys) : Storeys(storeys) {}
+
+    // Rows of blocks the drawing space holds, and blocks in all.
+    int Rows() const { return (63000 - kEdge - kStoreyHeight) / RowPitch(); }
+    int MaxBlocks() const { return kBlocksPerRow * Rows(); }
+    // Sections of a block: per storey two riser pieces and five a radiator (two main pieces, two
+    // connections, the radiator), two pieces of the row's main.
+    int BlockSections() const { return Storeys * (2 + 5 * kFlats * kRooms) + 2; }
+
+    // Draws `blocks` blocks with their general data into the new document; answers the sections
+    // drawn.
+    int Draw(TDane& document, int blocks)
+    {
+        TDOgol& g = *document.General;
+        g.SupplyTemperature = 75;
+        g.TemperatureDifference = 20;
+        g.Variant = 0;
+        g.Zone = 20;
+        g.SourcePressureLoss = 5000;
+        g.WaterVolume = 100;
+        g.Params.AnalyseFlow = 1;
+        // The valves are preset to balance the circuits, not also for the thermostatic valves'
+        // authority against the whole pump head: the smallest radiators' valves cannot take that
+        // much at their flows.
+        g.Params.RequiredAuthority = 0;
+        // "A": the steel of the risers and mains; "B": the copper of the flats.
+        // The steel is sized for a fifth of the usual velocities: on a long main the near blocks'
+        // surplus over the farthest must stay within what their balancing valves can take up.
+        g.PipeTypes[0] = {"FE", 15, 500, 0, 0, 1, 0.2};
+        g.PipeTypes[1] = {FlatSamplePipeSeries, 12, 28, 0, 0, 1, 1};
+        TFlatDrawing d(*document.Pictures.front());
+        Drawing = &d;
+
+        const int rows = (blocks + kBlocksPerRow - 1) / kBlocksPerRow;
+        auto* boiler = d.Add(hvlayer::HeatSources, new TZCObject(kEdge - 50, kEdge - 200));
+        boiler->SetStyle(hsFloorBoiler);
+        boiler->SetDefaultSize();
+        d.Joined.Join(boiler, kEdge, kEdge - 200, kEdge + 10, kEdge - 200);
+        TPrzewod* first = d.Pipe(true, kEdge, kEdge - 200, kEdge, kEdge);
+        d.Pipe(false, kEdge + 10, kEdge + 10, kEdge + 10, kEdge - 200);
+        auto* pump = d.Add(hvlayer::Equipment, new TAkcesObject(kEdge, kEdge - 100));
+        pump->SetStyle(0);
+        first->AttachObject(pump);
+        for (int row = 0; row < rows; ++row) {
+            const int32_t y = RowY(row);
+            const int inRow = std::min(blocks - row * kBlocksPerRow, kBlocksPerRow);
+            const int32_t right = kFirstRiser - 150 + inRow * kBlockPitch;
+            // The basement (the first holds the boiler) and the shaft down to the next row.
+            const int32_t below = kStoreyHeight - kAbove;
+            d.Room(kEdge - 250, y - (row == 0 ? 450 : kAbove), right, y + below, "P" + std::to_string(row), 16, 0);
+            if (row + 1 < rows) {
+                d.Room(kEdge - 250, y + below, kFirstRiser - 150, y + RowPitch() - kAbove, "S" + std::to_string(row), 16,
+                       0);
+                // In two pieces down the shaft: a pipe lies in at most two rooms.
+                const int32_t half = y + RowPitch() / 2;
+                d.Pipe(true, kEdge, y, kEdge, half);
+                d.Pipe(true, kEdge, half, kEdge, y + RowPitch());
+                d.Pipe(false, kEdge + 10, y + RowPitch() + 10, kEdge + 10, half + 10);
+                d.Pipe(false, kEdge + 10, half + 10, kEdge + 10, y + 10);
+            }
+            int32_t x = kEdge;
+            for (int b = 0; b < inRow; ++b) {
+                const int32_t riser = kFirstRiser + b * kBlockPitch;
+                d.Pipe(true, x, y, riser, y);
+                d.Pipe(false, riser + 10, y + 10, x + 10, y + 10);
+                Block(row * kBlocksPerRow + b, riser, y);
+                x = riser;
+            }
+        }
+        Drawing = nullptr;
+        return d.Joined.Joined;
+    }
+
+    const int Storeys;
+
+private:
+    int32_t RowPitch() const { return (Storeys + 1) * kStoreyHeight; }
+    int32_t RowY(int row) const { return kEdge + row * RowPitch(); }
+    // A block whose riser leaves its row's main at (x0, y0): the storeys' mains at every storey
+    // height below it, each storey's rooms between half a storey above and below its main.
+    void Block(int block, int32_t x0, int32_t y0)
+    {
+        TFlatDrawing& d = *Drawing;
+        for (int k = 1; k <= Storeys; ++k) {
+            const int32_t y = y0 + k * kStoreyHeight;
+            d.Pipe(true, x0, y - kStoreyHeight, x0, y);
+            TPrzewod* riserBack = d.Pipe(false, x0 + 10, y + 10, x0 + 10, y - kStoreyHeight + 10);
+            // The balancing valve at the riser's foot takes up what the block has over the
+            // farthest one, each storey's what the storey has over the top one.
+            if (k == 1) d.Valve(*riserBack, kBalancingValveKind, kBalancingValve);
+            for (int f = 0; f < kFlats; ++f) {
+                for (int j = 0; j < kRooms; ++j) {
+                    const TFlatSampleRoom& room = FlatSampleRooms[j];
+                    const int n = f * kRooms + j;
+                    const int32_t x = x0 + (n + 1) * kPitch;
+                    d.Pipe(true, x - kPitch, y, x, y, 'B');
+                    TPrzewod* back = d.Pipe(false, x + 10, y + 10, x + 10 - kPitch, y + 10, 'B');
+                    if (n == 0) d.Valve(*back, kBalancingValveKind, kBalancingValve);
+                    d.Room(n == 0 ? x0 - 150 : x - 100, y - kAbove, x + kPitch - 100, y + kStoreyHeight - kAbove,
+                           std::to_string(block) + "." + std::to_string(k) + "." + std::to_string(f) + "." +
+                               room.Symbol,
+                           room.Temperature, room.HeatLoss / kLoadShare);
+                    d.Radiator(x, y, FlatSampleRadiator, FlatSampleThermostaticValve, FlatSampleLockshield, 'B');
+                }
+            }
+        }
+    }
+
+    TFlatDrawing* Drawing = nullptr;
+};
