@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/DMPopupMenus.h"
+#include "app/DMAction.h"
 #include "app/FormSteps.h"
 #include "controls/PrintDialogs.h"
 #include "common/TestUtil.h"
@@ -420,6 +421,8 @@ TEST(PrintPreviewFormTest, ThePreviewKeepsItsLayoutUnderItsSettingsName)
 TEST(PrintPreviewFormTest, TheRightClickMenuTurnsThePagesThroughTheSharedActions)
 {
     TDM_dxBarPopUpMenus menus;
+    // The shell fills the preview menus with its actions at start-up.
+    FillPreviewPopUpMenus(menus);
     TGlobalOverride<TDM_dxBarPopUpMenus> shared(DM_dxBarPopUpMenus, &menus);
     PreviewFixture f;
     ASSERT_EQ(f.Form.PrintPrev->GetPopupMenu(), menus.PMC_PrnPrev);

@@ -218,6 +218,8 @@ TEST(CurrentPlotPreviewMenus, ThePopupMenuHoldsTheBarWithoutCloseAndTheScrolling
 TEST(ResultPlotPreviewMenus, TheSharedPopupActsOnThePreviewAndItsData)
 {
     TDM_dxBarPopUpMenus menus;
+    // The shell fills the preview menus with its actions at start-up.
+    FillPreviewPopUpMenus(menus);
     TGlobalOverride<TDM_dxBarPopUpMenus> shared(DM_dxBarPopUpMenus, &menus);
     auto plan = Picture("KK 1"), riser = Picture("RR 1");
     TPictureLayOut layout;
