@@ -18,6 +18,7 @@
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
+#include "datafw/RecordField.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
@@ -118,13 +119,11 @@ TCustomFloatField* UFFloatField(TJwDBRecord* Record, const TUFFloatDef& D)
     return f;
 }
 
+// The construction's fields may stay empty.
 template <class F>
 F* UFField(TJwDBRecord* Record, const char* Name, const char* Caption)
 {
-    auto* f = new F(Record);
-    f->SetName(Name);
-    f->SetCaption(Caption);
-    f->SetRecord(Record);
+    F* f = NewRecordField<F>(Record, Name, Caption);
     f->SetRequired(false);
     return f;
 }
