@@ -1,8 +1,12 @@
 // A record-bound table: row objects shown through a record of 12 fields, 40 rows a page; one
-// page painted and a scroll by one row, for 100 and 10,000 rows; beside a plain baseline that
-// reads the same fields' texts and draws them straight onto a bitmap.
+// page painted and a scroll by one row, for 100 and 10,000 rows; beside plain baselines that
+// read the same fields' texts and draw them straight onto a bitmap. The pages of both sizes show
+// the same texts, and their ratio is taken from pages of the two tables painted in turn.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,13 +25,19 @@ namespace {
 constexpr int TabRecordBenchFields = 12;
 constexpr int TabRecordBenchPage = 40;
 
+// A row's texts repeat every hundred rows and have the same length in every row: a page's cost
+// then depends on the table, not on how many digits the row numbers of its size have.
 struct TTabRecordBenchRow : public TObject {
     explicit TTabRecordBenchRow(int r)
     {
-        for (int i = 0; i < TabRecordBenchFields; ++i) Values[i] = r * 13 + i * 0.5;
+        for (int i = 0; i < TabRecordBenchFields; ++i) Values[i] = 1000 + (r % 100) * 13 + i * 0.5;
     }
     double Values[TabRecordBenchFields];
 };
+
+// The first row of the measured page: half-way into the middle hundred of rows, so that every
+// size shows the same rows' texts (rows 50-89 of a hundred).
+int32_t TabRecordBenchTop(int32_t rows) { return rows / 200 * 100 + 50; }
 
 struct TabRecordBenchTable {
     explicit TabRecordBenchTable(int32_t rows)
@@ -65,6 +75,7 @@ struct TabRecordBenchTable {
         Tab->SetBounds(0, 0, TabRecordBenchFields * 9 * Tab->CharWidth + 40, height);
         Form->SetClientSize(Tab->GetWidth() + 10, height + 10);
         Application->ProcessMessages();
+        Tab->Scroller->ScrollTo(0, TabRecordBenchTop(rows));
     }
     std::vector<std::unique_ptr<TTabRecordBenchRow>> Rows;
     std::unique_ptr<TForm> Form;
@@ -77,19 +88,18 @@ struct TabRecordBenchTable {
 void TabRecordPaintPage(benchmark::State& state)
 {
     TabRecordBenchTable t(static_cast<int32_t>(state.range(0)));
-    t.Tab->Scroller->ScrollTo(0, static_cast<int32_t>(t.Rows.size()) / 2);
     TBitmap b;
     for (auto _ : state) {
         t.Tab->PaintTo(b);
         benchmark::DoNotOptimize(b.GetPixel(5, 5));
     }
     state.counters["page"] = t.Tab->Scroller->YPage;
+    state.counters["top"] = t.Tab->Scroller->YPos;
 }
 
 void TabRecordScrollOneRow(benchmark::State& state)
 {
     TabRecordBenchTable t(static_cast<int32_t>(state.range(0)));
-    t.Tab->Scroller->ScrollTo(0, static_cast<int32_t>(t.Rows.size()) / 2);
     t.Tab->Repaint();
     Application->ProcessMessages();
     int dir = 1;
@@ -101,36 +111,108 @@ void TabRecordScrollOneRow(benchmark::State& state)
     }
 }
 
+// A page's rows, from the first, drawn straight onto a bitmap: the texts read through the record,
+// each cell's text and grid line.
+void TabRecordPlainRows(TabRecordBenchTable& t, TCanvas& c, size_t first, int rows, int y)
+{
+    const int lh = c.TextHeight("W") * 14 / 10, cx = c.TextWidth("W");
+    for (size_t r = 0; r < static_cast<size_t>(rows) && first + r < t.Rows.size(); ++r, y += lh) {
+        t.Rec->LinkObject(t.Rows[first + r].get());
+        for (int col = 0; col < TabRecordBenchFields; ++col) {
+            const int x = col * 9 * cx;
+            c.TextOut(x + cx / 2, y + 2, t.Fields[static_cast<size_t>(col)]->GetTabText());
+            c.MoveTo(x, y + lh - 1);
+            c.LineTo(x + 9 * cx, y + lh - 1);
+        }
+    }
+}
+
 // The page's field texts, read through the record, drawn straight onto a bitmap with grid lines.
 void TabRecordPlainPage(benchmark::State& state)
 {
     TabRecordBenchTable t(static_cast<int32_t>(state.range(0)));
     TBitmap b(1200, 1000);
     TCanvas& c = *b.GetCanvas();
-    const int lh = c.TextHeight("W") * 14 / 10, cx = c.TextWidth("W");
-    const size_t top = t.Rows.size() / 2;
+    const size_t top = static_cast<size_t>(TabRecordBenchTop(static_cast<int32_t>(t.Rows.size())));
     for (auto _ : state) {
         c.Brush->SetColor(clWhite);
         c.FillRect(TRect{0, 0, 1200, 1000});
-        for (size_t r = 0; r < TabRecordBenchPage && top + r < t.Rows.size(); ++r) {
-            t.Rec->LinkObject(t.Rows[top + r].get());
-            const int y = static_cast<int>(r) * lh;
-            for (int col = 0; col < TabRecordBenchFields; ++col) {
-                const int x = col * 9 * cx;
-                c.TextOut(x + cx / 2, y + 2, t.Fields[static_cast<size_t>(col)]->GetTabText());
-                c.MoveTo(x, y + lh - 1);
-                c.LineTo(x + 9 * cx, y + lh - 1);
-            }
-        }
+        TabRecordPlainRows(t, c, top, TabRecordBenchPage, 0);
         benchmark::DoNotOptimize(b.GetPixel(5, 5));
     }
+}
+
+// One row scrolled by hand: the bitmap moved up a row and the uncovered row's field texts, read
+// through the record, drawn with their grid lines.
+void TabRecordPlainRow(benchmark::State& state)
+{
+    TabRecordBenchTable t(static_cast<int32_t>(state.range(0)));
+    TBitmap b(1200, 1000);
+    TCanvas& c = *b.GetCanvas();
+    const int lh = c.TextHeight("W") * 14 / 10, y = TabRecordBenchPage * lh;
+    size_t row = static_cast<size_t>(TabRecordBenchTop(static_cast<int32_t>(t.Rows.size())));
+    for (auto _ : state) {
+        c.BitBlt(0, 0, 1200, 1000 - lh, c, 0, lh, SRCCOPY);
+        c.Brush->SetColor(clWhite);
+        c.FillRect(TRect{0, y, 1200, y + lh});
+        TabRecordPlainRows(t, c, row++ % t.Rows.size(), 1, y);
+        benchmark::DoNotOptimize(b.GetPixel(5, 5));
+    }
+}
+
+double TabRecordBenchCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double TabRecordBenchMedian(std::vector<double>& v)
+{
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// A page of 10,000 rows over one of 100 rows: pages of the two tables painted in turn, each timed
+// by the thread's CPU time, so that a change of the machine's load falls on both sizes alike.
+void TabRecordPageRatio(benchmark::State& state)
+{
+    TabRecordBenchTable small(100), large(10000);
+    TBitmap b;
+    std::vector<double> cpu[2];
+    std::vector<double> wall[2];
+    bool largeFirst = false;
+    auto paint = [&b](TabRecordBenchTable& t, std::vector<double>& c, std::vector<double>& w) {
+        const auto started = std::chrono::steady_clock::now();
+        const double cpu0 = TabRecordBenchCpuMs();
+        t.Tab->PaintTo(b);
+        benchmark::DoNotOptimize(b.GetPixel(5, 5));
+        c.push_back(TabRecordBenchCpuMs() - cpu0);
+        w.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    };
+    for (auto _ : state) {
+        // Enough pairs a repetition for a steady median.
+        for (int pair = 0; pair < 20; ++pair) {
+            if (largeFirst) paint(large, cpu[1], wall[1]);
+            paint(small, cpu[0], wall[0]);
+            if (!largeFirst) paint(large, cpu[1], wall[1]);
+            largeFirst = !largeFirst;
+        }
+    }
+    const double small_ms = TabRecordBenchMedian(cpu[0]), large_ms = TabRecordBenchMedian(cpu[1]);
+    state.counters["small_cpu_ms"] = small_ms;
+    state.counters["large_cpu_ms"] = large_ms;
+    state.counters["ratio"] = large_ms / small_ms;
+    state.counters["wall_ratio"] = TabRecordBenchMedian(wall[1]) / TabRecordBenchMedian(wall[0]);
 }
 
 } // namespace
 
 BENCHMARK(TabRecordPlainPage)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TabRecordPlainRow)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabRecordPaintPage)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabRecordScrollOneRow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TabRecordPageRatio)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
