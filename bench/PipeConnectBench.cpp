@@ -1,12 +1,14 @@
 // A queue of 2,000 supply pipes connected on a riser picture of 10,000 objects: 8,000 pipes lie
 // in rows, and each queued pipe drops its end on the middle of one of them, which splits it.
-// Beside it, the plain search the same joins need at least: the nearest segment within the catch
-// distance for both ends of every queued pipe, over the same 10,000 segments in plain doubles:
+// Beside it, the plain search the same joins need at least: a grid of the same 10,000 segments in
+// plain doubles built, and the nearest segment within the catch distance looked up in it for both
+// ends of every queued pipe:
 //     bench_pipeconnect --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -78,17 +80,60 @@ double BenchSegmentDistance(double px, double py, const TBenchSegment& s)
     return std::hypot(px - (s.X1 + t * dx), py - (s.Y1 + t * dy));
 }
 
+// A grid of square cells over the segments, each cell listing the segments whose box, widened by
+// the catch distance, reaches into it; the lists lie one after another in one array.
+struct TBenchGrid {
+    static constexpr double Cell = 128;
+    int Columns = 0, Rows = 0;
+    std::vector<uint32_t> First, Items;
+
+    int CellOf(double v) const { return static_cast<int>(std::floor(v / Cell)) + 1; }
+    size_t Index(int x, int y) const
+    {
+        return static_cast<size_t>(y) * static_cast<size_t>(Columns) + static_cast<size_t>(x);
+    }
+    template <typename Visit>
+    void Cells(const TBenchSegment& s, Visit visit) const
+    {
+        const int x1 = CellOf(std::min(s.X1, s.X2) - kCatch), x2 = CellOf(std::max(s.X1, s.X2) + kCatch);
+        const int y1 = CellOf(std::min(s.Y1, s.Y2) - kCatch), y2 = CellOf(std::max(s.Y1, s.Y2) + kCatch);
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) visit(Index(x, y));
+    }
+
+    explicit TBenchGrid(const std::vector<TBenchSegment>& segments)
+    {
+        double right = 0, bottom = 0;
+        for (const TBenchSegment& s : segments) {
+            right = std::max({right, s.X1, s.X2});
+            bottom = std::max({bottom, s.Y1, s.Y2});
+        }
+        Columns = CellOf(right + kCatch) + 2;
+        Rows = CellOf(bottom + kCatch) + 2;
+        First.assign(static_cast<size_t>(Columns) * static_cast<size_t>(Rows) + 1, 0);
+        for (const TBenchSegment& s : segments) Cells(s, [this](size_t c) { ++First[c + 1]; });
+        for (size_t c = 1; c < First.size(); ++c) First[c] += First[c - 1];
+        Items.resize(First.back());
+        std::vector<uint32_t> next(First.begin(), First.end() - 1);
+        for (uint32_t i = 0; i < segments.size(); ++i)
+            Cells(segments[i], [&](size_t c) { Items[next[c]++] = i; });
+    }
+};
+
 void BM_PlainNearestSegments(benchmark::State& state)
 {
     const std::vector<TBenchSegment> segments = BenchSegments();
     for (auto _ : state) {
+        const TBenchGrid grid(segments);
         int found = 0;
         for (size_t q = kRows * kColumns; q < segments.size(); ++q) {
             const TBenchSegment& pipe = segments[q];
             for (const auto& [px, py] : {std::pair{pipe.X1, pipe.Y1}, {pipe.X2, pipe.Y2}}) {
+                const size_t cell = grid.Index(grid.CellOf(px), grid.CellOf(py));
                 double best = kCatch + 1;
-                for (size_t i = 0; i < segments.size(); ++i)
-                    if (i != q) best = std::min(best, BenchSegmentDistance(px, py, segments[i]));
+                for (uint32_t k = grid.First[cell]; k < grid.First[cell + 1]; ++k)
+                    if (const uint32_t i = grid.Items[k]; i != q)
+                        best = std::min(best, BenchSegmentDistance(px, py, segments[i]));
                 if (best <= kCatch) ++found;
             }
         }
