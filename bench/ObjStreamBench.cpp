@@ -1,5 +1,6 @@
 // Writing and reading registered objects through a memory object stream.
-// The stream beside the plain reader and writer, medians of interleaved runs:
+// The stream beside the plain reader and writer, passes in turn (CyrillicInTurn), or medians of
+// interleaved runs:
 //   QT_QPA_PLATFORM=offscreen bench_objstream --benchmark_filter=Cyrillic --benchmark_repetitions=15
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "InTurnBench.h"
 #include "app/Units.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
@@ -447,12 +449,70 @@ void BM_CyrillicRead_RawBytes(benchmark::State& state)
     SetRecordRates(state, plain.Size());
 }
 
+// The stream beside the plain writer (Write) or reader (Read), passes over all records in turn.
+// Counters: the median pass of each in microseconds of CPU and the stream's ratio to the plain.
+void SetInTurnCounters(benchmark::State& state, const TInTurnTimes& t)
+{
+    state.counters["plain_cpu_us"] = t.First * 1e3;
+    state.counters["stream_cpu_us"] = t.Second * 1e3;
+    state.counters["ratio"] = t.Ratio;
+    state.counters["wall_ratio"] = t.WallRatio;
+}
+
+void BM_CyrillicInTurn_Write(benchmark::State& state)
+{
+    const auto records = MakeRecords(state.range(0) != 0);
+    TObjectStream s;
+    for (const auto& r : records) WriteRecord(s, r);
+    TPlainBuffer plain(std::vector<uint8_t>(StreamBytes(s).size()));
+    WritePlainRecords<&TPlainBuffer::WriteStr>(plain, records);
+    if (plain.Bytes() != StreamBytes(s)) state.SkipWithError("the plain writer's bytes differ from the stream's");
+    const auto plainPass = [&] {
+        WritePlainRecords<&TPlainBuffer::WriteStr>(plain, records);
+        benchmark::DoNotOptimize(plain.Size());
+        benchmark::ClobberMemory();
+    };
+    const auto streamPass = [&] {
+        s.SetPosition(0);
+        for (const auto& r : records) WriteRecord(s, r);
+        benchmark::DoNotOptimize(s.GetPosition());
+        benchmark::ClobberMemory();
+    };
+    SetInTurnCounters(state, TimeInTurn(state, 10, plainPass, streamPass));
+}
+
+void BM_CyrillicInTurn_Read(benchmark::State& state)
+{
+    const auto records = MakeRecords(state.range(0) != 0);
+    TObjectStream s;
+    for (const auto& r : records) WriteRecord(s, r);
+    TPlainBuffer plain(StreamBytes(s));
+    std::vector<TRecord> byStream(kRecords), byPlain(kRecords);
+    const auto plainPass = [&] {
+        ReadPlainRecords<&TPlainBuffer::ReadStr>(plain, byPlain);
+        benchmark::DoNotOptimize(byPlain.data());
+        benchmark::ClobberMemory();
+    };
+    const auto streamPass = [&] {
+        s.SetPosition(0);
+        for (auto& r : byStream) ReadRecord(s, r);
+        benchmark::DoNotOptimize(byStream.data());
+        benchmark::ClobberMemory();
+    };
+    plainPass();
+    streamPass();
+    if (byPlain != records || byStream != records) state.SkipWithError("the texts read differ from the records");
+    SetInTurnCounters(state, TimeInTurn(state, 10, plainPass, streamPass));
+}
+
 BENCHMARK(BM_CyrillicWrite_Stream)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CyrillicWrite_Memcpy)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CyrillicRead_Stream)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CyrillicRead_Memcpy)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CyrillicWrite_RawBytes)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CyrillicRead_RawBytes)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CyrillicInTurn_Write)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CyrillicInTurn_Read)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,13 +4,11 @@
 // the same texts, and their ratio is taken from pages of the two tables painted in turn.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "InTurnBench.h"
 #include "app/Units.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
@@ -160,50 +158,21 @@ void TabRecordPlainRow(benchmark::State& state)
     }
 }
 
-double TabRecordBenchCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-double TabRecordBenchMedian(std::vector<double>& v)
-{
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-// A page of 10,000 rows over one of 100 rows: pages of the two tables painted in turn, each timed
-// by the thread's CPU time, so that a change of the machine's load falls on both sizes alike.
+// A page of 10,000 rows over one of 100 rows: pages of the two tables painted in turn.
 void TabRecordPageRatio(benchmark::State& state)
 {
     TabRecordBenchTable small(100), large(10000);
     TBitmap b;
-    std::vector<double> cpu[2];
-    std::vector<double> wall[2];
-    bool largeFirst = false;
-    auto paint = [&b](TabRecordBenchTable& t, std::vector<double>& c, std::vector<double>& w) {
-        const auto started = std::chrono::steady_clock::now();
-        const double cpu0 = TabRecordBenchCpuMs();
+    const auto paint = [&b](TabRecordBenchTable& t) {
         t.Tab->PaintTo(b);
         benchmark::DoNotOptimize(b.GetPixel(5, 5));
-        c.push_back(TabRecordBenchCpuMs() - cpu0);
-        w.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     };
-    for (auto _ : state) {
-        // Enough pairs a repetition for a steady median.
-        for (int pair = 0; pair < 20; ++pair) {
-            if (largeFirst) paint(large, cpu[1], wall[1]);
-            paint(small, cpu[0], wall[0]);
-            if (!largeFirst) paint(large, cpu[1], wall[1]);
-            largeFirst = !largeFirst;
-        }
-    }
-    const double small_ms = TabRecordBenchMedian(cpu[0]), large_ms = TabRecordBenchMedian(cpu[1]);
-    state.counters["small_cpu_ms"] = small_ms;
-    state.counters["large_cpu_ms"] = large_ms;
-    state.counters["ratio"] = large_ms / small_ms;
-    state.counters["wall_ratio"] = TabRecordBenchMedian(wall[1]) / TabRecordBenchMedian(wall[0]);
+    // Enough pages a repetition for a steady median.
+    const TInTurnTimes t = TimeInTurn(state, 20, [&] { paint(small); }, [&] { paint(large); });
+    state.counters["small_cpu_ms"] = t.First;
+    state.counters["large_cpu_ms"] = t.Second;
+    state.counters["ratio"] = t.Ratio;
+    state.counters["wall_ratio"] = t.WallRatio;
 }
 
 } // namespace
