@@ -273,7 +273,11 @@ TEST(ExcelExportFormTest, ATableExportsThroughTheFormInTheChosenFontAndOpensTheF
     EXPECT_EQ(steps, 2) << "the form closed itself after the export";
     ASSERT_TRUE(FileExists(base + ".xls"));
     EXPECT_EQ(progress, "100%");
-    EXPECT_EQ(elapsed, "0 с");
+    // whole seconds of the export: 0 on a quiet machine, more under load
+    const auto blank = elapsed.find(' ');
+    EXPECT_TRUE(blank != std::string::npos && blank > 0 && elapsed.substr(blank) == " с" &&
+                elapsed.find_first_not_of("0123456789") == blank)
+        << elapsed;
     ASSERT_EQ(opened.Links.size(), 1u);
     EXPECT_EQ(opened.Links[0], LocalFileUrl(base + ".xls"));
     EXPECT_EQ(opened.Links[0].rfind("file:///", 0), 0u);
