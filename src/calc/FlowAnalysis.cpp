@@ -5,8 +5,6 @@
 // design flows are put back afterwards; each circuit keeps the per-cent change of its flow.
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -59,13 +57,12 @@ public:
     {
     }
 
-    // Records the trees and the receivers' circuits once: nothing in the analysis links, unlinks
-    // or reorders a section, so every pass walks the same records.
+    // Records the trees, the receivers' circuits and every section's design flows once: nothing
+    // in the analysis links, unlinks or reorders a section, so every pass walks the same records.
     void Record(const std::vector<TOdbiornik*>& receivers);
     // The passes; they end early on an abort, at a pass limit or on a change that is no number,
     // with the flows reached so far.
     void Run();
-    void KeepDesign();
     void RestoreDesign();
 
     TCalcObject& Calc;
@@ -95,8 +92,8 @@ private:
         TDzialka* Section;
         TFlowDesign Design;
     };
-    // The law of a section, one per section however often it is met.
-    uint32_t LawOf(TDzialka* s, std::unordered_map<TDzialka*, uint32_t>& slots);
+    // The law of a section, one per section however often it is met (see Record).
+    uint32_t LawOf(TDzialka& s);
     void SetFlow(TDzialka& s, double g);
     void Characteristics();
     void FlowSums();
@@ -124,19 +121,43 @@ private:
     std::vector<TDesignStep> Design;
 };
 
-uint32_t TFlowAnalysis::LawOf(TDzialka* s, std::unordered_map<TDzialka*, uint32_t>& slots)
+// While the records are made, a section's working value holds the slot of its law: a table of the
+// whole network's sections keyed by address missed the cache at nearly every look-up in a large
+// run. No stage after the analysis reads the working value.
+constexpr double FlowNoSlot = -1;
+
+uint32_t TFlowAnalysis::LawOf(TDzialka& s)
 {
-    const auto [at, added] = slots.try_emplace(s, static_cast<uint32_t>(Laws.size()));
-    if (added) Laws.emplace_back();
-    return at->second;
+    if (s.WorkValue == FlowNoSlot) {
+        s.WorkValue = static_cast<double>(Laws.size());
+        Laws.emplace_back();
+    }
+    return static_cast<uint32_t>(s.WorkValue);
 }
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
 {
-    std::unordered_map<TDzialka*, uint32_t> slots;
+    // Every section a law is asked for starts without one. A receiver met in both trees is kept
+    // twice with the same values, which puts back the same.
+    const auto clear = [](TDzialka* s) {
+        if (s) s->WorkValue = FlowNoSlot;
+    };
+    for (TDzialka* root : {Calc.MainSupply, Calc.MainReturn})
+        ForEachSectionOfTree(root, false, [&](TDzialka& s) {
+            Design.push_back({&s, {s.Flow, s.VolumeFlow}});
+            clear(&s);
+            clear(s.Parent);
+        });
+    std::vector<TDzialka*> backs;
+    backs.reserve(receivers.size());
+    for (TOdbiornik* receiver : receivers) {
+        backs.push_back(PressureReturnOf(*receiver));
+        clear(receiver);
+        clear(backs.back());
+    }
     const auto step = [&](TDzialka& s) {
-        const uint32_t law = LawOf(&s, slots);
-        Steps.push_back({&s, law, s.Parent ? LawOf(s.Parent, slots) : NoLaw});
+        const uint32_t law = LawOf(s);
+        Steps.push_back({&s, law, s.Parent ? LawOf(*s.Parent) : NoLaw});
     };
     ForEachSectionOfTree(Calc.MainReturn, false, [&](TDzialka& s) {
         if (PressureIsPipe(s)) step(s);
@@ -146,10 +167,9 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
         ForEachSectionOfTree(root, true, [&](TDzialka& s) {
             if (PressureIsPipe(s)) Sums.push_back(&s);
         });
-    for (TOdbiornik* receiver : receivers) {
-        TDzialka* back = PressureReturnOf(*receiver);
-        const uint32_t law = LawOf(receiver, slots);
-        Receivers.push_back({receiver, law, back ? LawOf(back, slots) : NoLaw});
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        const uint32_t law = LawOf(*receivers[i]);
+        Receivers.push_back({receivers[i], law, backs[i] ? LawOf(*backs[i]) : NoLaw});
     }
 }
 
@@ -157,16 +177,6 @@ void TFlowAnalysis::SetFlow(TDzialka& s, double g)
 {
     s.Flow = g;
     s.VolumeFlow = g * 3600 / HeatCarrierDensity(FlowTemperature(s));
-}
-
-void TFlowAnalysis::KeepDesign()
-{
-    std::unordered_set<TDzialka*> kept;
-    const auto keep = [&](TDzialka& s) {
-        if (kept.insert(&s).second) Design.push_back({&s, {s.Flow, s.VolumeFlow}});
-    };
-    ForEachSectionOfTree(Calc.MainSupply, false, keep);
-    ForEachSectionOfTree(Calc.MainReturn, false, keep);
 }
 
 void TFlowAnalysis::RestoreDesign()
@@ -336,7 +346,6 @@ void TCalcObject::FlowAnalysis()
         receivers.push_back(circuit->Receiver);
     }
     analysis.Record(receivers);
-    analysis.KeepDesign();
     {
         // The design flows go back also when a pass raises.
         struct TPutBack {
