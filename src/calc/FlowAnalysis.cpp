@@ -113,6 +113,8 @@ private:
     bool Ended();
 
     std::vector<TFlowLaw> Laws;
+    // The section of each law.
+    std::vector<const TDzialka*> Owners;
     // The return tree's pipes and every section of the supply tree, parents first.
     std::vector<TStep> Steps;
     // The pipes of both trees, children first: the flow sums' order.
@@ -121,55 +123,65 @@ private:
     std::vector<TDesignStep> Design;
 };
 
-// While the records are made, a section's working value holds the slot of its law: a table of the
-// whole network's sections keyed by address missed the cache at nearly every look-up in a large
-// run. No stage after the analysis reads the working value.
-constexpr double FlowNoSlot = -1;
-
+// A section's working value holds the slot of its law once the analysis gave it one, and the slot
+// names its section back: whatever an earlier stage left there names no slot of this analysis. A
+// table of the whole network's sections keyed by address missed the cache at nearly every look-up
+// in a large run. No stage after the analysis reads the working value.
 uint32_t TFlowAnalysis::LawOf(TDzialka& s)
 {
-    if (s.WorkValue == FlowNoSlot) {
-        s.WorkValue = static_cast<double>(Laws.size());
-        Laws.emplace_back();
+    const double kept = s.WorkValue;
+    if (kept >= 0 && kept < static_cast<double>(Owners.size())) {
+        const auto slot = static_cast<uint32_t>(kept);
+        if (slot == kept && Owners[slot] == &s) return slot;
     }
-    return static_cast<uint32_t>(s.WorkValue);
+    const auto slot = static_cast<uint32_t>(Laws.size());
+    s.WorkValue = slot;
+    Owners.push_back(&s);
+    Laws.emplace_back();
+    return slot;
 }
+
+namespace {
+
+// Every section below root as ForEachSectionOfTree meets it, in one walk: before its children for
+// `before`, after them for `after`.
+template <class FBefore, class FAfter>
+void FlowWalk(TDzialka* root, FBefore&& before, FAfter&& after)
+{
+    if (!root) return;
+    before(*root);
+    if (calcwalks::IsPipe(*root))
+        for (TDzialka* child : root->Children) FlowWalk(child, before, after);
+    after(*root);
+}
+
+}  // namespace
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
 {
-    // Every section a law is asked for starts without one. A receiver met in both trees is kept
-    // twice with the same values, which puts back the same.
-    const auto clear = [](TDzialka* s) {
-        if (s) s->WorkValue = FlowNoSlot;
-    };
-    for (TDzialka* root : {Calc.MainSupply, Calc.MainReturn})
-        ForEachSectionOfTree(root, false, [&](TDzialka& s) {
+    // A receiver met in both trees is kept twice with the same values, which puts back the same.
+    // The return tree's passes walk its pipes only.
+    const auto step = [this](bool pipesOnly) {
+        return [this, pipesOnly](TDzialka& s) {
             Design.push_back({&s, {s.Flow, s.VolumeFlow}});
-            clear(&s);
-            clear(s.Parent);
-        });
-    std::vector<TDzialka*> backs;
-    backs.reserve(receivers.size());
-    for (TOdbiornik* receiver : receivers) {
-        backs.push_back(PressureReturnOf(*receiver));
-        clear(receiver);
-        clear(backs.back());
-    }
-    const auto step = [&](TDzialka& s) {
-        const uint32_t law = LawOf(s);
-        Steps.push_back({&s, law, s.Parent ? LawOf(*s.Parent) : NoLaw});
+            if (pipesOnly && !PressureIsPipe(s)) return;
+            const uint32_t law = LawOf(s);
+            Steps.push_back({&s, law, s.Parent ? LawOf(*s.Parent) : NoLaw});
+        };
     };
-    ForEachSectionOfTree(Calc.MainReturn, false, [&](TDzialka& s) {
-        if (PressureIsPipe(s)) step(s);
-    });
-    ForEachSectionOfTree(Calc.MainSupply, false, step);
-    for (TDzialka* root : {Calc.MainSupply, Calc.MainReturn})
-        ForEachSectionOfTree(root, true, [&](TDzialka& s) {
-            if (PressureIsPipe(s)) Sums.push_back(&s);
-        });
-    for (size_t i = 0; i < receivers.size(); ++i) {
-        const uint32_t law = LawOf(*receivers[i]);
-        Receivers.push_back({receivers[i], law, backs[i] ? LawOf(*backs[i]) : NoLaw});
+    const auto sum = [](std::vector<TDzialka*>& sums) {
+        return [&sums](TDzialka& s) {
+            if (PressureIsPipe(s)) sums.push_back(&s);
+        };
+    };
+    std::vector<TDzialka*> returnSums;
+    FlowWalk(Calc.MainReturn, step(true), sum(returnSums));
+    FlowWalk(Calc.MainSupply, step(false), sum(Sums));
+    Sums.insert(Sums.end(), returnSums.begin(), returnSums.end());
+    for (TOdbiornik* receiver : receivers) {
+        TDzialka* back = PressureReturnOf(*receiver);
+        const uint32_t law = LawOf(*receiver);
+        Receivers.push_back({receiver, law, back ? LawOf(*back) : NoLaw});
     }
 }
 
