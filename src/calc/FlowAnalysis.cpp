@@ -319,8 +319,12 @@ void TFlowAnalysis::Run()
     if (std::fabs(D) > 0.35 && !QuickPasses(0.15)) return;
     Calc.SetProgress(90);
     Calc.SourceTemperatureStep();
-    Characteristics();
-    if (!QuickPasses(0.05)) return;
+    // The laws are fitted anew only for quick passes to use: the full passes below work every
+    // loss out at its flow and every head from its temperatures.
+    if (!(std::fabs(D) < 0.05)) {
+        Characteristics();
+        if (!QuickPasses(0.05)) return;
+    }
     Calc.SetProgress(93);
     Cycle = 1;
     for (int passes = 1; passes <= FlowFinePassLimit; ++passes) {
