@@ -257,13 +257,14 @@ void BM_CalcRun(benchmark::State& state)
     state.counters["errors"] = errorCount;
     state.SetLabel("warnings:" + (warnings.empty() ? std::string(" none") : warnings) +
                    (errors.empty() ? "" : "; ERRORS:" + errors));
-    // HV_BENCH_KEEP names a folder that keeps each run's results file, to compare the bytes of two
-    // builds.
+    // HV_BENCH_KEEP names a folder that keeps each run's results and errors files, to compare the
+    // bytes of two builds.
     if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
-        const std::string name = std::string(keep) + "/results-" + std::to_string(project.Sections) +
-                                 (correct ? "-corrected" : "") + ".bin";
-        std::filesystem::copy_file(ResultsFileNameOf(ProjectFileName), name,
-                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string name = std::to_string(project.Sections) + (correct ? "-corrected" : "") + ".bin";
+        for (const auto& [kind, file] : {std::pair{"/results-", ResultsFileNameOf(ProjectFileName)},
+                                         std::pair{"/errors-", ErrorsFileNameOf(ProjectFileName)}})
+            std::filesystem::copy_file(file, keep + std::string(kind) + name,
+                                       std::filesystem::copy_options::overwrite_existing);
     }
 }
 BENCHMARK(BM_CalcRun)

@@ -5,8 +5,6 @@
 // design flows are put back afterwards; each circuit keeps the per-cent change of its flow.
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -59,13 +57,12 @@ public:
     {
     }
 
-    // Records the trees and the receivers' circuits once: nothing in the analysis links, unlinks
-    // or reorders a section, so every pass walks the same records.
+    // Records the trees, the receivers' circuits and every section's design flows once: nothing
+    // in the analysis links, unlinks or reorders a section, so every pass walks the same records.
     void Record(const std::vector<TOdbiornik*>& receivers);
     // The passes; they end early on an abort, at a pass limit or on a change that is no number,
     // with the flows reached so far.
     void Run();
-    void KeepDesign();
     void RestoreDesign();
 
     TCalcObject& Calc;
@@ -95,8 +92,8 @@ private:
         TDzialka* Section;
         TFlowDesign Design;
     };
-    // The law of a section, one per section however often it is met.
-    uint32_t LawOf(TDzialka* s, std::unordered_map<TDzialka*, uint32_t>& slots);
+    // The law of a section, one per section however often it is met (see Record).
+    uint32_t LawOf(TDzialka& s);
     void SetFlow(TDzialka& s, double g);
     void Characteristics();
     void FlowSums();
@@ -116,6 +113,8 @@ private:
     bool Ended();
 
     std::vector<TFlowLaw> Laws;
+    // The section of each law.
+    std::vector<const TDzialka*> Owners;
     // The return tree's pipes and every section of the supply tree, parents first.
     std::vector<TStep> Steps;
     // The pipes of both trees, children first: the flow sums' order.
@@ -124,32 +123,65 @@ private:
     std::vector<TDesignStep> Design;
 };
 
-uint32_t TFlowAnalysis::LawOf(TDzialka* s, std::unordered_map<TDzialka*, uint32_t>& slots)
+// A section's working value holds the slot of its law once the analysis gave it one, and the slot
+// names its section back: whatever an earlier stage left there names no slot of this analysis. A
+// table of the whole network's sections keyed by address missed the cache at nearly every look-up
+// in a large run. No stage after the analysis reads the working value.
+uint32_t TFlowAnalysis::LawOf(TDzialka& s)
 {
-    const auto [at, added] = slots.try_emplace(s, static_cast<uint32_t>(Laws.size()));
-    if (added) Laws.emplace_back();
-    return at->second;
+    const double kept = s.WorkValue;
+    if (kept >= 0 && kept < static_cast<double>(Owners.size())) {
+        const auto slot = static_cast<uint32_t>(kept);
+        if (slot == kept && Owners[slot] == &s) return slot;
+    }
+    const auto slot = static_cast<uint32_t>(Laws.size());
+    s.WorkValue = slot;
+    Owners.push_back(&s);
+    Laws.emplace_back();
+    return slot;
 }
+
+namespace {
+
+// Every section below root as ForEachSectionOfTree meets it, in one walk: before its children for
+// `before`, after them for `after`.
+template <class FBefore, class FAfter>
+void FlowWalk(TDzialka* root, FBefore&& before, FAfter&& after)
+{
+    if (!root) return;
+    before(*root);
+    if (calcwalks::IsPipe(*root))
+        for (TDzialka* child : root->Children) FlowWalk(child, before, after);
+    after(*root);
+}
+
+}  // namespace
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
 {
-    std::unordered_map<TDzialka*, uint32_t> slots;
-    const auto step = [&](TDzialka& s) {
-        const uint32_t law = LawOf(&s, slots);
-        Steps.push_back({&s, law, s.Parent ? LawOf(s.Parent, slots) : NoLaw});
+    // A receiver met in both trees is kept twice with the same values, which puts back the same.
+    // The return tree's passes walk its pipes only.
+    const auto step = [this](bool pipesOnly) {
+        return [this, pipesOnly](TDzialka& s) {
+            Design.push_back({&s, {s.Flow, s.VolumeFlow}});
+            if (pipesOnly && !PressureIsPipe(s)) return;
+            const uint32_t law = LawOf(s);
+            Steps.push_back({&s, law, s.Parent ? LawOf(*s.Parent) : NoLaw});
+        };
     };
-    ForEachSectionOfTree(Calc.MainReturn, false, [&](TDzialka& s) {
-        if (PressureIsPipe(s)) step(s);
-    });
-    ForEachSectionOfTree(Calc.MainSupply, false, step);
-    for (TDzialka* root : {Calc.MainSupply, Calc.MainReturn})
-        ForEachSectionOfTree(root, true, [&](TDzialka& s) {
-            if (PressureIsPipe(s)) Sums.push_back(&s);
-        });
+    const auto sum = [](std::vector<TDzialka*>& sums) {
+        return [&sums](TDzialka& s) {
+            if (PressureIsPipe(s)) sums.push_back(&s);
+        };
+    };
+    std::vector<TDzialka*> returnSums;
+    FlowWalk(Calc.MainReturn, step(true), sum(returnSums));
+    FlowWalk(Calc.MainSupply, step(false), sum(Sums));
+    Sums.insert(Sums.end(), returnSums.begin(), returnSums.end());
     for (TOdbiornik* receiver : receivers) {
         TDzialka* back = PressureReturnOf(*receiver);
-        const uint32_t law = LawOf(receiver, slots);
-        Receivers.push_back({receiver, law, back ? LawOf(back, slots) : NoLaw});
+        const uint32_t law = LawOf(*receiver);
+        Receivers.push_back({receiver, law, back ? LawOf(*back) : NoLaw});
     }
 }
 
@@ -157,16 +189,6 @@ void TFlowAnalysis::SetFlow(TDzialka& s, double g)
 {
     s.Flow = g;
     s.VolumeFlow = g * 3600 / HeatCarrierDensity(FlowTemperature(s));
-}
-
-void TFlowAnalysis::KeepDesign()
-{
-    std::unordered_set<TDzialka*> kept;
-    const auto keep = [&](TDzialka& s) {
-        if (kept.insert(&s).second) Design.push_back({&s, {s.Flow, s.VolumeFlow}});
-    };
-    ForEachSectionOfTree(Calc.MainSupply, false, keep);
-    ForEachSectionOfTree(Calc.MainReturn, false, keep);
 }
 
 void TFlowAnalysis::RestoreDesign()
@@ -297,8 +319,12 @@ void TFlowAnalysis::Run()
     if (std::fabs(D) > 0.35 && !QuickPasses(0.15)) return;
     Calc.SetProgress(90);
     Calc.SourceTemperatureStep();
-    Characteristics();
-    if (!QuickPasses(0.05)) return;
+    // The laws are fitted anew only for quick passes to use: the full passes below work every
+    // loss out at its flow and every head from its temperatures.
+    if (!(std::fabs(D) < 0.05)) {
+        Characteristics();
+        if (!QuickPasses(0.05)) return;
+    }
     Calc.SetProgress(93);
     Cycle = 1;
     for (int passes = 1; passes <= FlowFinePassLimit; ++passes) {
@@ -336,7 +362,6 @@ void TCalcObject::FlowAnalysis()
         receivers.push_back(circuit->Receiver);
     }
     analysis.Record(receivers);
-    analysis.KeepDesign();
     {
         // The design flows go back also when a pass raises.
         struct TPutBack {

@@ -233,8 +233,10 @@ double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
     const double d = key[0], dt = key[1], massFlow = key[2], length = key[3], lv = key[4];
     const double insulationPercent = key[5];
     const double cg = key[6] * massFlow;
+    // The bore's power is the same for every pipe of a row: a run asks it for few bores.
+    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<2> borePowers;
     const auto emitted = [&](double c1, double c2, double m) {
-        const double perKelvin = c1 * std::pow(d, c2) * length;
+        const double perKelvin = c1 * borePowers.Get({d, c2}, [&] { return std::pow(d, c2); }) * length;
         // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).
         if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
         return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
