@@ -21,6 +21,7 @@
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/CatalogFolders.h"
+#include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztInfo.h"
@@ -109,6 +110,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         FreeResults();
+        // As the program does: the old document goes before the new one resets the catalogs' caches.
+        ProjectDocument = nullptr;
+        Doc.reset();
         Doc = std::make_unique<TDane>();
         // A new document names itself.
         ProjectFileName = dir + "/blocks.grd";
@@ -517,5 +521,45 @@ TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
         EXPECT_TRUE(again == results) << "first difference at byte "
                                       << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first -
                                              again.begin();
+    }
+}
+
+// A shut-off valve of DN15 to DN50 on the boiler's supply main: where the main carries one block it
+// is sized within the valve's sizes; where the blocks below it need a larger main, or the designer
+// gives it one, the run names the valve and the main's DN and ends with its messages instead of
+// asking the valve for a size it lacks.
+TEST_F(FlatSample, AValveSmallerThanItsMainIsReported)
+{
+    struct TCase {
+        int Blocks;
+        int16_t Dn;  // the main's DN as given; 0: chosen by the run
+        bool Reported;
+    };
+    for (const TCase& c : {TCase{1, 0, false}, TCase{10, 0, true}, TCase{1, 80, true}}) {
+        SCOPED_TRACE(std::to_string(c.Blocks) + " blocks, DN " + std::to_string(c.Dn));
+        ASSERT_TRUE(DrawBlocks("flat-valve-size", 3, c.Blocks));
+        TPrzewod& main = *Sections<TPrzewod>(hvlayer::SupplyPipes).front();
+        main.Dn = c.Dn;
+        TFlatDrawing(*Doc->Pictures.front()).Valve(main, 5, "BALL");
+        ASSERT_TRUE(Doc->SaveProject());
+        std::vector<std::string> sized, errors;
+        for (const auto& entry : Calculate()) {
+            std::string text;
+            entry->GetText(text);
+            (entry->MessageId == 59169 ? sized : errors).push_back(text);
+            EXPECT_TRUE(entry->MessageId <= 59000 || entry->MessageId == 59169) << text;
+        }
+        EXPECT_EQ(fs::exists(ResultsFileNameOf(ProjectFileName)), !c.Reported);
+        if (!c.Reported) {
+            EXPECT_TRUE(sized.empty()) << sized.front();
+            continue;
+        }
+        const int dn = DaneKat->SlotSeries(main.SeriesIndex)->GetRowDn(main.DiameterIndex);
+        EXPECT_GT(dn, 50);
+        const std::string expected = "BALL, находящаяся на участке П/1/1, не дает возможность для использования "
+                                     "трубы с номинальным диаметром " + std::to_string(dn) + " мм.";
+        EXPECT_EQ(std::count_if(sized.begin(), sized.end(),
+                                [&](const std::string& t) { return t.find(expected) != std::string::npos; }),
+                  1);
     }
 }
