@@ -303,7 +303,9 @@ void TPrzewod::CheckFittingsFitSize()
 {
     for (int i = 0; FittingList && i < FittingList->Count(); ++i) {
         const TDztInfoItem& entry = (*FittingList)[i];
-        if (entry.EntrySize == 255 && !(entry.EntryFlags & 0x40) && FittingSizeFor(*entry.Item) == NoSize)
+        // Placement data take their nearest size themselves; a catalog item has only its own.
+        if (entry.EntrySize == 255 && !(entry.EntryFlags & 0x40) && !entry.Item->IsPlacementData() &&
+            FittingSizeFor(*entry.Item) == NoSize)
             FitReportSize(*this, *entry.Item, entry.ObjectNumber);
     }
 }

@@ -18,6 +18,7 @@
 #include "app/Fmainadd.h"
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
+#include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/CatalogFolders.h"
@@ -104,7 +105,7 @@ protected:
         return entries;
     }
     // A new project of blocks of flats in a folder of its own, saved there.
-    bool DrawBlocks(const std::string& name, int storeys, int blocks)
+    bool DrawBlocks(const std::string& name, int storeys, int blocks, bool lobbies = false)
     {
         const std::string dir = TempPath(name);
         fs::remove_all(dir);
@@ -117,7 +118,7 @@ protected:
         // A new document names itself.
         ProjectFileName = dir + "/blocks.grd";
         ProjectDocument = Doc.get();
-        TFlatBlocks(storeys).Draw(*Doc, blocks);
+        TFlatBlocks(storeys, lobbies).Draw(*Doc, blocks);
         return Doc->SaveProject();
     }
     // The sections of a layer of the project's picture, in drawing order.
@@ -561,5 +562,36 @@ TEST_F(FlatSample, AValveSmallerThanItsMainIsReported)
         EXPECT_EQ(std::count_if(sized.begin(), sized.end(),
                                 [&](const std::string& t) { return t.find(expected) != std::string::npos; }),
                   1);
+    }
+}
+
+// Blocks whose entrance halls are heated by floor-heating loops behind a three-way mixing set of
+// the starter catalog: the run designs the loops at the set's temperature, the hall's load shared
+// between them, and posts no error but the one about the pressure left before each set (the
+// run's reserve of a mixing set on an ordinary zone is 0, so any pressure left there is reported).
+TEST_F(FlatSample, HallsOnFloorHeatingBehindAMixingSet)
+{
+    constexpr int blocks = 2;
+    ASSERT_TRUE(DrawBlocks("flat-halls", 3, blocks, true));
+    std::vector<std::string> halls;
+    for (const auto& entry : Calculate()) {
+        std::string text;
+        entry->GetText(text);
+        if (entry->MessageId == 60066) halls.push_back(text);
+        else EXPECT_LE(entry->MessageId, 59000) << text;
+    }
+    EXPECT_EQ(halls.size(), static_cast<size_t>(blocks));
+    EXPECT_TRUE(fs::exists(ResultsFileNameOf(ProjectFileName)));
+    EXPECT_NE(Doc->RunOutcome, roStopped);
+    const auto loops = Sections<TGrzPodl>(hvlayer::FloorHeating);
+    ASSERT_EQ(loops.size(), static_cast<size_t>(blocks * TFlatBlocks::kLoops));
+    for (TGrzPodl* loop : loops) {
+        // The set's water, a little cooler for the circuit's heat loss on the way.
+        EXPECT_NEAR(loop->InletTemperature(), TFlatBlocks::kMixedSupply - 0.5, 0.5);
+        EXPECT_GT(loop->Flow, 0);
+        EXPECT_GT(loop->Area, 0);
+        // The hall's loss less what the pipes passing through it give, shared by its loops.
+        EXPECT_GT(loop->HeatOutput, 0.5 * TFlatBlocks::kHallLoss / TFlatBlocks::kLoops);
+        EXPECT_LT(loop->HeatOutput, 1.1 * TFlatBlocks::kHallLoss / TFlatBlocks::kLoops);
     }
 }
