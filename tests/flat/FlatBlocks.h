@@ -51,12 +51,12 @@ public:
     // The entrance halls: their floor-heating loops, the construction of the start-up project they
     // are laid in (a floor on the ground), the mixing set's supply temperature (°C), the hall's
     // design temperature (°C) and loss (W), and the area of each loop (m²).
-    static constexpr int kLoops = 2;
+    static constexpr int kLoops = 4;
     static constexpr const char* kFloorConstruction = "WP-PL-G";
     static constexpr const char* kMixingValve = "MIX3";
     static constexpr double kMixedSupply = 45;
     static constexpr int16_t kHallTemperature = 16;
-    static constexpr int32_t kHallLoss = 1400;
+    static constexpr int32_t kHallLoss = 2600;
     static constexpr double kLoopArea = 12;
     static constexpr int16_t kLoopDn = 16;
 
@@ -185,9 +185,11 @@ private:
     }
 
     // The hall's tees on the riser's foot lie this far under the row's main, and the halls begin
-    // this far under it: the main's heat stays in the basement strip over them.
-    static constexpr int32_t kTee = 100;
-    static constexpr int32_t kHallTop = 40;
+    // this far under it: the main's heat stays in the basement strip over them, the first storey's
+    // riser pieces (their middles in the hall) give theirs to the hall as they gave it to the
+    // basement without halls.
+    static constexpr int32_t kTee = 15;
+    static constexpr int32_t kHallTop = 12;
 
     // The floor constructions of the start-up project beside the program, as a new project has them.
     static void TakeFloorConstructions(TDane& document)
@@ -215,10 +217,11 @@ private:
         // The mixing set's connectors: primary in at (mx, my), secondary out 20 to the right of it,
         // primary out 20 and secondary in 10 to the left.
         const int32_t mx = x0 + 150, my = y0 + 180;
-        d.Pipe(true, x0, y0 + kTee, mx, y0 + kTee);
-        d.Pipe(true, mx, y0 + kTee, mx, my);
-        d.Pipe(false, mx - 20, my, mx - 20, y0 + kTee + 10);
-        d.Pipe(false, mx - 20, y0 + kTee + 10, x0 + 10, y0 + kTee + 10);
+        // Copper, as the flats' branches: the steel's low velocities are for the long mains.
+        d.Pipe(true, x0, y0 + kTee, mx, y0 + kTee, 'B');
+        d.Pipe(true, mx, y0 + kTee, mx, my, 'B');
+        d.Pipe(false, mx - 20, my, mx - 20, y0 + kTee + 10, 'B');
+        d.Pipe(false, mx - 20, y0 + kTee + 10, x0 + 10, y0 + kTee + 10, 'B');
         auto* mixing = d.Add(hvlayer::MixingSystems, new TZmieszObject(mx, my));
         mixing->SetStyle(1);
         const int32_t points[4][2] = {{mx, my}, {mx + 20, my}, {mx - 20, my}, {mx - 10, my}};
