@@ -2,7 +2,8 @@
 // standing side by side, each flat a branch of five panel radiators of the starter catalog with
 // presettable thermostatic valves and lockshields, the blocks on steel risers and mains from one
 // boiler with its pump, balancing valves at the risers' feet and on every storey (drawn by
-// flat/FlatBlocks.h); variant 0 with and without the diameter correction, from the numbering to
+// flat/FlatBlocks.h), also with each block's entrance hall on floor-heating loops behind a mixing
+// set; variant 0 with and without the diameter correction, from the numbering to
 // the results file in a temporary folder, at about 1,000 to 100,000 sections, beside a plain walk
 // over trees of the same shape. Then the results file of the 10,000-section run read back with the
 // steps after reading, beside a plain read of its bytes:
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -88,11 +90,11 @@ constexpr int kRooms = TFlatBlocks::kRooms;
 // A project of `blocks` blocks drawn on one picture and saved.
 class TBenchInstallation {
 public:
-    explicit TBenchInstallation(int blocks)
+    TBenchInstallation(int blocks, bool halls)
     {
         OpenStarterCatalogs();
         Doc = std::make_unique<TDane>();
-        TFlatBlocks drawing(kStoreys);
+        TFlatBlocks drawing(kStoreys, halls);
         Sections = drawing.Draw(*Doc, blocks);
     }
     // Saves the project with the correction asked for (outside the timed span).
@@ -113,12 +115,18 @@ public:
     int Sections = 0;
 };
 
-TBenchInstallation& BenchInstallation(int blocks)
+// The installation last asked for. As in the program, one project lives at a time: a new one
+// resets the catalogs' caches, which the last run's fittings may still point into.
+TBenchInstallation& BenchInstallation(int blocks, bool halls = false)
 {
-    static std::map<int, std::unique_ptr<TBenchInstallation>> made;
-    auto& p = made[blocks];
-    if (!p) p = std::make_unique<TBenchInstallation>(blocks);
-    return *p;
+    static std::unique_ptr<TBenchInstallation> made;
+    static std::pair<int, bool> shape;
+    if (!made || shape != std::pair{blocks, halls}) {
+        made.reset();
+        made = std::make_unique<TBenchInstallation>(blocks, halls);
+        shape = {blocks, halls};
+    }
+    return *made;
 }
 
 // The yardstick: trees of the installation's shape in plain structs (a supply and a return tree, a
@@ -146,7 +154,7 @@ void PlainDown(TPlainNode& n, double t)
 
 class TPlainInstallation {
 public:
-    explicit TPlainInstallation(int blocks)
+    TPlainInstallation(int blocks, bool halls)
     {
         for (TPlainNode* root : {&Supply, &Return}) {
             TPlainNode* column = Make(root);
@@ -156,6 +164,16 @@ public:
                 for (int b = row * kBlocksPerRow; b < std::min(blocks, (row + 1) * kBlocksPerRow); ++b) {
                     main = Make(main);
                     TPlainNode* rising = main;
+                    if (halls) {
+                        // The riser's foot, the way to the mixing set and on to its circuit's
+                        // main; each loop on a piece of that main.
+                        rising = Make(rising);
+                        TPlainNode* circuit = Make(Make(Make(rising)));
+                        for (int j = 0; j < TFlatBlocks::kLoops; ++j) {
+                            circuit = Make(circuit);
+                            Make(Make(circuit));
+                        }
+                    }
                     for (int k = 0; k < kStoreys; ++k) {
                         rising = Make(rising);
                         TPlainNode* storey = rising;
@@ -213,7 +231,8 @@ std::map<int, int> PostedMessages()
 // process, its best of as many walks, and the run's best over it.
 void BM_CalcRun(benchmark::State& state)
 {
-    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
+    const bool halls = state.range(2) != 0;
+    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)), halls);
     const bool correct = state.range(1) != 0;
     double best = 0;
     std::map<int, int> posted;
@@ -239,7 +258,7 @@ void BM_CalcRun(benchmark::State& state)
         state.ResumeTiming();
     }
     if (state.error_occurred()) return;
-    TPlainInstallation plain(static_cast<int>(state.range(0)));
+    TPlainInstallation plain(static_cast<int>(state.range(0)), halls);
     double plainBest = plain.Walk();
     for (int i = 0; i < 20; ++i) plainBest = std::min(plainBest, plain.Walk());
     state.counters["sections"] = project.Sections;
@@ -260,15 +279,19 @@ void BM_CalcRun(benchmark::State& state)
     // HV_BENCH_KEEP names a folder that keeps each run's results and errors files, to compare the
     // bytes of two builds.
     if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
-        const std::string name = std::to_string(project.Sections) + (correct ? "-corrected" : "") + ".bin";
+        const std::string name = std::to_string(project.Sections) + (correct ? "-corrected" : "") +
+                                 (halls ? "-halls" : "") + ".bin";
         for (const auto& [kind, file] : {std::pair{"/results-", ResultsFileNameOf(ProjectFileName)},
                                          std::pair{"/errors-", ErrorsFileNameOf(ProjectFileName)}})
             std::filesystem::copy_file(file, keep + std::string(kind) + name,
                                        std::filesystem::copy_options::overwrite_existing);
     }
 }
+// Arguments: blocks, the diameter correction, the entrance halls (with them the flows are not
+// analysed: the program analyses none behind a mixing set).
 BENCHMARK(BM_CalcRun)
-    ->Args({1, 0})->Args({5, 0})->Args({10, 0})->Args({10, 1})->Args({50, 0})->Args({100, 0})
+    ->Args({1, 0, 0})->Args({5, 0, 0})->Args({10, 0, 0})->Args({10, 1, 0})->Args({50, 0, 0})->Args({100, 0, 0})
+    ->Args({1, 0, 1})->Args({10, 0, 1})->Args({100, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The results file of the 10,000-section run: read and finished as the shell loads it.
@@ -319,9 +342,10 @@ int main(int argc, char** argv)
     MessagesEnabled = false;
     InitProgramUnits();
     const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TBenchForms>());
-    const TFlatBlocks shape(kStoreys);
-    std::printf("The drawing space holds %d blocks in %d rows (about %d sections).\n", shape.MaxBlocks(),
-                shape.Rows(), shape.MaxBlocks() * shape.BlockSections());
+    const TFlatBlocks shape(kStoreys), halls(kStoreys, true);
+    std::printf("The drawing space holds %d blocks in %d rows (about %d sections; %d with the halls).\n",
+                shape.MaxBlocks(), shape.Rows(), shape.MaxBlocks() * shape.BlockSections(),
+                halls.MaxBlocks() * halls.BlockSections());
     // Opened before any project is made: the projects go first at the end.
     OpenStarterCatalogs();
     benchmark::Initialize(&argc, argv);

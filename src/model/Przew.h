@@ -174,6 +174,8 @@ public:
     // The equivalent Kv of the fittings in series at the volume flow (m³/h).
     double FittingsKv(double volumeFlow);
     uint32_t AdmissibleSizes();
+    // Reports each catalog fitting that follows the pipe's size but offers none for the pipe's row.
+    void CheckFittingsFitSize();
     uint32_t AllowedDiameters() override { return AdmissibleSizes(); }
     TDKDzt0* FindFittingOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo, uint16_t messageId,
                                 int limit) override;

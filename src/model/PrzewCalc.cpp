@@ -307,6 +307,9 @@ void TPrzewod::SelectDiameter()
                                        DaneKat->SlotScale(SeriesIndex) / 1000, DaneKat->SlotMaxFactor(SeriesIndex),
                                        general ? general->Params.Rmax : 150, highest);
     VolumeFlow = volume * 3600;
+    // The children can make the pipe larger than its fittings come in; the run must not go on to
+    // ask those fittings for a size they lack.
+    if (DiameterIndex >= 32 || !(own & (1u << DiameterIndex))) CheckFittingsFitSize();
 }
 
 double TPrzewod::PressureLoss()

@@ -4,8 +4,9 @@
 // main running from the riser through the flats, each flat the sample flat's five rooms with a
 // panel radiator, thermostatic valve and lockshield in each; one floor boiler with its pump. A
 // balancing valve at each riser's foot and one on each storey take up the pressure the block and
-// the storey have over the farthest circuit. The calculation benchmark draws it at up to 100,000
-// sections, the tests at a few storeys.
+// the storey have over the farthest circuit. With lobbies, each block's ground floor holds an
+// entrance hall heated by floor-heating loops behind a mixing set at the riser's foot. The
+// calculation benchmark draws it at up to 100,000 sections, the tests at a few storeys.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,9 +14,15 @@
 #include "FlatDrawing.h"
 #include "FlatSample.h"
 #include "model/ArmAkces.h"
+#include <memory>
+#include <utility>
+
 #include "model/DOgol.h"
 #include "model/Dane.h"
+#include "model/GrzPodl.h"
 #include "model/ZCObject.h"
+#include "model/Zmiesz.h"
+#include "platform/rtl/Files.h"
 
 class TFlatBlocks {
 public:
@@ -41,14 +48,28 @@ public:
     static constexpr const char* kBalancingValve = "BAL";
     static constexpr uint8_t kBalancingValveKind = 112;
 
-    explicit TFlatBlocks(int storeys) : Storeys(storeys) {}
+    // The entrance halls: their floor-heating loops, the construction of the start-up project they
+    // are laid in (a floor on the ground), the mixing set's supply temperature (°C), the hall's
+    // design temperature (°C) and loss (W), and the area of each loop (m²).
+    static constexpr int kLoops = 4;
+    static constexpr const char* kFloorConstruction = "WP-PL-G";
+    static constexpr const char* kMixingValve = "MIX3";
+    static constexpr double kMixedSupply = 45;
+    static constexpr int16_t kHallTemperature = 16;
+    static constexpr int32_t kHallLoss = 2600;
+    static constexpr double kLoopArea = 12;
+    static constexpr int16_t kLoopDn = 16;
+
+    explicit TFlatBlocks(int storeys, bool lobbies = false) : Storeys(storeys), Lobbies(lobbies) {}
 
     // Rows of blocks the drawing space holds, and blocks in all.
     int Rows() const { return (63000 - kEdge - kStoreyHeight) / RowPitch(); }
     int MaxBlocks() const { return kBlocksPerRow * Rows(); }
     // Sections of a block: per storey two riser pieces and five a radiator (two main pieces, two
     // connections, the radiator), two pieces of the row's main.
-    int BlockSections() const { return Storeys * (2 + 5 * kFlats * kRooms) + 2; }
+    // With lobbies: two riser pieces more, four pieces to the mixing set and back, two from it to
+    // its circuit's mains and back, and per loop two main pieces, two connections and the loop.
+    int BlockSections() const { return Storeys * (2 + 5 * kFlats * kRooms) + 2 + (Lobbies ? 8 + 5 * kLoops : 0); }
 
     // Draws `blocks` blocks with their general data into the new document; answers the sections
     // drawn.
@@ -71,6 +92,14 @@ public:
         // surplus over the farthest must stay within what their balancing valves can take up.
         g.PipeTypes[0] = {"FE", 15, 500, 0, 0, 1, 0.2};
         g.PipeTypes[1] = {FlatSamplePipeSeries, 12, 28, 0, 0, 1, 1};
+        if (Lobbies) {
+            // "C": the PE-X of the mixing sets' circuits, at one and a half times the catalog's
+            // velocities (ten times the bore): a loop's flow fits its own size of connection.
+            g.PipeTypes[2] = {"PEX", 16, 32, 0, 0, 1, 1.5};
+            // The flows are not analysed behind mixing sets: the program asks for the option off.
+            g.Params.AnalyseFlow = 0;
+            TakeFloorConstructions(document);
+        }
         TFlatDrawing d(*document.Pictures.front());
         Drawing = &d;
 
@@ -90,7 +119,10 @@ public:
             const int32_t right = kFirstRiser - 150 + inRow * kBlockPitch;
             // The basement (the first holds the boiler) and the shaft down to the next row.
             const int32_t below = kStoreyHeight - kAbove;
-            d.Room(kEdge - 250, y - (row == 0 ? 450 : kAbove), right, y + below, "P" + std::to_string(row), 16, 0);
+            // With lobbies the basement is the strip along the main over the halls.
+            d.Room(kEdge - 250, y - (row == 0 ? 450 : kAbove), right, Lobbies ? y + kHallTop : y + below,
+                   "P" + std::to_string(row), 16, 0);
+            if (Lobbies) d.Room(kEdge - 250, y + kHallTop, kFirstRiser - 150, y + below, "B" + std::to_string(row), 16, 0);
             if (row + 1 < rows) {
                 d.Room(kEdge - 250, y + below, kFirstRiser - 150, y + RowPitch() - kAbove, "S" + std::to_string(row), 16,
                        0);
@@ -124,13 +156,16 @@ private:
     void Block(int block, int32_t x0, int32_t y0)
     {
         TFlatDrawing& d = *Drawing;
+        if (Lobbies) Lobby(block, x0, y0);
         for (int k = 1; k <= Storeys; ++k) {
             const int32_t y = y0 + k * kStoreyHeight;
-            d.Pipe(true, x0, y - kStoreyHeight, x0, y);
-            TPrzewod* riserBack = d.Pipe(false, x0 + 10, y + 10, x0 + 10, y - kStoreyHeight + 10);
+            // The hall's tees lie on the riser's foot.
+            const int32_t foot = k == 1 && Lobbies ? kTee : 0;
+            d.Pipe(true, x0, y - kStoreyHeight + foot, x0, y);
+            TPrzewod* riserBack = d.Pipe(false, x0 + 10, y + 10, x0 + 10, y - kStoreyHeight + 10 + foot);
             // The balancing valve at the riser's foot takes up what the block has over the
             // farthest one, each storey's what the storey has over the top one.
-            if (k == 1) d.Valve(*riserBack, kBalancingValveKind, kBalancingValve);
+            if (k == 1 && !Lobbies) d.Valve(*riserBack, kBalancingValveKind, kBalancingValve);
             for (int f = 0; f < kFlats; ++f) {
                 for (int j = 0; j < kRooms; ++j) {
                     const TFlatSampleRoom& room = FlatSampleRooms[j];
@@ -149,5 +184,79 @@ private:
         }
     }
 
+    // The hall's tees on the riser's foot lie this far under the row's main, and the halls begin
+    // this far under it: the main's heat stays in the basement strip over them, the first storey's
+    // riser pieces (their middles in the hall) give theirs to the hall as they gave it to the
+    // basement without halls.
+    static constexpr int32_t kTee = 15;
+    static constexpr int32_t kHallTop = 12;
+
+    // The floor constructions of the start-up project beside the program, as a new project has them.
+    static void TakeFloorConstructions(TDane& document)
+    {
+        const std::string saved = ProjectFileName;
+        ProjectFileName = ExecutableFolder() + "hvini.grd";
+        auto startUp = std::make_unique<TDane>(TDane::TLoadFromFile{}, true);
+        ProjectFileName = saved;
+        std::swap(document.FloorConstructions, startUp->FloorConstructions);
+        startUp.reset();
+        ProjectDocument = &document;
+    }
+
+    // Block's entrance hall in the basement under its flats: the riser's foot, with the balancing
+    // valve, up to the hall's tees; a mixing set beside the riser; its circuit of PE-X along the
+    // hall with the floor-heating loops on it.
+    void Lobby(int block, int32_t x0, int32_t y0)
+    {
+        TFlatDrawing& d = *Drawing;
+        const int32_t below = kStoreyHeight - kAbove;
+        const std::string hall = "L" + std::to_string(block);
+        d.Room(x0 - 150, y0 + kHallTop, x0 - 150 + kBlockPitch, y0 + below, hall, kHallTemperature, kHallLoss);
+        d.Pipe(true, x0, y0, x0, y0 + kTee);
+        d.Valve(*d.Pipe(false, x0 + 10, y0 + kTee + 10, x0 + 10, y0 + 10), kBalancingValveKind, kBalancingValve);
+        // The mixing set's connectors: primary in at (mx, my), secondary out 20 to the right of it,
+        // primary out 20 and secondary in 10 to the left.
+        const int32_t mx = x0 + 150, my = y0 + 180;
+        // Copper, as the flats' branches: the steel's low velocities are for the long mains.
+        d.Pipe(true, x0, y0 + kTee, mx, y0 + kTee, 'B');
+        d.Pipe(true, mx, y0 + kTee, mx, my, 'B');
+        d.Pipe(false, mx - 20, my, mx - 20, y0 + kTee + 10, 'B');
+        d.Pipe(false, mx - 20, y0 + kTee + 10, x0 + 10, y0 + kTee + 10, 'B');
+        auto* mixing = d.Add(hvlayer::MixingSystems, new TZmieszObject(mx, my));
+        mixing->SetStyle(1);
+        const int32_t points[4][2] = {{mx, my}, {mx + 20, my}, {mx - 20, my}, {mx - 10, my}};
+        for (int k = 0; k < 4; ++k) {
+            mixing->Connectors[k] = d.Joined.Node(points[k][0], points[k][1]);
+            mixing->Connectors[k]->AttachObject(mixing);
+        }
+        mixing->SetupFittings(true, EmptyInt);
+        if (auto* valve = dynamic_cast<TArmObject*>(mixing->Valve)) valve->SetSymbol(kMixingValve);
+        mixing->SetTZmieszDane(kMixedSupply);
+        // The circuit: supply main 50 under the set, return main 10 under that.
+        const int32_t ys = my + 50, yr = ys + 10;
+        d.Pipe(true, mx + 20, my, mx + 20, ys, 'C');
+        d.Pipe(false, mx - 10, yr, mx - 10, my, 'C');
+        int32_t sx = mx + 20, rx = mx - 10;
+        for (int j = 0; j < kLoops; ++j) {
+            const int32_t x = mx + 20 + (j + 1) * kPitch;
+            d.Pipe(true, sx, ys, x, ys, 'C');
+            d.Pipe(false, x + 10, yr, rx, yr, 'C');
+            auto* loop = d.Add(hvlayer::FloorHeating, new TGrzPodl(x + 60, my - 60));
+            loop->ConstructionSymbol = kFloorConstruction;
+            loop->SharePercent = 100.0 / kLoops;
+            loop->TotalArea = kLoopArea;
+            loop->LoopDiameter = kLoopDn;
+            loop->RoomSymbol = hall;
+            loop->SetStateBit(true);
+            d.Joined.Join(loop, x + 40, my - 20, x + 50, my - 20);
+            // The connections are of the loop's own size.
+            d.Pipe(true, x, ys, x + 40, my - 20, 'C')->Dn = kLoopDn;
+            d.Pipe(false, x + 50, my - 20, x + 10, yr, 'C')->Dn = kLoopDn;
+            sx = x;
+            rx = x + 10;
+        }
+    }
+
     TFlatDrawing* Drawing = nullptr;
+    const bool Lobbies;
 };

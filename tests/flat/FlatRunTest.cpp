@@ -18,9 +18,11 @@
 #include "app/Fmainadd.h"
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
+#include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/CatalogFolders.h"
+#include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztInfo.h"
@@ -103,17 +105,20 @@ protected:
         return entries;
     }
     // A new project of blocks of flats in a folder of its own, saved there.
-    bool DrawBlocks(const std::string& name, int storeys, int blocks)
+    bool DrawBlocks(const std::string& name, int storeys, int blocks, bool lobbies = false)
     {
         const std::string dir = TempPath(name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         FreeResults();
+        // As the program does: the old document goes before the new one resets the catalogs' caches.
+        ProjectDocument = nullptr;
+        Doc.reset();
         Doc = std::make_unique<TDane>();
         // A new document names itself.
         ProjectFileName = dir + "/blocks.grd";
         ProjectDocument = Doc.get();
-        TFlatBlocks(storeys).Draw(*Doc, blocks);
+        TFlatBlocks(storeys, lobbies).Draw(*Doc, blocks);
         return Doc->SaveProject();
     }
     // The sections of a layer of the project's picture, in drawing order.
@@ -517,5 +522,76 @@ TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
         EXPECT_TRUE(again == results) << "first difference at byte "
                                       << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first -
                                              again.begin();
+    }
+}
+
+// A shut-off valve of DN15 to DN50 on the boiler's supply main: where the main carries one block it
+// is sized within the valve's sizes; where the blocks below it need a larger main, or the designer
+// gives it one, the run names the valve and the main's DN and ends with its messages instead of
+// asking the valve for a size it lacks.
+TEST_F(FlatSample, AValveSmallerThanItsMainIsReported)
+{
+    struct TCase {
+        int Blocks;
+        int16_t Dn;  // the main's DN as given; 0: chosen by the run
+        bool Reported;
+    };
+    for (const TCase& c : {TCase{1, 0, false}, TCase{10, 0, true}, TCase{1, 80, true}}) {
+        SCOPED_TRACE(std::to_string(c.Blocks) + " blocks, DN " + std::to_string(c.Dn));
+        ASSERT_TRUE(DrawBlocks("flat-valve-size", 3, c.Blocks));
+        TPrzewod& main = *Sections<TPrzewod>(hvlayer::SupplyPipes).front();
+        main.Dn = c.Dn;
+        TFlatDrawing(*Doc->Pictures.front()).Valve(main, 5, "BALL");
+        ASSERT_TRUE(Doc->SaveProject());
+        std::vector<std::string> sized, errors;
+        for (const auto& entry : Calculate()) {
+            std::string text;
+            entry->GetText(text);
+            (entry->MessageId == 59169 ? sized : errors).push_back(text);
+            EXPECT_TRUE(entry->MessageId <= 59000 || entry->MessageId == 59169) << text;
+        }
+        EXPECT_EQ(fs::exists(ResultsFileNameOf(ProjectFileName)), !c.Reported);
+        if (!c.Reported) {
+            EXPECT_TRUE(sized.empty()) << sized.front();
+            continue;
+        }
+        const int dn = DaneKat->SlotSeries(main.SeriesIndex)->GetRowDn(main.DiameterIndex);
+        EXPECT_GT(dn, 50);
+        const std::string expected = "BALL, находящаяся на участке П/1/1, не дает возможность для использования "
+                                     "трубы с номинальным диаметром " + std::to_string(dn) + " мм.";
+        EXPECT_EQ(std::count_if(sized.begin(), sized.end(),
+                                [&](const std::string& t) { return t.find(expected) != std::string::npos; }),
+                  1);
+    }
+}
+
+// Blocks whose entrance halls are heated by floor-heating loops behind a three-way mixing set of
+// the starter catalog: the run designs the loops at the set's temperature, the hall's load shared
+// between them, and posts no error but, at most once a hall, the one about pressure left before
+// a set (the run's reserve of a set on an ordinary zone is 0: any pressure left there is told).
+TEST_F(FlatSample, HallsOnFloorHeatingBehindAMixingSet)
+{
+    constexpr int blocks = 2;
+    ASSERT_TRUE(DrawBlocks("flat-halls", 3, blocks, true));
+    std::vector<std::string> halls;
+    for (const auto& entry : Calculate()) {
+        std::string text;
+        entry->GetText(text);
+        if (entry->MessageId == 60066) halls.push_back(text);
+        else EXPECT_LE(entry->MessageId, 59000) << text;
+    }
+    EXPECT_LE(halls.size(), static_cast<size_t>(blocks));
+    EXPECT_TRUE(fs::exists(ResultsFileNameOf(ProjectFileName)));
+    EXPECT_NE(Doc->RunOutcome, roStopped);
+    const auto loops = Sections<TGrzPodl>(hvlayer::FloorHeating);
+    ASSERT_EQ(loops.size(), static_cast<size_t>(blocks * TFlatBlocks::kLoops));
+    for (TGrzPodl* loop : loops) {
+        // The set's water, a little cooler for the circuit's heat loss on the way.
+        EXPECT_NEAR(loop->InletTemperature(), TFlatBlocks::kMixedSupply - 0.5, 0.5);
+        EXPECT_GT(loop->Flow, 0);
+        EXPECT_GT(loop->Area, 0);
+        // The hall's loss less what the pipes passing through it give, shared by its loops.
+        EXPECT_GT(loop->HeatOutput, 0.5 * TFlatBlocks::kHallLoss / TFlatBlocks::kLoops);
+        EXPECT_LT(loop->HeatOutput, 1.1 * TFlatBlocks::kHallLoss / TFlatBlocks::kLoops);
     }
 }
