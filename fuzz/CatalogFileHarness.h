@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,14 +126,30 @@ inline void Setup(const std::string& folder, std::string_view ext, bool startedU
                             startedUnits);
 }
 
-inline void RunInput(const uint8_t* data, size_t size)
+// What a target asks of each item read whole besides its texts (the record targets ask what the
+// calculation and the dialogs ask of an item of their kind).
+using TItemQuestions = void (*)(TCatItem& item);
+
+inline const TKind* KindOf(std::string_view ext)
 {
-    const TKind& kind = *State().Kind;
-    fuzzcatinput::WriteInput(State().Folder, kind.FileName, data, size);
-    kind.Open(State().Folder);
+    for (const TKind& k : Kinds())
+        if (k.Ext == ext) return &k;
+    return nullptr;
+}
+
+// The input as the kind's file in the folder, opened through the kind's module.
+inline void RunFile(const TKind& kind, const std::string& folder, const uint8_t* data, size_t size,
+                    TItemQuestions questions = nullptr)
+{
+    fuzzcatinput::WriteInput(folder, kind.FileName, data, size);
+    kind.Open(folder);
     TIndCat* index = kind.Index();
     TCustomCat* full = kind.Full();
     if (!index || !full) std::abort();
+    auto ask = [questions](TCatItem* item) {
+        AskItem(item);
+        if (item && questions) questions(*item);
+    };
     // Each listed item as the program finds it by its symbol: read whole from the file.
     State().Listed = index->GetCount();
     State().Found = 0;
@@ -140,7 +157,7 @@ inline void RunInput(const uint8_t* data, size_t size)
         const std::string symbol = index->GetItem(i)->GetSymbol();
         try {
             TCatItem* item = full->FindBySymbol(symbol, true);
-            AskItem(item);
+            ask(item);
             if (item) ++State().Found;
         } catch (const Exception&) {
             // An entry the index could place but not read whole: refused.
@@ -150,18 +167,54 @@ inline void RunInput(const uint8_t* data, size_t size)
     if (TDM_CustomDatCat* module = kind.Module()) {
         full->Close(false);
         module->LoadFullCatalog(0, false, true, true);
-        for (int32_t i = 0; i < full->GetCount(); ++i) AskItem(full->GetItem(i));
+        for (int32_t i = 0; i < full->GetCount(); ++i) ask(full->GetItem(i));
     }
 }
 
+inline void RunInput(const uint8_t* data, size_t size) { RunFile(*State().Kind, State().Folder, data, size); }
+
 // The module as the replaying tests' neighbours expect it: the catalog data folder read again
 // when it was read before, else nothing read, as a module waiting for its loader.
-inline void Restore(bool WasRead)
+inline void Restore(const TKind& kind, bool WasRead)
 {
-    const TKind& kind = *State().Kind;
     kind.Full()->Close(false);
     if (WasRead) kind.Open(CatalogDataFolder());
     else if (TIndCat* index = kind.Index()) index->Close(false);
+}
+
+inline void Restore(bool WasRead) { Restore(*State().Kind, WasRead); }
+
+// The record targets (fittings, pumps, materials): an input is a whole catalog file, opened as
+// each of the target's kinds in turn (a file of another kind is refused at its header), and each
+// item read whole is asked the target's questions.
+struct TRecordFiles {
+    std::string Folder;
+    std::vector<const TKind*> Kinds;
+};
+
+inline TRecordFiles& RecordFiles()
+{
+    static TRecordFiles files;
+    return files;
+}
+
+inline void SetupRecordFiles(const std::string& folder, std::initializer_list<std::string_view> exts,
+                             bool startedUnits)
+{
+    if (!startedUnits) InitProgramUnits();
+    RecordFiles().Folder = folder + "/catalogs";
+    std::filesystem::create_directories(RecordFiles().Folder);
+    RecordFiles().Kinds.clear();
+    for (std::string_view ext : exts) {
+        const TKind* kind = KindOf(ext);
+        if (!kind) std::abort();
+        RecordFiles().Kinds.push_back(kind);
+    }
+}
+
+inline void RunRecordFile(const uint8_t* data, size_t size, TItemQuestions questions)
+{
+    for (const TKind* kind : RecordFiles().Kinds) RunFile(*kind, RecordFiles().Folder, data, size, questions);
 }
 
 }  // namespace fuzzcatfile

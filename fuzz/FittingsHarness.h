@@ -1,6 +1,9 @@
 #pragma once
-// What the fittings fuzz target does with one input, shared with the test that replays the
-// inputs it found. The first byte chooses the reader: 0 and 1 a fitting item in the current and
+// What the fittings fuzz target does with one input, shared with the tests that replay the
+// inputs it found. An input is a fittings catalog file, opened as the program opens it (header,
+// class dispatch, records); each fitting read whole is asked for its sizes and codes.
+// The record readers are replayed on their own (the inputs they once failed on), one record an
+// input. The first byte chooses the reader: 0 and 1 a fitting item in the current and
 // the older record form, 2 to 4 a DN row with presets (current, older, older with the short
 // symbol), 5 a polynomial Kv row, 6 a Kv preset, 7 the rest as a typed connection text, 8 and 9
 // a fixed-Kv fitting with its rows (current, older), 10 by the next byte a presettable valve, a
@@ -14,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "CatalogFileHarness.h"
 #include "catalogs/CatDztHv.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPipeItem.h"
@@ -29,8 +33,6 @@
 #include "foundation/TextToValue.h"
 
 namespace fuzzfitt {
-
-inline void Setup(const std::string&) {}
 
 template <class T, class... Tag>
 std::unique_ptr<T> Read(const uint8_t* data, size_t size, Tag... tag)
@@ -162,7 +164,7 @@ inline void ReadRadiator(const uint8_t* data, size_t size, bool older)
         WriteAndReadBack(*item, false);
 }
 
-inline void RunInput(const uint8_t* data, size_t size)
+inline void RunRecord(const uint8_t* data, size_t size)
 {
     if (size == 0) return;
     const uint8_t kind = data[0] % 13;
@@ -287,5 +289,21 @@ inline void RunInput(const uint8_t* data, size_t size)
     }
     }
 }
+
+// What the calculation and the dialogs ask of a fitting read from its catalog file.
+inline void AskFileItem(TCatItem& item)
+{
+    if (auto* rows = dynamic_cast<TCatDztDnItemsItem*>(&item))
+        AskKind(*rows);
+    else if (auto* fitting = dynamic_cast<TCatDztItem*>(&item))
+        AskItem(*fitting);
+}
+
+inline void Setup(const std::string& folder, bool startedUnits = false)
+{
+    fuzzcatfile::SetupRecordFiles(folder, {"dzt"}, startedUnits);
+}
+
+inline void RunInput(const uint8_t* data, size_t size) { fuzzcatfile::RunRecordFile(data, size, AskFileItem); }
 
 }  // namespace fuzzfitt

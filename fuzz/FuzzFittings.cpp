@@ -1,4 +1,5 @@
-// libFuzzer target for the readers of fitting items and their rows, and for connection texts.
+// libFuzzer target for fittings catalog files, opened as the program opens them, each fitting
+// asked for its sizes and codes.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,4 +1,5 @@
-// libFuzzer target for the readers of building materials and construction layers.
+// libFuzzer target for building-materials catalog files, opened as the program opens them, each
+// material asked for its values.
 #include <cstddef>
 #include <cstdint>
 

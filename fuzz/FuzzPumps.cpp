@@ -1,4 +1,5 @@
-// libFuzzer target for the readers of pump items, named curve items and curve records.
+// libFuzzer target for pumps and curves catalog files, opened as the program opens them, each
+// pump asked for its speeds and a duty point, each curve evaluated.
 #include <cstddef>
 #include <cstdint>
 

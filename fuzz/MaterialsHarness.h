@@ -1,6 +1,9 @@
 #pragma once
-// What the building-materials fuzz target does with one input, shared with the test that
-// replays the inputs it found. The first byte chooses the reader: bits 0-1 the class (a
+// What the building-materials fuzz target does with one input, shared with the tests that
+// replay the inputs it found. An input is a materials catalog file (by thermal conductivity or
+// by resistance), opened as the program opens it (header, class dispatch, records); each
+// material read whole is asked for its values. The record readers are replayed on their own
+// (the seeds of single records), one record an input. The first byte chooses the reader: bits 0-1 the class (a
 // homogeneous material, a non-homogeneous layer, an air layer, a construction layer), bit 2 the
 // older record form, bit 3 the stream's format flag (a material's data model follows). What
 // reads is asked for its values, written and read back.
@@ -9,13 +12,14 @@
 #include <memory>
 #include <string>
 
+#include "CatalogFileHarness.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/DatBCMatLayer.h"
 #include "foundation/ObjStream.h"
 
 namespace fuzzmat {
 
-inline void Setup(const std::string&) { InitCatBCMatUnit(); }
+inline void SetupRecords() { InitCatBCMatUnit(); }
 
 template <class T>
 std::unique_ptr<T> Read(const uint8_t* data, size_t size, bool form16, uint8_t extFlag)
@@ -79,7 +83,7 @@ void RunMaterial(const uint8_t* data, size_t size, bool form16, uint8_t extFlag)
     }
 }
 
-inline void RunInput(const uint8_t* data, size_t size)
+inline void RunRecord(const uint8_t* data, size_t size)
 {
     if (size == 0) return;
     const uint8_t mode = data[0];
@@ -99,5 +103,17 @@ inline void RunInput(const uint8_t* data, size_t size)
         break;
     }
 }
+
+inline void AskFileItem(TCatItem& item)
+{
+    if (auto* material = dynamic_cast<TCatBCMatItem0*>(&item)) AskMaterial(*material);
+}
+
+inline void Setup(const std::string& folder, bool startedUnits = false)
+{
+    fuzzcatfile::SetupRecordFiles(folder, {"mla", "mr"}, startedUnits);
+}
+
+inline void RunInput(const uint8_t* data, size_t size) { fuzzcatfile::RunRecordFile(data, size, AskFileItem); }
 
 }  // namespace fuzzmat

@@ -1,20 +1,22 @@
 #pragma once
-// What the pumps fuzz target does with one input, shared with the test that replays the inputs
-// it found. The first byte chooses the reader: 0 a pump item, 1 a named curve item, 2 a bare
+// What the pumps fuzz target does with one input, shared with the tests that replay the inputs
+// it found. An input is a pumps or curves catalog file, opened as the program opens it (header,
+// class dispatch, records); each pump read whole is asked for its speeds' ranks and limit
+// parabolas and a duty point, each curve is evaluated. The record readers are replayed on their
+// own (the inputs they once failed on), one record an input. The first byte chooses the reader: 0 a pump item, 1 a named curve item, 2 a bare
 // curve record. A pump that reads is asked for its speeds' ranks and limit parabolas and a
 // duty point, packed, written and read back; a curve is evaluated, written and read back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "CatalogFileHarness.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/NRSplineInterpolation.h"
 #include "foundation/ObjStream.h"
 
 namespace fuzzpump {
-
-inline void Setup(const std::string&) {}
 
 template <class T>
 std::unique_ptr<T> Read(const uint8_t* data, size_t size)
@@ -65,7 +67,7 @@ inline void AskPump(TCatPumpItem& pump)
     pump.Pack();
 }
 
-inline void RunInput(const uint8_t* data, size_t size)
+inline void RunRecord(const uint8_t* data, size_t size)
 {
     if (size == 0) return;
     const uint8_t kind = data[0] % 3;
@@ -92,5 +94,20 @@ inline void RunInput(const uint8_t* data, size_t size)
         break;
     }
 }
+
+inline void AskFileItem(TCatItem& item)
+{
+    if (auto* pump = dynamic_cast<TCatPumpItem*>(&item))
+        AskPump(*pump);
+    else if (auto* curve = dynamic_cast<TCatCubicSplineItem*>(&item))
+        AskCurve(curve->Curve());
+}
+
+inline void Setup(const std::string& folder, bool startedUnits = false)
+{
+    fuzzcatfile::SetupRecordFiles(folder, {"pum", "spl"}, startedUnits);
+}
+
+inline void RunInput(const uint8_t* data, size_t size) { fuzzcatfile::RunRecordFile(data, size, AskFileItem); }
 
 }  // namespace fuzzpump

@@ -55,6 +55,24 @@ std::string VectLayerNameBytes(std::string_view name)
     return std::string(name);
 }
 
+// Whether a name's bytes (as above) are the given ones, found without making them: layer names
+// are compared this way many times over while a picture makes its layers.
+bool VectLayerNameBytesAre(std::string_view name, std::string_view bytes)
+{
+    for (TCodePage page : {TCodePage::Cp1250, TCodePage::Cp1251}) {
+        size_t pos = 0, count = 0;
+        bool whole = true, same = true;
+        while (whole && pos < name.size()) {
+            const int b = CodePointToByte(Utf8Next(name, pos), page);
+            whole = b >= 0;
+            same = same && count < bytes.size() && static_cast<char>(b) == bytes[count];
+            ++count;
+        }
+        if (whole) return same && count == bytes.size();
+    }
+    return name == bytes;
+}
+
 bool VectIsAscii(std::string_view name)
 {
     return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -67,7 +85,7 @@ bool VectSameLayerName(std::string_view a, std::string_view b)
 {
     if (a == b) return true;
     if (VectIsAscii(a) || VectIsAscii(b)) return false;
-    return VectLayerNameBytes(a) == VectLayerNameBytes(b);
+    return VectLayerNameBytesAre(b, VectLayerNameBytes(a));
 }
 
 template <class T>
@@ -365,8 +383,9 @@ TLayer16* TVectPicture16::FindLayer(const std::string& name, const std::string& 
         for (auto& l : Layers)
             if (l->NameStr == n) return l.get();
         if (VectIsAscii(n)) return nullptr;
+        const std::string bytes = VectLayerNameBytes(n);
         for (auto& l : Layers)
-            if (VectSameLayerName(l->NameStr, n)) return l.get();
+            if (!VectIsAscii(l->NameStr) && VectLayerNameBytesAre(l->NameStr, bytes)) return l.get();
         return nullptr;
     };
     if (TLayer16* l = find(name)) return l;

@@ -1,6 +1,7 @@
 // The block item's stored record in its current and older layouts, its copies and the mirrored
 // variants made when it joins a catalog.
 #include <algorithm>
+#include <memory>
 
 #include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
@@ -207,36 +208,48 @@ void TCatBlockItem::OwnPicture(std::unique_ptr<TVectPicture> Value)
 
 void TCatBlockItem::CopyItemInto(TCatBlockItem*& Target) const
 {
-    if (!Target) Target = new TCatBlockItem(PictureKind);
-    auto& self = const_cast<TCatBlockItem&>(*this);
-    TStreamableObject* base = Target;
-    TSDPCatItem::GetCopy(base);
-    Target->VariantKind = VariantKind;
-    Target->FRecordPos = FRecordPos;
-    Target->PictureKind = PictureKind;
-    Target->MeasureX = MeasureX;
-    Target->MeasureY = MeasureY;
-    Target->Flags = Flags;
-    Target->Extent = Extent;
-    Target->PaintExtent = PaintExtent;
-    Target->DefaulLayerId = DefaulLayerId;
-    Target->DXFDWGName = DXFDWGName;
-    Target->GLPictureScale = GLPictureScale;
-    Target->GLRotXAngle = GLRotXAngle;
-    Target->GLRotYAngle = GLRotYAngle;
-    Target->GLRotZAngle = GLRotZAngle;
-    if (!Picture) return;
-    self.RestorePoints();
+    // A target made here goes with a copy that fails (figures that overflow when placed).
+    std::unique_ptr<TCatBlockItem> made;
+    if (!Target) {
+        made = std::make_unique<TCatBlockItem>(PictureKind);
+        Target = made.get();
+    }
     try {
-        TVectPicture* copy = nullptr;
-        Picture->CopyTo(copy);
-        Target->OwnPicture(std::unique_ptr<TVectPicture>(copy));
+        auto& self = const_cast<TCatBlockItem&>(*this);
+        TStreamableObject* base = Target;
+        TSDPCatItem::GetCopy(base);
+        Target->VariantKind = VariantKind;
+        Target->FRecordPos = FRecordPos;
+        Target->PictureKind = PictureKind;
+        Target->MeasureX = MeasureX;
+        Target->MeasureY = MeasureY;
+        Target->Flags = Flags;
+        Target->Extent = Extent;
+        Target->PaintExtent = PaintExtent;
+        Target->DefaulLayerId = DefaulLayerId;
+        Target->DXFDWGName = DXFDWGName;
+        Target->GLPictureScale = GLPictureScale;
+        Target->GLRotXAngle = GLRotXAngle;
+        Target->GLRotYAngle = GLRotYAngle;
+        Target->GLRotZAngle = GLRotZAngle;
+        if (Picture) {
+            self.RestorePoints();
+            try {
+                TVectPicture* copy = nullptr;
+                Picture->CopyTo(copy);
+                Target->OwnPicture(std::unique_ptr<TVectPicture>(copy));
+                Target->ExtractPoints();
+            } catch (...) {
+                self.ExtractPoints();
+                throw;
+            }
+            self.ExtractPoints();
+        }
     } catch (...) {
-        self.ExtractPoints();
+        if (made) Target = nullptr;
         throw;
     }
-    Target->ExtractPoints();
-    self.ExtractPoints();
+    (void)made.release();
 }
 
 void TCatBlockItem::GetCopy(TStreamableObject*& Target) const

@@ -53,6 +53,13 @@ void Unhold(TGraphObject* O)
     if (--it->second <= 0) counts.erase(it);
 }
 
+// A group that no layer and no step holds any longer belongs to nobody: whoever lets go of it last
+// frees it (a group taken apart or cut, whose steps are dropped).
+void FreeLooseGroup(TGraphObject* Object)
+{
+    if (dynamic_cast<TGroupObject*>(Object) && !Object->GetLayer() && !UndoHolds(Object)) delete Object;
+}
+
 }  // namespace
 
 TLongEdit::TLongEdit(bool Shown, int32_t TextId) : FShown(Shown)
@@ -110,8 +117,10 @@ bool TUndoRefs::Contains(TGraphObject* Object) const
 
 void TUndoRefs::Clear()
 {
-    for (TGraphObject* o : FItems) Unhold(o);
-    FItems.clear();
+    std::vector<TGraphObject*> items = Release();
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    for (TGraphObject* o : items) FreeLooseGroup(o);
 }
 
 std::vector<TGraphObject*> TUndoRefs::Release()
@@ -443,7 +452,7 @@ TUndoGroup::~TUndoGroup()
 {
     TGraphObject* group = Object.Get();
     Object.Set(nullptr);
-    if (group && !group->GetLayer() && !UndoHolds(group)) delete group;
+    if (group) FreeLooseGroup(group);
 }
 
 std::string TUndoGroup::GetCaption() { return LoadStr(2258); }
@@ -479,8 +488,7 @@ void TUndoUnGroup::Empty()
     // Groups taken apart and never put back are the step's to free.
     const std::vector<TGraphObject*> groups = Groups.Release();
     Members.clear();
-    for (TGraphObject* g : groups)
-        if (!g->GetLayer() && !UndoHolds(g)) delete g;
+    for (TGraphObject* g : groups) FreeLooseGroup(g);
 }
 
 void TUndoUnGroup::AddGroup(TGroupObject* Group)

@@ -424,7 +424,9 @@ TTextObject::TTextObject(int32_t AX, int32_t AY) : TTextObject0(AX, AY)
 
 std::string JoinIdAndText(const std::string& IdStr, const std::string& Text)
 {
-    return IdStr.empty() ? Text : "\x01" + IdStr + "\x01" + Text;
+    // A text that itself starts with the mark goes behind an empty id, or it would read as one.
+    if (IdStr.empty() && (Text.empty() || Text[0] != '\x01')) return Text;
+    return "\x01" + IdStr + "\x01" + Text;
 }
 
 void SplitIdAndText(std::string Stored, std::string& IdStr, std::string& Text)

@@ -1,6 +1,7 @@
 // Replays the catalog-file fuzz targets' seeds (the starter catalogs of each kind) and the inputs
 // they once failed on through the data modules' own open path: each file opens or is refused,
-// and a starter catalog opens with every item it lists.
+// and a starter catalog opens with every item it lists. The record targets (fittings, pumps,
+// materials) read whole catalog files of their kinds the same way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "../../fuzz/CatalogFileHarness.h"
+#include "../../fuzz/FittingsHarness.h"
+#include "../../fuzz/MaterialsHarness.h"
+#include "../../fuzz/PumpsHarness.h"
 #include "common/TestUtil.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -58,5 +62,47 @@ TEST(CatalogFileFuzzReplay, EveryKindOpensItsStarterCatalogWholeAndSurvivesTheKe
             }
         }
         fuzzcatfile::Restore(wasRead);
+    }
+}
+
+TEST(CatalogFileFuzzReplay, RecordTargetsReadTheStarterCatalogsOfTheirKindsAndTheKeptInputs)
+{
+    const std::string starter = CatalogDataFolder();
+    const struct {
+        const char* Name;
+        void (*Setup)(const std::string&, bool);
+        void (*Run)(const uint8_t*, size_t);
+    } targets[] = {
+        {"fittings", fuzzfitt::Setup, fuzzfitt::RunInput},
+        {"pumps", fuzzpump::Setup, fuzzpump::RunInput},
+        {"materials", fuzzmat::Setup, fuzzmat::RunInput},
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.Name);
+        target.Setup(TestTempDir() + "/records-" + target.Name, true);
+        const std::vector<const fuzzcatfile::TKind*> kinds = fuzzcatfile::RecordFiles().Kinds;
+        std::vector<bool> wasRead;
+        for (const fuzzcatfile::TKind* kind : kinds) wasRead.push_back(kind->Index() && kind->Index()->GetCount() > 0);
+        // The seeds: the starter catalogs of the target's kinds. Each opens whole as its own kind
+        // (the last kind opened is that of the file's extension).
+        for (const fuzzcatfile::TKind* kind : kinds) {
+            const fs::path file = fs::path(starter) / std::string(kind->FileName);
+            SCOPED_TRACE(file.string());
+            const std::vector<uint8_t> data = CfrBytes(file);
+            ASSERT_FALSE(data.empty());
+            fuzzcatfile::RunFile(*kind, fuzzcatfile::RecordFiles().Folder, data.data(), data.size());
+            EXPECT_GT(fuzzcatfile::State().Listed, 0);
+            EXPECT_EQ(fuzzcatfile::State().Found, fuzzcatfile::State().Listed) << "every listed item reads whole";
+            target.Run(data.data(), data.size());
+        }
+        const fs::path kept = TestDataPath(std::string("fuzz/") + target.Name);
+        if (fs::is_directory(kept)) {
+            for (const auto& e : fs::directory_iterator(kept)) {
+                SCOPED_TRACE(e.path().string());
+                const std::vector<uint8_t> data = CfrBytes(e.path());
+                target.Run(data.data(), data.size());
+            }
+        }
+        for (size_t i = 0; i < kinds.size(); ++i) fuzzcatfile::Restore(*kinds[i], wasRead[i]);
     }
 }

@@ -68,7 +68,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
     fuzzsettings::Setup(folder);
     fuzzpic16::Setup(folder);
     fuzzcat::Setup(folder);
-    fuzzmat::Setup(folder);
+    fuzzmat::SetupRecords();
     fuzzmessages::Setup(folder);
     const struct {
         const char* name;
@@ -77,8 +77,8 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
         {"objstream", fuzzobj::RunInput},   {"xmlstream", fuzzxml::RunInput}, {"verheader", fuzzver::RunInput},
         {"values", fuzzvalues::RunInput},   {"markup", fuzzmarkup::RunInput},
         {"picture16", fuzzpic16::RunInput}, {"catalog", fuzzcat::RunInput},
-        {"metafile", fuzzmetafile::RunInput}, {"fittings", fuzzfitt::RunInput},
-        {"pumps", fuzzpump::RunInput},      {"materials", fuzzmat::RunInput},
+        {"metafile", fuzzmetafile::RunInput}, {"fittings-records", fuzzfitt::RunRecord},
+        {"pumps-records", fuzzpump::RunRecord}, {"materials-records", fuzzmat::RunRecord},
         {"messagescat", fuzzmessages::RunInput}, {"updateanswer", fuzzupdate::RunInput},
     };
     for (const auto& t : targets) {

@@ -2,6 +2,7 @@
 // or refused, never crash, leak or change when stored again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,9 +26,14 @@ TEST(PictureFuzzReplay, SeedsAndKeptInputsAreReadOrRefused)
     for (const fs::path& folder :
          {fs::path(TestDataPath("fuzz/picture")), fs::path(TestDataPath("../../fuzz/seeds/picture"))}) {
         if (!fs::is_directory(folder)) continue;
-        for (const auto& e : fs::directory_iterator(folder)) {
-            const std::vector<uint8_t> data = FileBytes(e.path());
-            SCOPED_TRACE(e.path().string());
+        // In name order: inputs named alike are played in turn, as the fuzzer once played them,
+        // since edits leave state behind them (undo references, the clipboard).
+        std::vector<fs::path> inputs;
+        for (const auto& e : fs::directory_iterator(folder)) inputs.push_back(e.path());
+        std::sort(inputs.begin(), inputs.end());
+        for (const fs::path& input : inputs) {
+            const std::vector<uint8_t> data = FileBytes(input);
+            SCOPED_TRACE(input.string());
             fuzzpicture::RunInput(data.data(), data.size());
             ++replayed;
         }

@@ -192,6 +192,12 @@ TEST(TextObjects, RecordsCurrentAndOlder)
     SplitIdAndText("\x01" "AB", id, text);
     EXPECT_EQ(id, "");
     EXPECT_EQ(text, " AB");
+    // A text that starts with the mark (read from a damaged file) keeps it behind an empty id:
+    // read again it is the same text, not an id.
+    EXPECT_EQ(JoinIdAndText("", "\x01" "x\x01y"), "\x01\x01\x01" "x\x01y");
+    SplitIdAndText(JoinIdAndText("", "\x01" "x\x01y"), id, text);
+    EXPECT_EQ(id, "");
+    EXPECT_EQ(text, "\x01" "x\x01y");
 
     // Filled 0 in the rectangle record and 1 after the flags: filled.
     TTextObject f(0, 0);
