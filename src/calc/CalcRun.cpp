@@ -48,9 +48,6 @@ constexpr int CalcRunMsgNoFlowAnalysis = 54012;
 constexpr uint16_t CalcRunMsgSecondPump = 60117;
 constexpr uint16_t CalcRunMsgUseBuffers = 60121;
 
-constexpr uint8_t CalcRunAccessoryKind = 51;
-constexpr uint8_t CalcRunBypassPieceKind = 77;
-constexpr uint8_t CalcRunFlatStationKind = 73;
 // A supply temperature at or below this runs the project as cooling.
 constexpr int16_t CalcRunCoolingLimit = 18;
 constexpr int32_t CalcRunBufferSystem = 17;
@@ -417,7 +414,7 @@ void TCalcObject::FindPump()
     PumpSection = nullptr;
     const auto visit = [this](TDzialka& section) {
         for (TGraphObject16* obj : section.Attached) {
-            if (!obj || obj->ObjectKind != CalcRunAccessoryKind || obj->ObjectSubtype != 0) continue;
+            if (!obj || obj->ObjectKind != okAccessory || obj->ObjectSubtype != 0) continue;
             if (PumpSection)
                 Errors16().AddError(0, obj->ObjectNumber, 0, 0, CalcRunMsgSecondPump);
             else
@@ -436,7 +433,7 @@ void TCalcObject::SortEquipment()
         if (obj.ObjectKind == TPumpModuleObject::Kind) PumpModules.push_back(&obj);
     });
     ForEachOnLayer(hvlayer::OtherReceivers, [this](TGraphObject16& obj) {
-        if (obj.ObjectKind == CalcRunFlatStationKind) FlatStations.push_back(&obj);
+        if (obj.ObjectKind == okFlatStation) FlatStations.push_back(&obj);
     });
 }
 
@@ -535,7 +532,7 @@ void TCalcObject::CleanUp()
         if (TLayer16* pipes = picture.TypedLayer(hvlayer::OnePipePipes)) {
             for (int32_t i = pipes->Count() - 1; i >= 0; --i) {
                 TGraphObject16* obj = pipes->At(i);
-                if (obj->ObjectKind == CalcRunBypassPieceKind) CalcRunGuarded([obj] { delete obj; });
+                if (obj->ObjectKind == okBypassZZ) CalcRunGuarded([obj] { delete obj; });
             }
         }
         for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) {

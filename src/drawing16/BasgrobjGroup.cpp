@@ -14,9 +14,6 @@
 
 namespace v16 {
 
-// Room labels of the installation never join a group.
-constexpr uint8_t okRoomLabel16 = 64;
-
 TGroupObject::TGroupObject(const std::vector<TGraphObject16*>& members) : TGroupObject() { Build(members); }
 
 void TGroupObject::Build(const std::vector<TGraphObject16*>& members)
@@ -68,7 +65,7 @@ void TGroupObject::Store(TObjectStream16& s)
     s.WriteBuffer(&count, 2);
 }
 
-bool TGroupObject::MayJoin(const TGraphObject16* obj) { return !obj->Group && obj->ObjectKind != okRoomLabel16; }
+bool TGroupObject::MayJoin(const TGraphObject16* obj) { return !obj->Group && obj->ObjectKind != okRoomLabel; }
 
 void TGroupObject::AddObject(TGraphObject16* obj)
 {
