@@ -17,6 +17,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "model/DOgol.h"
 #include "model/FlatStation.h"
 #include "model/GrzPodl.h"
@@ -574,11 +575,6 @@ void RunCalculationSilently(TDane& document, bool saveFirst)
     TCalcObject calc(document, reporter);
     calc.SaveFirst = saveFirst;
     CurrentCalcObject = &calc;
-    try {
-        calc.Tick();
-    } catch (...) {
-        CurrentCalcObject = nullptr;
-        throw;
-    }
-    CurrentCalcObject = nullptr;
+    const TScopeExit finally([&] { CurrentCalcObject = nullptr; });
+    calc.Tick();
 }

@@ -11,6 +11,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/ScopeExit.h"
 
 namespace v16 {
 
@@ -186,13 +187,10 @@ void TGroupObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
         TGraphObject16* c = nullptr;
         const uint32_t had = m->StateFlags & marks;
         m->StateFlags |= marks;
-        try {
+        {
+            const TScopeExit finally([&] { m->StateFlags = (m->StateFlags & ~marks) | had; });
             m->CopyTo(layers, refLayer, c);
-        } catch (...) {
-            m->StateFlags = (m->StateFlags & ~marks) | had;
-            throw;
         }
-        m->StateFlags = (m->StateFlags & ~marks) | had;
         if (c) copies.push_back(c);
     }
     auto* group = dynamic_cast<TGroupObject*>(copy);
@@ -233,14 +231,9 @@ void TGroupObject::EndChange()
 {
     const bool suspended = DrawingSuspended;
     DrawingSuspended = true;
-    try {
-        StateFlags &= ~sfChanging16;
-        for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->EndChange();
-    } catch (...) {
-        DrawingSuspended = suspended;
-        throw;
-    }
-    DrawingSuspended = suspended;
+    const TScopeExit finally([&] { DrawingSuspended = suspended; });
+    StateFlags &= ~sfChanging16;
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->EndChange();
 }
 
 void TGroupObject::EraseAttached()

@@ -9,6 +9,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/DeviceContext.h"
 #include "printing/DXFCanvas.h"
@@ -404,13 +405,8 @@ bool TLabelObject::ConnectWithOthers()
     if (!found && ConnectionCatchDistance < 6) {
         const int32_t saved = ConnectionCatchDistance;
         ConnectionCatchDistance = 6;
-        try {
-            found = picture->GetObjectFor(this, X, Y);
-        } catch (...) {
-            ConnectionCatchDistance = saved;
-            throw;
-        }
-        ConnectionCatchDistance = saved;
+        const TScopeExit finally([&] { ConnectionCatchDistance = saved; });
+        found = picture->GetObjectFor(this, X, Y);
     }
     if (found && found != this) found->AttachObject(this);
     return true;

@@ -13,6 +13,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -715,13 +716,10 @@ bool TDrawWnd16::Command(uint32_t cmd)
             FPendingDelete = item.get();
             p.Undo->Add(std::move(item));
         }
-        try {
+        {
+            const TScopeExit finally([&] { FPendingDelete = nullptr; });
             DeleteSelection();
-        } catch (...) {
-            FPendingDelete = nullptr;
-            throw;
         }
-        FPendingDelete = nullptr;
         p.Modified = true;
         return true;
     case cmUndo16:

@@ -13,6 +13,7 @@
 #include "foundation/EmptyValues.h"
 #include "model/HvVectPicture.h"
 #include "foundation/CachedCast.h"
+#include "foundation/ScopeExit.h"
 
 bool PipeRearrangeMode = false;
 bool PipeReconnectMode = false;
@@ -461,15 +462,10 @@ void TPrzewod0::ReconnectTouchingPipes()
     }
     const bool saved = PipeReconnectMode;
     PipeReconnectMode = true;
-    try {
-        for (TPrzewod0* p : touching) {
-            p->StateFlags |= sfSplitMode16;
-            // A pipe that answers false is gone.
-            if (p->ConnectWithOthers()) p->StateFlags &= ~sfSplitMode16;
-        }
-    } catch (...) {
-        PipeReconnectMode = saved;
-        throw;
+    const TScopeExit finally([&] { PipeReconnectMode = saved; });
+    for (TPrzewod0* p : touching) {
+        p->StateFlags |= sfSplitMode16;
+        // A pipe that answers false is gone.
+        if (p->ConnectWithOthers()) p->StateFlags &= ~sfSplitMode16;
     }
-    PipeReconnectMode = saved;
 }
