@@ -14,6 +14,7 @@
 #include "catalog/CustomCat.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
@@ -341,13 +342,10 @@ void TDM_CatMessages::ShowArchive()
     archive.OnSettingsChange = [this](TObject*) { LoadArchivePage(); };
     archive.b_CheckNew->OnClick = [this](TObject*) { CheckNewMessages(); };
     archive.OnShow = [this](TObject*) { LoadArchivePage(); };
-    try {
+    {
+        const TScopeExit finally([&] { FArchive = nullptr; });
         archive.ShowModal();
-    } catch (...) {
-        FArchive = nullptr;
-        throw;
     }
-    FArchive = nullptr;
     Options.Save();
 }
 

@@ -18,7 +18,6 @@
 namespace {
 
 enum : uint16_t { BranchTrp = 1, BranchTro = 2, BranchCzwp = 4, BranchCzwo = 8, BranchRozg = 16 };
-constexpr uint8_t BendOnePipeKind = 72;
 constexpr uint32_t BendByRemote = 0x400000;
 constexpr double BendRightAngleBelow = 120;
 constexpr double BendStraightFrom = 165;
@@ -191,9 +190,9 @@ void BendElementPiece(TPrzewod& element, double angle, bool second, bool supply)
 void BendOnePipeLoop(TOnePipeOdb& loop)
 {
     for (TPrzewod* pipe : loop.Elements) {
-        if (!pipe || pipe->ObjectKind != BendOnePipeKind) continue;
+        if (!pipe || pipe->ObjectKind != okOnePipe) continue;
         auto* parent = CachedCast<TPrzewod>(pipe->Parent);
-        if (!parent || parent->ObjectKind != BendOnePipeKind) continue;
+        if (!parent || parent->ObjectKind != okOnePipe) continue;
         pipe->WorkValue = AngleBetweenPipes(*parent, *pipe);
         const TDKRur* series = BendSeries(*pipe);
         const bool rightAngle = series && (series->HasElbow90 || series->HasBend90);

@@ -17,6 +17,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "model/DOgol.h"
 #include "model/FlatStation.h"
 #include "model/GrzPodl.h"
@@ -48,9 +49,6 @@ constexpr int CalcRunMsgNoFlowAnalysis = 54012;
 constexpr uint16_t CalcRunMsgSecondPump = 60117;
 constexpr uint16_t CalcRunMsgUseBuffers = 60121;
 
-constexpr uint8_t CalcRunAccessoryKind = 51;
-constexpr uint8_t CalcRunBypassPieceKind = 77;
-constexpr uint8_t CalcRunFlatStationKind = 73;
 // A supply temperature at or below this runs the project as cooling.
 constexpr int16_t CalcRunCoolingLimit = 18;
 constexpr int32_t CalcRunBufferSystem = 17;
@@ -417,7 +415,7 @@ void TCalcObject::FindPump()
     PumpSection = nullptr;
     const auto visit = [this](TDzialka& section) {
         for (TGraphObject16* obj : section.Attached) {
-            if (!obj || obj->ObjectKind != CalcRunAccessoryKind || obj->ObjectSubtype != 0) continue;
+            if (!obj || obj->ObjectKind != okAccessory || obj->ObjectSubtype != 0) continue;
             if (PumpSection)
                 Errors16().AddError(0, obj->ObjectNumber, 0, 0, CalcRunMsgSecondPump);
             else
@@ -436,7 +434,7 @@ void TCalcObject::SortEquipment()
         if (obj.ObjectKind == TPumpModuleObject::Kind) PumpModules.push_back(&obj);
     });
     ForEachOnLayer(hvlayer::OtherReceivers, [this](TGraphObject16& obj) {
-        if (obj.ObjectKind == CalcRunFlatStationKind) FlatStations.push_back(&obj);
+        if (obj.ObjectKind == okFlatStation) FlatStations.push_back(&obj);
     });
 }
 
@@ -535,7 +533,7 @@ void TCalcObject::CleanUp()
         if (TLayer16* pipes = picture.TypedLayer(hvlayer::OnePipePipes)) {
             for (int32_t i = pipes->Count() - 1; i >= 0; --i) {
                 TGraphObject16* obj = pipes->At(i);
-                if (obj->ObjectKind == CalcRunBypassPieceKind) CalcRunGuarded([obj] { delete obj; });
+                if (obj->ObjectKind == okBypassZZ) CalcRunGuarded([obj] { delete obj; });
             }
         }
         for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) {
@@ -577,11 +575,6 @@ void RunCalculationSilently(TDane& document, bool saveFirst)
     TCalcObject calc(document, reporter);
     calc.SaveFirst = saveFirst;
     CurrentCalcObject = &calc;
-    try {
-        calc.Tick();
-    } catch (...) {
-        CurrentCalcObject = nullptr;
-        throw;
-    }
-    CurrentCalcObject = nullptr;
+    const TScopeExit finally([&] { CurrentCalcObject = nullptr; });
+    calc.Tick();
 }

@@ -16,8 +16,6 @@ namespace {
 
 using calcwalks::IsPipe;
 
-constexpr uint8_t WalkFlatStationKind = 73;
-
 double WalkValue(double v) { return v == EmptyReal ? 0 : v; }
 
 void WalkNumberReturn(TDzialka& section, int32_t& counter)
@@ -83,7 +81,7 @@ void SubtreeSumPass(TDzialka* section)
             SubtreeSumPass(child);
             section->BaseHeat += child->BaseHeat;
         }
-    } else if (section->ObjectKind == WalkFlatStationKind) {
+    } else if (section->ObjectKind == okFlatStation) {
         // A flat station counts through its design value, not through the summed loads.
         section->AccumulatedValue = WalkValue(section->DesignHeat);
     } else {
@@ -98,7 +96,7 @@ void WalkPipeLoad(TDzialka& section)
 {
     const double summed = section.BaseHeat;
     const int32_t n = section.FlatStationCount();
-    if (section.Children.size() == 1 && section.Children.front()->ObjectKind == WalkFlatStationKind) {
+    if (section.Children.size() == 1 && section.Children.front()->ObjectKind == okFlatStation) {
         section.AccumulatedValue = section.Children.front()->AccumulatedValue;
     } else if (n <= 0) {
         section.AccumulatedValue = summed;
@@ -122,7 +120,7 @@ void WalkClearLoads(TDzialka& section)
 // answers false; the two passes then write every value it wrote.
 bool WalkTotals(TDzialka& section)
 {
-    if (section.ObjectKind == WalkFlatStationKind) return false;
+    if (section.ObjectKind == okFlatStation) return false;
     WalkClearLoads(section);
     if (!IsPipe(section)) {
         section.BaseHeat = section.AccumulatedValue = ReceiverDesignLoad(section);
@@ -148,7 +146,7 @@ void SubtreeLoadPass(TDzialka* section)
 {
     if (!section) return;
     WalkClearLoads(*section);
-    if (section->ObjectKind == WalkFlatStationKind) return;
+    if (section->ObjectKind == okFlatStation) return;
     if (!IsPipe(*section)) {
         section->AccumulatedValue = section->BaseHeat;
         return;

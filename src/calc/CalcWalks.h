@@ -8,7 +8,7 @@
 #include "model/Dzialka.h"
 
 namespace calcwalks {
-inline bool IsPipe(const TDzialka& s) { return s.ObjectKind == 58 || s.ObjectKind == 59; }
+inline bool IsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
 // The next section of an unbranched run: the single child of a pipe, unless it is an equipment
 // connection.
 inline TDzialka* NextOfRun(TDzialka& s)

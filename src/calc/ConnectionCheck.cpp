@@ -44,14 +44,7 @@ constexpr uint8_t ConnPlaceSection = 70;
 constexpr uint8_t ConnPlaceSource = 60;
 constexpr int32_t ConnMaxDepth = 5000;
 
-constexpr uint8_t ConnRemoteKind = 67;
-constexpr uint8_t ConnMixingKind = 69;
-constexpr uint8_t ConnFirstEquipmentKind = 79, ConnLastEquipmentKind = 81;
-constexpr uint8_t ConnLowLossHeaderKind = 79, ConnHeatBufferKind = 80;
-constexpr uint8_t ConnFirstValveSetKind = 55, ConnLastValveSetKind = 57;
-constexpr uint8_t ConnFirstBypassKind = 75, ConnLastBypassKind = 77;
 constexpr uint8_t ConnVariantBeforeMixer = 4;
-constexpr uint8_t ConnFirstManifoldKind = 53, ConnLastManifoldKind = 54;
 
 // Manifolds that may be met at any height: fed from below or through their own connection.
 bool ConnManifoldMetAnywhere(uint8_t subtype)
@@ -82,15 +75,15 @@ constexpr TConnSide ConnReturn{okReturnPipe, 60148, 60074, 60144, 60143, 59095, 
 
 constexpr bool ConnIsEquipment(uint8_t kind)
 {
-    return kind == ConnMixingKind || (kind >= ConnFirstEquipmentKind && kind <= ConnLastEquipmentKind);
+    return kind == okMixing || (kind >= okLowLossHeader && kind <= okPumpModule);
 }
 
 // The objects a trace meets are told apart by kind, the traced pipes' first.
 constexpr bool ConnIsOtherMet(uint8_t kind)
 {
-    return kind == ConnRemoteKind || ConnIsEquipment(kind) ||
-           (kind >= ConnFirstValveSetKind && kind <= ConnLastValveSetKind) || kind == TFlatStation::Kind ||
-           (kind >= ConnFirstManifoldKind && kind <= ConnLastManifoldKind) || kind == okRadiator;
+    return kind == okRemoteConnection || ConnIsEquipment(kind) ||
+           (kind >= okValveSet && kind <= okLastValveSet) || kind == TFlatStation::Kind ||
+           (kind >= okManifold && kind <= okLastManifold) || kind == okRadiator;
 }
 static_assert(!ConnIsOtherMet(ConnSupply.PipeKind) && !ConnIsOtherMet(ConnReturn.PipeKind));
 
@@ -210,7 +203,7 @@ void TConnectionTrace::MeetEquipment(TDzialka& s, TZmieszObject0& equipment)
     // The section that leaves a mixing system belongs to its secondary network: that is how the
     // system tells its own sections from the primary ones at the same connectors.
     if (auto* system = CachedCast<TZmieszObject>(&equipment)) next->Equipment = next->MixingSystem = system;
-    if (equipment.ObjectKind == ConnLowLossHeaderKind || equipment.ObjectKind == ConnHeatBufferKind)
+    if (equipment.ObjectKind == okLowLossHeader || equipment.ObjectKind == okHeatBuffer)
         next->StateFlags |= ConnFromStore;
     next->CarriedHeightOffset += p;
     next->HeightSpan += std::abs(p);
@@ -304,7 +297,7 @@ bool TConnectionTrace::MeetRemote(TDzialka& s, TPrzewCONObject& remote, v16::TCo
         Errors16().AddError(0, remote.ObjectNumber, 0, 0, ConnMsgRemoteEndCrowded);
     // A manifold is fed from the side, never through a connector rising into it.
     if (std::any_of(other->Attached.begin(), other->Attached.end(), [](const TGraphObject16* o) {
-            return o->ObjectKind >= ConnFirstManifoldKind && o->ObjectKind <= ConnLastManifoldKind;
+            return o->ObjectKind >= okManifold && o->ObjectKind <= okLastManifold;
         })) {
         Report(s, Side.ManifoldFromBelow);
         return false;
@@ -329,7 +322,7 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
     bool ring = false;
     // The pipes at a one-pipe bypass are traced from the bypass, as its receivers' pipes.
     if (std::any_of(node.Attached.begin(), node.Attached.end(), [](const TGraphObject16* o) {
-            return o->ObjectKind >= ConnFirstBypassKind && o->ObjectKind <= ConnLastBypassKind;
+            return o->ObjectKind >= okBypassV && o->ObjectKind <= okBypassZZ;
         }))
         return true;
     // The list may change while the objects are handled: a copy is walked. The copies of the nodes
@@ -352,7 +345,7 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
             Follow(s, *next);
             continue;
         }
-        if (kind == ConnRemoteKind) {
+        if (kind == okRemoteConnection) {
             if (auto* remote = CachedCast<TPrzewCONObject>(obj))
                 if (!MeetRemote(s, *remote, node)) return false;
             continue;
@@ -361,7 +354,7 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
             if (auto* equipment = CachedCast<TZmieszObject0>(obj)) MeetEquipment(s, *equipment);
             continue;
         }
-        if (kind >= ConnFirstValveSetKind && kind <= ConnLastValveSetKind) {
+        if (kind >= okValveSet && kind <= okLastValveSet) {
             if (auto* valveSet = CachedCast<TZawZespObject>(obj)) MeetValveSet(s, *valveSet, node);
             continue;
         }
@@ -369,7 +362,7 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
             if (auto* station = CachedCast<TFlatStation>(obj)) MeetFlatStation(s, *station, node);
             continue;
         }
-        if (kind >= ConnFirstManifoldKind && kind <= ConnLastManifoldKind) {
+        if (kind >= okManifold && kind <= okLastManifold) {
             if (auto* manifold = CachedCast<TRozdzielaczObject>(obj))
                 if (!MeetManifold(s, *manifold, node)) return false;
             continue;
@@ -405,7 +398,7 @@ void TConnectionTrace::Trace(TDzialka& s)
     if (far) {
         far->StateFlags |= ConnReached;
         const bool atRemote = std::any_of(far->Attached.begin(), far->Attached.end(),
-                                          [](const TGraphObject16* o) { return o->ObjectKind == ConnRemoteKind; });
+                                          [](const TGraphObject16* o) { return o->ObjectKind == okRemoteConnection; });
         if (atRemote) rise = (far == s.StartNode ? 1 : -1) * s.DY / 100.0;
     }
     s.StaticHeight = rise + s.CarriedHeightOffset;
@@ -425,7 +418,7 @@ void TConnectionTrace::Trace(TDzialka& s)
             if (s.Children.size() > 1 && foreign) Report(s, Side.ReceiverBranch);
         } else {
             const bool bypass = far && std::any_of(far->Attached.begin(), far->Attached.end(), [](const TGraphObject16* o) {
-                                    return o->ObjectKind >= ConnFirstBypassKind && o->ObjectKind <= ConnLastBypassKind;
+                                    return o->ObjectKind >= okBypassV && o->ObjectKind <= okBypassZZ;
                                 });
             if (!bypass) Report(s, Side.DeadEnd);
         }

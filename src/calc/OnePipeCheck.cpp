@@ -33,9 +33,6 @@ constexpr uint8_t OpcPlaceReceiver = 40;
 constexpr uint8_t OpcPlaceFloorHeating = 45;
 constexpr uint8_t OpcPlaceOtherReceiver = 80;
 
-constexpr uint8_t OpcRemoteKind = 67;
-constexpr uint8_t OpcOtherReceiverKind = 61;
-constexpr uint8_t OpcFloorHeatingKind = 68;
 // Valve sets whose own valve stands for the whole one-pipe connection.
 bool OpcWholeConnectionSet(uint8_t subtype) { return subtype == 83 || subtype == 84; }
 // The flow-in coefficients of the two radiators of a bypass may not leave less than this.
@@ -235,7 +232,7 @@ TDzialka* TOnePipeBuilder::NextPiece(v16::TConnector& node, double& carried, v16
     entry = &node;
     if (TDzialka* s = pieceAt(node)) return s;
     for (TGraphObject16* obj : node.Attached) {
-        auto* remote = obj->ObjectKind == OpcRemoteKind ? CachedCast<TPrzewCONObject>(obj) : nullptr;
+        auto* remote = obj->ObjectKind == okRemoteConnection ? CachedCast<TPrzewCONObject>(obj) : nullptr;
         if (!remote) continue;
         v16::TConnector* other = remote->StartNode == &node ? remote->EndNode : remote->StartNode;
         if (!other || other == &node || (other->StateFlags & OpcReached)) continue;
@@ -330,11 +327,11 @@ void TOnePipeBuilder::AcceptReceivers(TOpcInstallation& made, TByPass1PipeV& byp
     for (int side = 0; side < 2; ++side) {
         TZCGrzObject* receiver = sides[side];
         if (!receiver) continue;
-        if (receiver->ObjectKind == OpcOtherReceiverKind) {
+        if (receiver->ObjectKind == okOtherReceiver) {
             OpcReport(*receiver, OpcMsgOtherReceiver, OpcPlaceOtherReceiver);
             continue;
         }
-        if (receiver->ObjectKind == OpcFloorHeatingKind) {
+        if (receiver->ObjectKind == okFloorHeating) {
             OpcReport(*receiver, OpcMsgFloorHeating, OpcPlaceFloorHeating);
             continue;
         }

@@ -20,7 +20,8 @@ constexpr int VpMsgStage = 57011;
 
 bool VpSingleReceiverKind(const TDzialka& s)
 {
-    return s.ObjectKind == 60 || s.ObjectKind == 61 || s.ObjectKind == 68 || s.ObjectKind == 108;
+    return s.ObjectKind == okRadiator || s.ObjectKind == okOtherReceiver || s.ObjectKind == okFloorHeating ||
+           s.ObjectKind == okOnePipeLoop;
 }
 
 // The section of the run from start that carries a differential-pressure controller.

@@ -19,6 +19,7 @@
 #include "datafw/JwDBString.h"
 #include "datafw/LookUpGroup.h"
 #include "foundation/ObjStream.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ImgList.h"
@@ -588,13 +589,8 @@ void TDM_CustomDatCat::CalcCurrentItemSafe()
     if (!R_CatItem->GetLinkedObject()) return;
     const uint8_t saved = TableRefreshMode;
     TableRefreshMode = 1;
-    try {
-        CalcCurrentItem();
-    } catch (...) {
-        TableRefreshMode = saved;
-        throw;
-    }
-    TableRefreshMode = saved;
+    const TScopeExit finally([&] { TableRefreshMode = saved; });
+    CalcCurrentItem();
 }
 
 void TDM_CustomDatCat::UpdateControls()

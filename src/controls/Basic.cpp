@@ -6,6 +6,7 @@
 
 #include "controls/ScrollMath.h"
 #include "controls/dxBarForm.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Scrolling.h"
@@ -369,14 +370,11 @@ void TFontWindow::FontChanged()
     // Taking the default font changes the font again: that change is this one.
     if (FInFontChange) return;
     FInFontChange = true;
-    try {
+    {
+        const TScopeExit finally([&] { FInFontChange = false; });
         if (FDefaultFont && !HasState(csDesigning) && WindowFont && !Font->Equals(*WindowFont))
             Font->Assign(*WindowFont);
-    } catch (...) {
-        FInFontChange = false;
-        throw;
     }
-    FInFontChange = false;
     TWindow::FontChanged();
     UpdateMetrics();
     RecreateWnd();

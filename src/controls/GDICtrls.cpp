@@ -5,6 +5,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -105,15 +106,10 @@ void TFontSizeEd::SetFontSize(int Value)
     FFontSize = Value;
     if (FSetting) return;
     FSetting = true;
-    try {
-        if (GetIntValue() != Value) SetValue(Value);
-        if (FSizeList && FSizeList->GetFontSize() != Value) FSizeList->SetFontSize(Value);
-        ChangeSample(FSampleMemo, [&](TFont& f) { f.SetSize(Value); });
-    } catch (...) {
-        FSetting = false;
-        throw;
-    }
-    FSetting = false;
+    const TScopeExit finally([&] { FSetting = false; });
+    if (GetIntValue() != Value) SetValue(Value);
+    if (FSizeList && FSizeList->GetFontSize() != Value) FSizeList->SetFontSize(Value);
+    ChangeSample(FSampleMemo, [&](TFont& f) { f.SetSize(Value); });
 }
 
 void TFontSizeEd::SetMinSize(int Value)
@@ -213,14 +209,9 @@ void TFontSizeLB::SetFontSize(int Value)
     SetItemIndex(Items->IndexOf(std::to_string(Value)));
     if (FSetting) return;
     FSetting = true;
-    try {
-        if (FSizeEdit && FSizeEdit->GetFontSize() != Value) FSizeEdit->SetFontSize(Value);
-        ChangeSample(FSampleMemo, [&](TFont& f) { f.SetSize(Value); });
-    } catch (...) {
-        FSetting = false;
-        throw;
-    }
-    FSetting = false;
+    const TScopeExit finally([&] { FSetting = false; });
+    if (FSizeEdit && FSizeEdit->GetFontSize() != Value) FSizeEdit->SetFontSize(Value);
+    ChangeSample(FSampleMemo, [&](TFont& f) { f.SetSize(Value); });
 }
 
 void TFontSizeLB::SetMinSize(int Value)

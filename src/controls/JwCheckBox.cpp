@@ -5,6 +5,7 @@
 #include "controls/dxBarForm.h"
 #include "foundation/MarkedText.h"
 #include "foundation/MsgBox.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/Themes.h"
 
 namespace {
@@ -163,13 +164,10 @@ void TJwCustomExtCheckBox::SetChecked(bool Value)
 void TJwCustomExtCheckBox::Click()
 {
     FClickNotify = false;
-    try {
+    {
+        const TScopeExit finally([&] { FClickNotify = true; });
         if (!ReadOnly) SetChecked(!FChecked);
-    } catch (...) {
-        FClickNotify = true;
-        throw;
     }
-    FClickNotify = true;
     TCustomControl::Click();
     if (CanFocus() && !Focused()) SetFocus();
     if (OnChange) OnChange(this, FChecked);

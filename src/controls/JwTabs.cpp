@@ -8,6 +8,7 @@
 #include "controls/dxBarForm.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/TextToValue.h"
 #include "foundation/MessageTexts.h"
 #include "foundation/MsgBox.h"
@@ -689,15 +690,10 @@ void TCustomJwTabSet0::MoveTab(int From, int To)
 {
     if (From == To) return;
     FMoving = true;
-    try {
-        bool allow = true;
-        if (OnMoveTab) OnMoveTab(this, From, To, allow);
-        if (allow) MoveTabTo(From, To);
-    } catch (...) {
-        FMoving = false;
-        throw;
-    }
-    FMoving = false;
+    const TScopeExit finally([&] { FMoving = false; });
+    bool allow = true;
+    if (OnMoveTab) OnMoveTab(this, From, To, allow);
+    if (allow) MoveTabTo(From, To);
 }
 
 void TCustomJwTabSet0::MoveTabTo(int From, int To)

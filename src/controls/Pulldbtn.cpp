@@ -1,5 +1,6 @@
 #include "controls/Pulldbtn.h"
 
+#include "foundation/ScopeExit.h"
 #include "foundation/Tools.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/RtlMath.h"
@@ -97,13 +98,8 @@ void TPullDownSBtn::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     auto clickNow = [&] {
         TSpeedButton::MouseDown(Button, Shift, X, Y);
         FInside = true;
-        try {
-            Perform(WM_LBUTTONUP, 0, MakeLParam(1, 1));
-        } catch (...) {
-            FInside = false;
-            throw;
-        }
-        FInside = false;
+        const TScopeExit finally([&] { FInside = false; });
+        Perform(WM_LBUTTONUP, 0, MakeLParam(1, 1));
     };
     if (QuickPullDown) {
         if (!GetDown()) clickNow();

@@ -4,6 +4,7 @@
 
 #include "controls/Edit16.h"
 #include "controls/Pulldbtn.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Popups.h"
@@ -51,13 +52,8 @@ void TPullDownSBtn16::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     auto clickNow = [&] {
         TSpeedButton::MouseDown(Button, Shift, X, Y);
         FInside = true;
-        try {
-            Perform(WM_LBUTTONUP, 0, MakeLParam(1, 1));
-        } catch (...) {
-            FInside = false;
-            throw;
-        }
-        FInside = false;
+        const TScopeExit finally([&] { FInside = false; });
+        Perform(WM_LBUTTONUP, 0, MakeLParam(1, 1));
     };
     if (QuickPullDown) {
         if (!GetDown()) clickNow();

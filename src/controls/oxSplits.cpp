@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ScopeExit.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/Overlay.h"
 #include "platform/gui/Scrolling.h"
@@ -173,13 +174,8 @@ void ToxCustomSplit::ResizeNotification()
 {
     if (FInResize) return;
     FInResize = true;
-    try {
-        if (OnResize) OnResize(this);
-    } catch (...) {
-        FInResize = false;
-        throw;
-    }
-    FInResize = false;
+    const TScopeExit finally([&] { FInResize = false; });
+    if (OnResize) OnResize(this);
 }
 
 void ToxCustomSplit::Resize()

@@ -9,6 +9,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
 #include "foundation/ObjXmlStream.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/StrTables.h"
@@ -117,13 +118,10 @@ bool TCustomBooleanField::ConvertText(const std::string& Text, bool& Value)
     const bool saved = MessagesEnabled;
     MessagesEnabled = false;
     bool ok = false;
-    try {
+    {
+        const TScopeExit finally([&] { MessagesEnabled = saved; });
         ok = TextToBool(Text, FTexts, Value);
-    } catch (...) {
-        MessagesEnabled = saved;
-        throw;
     }
-    MessagesEnabled = saved;
     return ok;
 }
 
@@ -140,13 +138,10 @@ uint8_t TCustomBooleanField::CheckTextValue(const std::string& Text, bool, bool 
     MessagesEnabled = false;
     bool value = false;
     bool ok = false;
-    try {
+    {
+        const TScopeExit finally([&] { MessagesEnabled = saved; });
         ok = TextToBoolNotEmpty(Trim(Text), FTexts, value);
-    } catch (...) {
-        MessagesEnabled = saved;
-        throw;
     }
-    MessagesEnabled = saved;
     if (ok) return 0;
     const uint8_t code = static_cast<uint8_t>(CheckResult->Kind());
     CheckResult->ValueType = vtBoolean;

@@ -7,6 +7,7 @@
 #include "datafw/JwDBLookUp.h"
 #include "datafw/LookUp.h"
 #include "foundation/MsgBox.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/SharedUtils.h"
 #include "platform/rtl/StringList.h"
 
@@ -78,13 +79,8 @@ void TJwDBChoiceBinding::Post(const std::function<void(TCustomJwField*)>& Write)
     TCustomJwField* f = GetField();
     if (!f || FPosting) return;
     FPosting = true;
-    try {
-        Write(f);
-    } catch (...) {
-        FPosting = false;
-        throw;
-    }
-    FPosting = false;
+    const TScopeExit finally([&] { FPosting = false; });
+    Write(f);
 }
 
 // ----------------------------------------------------------------------------- check boxes
@@ -151,14 +147,11 @@ void TJwDBCheckBox::Click()
 {
     TCheckBoxChangeEvent handler = std::move(OnChange);
     OnChange = nullptr;
-    try {
+    {
+        const TScopeExit finally([&] { OnChange = std::move(handler); });
         TJwCustomExtCheckBox::Click();
         PostState();
-    } catch (...) {
-        OnChange = std::move(handler);
-        throw;
     }
-    OnChange = std::move(handler);
     if (OnChange) OnChange(this, GetChecked());
 }
 
@@ -206,13 +199,10 @@ void TJwDBRadioButton::UpdateValue()
     if (TCustomJwField* f = GetField()) {
         // Showing the value is no click: the field and the siblings' fields stay as they are.
         FPosting = true;
-        try {
+        {
+            const TScopeExit finally([&] { FPosting = false; });
             SetChecked(f->GetAsBoolean());
-        } catch (...) {
-            FPosting = false;
-            throw;
         }
-        FPosting = false;
         UpdateState();
     } else if (HasState(csDesigning)) {
         SetCaption("");
@@ -376,13 +366,10 @@ void TJwDBRadioGroup::UpdateValue()
     if (TCustomJwField* f = GetField()) {
         // Showing the value is no click: nothing is written meanwhile.
         FPosting = true;
-        try {
+        {
+            const TScopeExit finally([&] { FPosting = false; });
             SetItemIndex(f->GetAsInteger());
-        } catch (...) {
-            FPosting = false;
-            throw;
         }
-        FPosting = false;
         UpdateState();
     } else if (HasState(csDesigning)) {
         HelpContext = 0;

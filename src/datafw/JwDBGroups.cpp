@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/ScopeExit.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/GlobalComponents.h"
 #include "platform/rtl/SysUtils.h"
@@ -207,16 +208,11 @@ void TJwDBRecordsGroup::ResolveMemberNames()
     if (!FMemberNames) return;
     std::unique_ptr<std::vector<std::string>> names = std::move(FMemberNames);
     FUpdating = true;
-    try {
+    {
+        const TScopeExit finally([&] { FUpdating = false; FViewMode = 1; });
         for (const std::string& name : *names)
             if (auto* r = dynamic_cast<TCustomJwDBRecord*>(GroupsFindMember(Owner(), name))) AddRecord(r);
-    } catch (...) {
-        FUpdating = false;
-        FViewMode = 1;
-        throw;
     }
-    FUpdating = false;
-    FViewMode = 1;
     DropShownRecords();
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
 #include "foundation/ObjXmlStream.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/FormatFloat.h"
@@ -153,7 +154,8 @@ bool TCustomLookUpField::SetValueFromFormula(const std::string& Text)
     MessagesEnabled = false;
     bool result = true, useDefault = true, dontSet = false;
     int32_t v = EmptyInt;
-    try {
+    {
+        const TScopeExit finally([&] { MessagesEnabled = saved; });
         double handlerValue = EmptyReal;
         if (OnGetValueFromFormula) {
             useDefault = false;
@@ -165,11 +167,7 @@ bool TCustomLookUpField::SetValueFromFormula(const std::string& Text)
         } else {
             v = handlerValue == EmptyReal ? EmptyInt : RoundRealToInt(handlerValue);
         }
-    } catch (...) {
-        MessagesEnabled = saved;
-        throw;
     }
-    MessagesEnabled = saved;
     if (!dontSet) SetAsInteger(v);
     return result;
 }

@@ -3,6 +3,7 @@
 #include "datafw/JwDB.h"
 #include "foundation/ObjStream.h"
 #include "foundation/ObjXmlStream.h"
+#include "foundation/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -65,13 +66,8 @@ void TCustomJwDBRecord::ClearValues(bool Update, bool FireEvents)
             TCustomJwField* f = GetField(i);
             if (!f) continue;
             f->LoadingValue = true;
-            try {
-                f->Clear();
-            } catch (...) {
-                f->LoadingValue = false;
-                throw;
-            }
-            f->LoadingValue = false;
+            const TScopeExit finally([&] { f->LoadingValue = false; });
+            f->Clear();
         }
     }
     NotifyValuesChanged(Update, FireEvents);
@@ -108,20 +104,15 @@ void TCustomJwDBRecord::CopyValues(TObject* Source, TObject* Target, bool Includ
             TCustomJwField* f = GetField(i);
             if (!f || !f->IsPropertyField() || (f->GetReadOnly() && !IncludeReadOnly)) continue;
             f->LoadingValue = true;
-            try {
-                f->ValueIsDefault = false;
-                const Variant v = f->GetAsVariant();
-                const bool fromDefault = f->ValueIsDefault;
-                SetLinkedObject(Target);
-                if (fromDefault)
-                    f->Clear();
-                else
-                    f->SetAsVariant(v);
-            } catch (...) {
-                f->LoadingValue = false;
-                throw;
-            }
-            f->LoadingValue = false;
+            const TScopeExit finally([&] { f->LoadingValue = false; });
+            f->ValueIsDefault = false;
+            const Variant v = f->GetAsVariant();
+            const bool fromDefault = f->ValueIsDefault;
+            SetLinkedObject(Target);
+            if (fromDefault)
+                f->Clear();
+            else
+                f->SetAsVariant(v);
         }
     } catch (...) {
         PopLinkedObject();

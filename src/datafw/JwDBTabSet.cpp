@@ -2,6 +2,7 @@
 #include "datafw/JwDBTabSet.h"
 
 #include "datafw/LookUp.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/ImgList.h"
 
 namespace {
@@ -53,23 +54,18 @@ void TJwDBTabSetExt::UpdateState()
     TCustomLookUp* look = f->GetLookUp();
     // Rebuilding the tabs is no choice of the user.
     FPosting = true;
-    try {
-        Clear();
-        SetImages(dynamic_cast<TImageList*>(look->GetImages()));
-        for (int i = 0; i < look->Count(); ++i) {
-            const TCustomLookUpItem* item = look->GetItem(i);
-            GetTabs()->Add(item->Caption);
-            TTabItem* tab = GetTabs()->GetTabAt(GetTabs()->GetCount() - 1);
-            tab->SetLongHint(item->GetHint());
-            if (item->GetImageIndex() >= 0 && GetImages()) tab->SetImageIndex(item->GetImageIndex());
-            else tab->SetGlyph(item->GetGlyph());
-            tab->SetEnabled(item->GetEnabled());
-        }
-    } catch (...) {
-        FPosting = false;
-        throw;
+    const TScopeExit finally([&] { FPosting = false; });
+    Clear();
+    SetImages(dynamic_cast<TImageList*>(look->GetImages()));
+    for (int i = 0; i < look->Count(); ++i) {
+        const TCustomLookUpItem* item = look->GetItem(i);
+        GetTabs()->Add(item->Caption);
+        TTabItem* tab = GetTabs()->GetTabAt(GetTabs()->GetCount() - 1);
+        tab->SetLongHint(item->GetHint());
+        if (item->GetImageIndex() >= 0 && GetImages()) tab->SetImageIndex(item->GetImageIndex());
+        else tab->SetGlyph(item->GetGlyph());
+        tab->SetEnabled(item->GetEnabled());
     }
-    FPosting = false;
 }
 
 void TJwDBTabSetExt::UpdateValue()
@@ -81,13 +77,8 @@ void TJwDBTabSetExt::UpdateValue()
         if (value > -1 && value < GetTabs()->GetCount()) {
             // Showing the value is no choice of the user: nothing is written.
             FPosting = true;
-            try {
-                SetTabIndex(value);
-            } catch (...) {
-                FPosting = false;
-                throw;
-            }
-            FPosting = false;
+            const TScopeExit finally([&] { FPosting = false; });
+            SetTabIndex(value);
         }
     }
 }

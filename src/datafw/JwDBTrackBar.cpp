@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "datafw/JwDBNumeric.h"
+#include "foundation/ScopeExit.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
@@ -62,13 +63,8 @@ void TJwDBTrackBar::UpdateValue()
     double value = v.IsNull() ? 0 : v.AsDouble();
     if (auto* real = dynamic_cast<TCustomFloatField*>(f)) value *= real->GetDisplayScale();
     FRefreshing = true;
-    try {
-        SetPosition(TrackToInt(value));
-    } catch (...) {
-        FRefreshing = false;
-        throw;
-    }
-    FRefreshing = false;
+    const TScopeExit finally([&] { FRefreshing = false; });
+    SetPosition(TrackToInt(value));
 }
 
 void TJwDBTrackBar::PostValue()

@@ -6,6 +6,7 @@
 #include "foundation/EmptyValues.h"
 #include "controls/DMStyles.h"
 #include "foundation/Formatting.h"
+#include "foundation/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -108,13 +109,10 @@ bool TCustomJwField::ReadDefaultGuarded(const std::function<bool()>& Read, bool 
     if (DefaultGetterBusy) return false;
     DefaultGetterBusy = true;
     bool found = false;
-    try {
+    {
+        const TScopeExit finally([&] { DefaultGetterBusy = false; });
         found = Read();
-    } catch (...) {
-        DefaultGetterBusy = false;
-        throw;
     }
-    DefaultGetterBusy = false;
     if (found) {
         if (MarkDefault) ValueIsDefault = true;
         CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;

@@ -11,11 +11,9 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/ScopeExit.h"
 
 namespace v16 {
-
-// Room labels of the installation never join a group.
-constexpr uint8_t okRoomLabel16 = 64;
 
 TGroupObject::TGroupObject(const std::vector<TGraphObject16*>& members) : TGroupObject() { Build(members); }
 
@@ -68,7 +66,7 @@ void TGroupObject::Store(TObjectStream16& s)
     s.WriteBuffer(&count, 2);
 }
 
-bool TGroupObject::MayJoin(const TGraphObject16* obj) { return !obj->Group && obj->ObjectKind != okRoomLabel16; }
+bool TGroupObject::MayJoin(const TGraphObject16* obj) { return !obj->Group && obj->ObjectKind != okRoomLabel; }
 
 void TGroupObject::AddObject(TGraphObject16* obj)
 {
@@ -189,13 +187,10 @@ void TGroupObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
         TGraphObject16* c = nullptr;
         const uint32_t had = m->StateFlags & marks;
         m->StateFlags |= marks;
-        try {
+        {
+            const TScopeExit finally([&] { m->StateFlags = (m->StateFlags & ~marks) | had; });
             m->CopyTo(layers, refLayer, c);
-        } catch (...) {
-            m->StateFlags = (m->StateFlags & ~marks) | had;
-            throw;
         }
-        m->StateFlags = (m->StateFlags & ~marks) | had;
         if (c) copies.push_back(c);
     }
     auto* group = dynamic_cast<TGroupObject*>(copy);
@@ -236,14 +231,9 @@ void TGroupObject::EndChange()
 {
     const bool suspended = DrawingSuspended;
     DrawingSuspended = true;
-    try {
-        StateFlags &= ~sfChanging16;
-        for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->EndChange();
-    } catch (...) {
-        DrawingSuspended = suspended;
-        throw;
-    }
-    DrawingSuspended = suspended;
+    const TScopeExit finally([&] { DrawingSuspended = suspended; });
+    StateFlags &= ~sfChanging16;
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->EndChange();
 }
 
 void TGroupObject::EraseAttached()

@@ -9,6 +9,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/DeviceContext.h"
 #include "printing/DXFCanvas.h"
@@ -88,8 +89,6 @@ bool LabelCentredOwner(uint8_t kind)
     }
 }
 
-constexpr uint8_t LabelRoomOwnerKind = 63;
-
 int32_t LabelHalf(int32_t v) { return static_cast<int32_t>(std::nearbyint(v / 2.0)); }
 
 std::string LabelHundredths(int32_t v) { return FloatToStrWidth(0, 2, v / 100.0); }
@@ -101,7 +100,7 @@ TDrawRect16 TLabelObject::TextBox() const
     const int32_t ex = AddCoord16(X, DX), ey = AddCoord16(Y, DY), L = Length, H = Thickness;
     const uint8_t kind = Owner ? Owner->ObjectKind : 0;
     TDrawRect16 r{ex, ey, ex, ey};
-    if (Owner && kind == LabelRoomOwnerKind) {
+    if (Owner && kind == okRoomRect) {
         r.Left = SubCoord16(ex, LabelHalf(L));
         r.Right = AddCoord16(r.Left, L);
         r.Top = ey;
@@ -406,13 +405,8 @@ bool TLabelObject::ConnectWithOthers()
     if (!found && ConnectionCatchDistance < 6) {
         const int32_t saved = ConnectionCatchDistance;
         ConnectionCatchDistance = 6;
-        try {
-            found = picture->GetObjectFor(this, X, Y);
-        } catch (...) {
-            ConnectionCatchDistance = saved;
-            throw;
-        }
-        ConnectionCatchDistance = saved;
+        const TScopeExit finally([&] { ConnectionCatchDistance = saved; });
+        found = picture->GetObjectFor(this, X, Y);
     }
     if (found && found != this) found->AttachObject(this);
     return true;

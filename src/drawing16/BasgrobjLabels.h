@@ -8,7 +8,6 @@
 
 namespace v16 {
 
-enum : uint8_t { okLabel16 = 10, okTextLabel16 = 11 };
 // Shelf directions.
 enum : uint8_t { ldLeft16 = 1, ldRight16 = 2, ldUp16 = 4, ldDown16 = 8 };
 

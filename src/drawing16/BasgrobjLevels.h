@@ -9,8 +9,6 @@
 
 namespace v16 {
 
-enum : uint8_t { okLevelMark16 = 14, okZeroLevelMark16 = 15 };
-
 class TKotaObject : public TGraphObject16 {
 public:
     static constexpr uint16_t ClassCode = 708;

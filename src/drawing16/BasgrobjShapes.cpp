@@ -212,7 +212,7 @@ constexpr int64_t ConnectorReach = 4;
 const TGraphObject16* ConnectorValveSet(const TGraphObject16* o)
 {
     for (const TGraphObject16* a : o->Attached)
-        if (a->ObjectKind == 55) return a;
+        if (a->ObjectKind == okValveSet) return a;
     return nullptr;
 }
 

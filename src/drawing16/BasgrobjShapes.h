@@ -10,9 +10,6 @@
 
 namespace v16 {
 
-// Kind codes.
-enum : uint8_t { okPoint = 2, okLine = 3, okFillRectangle = 4, okRectangle = 5 };
-
 class TPointObject : public TGraphObject16 {
 public:
     static constexpr uint16_t ClassCode = 700;

@@ -9,7 +9,6 @@
 
 namespace v16 {
 
-enum : uint8_t { okText16 = 12 };
 // TextFlags bits.
 enum : uint8_t { tfHorizontal16 = 2, tfVertical16 = 4, tfCentred16 = 16, tfRightAligned16 = 32 };
 

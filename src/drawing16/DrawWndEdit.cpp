@@ -13,6 +13,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -73,9 +74,9 @@ TSelector16* TDrawWnd16::FindHandle(int32_t X, int32_t Y) const
 TGraphObject16* TDrawWnd16::SelectObject(TGraphObject16* obj, bool toggle)
 {
     if (!obj || !FPicture) return nullptr;
-    if (obj->Owner && obj->ObjectKind != 10) {
+    if (obj->Owner && obj->ObjectKind != okLabel16) {
         const uint8_t k = obj->Owner->ObjectKind;
-        if (k == 69 || k == 79 || k == 80 || k == 81) {
+        if (k == okMixing || k == okLowLossHeader || k == okHeatBuffer || k == okPumpModule) {
             if (obj->Owner->DrawState != dsSelected16) {
                 if (TDrawWnd16* w = FPicture->FirstWindow()) w->SelectObject(obj->Owner, false);
                 obj->OnSelect();
@@ -125,7 +126,7 @@ TGraphObject16* TDrawWnd16::AddToSelection(TGraphObject16* obj, bool toggle)
     if (!obj || !FPicture) return nullptr;
     if (obj->Owner) {
         const uint8_t k = obj->Owner->ObjectKind;
-        if (k == 69 || k == 79 || k == 80 || k == 81) {
+        if (k == okMixing || k == okLowLossHeader || k == okHeatBuffer || k == okPumpModule) {
             if (obj->Owner->DrawState != dsSelected16) obj = obj->Owner;
             else toggle = false;
         }
@@ -715,13 +716,10 @@ bool TDrawWnd16::Command(uint32_t cmd)
             FPendingDelete = item.get();
             p.Undo->Add(std::move(item));
         }
-        try {
+        {
+            const TScopeExit finally([&] { FPendingDelete = nullptr; });
             DeleteSelection();
-        } catch (...) {
-            FPendingDelete = nullptr;
-            throw;
         }
-        FPendingDelete = nullptr;
         p.Modified = true;
         return true;
     case cmUndo16:

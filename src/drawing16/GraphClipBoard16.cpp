@@ -6,6 +6,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 
 std::unique_ptr<v16::TGraphClipBoard> GraphClipBoard16;
 bool RefusedObjects16 = false;
@@ -17,13 +18,8 @@ void ClipCopyMarked(TGraphObject16* obj, uint32_t mark, std::vector<TLayer16*>* 
                     TGraphObject16*& copy)
 {
     obj->StateFlags |= mark;
-    try {
-        obj->CopyTo(layers, refLayer, copy);
-    } catch (...) {
-        obj->StateFlags &= ~mark;
-        throw;
-    }
-    obj->StateFlags &= ~mark;
+    const TScopeExit finally([&] { obj->StateFlags &= ~mark; });
+    obj->CopyTo(layers, refLayer, copy);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
@@ -407,16 +408,11 @@ void TGraphObject16::SetLinkedObject(TGraphObject16* obj)
     if (obj) obj->SetLinkedObject(this);
     const bool suspended = DrawingSuspended;
     DrawingSuspended = false;
-    try {
-        const int16_t state = DrawState;
-        Erase();
-        DrawState = state;
-        RedrawWithAttached();
-    } catch (...) {
-        DrawingSuspended = suspended;
-        throw;
-    }
-    DrawingSuspended = suspended;
+    const TScopeExit finally([&] { DrawingSuspended = suspended; });
+    const int16_t state = DrawState;
+    Erase();
+    DrawState = state;
+    RedrawWithAttached();
 }
 
 bool TGraphObject16::CanChangeLayer()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing16/ObjectKinds.h"
 #include "foundation/Lines16.h"
 
 class TCanvas;
@@ -38,8 +39,6 @@ enum : uint32_t {
 };
 // Stored Flags.
 enum : uint16_t { gfStaysOnOwnerChange16 = 0x100, gfLocked16 = 0x400, gfBeingCopied16 = 0x1000 };
-// Kind codes the engine tests itself.
-enum : uint8_t { okGraphObject16 = 0, okSelector16 = 1, okGroup16 = 9, okConnector16 = 66 };
 
 struct TDrawRect16 {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;

@@ -8,7 +8,6 @@
 
 namespace v16 {
 
-enum : uint8_t { okDimension16 = 20 };
 // DimKind values; any other kind measures nothing, 22 shows "????".
 enum : uint8_t { dkHorizontal16 = 20, dkVertical16 = 21, dkUnknown16 = 22 };
 

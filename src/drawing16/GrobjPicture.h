@@ -30,7 +30,6 @@ extern bool MetafileExporting16;
 // Set while the engine renders for the drawing clipboard: graphics are drawn whatever else holds.
 extern bool RenderingForClipboard16;
 
-enum : uint8_t { okWinPicture16 = 23 };
 // Picture kinds.
 enum : uint8_t {
     pkNone16 = 0, pkMetafile16 = 1, pkBitmap16 = 2, pkCadRead16 = 3, pkCad16 = 4, pkIcon16 = 5, pkEnhMetafile16 = 6

@@ -8,8 +8,6 @@
 
 namespace v16 {
 
-enum : uint8_t { okEllipse16 = 6, okFillEllipse16 = 7, okArc16 = 8, okFillTriangle16 = 25 };
-
 // The version index of the file being read or written (0, the newest, outside files).
 uint8_t StreamFileVersion16();
 

@@ -12,6 +12,7 @@
 #include "foundation/Lines16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/TypedItems16.h"
 #include "platform/rtl/CodePages.h"
 
@@ -506,12 +507,7 @@ void TLayer16::EraseDragged(TCanvas& dc, const TDrawRect16& rect)
         TGraphObject16* o = At(i);
         if (o->DrawState != dsDragged16 || !o->IntersectsRect(rect)) continue;
         o->DrawState = dsErased16;
-        try {
-            o->Paint(dc, &dc, -1);
-        } catch (...) {
-            o->DrawState = dsDragged16;
-            throw;
-        }
-        o->DrawState = dsDragged16;
+        const TScopeExit finally([&] { o->DrawState = dsDragged16; });
+        o->Paint(dc, &dc, -1);
     }
 }

@@ -14,6 +14,7 @@
 #include "drawing16/LayerIndex16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/TextToValue.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/ExtCtrls.h"
@@ -768,13 +769,8 @@ void TVectPicture16::CopyPicture(TVectPicture16*& target)
             if (o->Group) continue;
             o->Flags |= gfBeingCopied16;
             TGraphObject16* copy = nullptr;
-            try {
-                o->CopyTo(&layers, ref, copy);
-            } catch (...) {
-                o->Flags &= ~gfBeingCopied16;
-                throw;
-            }
-            o->Flags &= ~gfBeingCopied16;
+            const TScopeExit finally([&] { o->Flags &= ~gfBeingCopied16; });
+            o->CopyTo(&layers, ref, copy);
         }
     };
     for (auto& l : Layers) copyLayer(*l);
@@ -816,16 +812,9 @@ void TVectPicture16::PaintForPrint(TCanvas& dc, bool monochrome)
     Printing = true;
     const TRect box = GetClipBox(dc);
     DrawClipRect16 = {box.Left, box.Top, box.Right, box.Bottom};
-    try {
-        for (auto& l : Layers)
-            if (l->Printable) l->PaintLayerForPrint(dc, monochrome, {box.Left, box.Top, box.Right, box.Bottom});
-    } catch (...) {
-        DrawClipRect16 = {-128000, -128000, 128000, 128000};
-        Printing = false;
-        throw;
-    }
-    DrawClipRect16 = {-128000, -128000, 128000, 128000};
-    Printing = false;
+    const TScopeExit finally([&] { DrawClipRect16 = {-128000, -128000, 128000, 128000}; Printing = false; });
+    for (auto& l : Layers)
+        if (l->Printable) l->PaintLayerForPrint(dc, monochrome, {box.Left, box.Top, box.Right, box.Bottom});
 }
 
 void TVectPicture16::PaintForExport(TCanvas& dc1, TCanvas& dc2, bool onlySelected)

@@ -145,7 +145,7 @@ bool WizStrHasZeroMark(TVectPicture16* picture)
 {
     TLayer16* marks = picture ? picture->FindLayer(WizStrMarksName, WizStrMarksAltName) : nullptr;
     for (int32_t i = 0; marks && i < marks->Count(); ++i)
-        if (marks->At(i)->ObjectKind == v16::okZeroLevelMark16) return true;
+        if (marks->At(i)->ObjectKind == okZeroLevelMark16) return true;
     return false;
 }
 

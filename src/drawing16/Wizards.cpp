@@ -15,6 +15,7 @@
 #include "drawing16/WizStrData.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "model/Pom.h"
@@ -167,13 +168,10 @@ void TVizards::MakeBlock(TComponent* form, TVectPicture16& picture, int catalogI
         if (obj->Group) continue;
         TGraphObject16* copy = nullptr;
         obj->StateFlags |= sfClipboardCopy16;
-        try {
+        {
+            const TScopeExit finally([&] { obj->StateFlags &= ~sfClipboardCopy16; });
             obj->CopyTo(&layers, target.GroupsLayer.get(), copy);
-        } catch (...) {
-            obj->StateFlags &= ~sfClipboardCopy16;
-            throw;
         }
-        obj->StateFlags &= ~sfClipboardCopy16;
         if (!copy) continue;
         copy->AddBounds(region);
         const auto roomCopy = [&](TGraphObject16* o) {

@@ -8,6 +8,7 @@
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/Exceptions.h"
@@ -263,13 +264,10 @@ bool TryStrToReal(const std::string& text, double& value)
     const bool saved = MessagesOn16;
     MessagesOn16 = false;
     int rc = 1;
-    try {
+    {
+        const TScopeExit finally([&] { MessagesOn16 = saved; });
         rc = StrToReal16(text, value);
-    } catch (...) {
-        MessagesOn16 = saved;
-        throw;
     }
-    MessagesOn16 = saved;
     return rc == 0;
 }
 

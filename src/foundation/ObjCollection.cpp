@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/ObjXmlStream.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
@@ -654,7 +655,8 @@ void TObjectCollection::ReadXMLItems(TObjectXMLStream& S)
     if (!inner) return;
     const int32_t n = inner->ElementCount();
     SetCapacity(n);
-    try {
+    {
+        const TScopeExit finally([&] { S.Current = own; });
         for (int32_t i = 0; i < n; ++i) {
             S.Current = inner->Elements(i);
             std::unique_ptr<TObject> item(S.GetXML().release());
@@ -662,11 +664,7 @@ void TObjectCollection::ReadXMLItems(TObjectXMLStream& S)
             item.release();
             Progress((i + 1) * 100.0 / n);
         }
-    } catch (...) {
-        S.Current = own;
-        throw;
     }
-    S.Current = own;
     Modified = 0;
 }
 
@@ -806,17 +804,12 @@ void TObjectCollection::StoreXML(TObjectXMLStream& S)
     TXmlNode* saved = S.Current;
     TXmlNode* inner = S.WriteTarget()->NodeNew(GetClassText());
     S.Current = inner;
-    try {
-        for (int32_t i = 0; i < FSlots.Count(); ++i) {
-            PutItemXML(S, FSlots[i]);
-            Progress((i + 1) * 100.0 / FSlots.Count());
-        }
-        StoreXMLAttributes(*inner);
-    } catch (...) {
-        S.Current = saved;
-        throw;
+    const TScopeExit finally([&] { S.Current = saved; });
+    for (int32_t i = 0; i < FSlots.Count(); ++i) {
+        PutItemXML(S, FSlots[i]);
+        Progress((i + 1) * 100.0 / FSlots.Count());
     }
-    S.Current = saved;
+    StoreXMLAttributes(*inner);
 }
 
 // ---------------------------------------------------------------- TNotifyObjectCollection

@@ -6,6 +6,7 @@
 
 #include "foundation/Collections16.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Utf8.h"
@@ -189,13 +190,10 @@ std::unique_ptr<TStreamableObject16> TObjectStream16::Get()
     if (FDepth >= MaxNesting) RaiseCorrupt();
     auto obj = cls->Make();
     ++FDepth;
-    try {
+    {
+        const TScopeExit finally([&] { --FDepth; });
         obj->Load(*this);
-    } catch (...) {
-        --FDepth;
-        throw;
     }
-    --FDepth;
     return obj;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "foundation/ScopeExit.h"
 #include "foundation/SortedColl.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/xml/XmlDocument.h"
@@ -37,13 +38,8 @@ void TObjectXMLStream::PutXML(TStreamableObject& Obj)
     TXmlNode* element = parent->NodeNew(Obj.GetClassText());
     element->SetAttribute("RegCode", std::to_string(code));
     Current = element;
-    try {
-        Obj.StoreXML(*this);
-    } catch (...) {
-        Current = saved;
-        throw;
-    }
-    Current = saved;
+    const TScopeExit finally([&] { Current = saved; });
+    Obj.StoreXML(*this);
 }
 
 std::unique_ptr<TStreamableObject> TObjectXMLStream::GetXML()

@@ -8,6 +8,7 @@
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/xml/XmlDocument.h"
+#include "foundation/ScopeExit.h"
 
 namespace {
 
@@ -23,13 +24,8 @@ public:
     void Audible(F&& work)
     {
         FEvent = FSaved;
-        try {
-            work();
-        } catch (...) {
-            FEvent = nullptr;
-            throw;
-        }
-        FEvent = nullptr;
+        const TScopeExit finally([&] { FEvent = nullptr; });
+        work();
     }
 
 private:

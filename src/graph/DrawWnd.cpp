@@ -17,6 +17,7 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
+#include "foundation/ScopeExit.h"
 
 TDrawWnd* ActiveDrawWnd = nullptr;
 bool DrawAutoScrolling = false;
@@ -72,18 +73,13 @@ void TDrawWndScroller::AutoScroll()
     const int32_t dx = std::clamp(step(p.X, c.Right), -50, 50), dy = std::clamp(step(p.Y, c.Bottom), -50, 50);
     if (dx == 0 && dy == 0) return;
     DrawAutoScrolling = true;
-    try {
-        DrawWnd->BeginAutoScroll();
-        ScrollBy(dx, dy);
-        p.X = std::max(p.X, 0);
-        p.Y = std::max(p.Y, 0);
-        SendMessage(DrawWnd, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(p));
-        DrawWnd->EndAutoScroll();
-    } catch (...) {
-        DrawAutoScrolling = false;
-        throw;
-    }
-    DrawAutoScrolling = false;
+    const TScopeExit finally([&] { DrawAutoScrolling = false; });
+    DrawWnd->BeginAutoScroll();
+    ScrollBy(dx, dy);
+    p.X = std::max(p.X, 0);
+    p.Y = std::max(p.Y, 0);
+    SendMessage(DrawWnd, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(p));
+    DrawWnd->EndAutoScroll();
 }
 
 // ================================================================ the window
@@ -437,13 +433,10 @@ bool TDrawWnd::SetView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
         FScroller->RepaintMode = false;
         return false;
     }
-    try {
+    {
+        const TScopeExit finally([&] { FScroller->RepaintMode = false; });
         FScroller->ScrollTo(x, y);
-    } catch (...) {
-        FScroller->RepaintMode = false;
-        throw;
     }
-    FScroller->RepaintMode = false;
     return true;
 }
 
@@ -478,22 +471,17 @@ void TDrawWnd::WMSize()
 {
     if (FInSize) return;
     FInSize = true;
-    try {
-        FScroller->SetUnits(1, 1);
-        FScroller->SetPageSize();
-        UpdateScrollRanges();
-        ReapplyScale();
-        FScroller->XLine = std::max(1, RoundInt(GetWidth() / 10.0));
-        FScroller->YLine = std::max(1, RoundInt(GetHeight() / 10.0));
-        CalcUnitFactors();
-        const int side = std::max(GetWidth(), GetHeight());
-        if (GetWidth() > 0 && GetHeight() > 0 && DrawAreaLimit < Scale * side) SetScale(double(DrawAreaLimit) / side);
-        if (DisplayStyle == ds_ViewOnly) RefreshView(0.02);
-    } catch (...) {
-        FInSize = false;
-        throw;
-    }
-    FInSize = false;
+    const TScopeExit finally([&] { FInSize = false; });
+    FScroller->SetUnits(1, 1);
+    FScroller->SetPageSize();
+    UpdateScrollRanges();
+    ReapplyScale();
+    FScroller->XLine = std::max(1, RoundInt(GetWidth() / 10.0));
+    FScroller->YLine = std::max(1, RoundInt(GetHeight() / 10.0));
+    CalcUnitFactors();
+    const int side = std::max(GetWidth(), GetHeight());
+    if (GetWidth() > 0 && GetHeight() > 0 && DrawAreaLimit < Scale * side) SetScale(double(DrawAreaLimit) / side);
+    if (DisplayStyle == ds_ViewOnly) RefreshView(0.02);
 }
 
 void TDrawWnd::Dispatch(TMessage& m)

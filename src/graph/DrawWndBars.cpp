@@ -8,6 +8,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/RtlMath.h"
+#include "foundation/ScopeExit.h"
 
 // ================================================================ ruler
 
@@ -71,14 +72,9 @@ void TDrawWndScrollBar::Change()
         const bool vertical = GetKind() == sbVertical;
         const int32_t range = std::max(0, vertical ? s.YRange : s.XRange);
         const int32_t pos = GetMax() > 0 ? static_cast<int32_t>(Round(double(GetPosition()) / GetMax() * range)) : 0;
-        try {
-            if (vertical) s.VScroll(SB_THUMBPOSITION, pos);
-            else s.HScroll(SB_THUMBPOSITION, pos);
-        } catch (...) {
-            OwnChange = 0;
-            throw;
-        }
-        OwnChange = 0;
+        const TScopeExit finally([&] { OwnChange = 0; });
+        if (vertical) s.VScroll(SB_THUMBPOSITION, pos);
+        else s.HScroll(SB_THUMBPOSITION, pos);
     }
     TScrollBar::Change();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/DMStyles.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/SharedUtils.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
@@ -77,22 +78,14 @@ void TDrawWnd::PaintPicture(TCanvas& dc, const TViewRect& R)
     if (FDrawConfig && FDrawConfig->GetGrayPrevPicture()) {
         // The storey below, greyed, under the picture.
         DrawModeOverride = 5;
-        try {
-            FPicture->PaintGreyedStoreys(dc, Scale);
-        } catch (...) {
-            DrawModeOverride = 1;
-            throw;
-        }
-        DrawModeOverride = 1;
+        const TScopeExit finally([&] { DrawModeOverride = 1; });
+        FPicture->PaintGreyedStoreys(dc, Scale);
     }
     DrawWndPaintingReadOnly = GetReadOnly();
-    try {
+    {
+        const TScopeExit finally([&] { DrawWndPaintingReadOnly = false; });
         for (TLayer* layer : FPicture->Layers()) layer->Draw(dc, Scale);
-    } catch (...) {
-        DrawWndPaintingReadOnly = false;
-        throw;
     }
-    DrawWndPaintingReadOnly = false;
     const int32_t minConn = GlobalDrawConfig ? GlobalDrawConfig->MinConnScale : 2;
     if (!FPicture->IsForResults() && minConn > std::abs(Scale) && FPicture->GetConnectorsLayer())
         FPicture->GetConnectorsLayer()->Draw(dc, Scale);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/ScopeExit.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawToolState.h"
 #include "graph/GlobalDrawConfig.h"
@@ -309,16 +310,11 @@ void TDrawWnd::ShowPoint(int32_t X, int32_t Y, int32_t ZoomLimit)
 {
     const int32_t keptLimit = MaxZoomPercent;
     if (ZoomLimit > 0) MaxZoomPercent = ZoomLimit;
-    try {
-        TViewRect r{X - 1, Y - 1, X + 1, Y + 1};
-        WidenToAspect(r, ClientWidth(), ClientHeight());
-        PrevView = CalcViewRect();
-        SetView(r);
-    } catch (...) {
-        MaxZoomPercent = keptLimit;
-        throw;
-    }
-    MaxZoomPercent = keptLimit;
+    const TScopeExit finally([&] { MaxZoomPercent = keptLimit; });
+    TViewRect r{X - 1, Y - 1, X + 1, Y + 1};
+    WidenToAspect(r, ClientWidth(), ClientHeight());
+    PrevView = CalcViewRect();
+    SetView(r);
 }
 
 // ---------------------------------------------------------------- temporary zoom

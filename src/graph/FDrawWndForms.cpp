@@ -21,6 +21,7 @@
 #include "platform/gui/ScrollBar.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
+#include "foundation/ScopeExit.h"
 
 namespace {
 
@@ -230,7 +231,8 @@ void TF_GraphDrawWnd::SyncButtons()
     TDrawWndConfig* config = DrawWindow->GetDrawConfig();
     if (FSyncing || !config) return;
     FSyncing = true;
-    try {
+    {
+        const TScopeExit finally([&] { FSyncing = false; });
         Btn_Grid->SetDown(config->GetShowGrid());
         Btn_Snap->SetDown(config->SnapOn);
         Btn_GrayPrevPicture->SetDown(config->GetGrayPrevPicture());
@@ -244,11 +246,7 @@ void TF_GraphDrawWnd::SyncButtons()
         for (TSpeedButton* b : {Btn_Snap, Btn_AutoConn, Btn_Orto, Btn_SelCross}) b->SetVisible(!results);
         for (TF_GraphDrawWnd* other : std::vector<TF_GraphDrawWnd*>(OpenPanes))
             if (other != this && !other->FSyncing) other->SyncButtons();
-    } catch (...) {
-        FSyncing = false;
-        throw;
     }
-    FSyncing = false;
     LayoutControls();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "foundation/ScopeExit.h"
 
 void IndexOutOfRange() { throw EGraphError("Index out of range"); }
 
@@ -235,13 +236,8 @@ void TGraphObject::Store(TObjectStream& S)
         for (int32_t i = 0; i < n; ++i) {
             TGraphObject* label = FSubObjects[i];
             label->FOwner = nullptr;
-            try {
-                S.Put(*label);
-            } catch (...) {
-                label->FOwner = this;
-                throw;
-            }
-            label->FOwner = this;
+            const TScopeExit finally([&] { label->FOwner = this; });
+            S.Put(*label);
         }
     }
     DropEmptyPenFontBrush();
@@ -686,13 +682,8 @@ void TGraphObject::PaintOwnedLabels(TCanvas& DC, double Scale)
             TGraphObject* label = FSubObjects[static_cast<size_t>(i)];
             const int32_t x = label->X;
             label->X = 4 * 32000;
-            try {
-                label->Draw(DC, Scale);
-            } catch (...) {
-                label->X = x;
-                throw;
-            }
-            label->X = x;
+            const TScopeExit finally([&] { label->X = x; });
+            label->Draw(DC, Scale);
         }
         State &= ~gsRelayoutLabels;
         RelayoutOwnedLabels();

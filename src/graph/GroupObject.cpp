@@ -13,6 +13,7 @@
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"
+#include "foundation/ScopeExit.h"
 
 TGroupObject::TGroupObject(const std::vector<TGraphObject*>& Objects) : TGraphObject(0, 0)
 {
@@ -154,13 +155,10 @@ TGraphObject* TGroupObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* P
         const uint32_t saved = m->State;
         m->State |= modes;
         TGraphObject* copy = nullptr;
-        try {
+        {
+            const TScopeExit finally([&] { m->State = saved; });
             m->CopyTo(Layers, Picture, copy);
-        } catch (...) {
-            m->State = saved;
-            throw;
         }
-        m->State = saved;
         if (copy) copies.push_back(copy);
     }
     std::unique_ptr<TGroupObject> made;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
 #include "foundation/EmptyValues.h"
@@ -16,6 +15,7 @@
 #include "graph/VectorSettings.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/RasterLib.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
@@ -280,25 +280,9 @@ void TRIPImage::LoadFromFile(const std::string& Name)
 
 void TRIPImage::SaveToFile(const std::string& Name) const
 {
-    // The old file goes only when the new one is written whole.
-    const std::string temp = Name + ".tmp~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, errno));
-        out.write(reinterpret_cast<const char*>(FData->Data()), FData->Size());
-        out.flush();
-        if (!out) {
-            const int err = errno ? errno : EIO;
-            out.close();
-            std::remove(temp.c_str());
-            throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, err));
-        }
-    }
-    if (std::rename(temp.c_str(), Name.c_str()) != 0) {
-        const int err = errno;
-        std::remove(temp.c_str());
-        throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, err));
-    }
+    const std::string_view bytes(reinterpret_cast<const char*>(FData->Data()), FData->Size());
+    if (const int error = WriteFileAtomic(Name, bytes, {Name + ".tmp~"}))
+        throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, error));
 }
 
 std::unique_ptr<TGraphic> TRIPImage::Clone() const

@@ -33,7 +33,7 @@ bool AkcesInMixingSystem(const TGraphObject16* owner)
 {
     if (!owner) return false;
     const uint8_t k = owner->ObjectKind;
-    return k == 69 || k == 79 || k == 80 || k == 81;
+    return k == okMixing || k == okLowLossHeader || k == okHeatBuffer || k == okPumpModule;
 }
 
 struct TAkcesExtents {
@@ -153,7 +153,7 @@ void TAkcesObject::OnSelect()
         return;
     }
     TVectPicture16* picture = GetPicture();
-    if (picture && !(Owner && Owner->ObjectKind == 81)) picture->DoObjectSelChange(this, true);
+    if (picture && !(Owner && Owner->ObjectKind == okPumpModule)) picture->DoObjectSelChange(this, true);
 }
 
 void TAkcesObject::DoUnselect()

@@ -16,8 +16,6 @@
 class TDKDzt0;
 class TDzialka;
 
-// Kind codes of the objects on pipes.
-enum : uint8_t { okAccessory = 51, okFitting = 52, okManifold = 53, okManifoldGroup = 78 };
 // The project's label switches of fittings on data and on result drawings.
 enum : int { ArmDataLabelMask = 3, ArmResultLabelMask = 9 };
 

@@ -39,7 +39,7 @@ constexpr uint8_t ArmThermostaticKind = 14, ArmThreeWayKind = 71, ArmOrificeKind
 constexpr const char* ArmColumn = "\xC2\xA6";
 constexpr size_t ArmSymbolWidth = 12;
 
-bool ArmIsBypass(const TGraphObject16* o) { return o && (o->ObjectKind == 75 || o->ObjectKind == 76); }
+bool ArmIsBypass(const TGraphObject16* o) { return o && (o->ObjectKind == okBypassV || o->ObjectKind == okBypassH); }
 
 int32_t ArmLabelFlags(bool results)
 {
@@ -214,7 +214,7 @@ TGraphObject16* TArmObject::FindOwner()
         }
         if (ObjectSubtype == ArmOrificeKind && onePipe) {
             TGraphObject16* found = onePipe->FindGraphObject(X, Y, tolerance, this);
-            if (found && found->ObjectKind != 77) return found;
+            if (found && found->ObjectKind != okBypassZZ) return found;
         }
         for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes}) {
             TLayer16* layer = picture->TypedLayer(name);
@@ -230,7 +230,7 @@ void TArmObject::OnSelect()
 {
     TVectPicture16* picture = GetPicture();
     // A pump module's valves are selected with the module.
-    if (picture && !(Owner && Owner->ObjectKind == 81)) picture->DoObjectSelChange(this, true);
+    if (picture && !(Owner && Owner->ObjectKind == okPumpModule)) picture->DoObjectSelChange(this, true);
     TOnPrzewObject::OnSelect();
 }
 
@@ -262,8 +262,8 @@ int32_t TArmObject::DistanceTo(int32_t AX, int32_t AY)
 void TArmObject::GetLinkableKinds(TKindSet16& kinds)
 {
     kinds.reset();
-    kinds.set(100);
-    kinds.set(103);
+    kinds.set(okObjectLabel);
+    kinds.set(okPlanFitting);
 }
 
 // ---------------------------------------------------------------- placement check
@@ -318,7 +318,8 @@ void TArmObject::CheckPlacement(int32_t index)
     FindRoomName();
     if (Owner) {
         switch (Owner->ObjectKind) {
-        case 56: case 58: case 59: case 60: case 69: case 72: case 75: case 76: case 79: case 80: case 81: break;
+        case okBottomValveSet: case okSupplyPipe: case okReturnPipe: case okRadiator: case okMixing: case okOnePipe:
+        case okBypassV: case okBypassH: case okLowLossHeader: case okHeatBuffer: case okPumpModule: break;
         default: report(ArmMsgWrongPlace);
         }
     }

@@ -16,12 +16,13 @@ constexpr int32_t OnPipeHitHalfSide = 5;
 // The fitting kind that sits on a bypass and points across it.
 constexpr uint8_t OnPipeThreeWayKind = 71;
 
-bool OnPipeIsBypass(uint8_t kind) { return kind == 75 || kind == 76; }
+bool OnPipeIsBypass(uint8_t kind) { return kind == okBypassV || kind == okBypassH; }
 
 // Owners whose line gives the object its direction.
 bool OnPipeIsDirectingKind(uint8_t kind)
 {
-    return kind == 58 || kind == 59 || kind == 72 || OnPipeIsBypass(kind) || kind == 104 || kind == 105;
+    return kind == okSupplyPipe || kind == okReturnPipe || kind == okOnePipe || OnPipeIsBypass(kind) ||
+           kind == okSupplyPipeView || kind == okReturnPipeView;
 }
 
 int32_t OnPipeRound(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
@@ -31,8 +32,8 @@ int32_t OnPipeRound(double v) { return static_cast<int32_t>(std::nearbyint(v)); 
 TGraphObject16* TOnPrzewObject::GetPipe()
 {
     // Every pipe kind is a line whose kind says so; owners of other kinds are no pipe.
-    return Owner && (Owner->ObjectKind == 58 || Owner->ObjectKind == 59 || Owner->ObjectKind == 72 ||
-                     OnPipeIsBypass(Owner->ObjectKind) || Owner->ObjectKind == 77)
+    return Owner && (Owner->ObjectKind == okSupplyPipe || Owner->ObjectKind == okReturnPipe || Owner->ObjectKind == okOnePipe ||
+                     OnPipeIsBypass(Owner->ObjectKind) || Owner->ObjectKind == okBypassZZ)
                ? Owner
                : nullptr;
 }

@@ -11,9 +11,6 @@ class TZCGrzObject;
 // On while a radiator attaches a valve set: the set's nodes then move along with it.
 extern bool ValveSetConnecting;
 
-// Kind codes of the valve sets and the plan-view fitting.
-enum : uint8_t { okValveSet = 55, okBottomValveSet = 56, okRadiator = 60, okPlanFitting = 103 };
-
 class TZawZespObject : public TArmObject {
 public:
     static constexpr uint16_t ClassCode = 813;

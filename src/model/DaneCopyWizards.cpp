@@ -34,16 +34,13 @@ constexpr int CopyMsgOutsidePicture = 52054;
 constexpr int32_t CopyMaxInt = 2147483647;
 // A copy whose end was cut at the fragment's edge; taken off when the copy is finished.
 constexpr uint32_t sfCopyCut = 0x400;
-constexpr uint8_t CopyKindSupply = 58, CopyKindReturn = 59, CopyKindOnePipe = 72, CopyKindBypassV = 75,
-                  CopyKindBypassH = 76, CopyKindRadiator = 60, CopyKindHeatSource = 62, CopyKindRoom = 63,
-                  CopyKindCeiling = 65, CopyKindRemote = 67, CopyKindFloorHeating = 68;
 
 // Heat sources and ceilings stay where they are.
-bool CopyTaken(const TGraphObject16* o) { return o->ObjectKind != CopyKindHeatSource && o->ObjectKind != CopyKindCeiling; }
+bool CopyTaken(const TGraphObject16* o) { return o->ObjectKind != okHeatSource && o->ObjectKind != okCeiling; }
 
 bool CopyIsPipe(const TGraphObject16* o)
 {
-    return o->ObjectKind == CopyKindSupply || o->ObjectKind == CopyKindReturn || o->ObjectKind == CopyKindOnePipe;
+    return o->ObjectKind == okSupplyPipe || o->ObjectKind == okReturnPipe || o->ObjectKind == okOnePipe;
 }
 
 TPrzewod* CopyPipe(TGraphObject16* o) { return CopyIsPipe(o) ? dynamic_cast<TPrzewod*>(o) : nullptr; }
@@ -222,7 +219,7 @@ TPrzewCONObject* RemoteConnectionAt(const v16::TConnector* node)
 {
     if (!node) return nullptr;
     for (TGraphObject16* o : node->Attached)
-        if (o->ObjectKind == CopyKindRemote) {
+        if (o->ObjectKind == okRemoteConnection) {
             auto* c = dynamic_cast<TPrzewCONObject*>(o);
             return c && c->FindManifold() && c->DrawState == dsNormal16 ? c : nullptr;
         }
@@ -341,7 +338,7 @@ void TDane::CopyStoreyUp()
         auto* pipe = CopyPipe(o);
         if (pipe && pipe->DX == 0 && (EndOpen(pipe->StartNode) || EndOpen(pipe->EndNode))) continue;
         o->AddBounds(run.R);
-        if (o->ObjectKind == CopyKindRoom)
+        if (o->ObjectKind == okRoomRect)
             if (auto* room = dynamic_cast<v16::TLineObject*>(o)) run.RoomHeight = static_cast<int32_t>(std::llabs(room->DY));
     }
     if (run.R.IsEmpty()) run.AddAllBounds(run.R);
@@ -390,7 +387,7 @@ void TDane::CopyStoreyUp()
                         ChangeSource(*sp, [&] { sp->SetGeometry(sp->X, sp->Y, sp->DX, a1 - sp->Y); });
                     return;
                 }
-                if (s.ObjectKind != CopyKindRoom) return;
+                if (s.ObjectKind != okRoomRect) return;
                 auto* room = dynamic_cast<TPomObject*>(&s);
                 if (!room) return;
                 // The source room takes the storey's height, keeping its lower edge.
@@ -416,7 +413,7 @@ void TDane::CopyStoreyUp()
                 auto* pipe = CopyPipe(c);
                 if (pipe && (pipe->StateFlags & sfCopyCut)) {
                     JoinRiserBelow(*pipe, *run.Clipboard);
-                } else if (c->ObjectKind == CopyKindRoom && run.UpperStoreyHeight != H1) {
+                } else if (c->ObjectKind == okRoomRect && run.UpperStoreyHeight != H1) {
                     // The copied room grows upwards to the height of the storey above.
                     if (auto* room = dynamic_cast<TPomObject*>(c)) {
                         const int32_t d = run.UpperStoreyHeight - H1;
@@ -456,7 +453,7 @@ void CopySection(TDane& doc, bool left)
         auto* pipe = CopyPipe(o);
         if (pipe && pipe->DY == 0 && (EndOpen(pipe->StartNode) || EndOpen(pipe->EndNode))) continue;
         o->AddBounds(run.R);
-        if (o->ObjectKind != CopyKindRoom) continue;
+        if (o->ObjectKind != okRoomRect) continue;
         if (auto* room = dynamic_cast<v16::TLineObject*>(o)) {
             roomSeen = true;
             const int32_t x1 = room->DX >= 1 ? room->X : room->X + room->DX;
@@ -492,8 +489,8 @@ void CopySection(TDane& doc, bool left)
                 if (!CopyTaken(&s)) return;
                 // The copy's numbers widen the ranges the copies move by.
                 const uint8_t k = c.ObjectKind;
-                if (k == CopyKindSupply || k == CopyKindReturn || k == CopyKindOnePipe || k == CopyKindBypassV ||
-                    k == CopyKindBypassH) {
+                if (k == okSupplyPipe || k == okReturnPipe || k == okOnePipe || k == okBypassV ||
+                    k == okBypassH) {
                     if (auto* section = dynamic_cast<TDzialka*>(&c)) {
                         const uint16_t circuit = static_cast<uint16_t>(section->Designation.Prefix);
                         if (circuit != 0xFFFF) run.Circuits.Widen(circuit);
@@ -501,14 +498,14 @@ void CopySection(TDane& doc, bool left)
                         const int32_t number = section->Designation.Number;
                         if (number != EmptyInt && number != -EmptyInt) run.Sections.Widen(number < 0 ? -number : number);
                     }
-                } else if (k == CopyKindRoom) {
+                } else if (k == okRoomRect) {
                     auto* room = dynamic_cast<TPomObject*>(&c);
                     if (room && room->Room && !IsBlankStr(room->Room->Symbol)) {
                         const int32_t n = RoomNumberOf(room->Room->Symbol);
                         if (n != EmptyInt) run.Rooms.Widen(n);
                     }
                 }
-                if (k == CopyKindRemote) {
+                if (k == okRemoteConnection) {
                     // The copy joins the manifold its source is joined to.
                     auto* sc = dynamic_cast<TPrzewCONObject*>(&s);
                     auto* cc = dynamic_cast<TPrzewCONObject*>(&c);
@@ -577,8 +574,8 @@ void CopySection(TDane& doc, bool left)
                 if (pipe) {
                     step(*c, run.NumberingMode, run.NumberingMode == 2 ? run.CircuitSpan : run.SectionSpan);
                     step(*c, 3, run.RoomSpan);
-                } else if (c->ObjectKind == CopyKindRadiator || c->ObjectKind == CopyKindRoom ||
-                           c->ObjectKind == CopyKindFloorHeating) {
+                } else if (c->ObjectKind == okRadiator || c->ObjectKind == okRoomRect ||
+                           c->ObjectKind == okFloorHeating) {
                     step(*c, run.NumberingMode, run.RoomSpan);
                 }
                 if (pipe && (pipe->StateFlags & sfCopyCut)) {

@@ -26,6 +26,7 @@
 #include "model/HvVectPicture.h"
 #include "model/PrzewRzut.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/RtlConsts.h"
 
 namespace {
@@ -299,8 +300,13 @@ bool TDane::SaveProject()
     const std::string target = ProjectFileName;
     const std::string temp = WriteTemporary(target, DaneFileMsgSaving, [this](const std::string& t) { WriteProject(t); });
     if (temp.empty()) return false;
-    const bool backedUp = !Config().BackupData || KeepBackupCopy(target);
-    if (!backedUp || std::rename(temp.c_str(), target.c_str()) != 0) {
+    TAtomicFileOptions options{temp, {}, true};
+    if (Config().BackupData) {
+        std::string real;
+        RealPathName(target, real);
+        options.BackupName = BackupFileName(real);
+    }
+    if (TAtomicFile(target, options).Commit() != 0) {
         ShowErrorFmtId(MsgCannotWrite, {temp});
         return false;
     }

@@ -26,8 +26,7 @@ int32_t SectionNumberingStep = 100;
 
 namespace {
 
-constexpr uint8_t DzSupplyPipeKind = 58, DzReturnPipeKind = 59, DzFloorHeatingKind = 68;
-constexpr uint8_t DzBypassKinds[] = {75, 76};
+constexpr uint8_t DzBypassKinds[] = {okBypassV, okBypassH};
 // No number: the stored none and its absolute value.
 constexpr int32_t DzNoNumber = EmptyInt, DzNoNumberAbs = 0x7FFFFFFF;
 // Temperatures (in magnitude) below which every carrier's density is finite and raises nothing:
@@ -160,7 +159,7 @@ void TDzialka::Detach()
         TGraphObject16* obj = Attached.front();
         DetachObject(obj);
         // Valve sets stay with their radiator; selected objects are deleted by whoever selected them.
-        if (obj->IsSelected() || (obj->ObjectKind >= 55 && obj->ObjectKind <= 57)) continue;
+        if (obj->IsSelected() || (obj->ObjectKind >= okValveSet && obj->ObjectKind <= okLastValveSet)) continue;
         if (TVectPicture16* own = obj->GetPicture())
             own->FreeGraphObject(obj);
         else
@@ -179,7 +178,7 @@ void TDzialka::RoundSize()
     int32_t n = DzMagnitude(number);
     IncSymbolDigits(n, SectionNumberingStep);
     if (n == EmptyInt) return;
-    number = ObjectKind == DzReturnPipeKind ? -n : n;
+    number = ObjectKind == okReturnPipe ? -n : n;
 }
 
 void TDzialka::GrowBy(int16_t kind, int32_t amount)
@@ -203,7 +202,7 @@ void TDzialka::StepDesignation(int16_t kind, int32_t amount)
         // of the symbols' range becomes "no number" (0x80000001, on a return pipe 0x7FFFFFFF).
         int32_t n = DzMagnitude(Designation.Number);
         AdvanceSymbol(n, amount);
-        Designation.Number = ObjectKind == DzReturnPipeKind && n != INT32_MIN ? -n : n;
+        Designation.Number = ObjectKind == okReturnPipe && n != INT32_MIN ? -n : n;
     } else if (kind == 2) {
         uint16_t riser = static_cast<uint16_t>(Designation.Prefix);
         if (riser != EmptyWord) AdvanceWordSymbol(riser, amount);
@@ -245,7 +244,7 @@ TDzialka* TDzialka::LastSectionOfRun(TDzialka* section)
 {
     while (section && section->ChildCount() == 1) {
         TDzialka* child = section->Children.front();
-        if ((child->ObjectKind != DzSupplyPipeKind && child->ObjectKind != DzReturnPipeKind) || DzIsRunStop(*child))
+        if ((child->ObjectKind != okSupplyPipe && child->ObjectKind != okReturnPipe) || DzIsRunStop(*child))
             break;
         section = child;
     }
@@ -402,7 +401,7 @@ double TDzialka::OutletTemperature()
 {
     const double inlet = InletTemperature();
     if (Flow <= 1e-9) return RoundToReal48(inlet);
-    const double q = ObjectKind == DzFloorHeatingKind ? EmittedHeat() : ActualEmittedHeat();
+    const double q = ObjectKind == okFloorHeating ? EmittedHeat() : ActualEmittedHeat();
     const double change = q / (CalcSpecificHeat * Flow);
     const bool cooling = ProjectDocument && ProjectDocument->CoolingMode;
     return RoundToReal48(cooling ? inlet + change : inlet - change);

@@ -197,15 +197,15 @@ int32_t TFlatStation::ConnectorOffset(int connector) const
 
 uint8_t TFlatStation::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
 {
-    if (kind == 10) return 0;
-    if (kind != 58 && kind != 59) return 255;
+    if (kind == okLabel16) return 0;
+    if (kind != okSupplyPipe && kind != okReturnPipe) return 255;
     const int count = HasSecondConnectorPair() ? 4 : 2;
     uint8_t answer = 255;
     double best = 32000;
     int32_t bx = AX;
     for (int k = 0; k < count; ++k) {
         // Odd connectors take supply pipes, even ones return pipes.
-        if ((k % 2 == 0) != (kind == 58)) continue;
+        if ((k % 2 == 0) != (kind == okSupplyPipe)) continue;
         const int32_t x = AddCoord16(X, ConnectorOffset(k + 1));
         const double d = std::hypot(double(x) - AX, double(Y) - AY);
         if (d >= best) continue;

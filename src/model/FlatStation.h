@@ -41,7 +41,7 @@ struct TFlatStationFigure {
 class TFlatStation : public TReciver4Connectors {
 public:
     static constexpr uint16_t ClassCode = 866;
-    static constexpr uint8_t Kind = 73;
+    static constexpr uint8_t Kind = okFlatStation;
     TFlatStation();
     TFlatStation(int32_t AX, int32_t AY);
     // Equipment of a run built off any picture is the station's alone.

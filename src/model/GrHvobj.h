@@ -7,9 +7,6 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/BasgrobjText.h"
 
-// Kind codes.
-enum : uint8_t { okCeiling = 65, okObjectLabel = 100, okPlanRoomLabel = 106 };
-
 // A floor slab: its left end, its length (DX) and its thickness (DY).
 class TStropObject : public v16::TRectangleObject {
 public:

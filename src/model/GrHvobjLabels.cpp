@@ -166,8 +166,8 @@ void TPomLabelObjectRzut::GetTextLine(int32_t index, std::string& text)
 void TPomLabelObjectRzut::GetLinkableKinds(TKindSet16& kinds)
 {
     kinds.reset();
-    kinds.set(63);
-    kinds.set(64);
+    kinds.set(okRoomRect);
+    kinds.set(okRoomLabel);
 }
 
 void TPomLabelObjectRzut::GetDescription(std::string& text)

@@ -84,7 +84,7 @@ protected:
 class TGrzPodl : public TGrzPodl0 {
 public:
     static constexpr uint16_t ClassCode = 818;
-    static constexpr uint8_t Kind = 68;
+    static constexpr uint8_t Kind = okFloorHeating;
     // Flags bit: the area is not corrected after the spacing was chosen.
     static constexpr uint16_t NoAreaCorrection = 0x20;
     TGrzPodl();
@@ -172,7 +172,7 @@ private:
 class TGrzPodlRzut : public v16::TFillRectangleObject {
 public:
     static constexpr uint16_t ClassCode = 821;
-    static constexpr uint8_t Kind = 102;
+    static constexpr uint8_t Kind = okFloorHeatingPlan;
     TGrzPodlRzut();
     TGrzPodlRzut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 

@@ -350,7 +350,7 @@ void TGrzPodl::CheckDrawingForCalculation(int32_t index)
     else {
         FHeightDifference = (double(StartNode->Y) - EndNode->Y) / 100;
         for (TDzialka* section : {GetSupplySection(), GetReturnSection()})
-            if (section && (section->ObjectKind == 72 || section->ObjectKind == 75 || section->ObjectKind == 76)) {
+            if (section && (section->ObjectKind == okOnePipe || section->ObjectKind == okBypassV || section->ObjectKind == okBypassH)) {
                 ReportHeater(60199, 0);
                 break;
             }

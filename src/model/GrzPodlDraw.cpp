@@ -135,7 +135,9 @@ uint8_t TGrzPodl0::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
 {
     if (!StartNode) SupplyPosition = 255;
     if (!EndNode) ReturnPosition = 255;
-    if ((kind == 58 && StartNode) || (kind == 59 && EndNode) || (kind >= 55 && kind <= 59 && OnValveSet)) return 255;
+    if ((kind == okSupplyPipe && StartNode) || (kind == okReturnPipe && EndNode) ||
+        (kind >= okValveSet && kind <= okReturnPipe && OnValveSet))
+        return 255;
     const int32_t right = AddCoord16(X, DX), top = SubCoord16(Y, 5), bottom = AddCoord16(AddCoord16(Y, DY), 5);
     const int32_t points[4][2] = {{X, top}, {X, bottom}, {right, top}, {right, bottom}};
     int best = 0;
@@ -182,7 +184,7 @@ void TGrzPodl::GetTextLine(int32_t index, std::string& text)
 void TGrzPodl::GetLinkableKinds(TKindSet16& kinds)
 {
     kinds.reset();
-    kinds.set(100);
+    kinds.set(okObjectLabel);
     kinds.set(TGrzPodlRzut::Kind);
 }
 

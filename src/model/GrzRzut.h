@@ -9,7 +9,7 @@
 class TGrzRzut : public v16::TPointObject {
 public:
     static constexpr uint16_t ClassCode = 820;
-    static constexpr uint8_t Kind = 101;
+    static constexpr uint8_t Kind = okRadiatorPlan;
     TGrzRzut();
     TGrzRzut(int32_t AX, int32_t AY);
 

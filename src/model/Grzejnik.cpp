@@ -161,8 +161,8 @@ void TGrzejnik::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGrap
 void TGrzejnik::GetLinkableKinds(TKindSet16& kinds)
 {
     kinds.reset();
-    kinds.set(100);
-    kinds.set(101);
+    kinds.set(okObjectLabel);
+    kinds.set(okRadiatorPlan);
 }
 
 // ---------------------------------------------------------------- texts

@@ -29,7 +29,7 @@ struct TRadiatorLabelBox {
 class TGrzejnik : public TOdbiornik {
 public:
     static constexpr uint16_t ClassCode = 805;
-    static constexpr uint8_t Kind = 60;
+    static constexpr uint8_t Kind = okRadiator;
     // Connection points on the body and the connection-variant table.
     static constexpr uint8_t PointCount = 12;
     static constexpr uint8_t NoPoint = 255;

@@ -182,7 +182,7 @@ TGraphObject16* GrzCalcAttachedValveSet(const TGrzejnik& r)
     return nullptr;
 }
 
-bool GrzCalcOnePipe(TDzialka* s) { return s && s->ObjectKind == OnePipeLoopPipeKind; }
+bool GrzCalcOnePipe(TDzialka* s) { return s && s->ObjectKind == okOnePipe; }
 
 // Marks a radiator that made a bypass of its own for the run.
 constexpr uint32_t GrzCalcOwnBypass = 0x200000;
@@ -255,7 +255,7 @@ void TGrzejnik::CheckConnections(int32_t index)
         auto* set = CachedCast<TZCGrzObject>(ValveSet);
         if (set && set->StartNode && set->EndNode && GrzCalcWholeSetKind(ValveSet->ObjectSubtype)) {
             TKindSet16 onePipe;
-            onePipe.set(OnePipeLoopPipeKind);
+            onePipe.set(okOnePipe);
             if (!set->StartNode->CountAttachedOfKinds(onePipe) && !set->EndNode->CountAttachedOfKinds(onePipe)) {
                 TCheckContext context;
                 context.Place = 40;

@@ -21,7 +21,6 @@ namespace {
 constexpr uint8_t GrzConnectOrder[TGrzejnik::PointCount] = {2, 3, 4, 9, 8, 7, 6, 5, 0, 1, 10, 11};
 constexpr int32_t GrzConnectNoDistance = 32000;
 // Kinds of the bypass pipes of one-pipe loops that continue from a node like pipes.
-constexpr uint8_t GrzBypassVKind = 75, GrzBypassHKind = 76;
 
 bool GrzSectionTypes(uint8_t type) { return type == 23 || type == 24; }
 bool GrzTubeType(uint8_t type) { return type >= 7 && type <= 14; }
@@ -30,11 +29,11 @@ bool GrzPanelVkType(uint8_t type) { return type == 3 || type == 5 || type == 19 
 
 bool GrzIsPipeKind(uint8_t kind)
 {
-    return kind == okSupplyPipe || kind == okReturnPipe || kind == OnePipeLoopPipeKind || kind == GrzBypassVKind ||
-           kind == GrzBypassHKind;
+    return kind == okSupplyPipe || kind == okReturnPipe || kind == okOnePipe || kind == okBypassV ||
+           kind == okBypassH;
 }
 
-bool GrzIsOnePipeKind(uint8_t kind) { return kind == OnePipeLoopPipeKind || kind == GrzBypassVKind; }
+bool GrzIsOnePipeKind(uint8_t kind) { return kind == okOnePipe || kind == okBypassV; }
 
 // The pipe's end at the node moves vertically by dy.
 void GrzMoveEndAt(TDzialka& pipe, const v16::TConnector* node, int32_t dy)
@@ -113,9 +112,9 @@ uint8_t TGrzejnik::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
     if (!StartNode) SupplyPosition = NoPoint;
     if (!EndNode) ReturnPosition = NoPoint;
     if (StartNode && EndNode) return NoPoint;
-    if (StartNode && kind >= 55 && kind <= 58) return NoPoint;
-    if (EndNode && ((kind >= 55 && kind <= 57) || kind == okReturnPipe)) return NoPoint;
-    if (OnValveSet == 1 && kind >= 55 && kind <= 59) return NoPoint;
+    if (StartNode && kind >= okValveSet && kind <= okSupplyPipe) return NoPoint;
+    if (EndNode && ((kind >= okValveSet && kind <= okLastValveSet) || kind == okReturnPipe)) return NoPoint;
+    if (OnValveSet == 1 && kind >= okValveSet && kind <= okReturnPipe) return NoPoint;
     if (std::abs(int64_t(DY)) - 5 < 2 * int64_t(Margin) && !RadiatorIsVkType(ObjectSubtype)) Margin = 0;
 
     TDKGrz0* item = GetCatalogItem();
@@ -158,9 +157,9 @@ uint8_t TGrzejnik::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
     AX = bx;
     AY = by;
     // The answered point becomes the connection point of the slot the pipe fills.
-    if (kind == okSupplyPipe || (kind == OnePipeLoopPipeKind && !StartNode))
+    if (kind == okSupplyPipe || (kind == okOnePipe && !StartNode))
         SupplyPosition = chosen;
-    else if (kind == okReturnPipe || kind == OnePipeLoopPipeKind)
+    else if (kind == okReturnPipe || kind == okOnePipe)
         ReturnPosition = chosen;
     return chosen;
 }
@@ -332,7 +331,7 @@ void TGrzejnik::MovePipesAfterResize(int32_t dy)
             int32_t x = node->X;
             int32_t y = point == 3 || point == 8 ? AddCoord16(node->Y, dy) : node->Y;
             uint8_t kind = supply ? okSupplyPipe : okReturnPipe;
-            if (pipe->ObjectKind == OnePipeLoopPipeKind) kind = OnePipeLoopPipeKind;
+            if (pipe->ObjectKind == okOnePipe) kind = okOnePipe;
             const uint8_t answered = GetAnchorPosition(x, y, kind);
             slot = node;
             if (answered == NoPoint) continue;

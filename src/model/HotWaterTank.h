@@ -8,7 +8,7 @@
 class THotWaterTank : public TReciver4Connectors {
 public:
     static constexpr uint16_t ClassCode = 867;
-    static constexpr uint8_t Kind = 74;
+    static constexpr uint8_t Kind = okHotWaterTank;
     THotWaterTank();
     THotWaterTank(int32_t AX, int32_t AY);
 

@@ -159,8 +159,6 @@ const THvLayerPlace HvPicInsertedLayers[] = {
     {hvlayer::MixingSystems, hvlayer::Ceilings, 1},
 };
 
-constexpr uint8_t HvPicConnectorKind = 66;
-
 const THvLayerKind& HvPicKindOf(const char* name)
 {
     const auto it = std::find_if(std::begin(HvPicLayers), std::end(HvPicLayers),
@@ -244,7 +242,7 @@ void THvVectPicture::MatchTypedLayers()
         // Connectors have no place among the shaped fittings.
         for (int32_t i = found->Count() - 1; i >= 0; --i) {
             TGraphObject16* obj = found->At(i);
-            if (obj->ObjectKind == HvPicConnectorKind) FreeGraphObject(obj);
+            if (obj->ObjectKind == okConnector16) FreeGraphObject(obj);
         }
     }
     for (const THvLayerPlace& place : HvPicInsertedLayers) {
@@ -415,11 +413,11 @@ bool THvVectPicture::FindObjectFor(TGraphObject16* obj, int32_t X, int32_t Y, TG
     TDrawWnd16* window = FirstWindow();
     const int32_t tolerance = window ? window->HitTolerance() : ConnectionCatchDistance;
     switch (obj->ObjectKind) {
-    case 10: found = FindObjectAt(X, Y, tolerance); return true;
-    case 14: case 15: found = FindCeilingAt(X, Y, tolerance); return true;
-    case 51: case 52: found = FindPipeAt(X, Y, tolerance); return true;
-    case 58: found = FindSupplyConnectableAt(X, Y, tolerance); return true;
-    case 59: found = FindReturnConnectableAt(X, Y, tolerance); return true;
+    case okLabel16: found = FindObjectAt(X, Y, tolerance); return true;
+    case okLevelMark16: case okZeroLevelMark16: found = FindCeilingAt(X, Y, tolerance); return true;
+    case okAccessory: case okFitting: found = FindPipeAt(X, Y, tolerance); return true;
+    case okSupplyPipe: found = FindSupplyConnectableAt(X, Y, tolerance); return true;
+    case okReturnPipe: found = FindReturnConnectableAt(X, Y, tolerance); return true;
     default: return false;
     }
 }
@@ -441,7 +439,7 @@ TGraphObject16* THvVectPicture::FindByElementNumber(int32_t number) const
 bool THvVectPicture::CanPaint(const TGraphObject16* obj) const
 {
     const uint8_t kind = obj->ObjectKind;
-    return IsPlanPicture() ? kind < 52 || kind >= 100 : kind < 100;
+    return IsPlanPicture() ? kind < okFitting || kind >= okObjectLabel : kind < okObjectLabel;
 }
 
 // ---------------------------------------------------------------- cursor codes of the placing tools

@@ -13,7 +13,7 @@
 class TOdbInny : public TOdbiornik {
 public:
     static constexpr uint16_t ClassCode = 815;
-    static constexpr uint8_t Kind = 61;
+    static constexpr uint8_t Kind = okOtherReceiver;
     TOdbInny();
     TOdbInny(int32_t AX, int32_t AY);
 

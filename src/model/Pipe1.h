@@ -13,10 +13,6 @@
 
 class TNastDztItems;
 
-enum : uint8_t {
-    okOnePipe = 72, okBypassV = 75, okBypassH = 76, okBypassZZ = 77, okOnePipeView = 107, okOnePipeLoop = 108
-};
-
 // Stored as a supply pipe; only the code tells it apart.
 class TPipe1Pipe : public TPrzewodZ {
 public:

@@ -10,9 +10,6 @@ class TCanvas;
 class TPom;
 class TPomLabelObject;
 
-// Kind codes of the room rectangle and the room label.
-enum : uint8_t { okRoomRect = 63, okRoomLabel = 64 };
-
 class TPomObject : public v16::TRectangleObject {
 public:
     static constexpr uint16_t ClassCode = 804;

@@ -21,9 +21,6 @@
 namespace {
 
 constexpr int32_t PomBalanceEmptyInt = static_cast<int32_t>(0x80000001u);
-// The one-pipe valve set's bypass gives no heat of its own.
-constexpr uint8_t PomBalanceBypassKind = 77;
-constexpr uint8_t PomBalanceRadiatorKind = 60;
 
 // Offsets of the room balance in the general data's summary block.
 enum : int {
@@ -99,7 +96,7 @@ double TPom::PipeHeat() const
     // Only pipes register in a room (`CalcRegister`).
     for (TGraphObject16* obj : Pipes) {
         auto* pipe = static_cast<TPrzewod*>(obj);
-        if (pipe->ObjectKind != PomBalanceBypassKind && pipe->HeatGain != EmptyReal) heat += pipe->HeatGain;
+        if (pipe->ObjectKind != okBypassZZ && pipe->HeatGain != EmptyReal) heat += pipe->HeatGain;
     }
     return heat;
 }
@@ -211,7 +208,7 @@ void TPom::CheckBalance()
         DeliveredHeat += out;
         r->OutputDone = 1;
         ++worked;
-        if (r->ObjectKind == PomBalanceRadiatorKind && r->ResultValue == EmptyReal) {
+        if (r->ObjectKind == okRadiator && r->ResultValue == EmptyReal) {
             const double dt = r->InletTemperature() - r->OutletTemperature();
             if (dt != 0) {
                 warmest = std::max(warmest, dt);

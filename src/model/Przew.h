@@ -25,8 +25,6 @@ class TWyniki;
 class TZmieszObject0;
 struct TDztInfoItem;
 
-// Kind codes of the pipes.
-enum : uint8_t { okSupplyPipe = 58, okReturnPipe = 59 };
 // State bit of a pipe drawn dimmed.
 constexpr uint32_t PipeDimmedFlag = 0x2000000;
 

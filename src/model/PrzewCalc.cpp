@@ -81,8 +81,8 @@ std::string CalcTrim(const std::string& s)
 
 bool CalcNodeKind(uint8_t kind)
 {
-    return kind == okSupplyPipe || kind == okReturnPipe || kind == PipeKindOnePipe || kind == PipeKindBypassV ||
-           kind == PipeKindBypassH;
+    return kind == okSupplyPipe || kind == okReturnPipe || kind == okOnePipe || kind == okBypassV ||
+           kind == okBypassH;
 }
 
 // The end of the section that the node holds.
@@ -258,7 +258,7 @@ void TPrzewod::SelectDiameter()
         if (!stop && counterpart && !first->PartnerMismatch && CalcSameSeries(*counterpart, *this))
             m &= counterpart->RunDiameterMaskDown(counterpart->AllowedDiameters(),
                                                   counterpart->ChildCount() > 0 ? counterpart->GetChild(0) : nullptr, stop);
-        if (ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH) {
+        if (ObjectKind == okBypassV || ObjectKind == okBypassH) {
             const uint32_t b = own & CalcRowWindow(SeriesIndex, series->RowCount());
             if (!(m & b)) m = b;
         }
@@ -282,7 +282,7 @@ void TPrzewod::SelectDiameter()
         }
     }
     int r0 = 0;
-    if (ObjectKind != PipeKindOnePipe && ObjectKind != PipeKindBypassV && ObjectKind != PipeKindBypassH) {
+    if (ObjectKind != okOnePipe && ObjectKind != okBypassV && ObjectKind != okBypassH) {
         int code0 = -1;
         for (TDzialka* child : Children) {
             if (child->DiameterIndex >= PipeNoRow || child->IsEquipmentConnection() || child->ObjectSubtype != 0)
@@ -365,8 +365,8 @@ std::string PipeKindMark(uint8_t kind)
     switch (kind) {
     case okSupplyPipe: return "%R" + LoadResStr16(56035);
     case okReturnPipe: return "%X" + LoadResStr16(56036);
-    case PipeKindOnePipe: return "%M" + LoadResStr16(56037);
-    case PipeKindBypassV: case PipeKindBypassH: case 77: return "%M" + LoadResStr16(56038);
+    case okOnePipe: return "%M" + LoadResStr16(56037);
+    case okBypassV: case okBypassH: case okBypassZZ: return "%M" + LoadResStr16(56038);
     default: return {};
     }
 }
@@ -416,7 +416,7 @@ void TPrzewod::GetLineText(int index, std::string& text)
 
 void TPrzewod::GetDataLine(std::string& text)
 {
-    std::string line = ObjectKind == 77 ? std::string() : PipeKindMark(ObjectKind);
+    std::string line = ObjectKind == okBypassZZ ? std::string() : PipeKindMark(ObjectKind);
     line += "¦ " + std::string(1, TypeLetter) + " ¦" + DesignationCells(Designation, " ¦") + "¦";
     if (InsulationSoundness == CalcNoDn) line += "%G";
     line += SmallIntToStrWidth(GetInsulationSoundness(), 4) + "¦" + SmallIntToStrWidth(Dn, 4) + "¦";
@@ -428,7 +428,7 @@ void TPrzewod::GetDataLine(std::string& text)
 void TPrzewod::ComputeResultValues()
 {
     TVectPicture16* picture = Layer ? GetPicture() : nullptr;
-    if (!picture || picture->NameStr.empty() || picture->NameStr[0] != 'R' || ObjectKind == 77 || !DaneKat) {
+    if (!picture || picture->NameStr.empty() || picture->NameStr[0] != 'R' || ObjectKind == okBypassZZ || !DaneKat) {
         ResultDn = CalcNoDn;
         Velocity = UnitLoss = LocalLoss = EmptyReal;
         return;
@@ -441,7 +441,7 @@ void TPrzewod::ComputeResultValues()
     if (StateFlags & 0x8000000) return;
     TErrors& errors = Errors16();
     const TCheckContext context = PipeCheckContext(*this, CalcLevel, ObjectNumber);
-    const bool bypass = ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH;
+    const bool bypass = ObjectKind == okBypassV || ObjectKind == okBypassH;
     const double highest = bypass ? 2.0 : 1.1 * DaneKat->PipeRowValueScaled(SeriesIndex, DiameterIndex);
     if (DaneKat->PipeMinVelocity(SeriesIndex, DiameterIndex) > Velocity)
         errors.AddErrorObjectValueInt(context, CalcMsgSlow, Velocity, ResultDn);

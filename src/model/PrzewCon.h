@@ -8,8 +8,6 @@
 
 class TRozdzielaczObject;
 
-enum : uint8_t { okRemoteConnection = 67 };
-
 class TPrzewCONObject : public v16::TLineObject {
 public:
     static constexpr uint16_t ClassCode = 802;

@@ -137,7 +137,7 @@ void TPrzewod::FillFittingList()
     for (TGraphObject16* obj : std::vector<TGraphObject16*>(Attached))
         if (obj->ObjectKind == okFitting)
             if (auto* fitting = dynamic_cast<TArmObject*>(obj)) CollectFitting(*fitting, collect);
-    if (ObjectKind == okSupplyPipe || ObjectKind == PipeKindOnePipe) CollectValveSets(collect);
+    if (ObjectKind == okSupplyPipe || ObjectKind == okOnePipe) CollectValveSets(collect);
     if (!FedManifold) return;
     // The manifold acts on the flow of each of its outlets' pipes.
     for (TDzialka* child : Children)
@@ -148,7 +148,7 @@ void TPrzewod::FillFittingList()
 void TPrzewod::CollectValveSets(bool collect)
 {
     // The kind first: most of what meets at a node is no valve set.
-    const auto setKind = [](const TGraphObject16* obj) { return obj->ObjectKind >= 55 && obj->ObjectKind <= 57; };
+    const auto setKind = [](const TGraphObject16* obj) { return obj->ObjectKind >= okValveSet && obj->ObjectKind <= okLastValveSet; };
     for (v16::TConnector* node : {StartNode, EndNode}) {
         // A node without valve sets is left without copying its list.
         if (!node || std::none_of(node->Attached.begin(), node->Attached.end(), setKind)) continue;
@@ -166,7 +166,7 @@ void TPrzewod::CollectValveSets(bool collect)
 void TPrzewod::CollectValveSet(TZawZespObject& set, bool collect)
 {
     CollectFitting(set, collect);
-    if (set.ObjectKind != 56) return;
+    if (set.ObjectKind != okBottomValveSet) return;
     for (TGraphObject16* part : set.Attached)
         if (auto* second = dynamic_cast<TArmObject*>(part); second && (second->Flags & FitSecondValveFlag))
             CollectFitting(*second, collect);
@@ -232,7 +232,7 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
             entry.EntrySize = static_cast<int16_t>(item->NearestSize(0));
         else
             errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number, 1), FitMsgNoDn, fitting.Symbol);
-    } else if (auto* owner = dynamic_cast<TArmObject*>(fitting.Owner); owner && owner->ObjectKind == 56) {
+    } else if (auto* owner = dynamic_cast<TArmObject*>(fitting.Owner); owner && owner->ObjectKind == okBottomValveSet) {
         if (TDKDzt0* ownerItem = DaneKat->FindPipeFitting(SeriesIndex, owner->Symbol)) {
             int s = NoSize;
             if (owner->Dn == -32768 || owner->Dn == 0 || !ownerItem->FindDnIndex(s, owner->Dn))
@@ -287,8 +287,8 @@ void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int en
         errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnSupply, symbol());
     if (pipe.ObjectKind == okReturnPipe && !(flags & (FitFlagOnReturn | FitFlagOnBoth)))
         errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnReturn, symbol());
-    if ((pipe.ObjectKind == PipeKindOnePipe || pipe.ObjectKind == PipeKindBypassV ||
-         pipe.ObjectKind == PipeKindBypassH) &&
+    if ((pipe.ObjectKind == okOnePipe || pipe.ObjectKind == okBypassV ||
+         pipe.ObjectKind == okBypassH) &&
         ((kind >= 7 && kind <= 11) || kind == 14 || kind == 39 || (kind >= 56 && kind <= 62)))
         errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnOnePipe, symbol());
     const TDKRur* series = FitSeries(pipe.SeriesIndex);

@@ -16,21 +16,18 @@
 
 namespace {
 
-// Flat stations join through their four connections, not as one receiver.
-constexpr uint8_t PipeJoinFlatStationKind = 73;
-
 // The heat source or receiver at the point on the layers a pipe of that kind joins.
 TZCGrzObject* PipeJoinFindSource(THvVectPicture& picture, uint8_t kind, int32_t x, int32_t y)
 {
     const int32_t tolerance = ConnectionCatchDistance;
     for (const char* name : {hvlayer::HeatSources, hvlayer::OtherReceivers, hvlayer::Radiators, hvlayer::FloorHeating}) {
-        if (kind == PipeKindOnePipe && name == hvlayer::HeatSources) continue;
+        if (kind == okOnePipe && name == hvlayer::HeatSources) continue;
         TLayer16* layer = picture.TypedLayer(name);
         if (!layer) continue;
         TGraphObject16* found = layer->FindGraphObject(x, y, tolerance, nullptr);
         if (!found) continue;
         auto* target = dynamic_cast<TZCGrzObject*>(found);
-        if (!target || target->ObjectKind == PipeJoinFlatStationKind) return nullptr;
+        if (!target || target->ObjectKind == okFlatStation) return nullptr;
         if (target->OnValveSet == 1 && target->DirectConnection != 1) return nullptr;
         return target;
     }
@@ -89,7 +86,7 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
         v16::TConnector** slot = nullptr;
         if (ObjectKind == okReturnPipe)
             slot = target->EndNode ? nullptr : &target->EndNode;
-        else if (ObjectKind == PipeKindOnePipe)
+        else if (ObjectKind == okOnePipe)
             slot = !target->StartNode ? &target->StartNode : (!target->EndNode ? &target->EndNode : nullptr);
         else
             slot = target->StartNode ? nullptr : &target->StartNode;
@@ -105,7 +102,7 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
 
 void TPrzewod::ConnectToMixingSystem(TGraphObject16* given)
 {
-    if (ObjectKind == PipeKindOnePipe) return;
+    if (ObjectKind == okOnePipe) return;
     for (const bool start : {true, false}) {
         if (start ? StartNode : EndNode) continue;
         TGraphObject16* found =
@@ -123,7 +120,7 @@ void TPrzewod::ConnectToFourConnectorReceiver(TGraphObject16* given)
         const int32_t px = PipeJoinEndX(*this, start), py = PipeJoinEndY(*this, start);
         auto* target = dynamic_cast<TReciver4Connectors*>(given ? given : PipeJoinFindOn(*this, hvlayer::OtherReceivers, px, py));
         // Found on the drawing only flat stations count; a given receiver answers for itself.
-        if (!target || (!given && target->ObjectKind != PipeJoinFlatStationKind)) continue;
+        if (!target || (!given && target->ObjectKind != okFlatStation)) continue;
         const bool supply = ObjectKind == okSupplyPipe;
         const bool second = target->HasSecondConnectorPair();
         if (supply ? (target->StartNode && (!second || target->SecondSupplyNode))
@@ -155,7 +152,7 @@ void TPrzewod::ConnectToValveSet(TGraphObject16* given)
 {
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     if (!picture && !given) return;
-    const bool onePipe = ObjectKind == PipeKindOnePipe;
+    const bool onePipe = ObjectKind == okOnePipe;
     if (ObjectKind != okSupplyPipe && ObjectKind != okReturnPipe && !onePipe) return;
     for (const bool start : {true, false}) {
         if (start ? StartNode : EndNode) continue;
@@ -227,7 +224,7 @@ bool TPrzewod::SameDataAs(const TPrzewod0& c) const
 void TPrzewod::GetLinkableKinds(TKindSet16& kinds)
 {
     kinds.reset();
-    kinds.set(100);
+    kinds.set(okObjectLabel);
     kinds.set(ObjectKind == okSupplyPipe ? 104 : 105);
 }
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t PassFlatStationKind = 73;
 constexpr double PassNoFlow = 1e-9;
 
 bool PassIsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
@@ -58,7 +57,7 @@ bool PassEquipmentFlow(const TDzialka& child, double& flow)
 std::array<double, 4> PassFlatValues(TDzialka& section)
 {
     // Only a flat station answers other values than its own sums.
-    if (section.ObjectKind != PassFlatStationKind)
+    if (section.ObjectKind != okFlatStation)
         return {section.FCircuitFlowMax, section.FCircuitFlowSum, section.FStationFlowMax, section.FStationFlowSum};
     const double g = PassValue(section.Flow);
     double circuit = 0;
@@ -90,7 +89,7 @@ void PassFlatStations(TDzialka& section, bool supply)
     }
     const double flowSum = PassValue(section.BaseFlow);
     const int32_t n = section.FlatStationCount();
-    if (section.Children.size() == 1 && section.Children.front()->ObjectKind == PassFlatStationKind) {
+    if (section.Children.size() == 1 && section.Children.front()->ObjectKind == okFlatStation) {
         section.Flow = section.Children.front()->Flow;
     } else if (n > 0) {
         const TDM_DatFlatStation& data = EquipmentData().FlatStations;
@@ -147,7 +146,7 @@ void ReturnFlowsPass(TDzialka* section)
             section->FInletTemperature = section->Children.empty() ? 0 : section->Children.back()->OutletTemperature();
         else
             section->FInletTemperature /= section->BaseFlow;
-    } else if (section->ObjectKind == PassFlatStationKind) {
+    } else if (section->ObjectKind == okFlatStation) {
         if (section->Flow == EmptyReal) section->Flow = PassDesignFlow(*section);
     } else {
         section->BaseFlow = section->Flow != EmptyReal ? section->Flow : PassDesignFlow(*section);
@@ -178,7 +177,7 @@ void SupplyTemperaturePass(TDzialka* section)
     if (section->IsEquipmentConnection() && section->Equipment) {
         TZmieszObject& mixing = *section->Equipment;
         const uint8_t kind = mixing.ObjectKind, subtype = mixing.ObjectSubtype;
-        if (kind == 79 || kind == 80 || subtype == 7 || subtype == 8 || subtype == 16)
+        if (kind == okLowLossHeader || kind == okHeatBuffer || subtype == 7 || subtype == 8 || subtype == 16)
             mixing.SetTZmieszDane(section->InletTemperature());
         else
             section->FInletTemperature = mixing.GetTZmiesz();

@@ -77,7 +77,7 @@ void TPrzewodZRzut::ResolveLinks()
 void TPrzewodZRzut::GetLinkableKinds(TKindSet16& kinds)
 {
     kinds.reset();
-    kinds.set(58);
+    kinds.set(okSupplyPipe);
 }
 
 void TPrzewodZRzut::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
@@ -102,7 +102,7 @@ void TPrzewodPRzut::Load(TObjectStream16& s)
 void TPrzewodPRzut::GetLinkableKinds(TKindSet16& kinds)
 {
     kinds.reset();
-    kinds.set(59);
+    kinds.set(okReturnPipe);
 }
 
 void TPrzewodPRzut::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

@@ -8,9 +8,6 @@
 
 #include "model/Przewod0.h"
 
-// Kind codes of the plan-view pipes.
-enum : uint8_t { okSupplyPipeView = 104, okReturnPipeView = 105 };
-
 class TPrzewodZRzut : public TPrzewod0 {
 public:
     static constexpr uint16_t ClassCode = 825;

@@ -13,6 +13,7 @@
 #include "foundation/EmptyValues.h"
 #include "model/HvVectPicture.h"
 #include "foundation/CachedCast.h"
+#include "foundation/ScopeExit.h"
 
 bool PipeRearrangeMode = false;
 bool PipeReconnectMode = false;
@@ -26,7 +27,7 @@ THvVectPicture* Pipe0Picture(const TGraphObject16& o) { return CachedCast<THvVec
 
 TLayer16* Pipe0Layer(THvVectPicture* picture, const char* name) { return picture ? picture->TypedLayer(name) : nullptr; }
 
-bool Pipe0IsBypass(uint8_t kind) { return kind == PipeKindBypassV || kind == PipeKindBypassH; }
+bool Pipe0IsBypass(uint8_t kind) { return kind == okBypassV || kind == okBypassH; }
 
 bool Pipe0Near(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tolerance)
 {
@@ -98,16 +99,16 @@ void Pipe0MoveToNode(TGraphObject16* obj, v16::TConnector* from, v16::TConnector
 
 bool IsPipeKind(uint8_t kind)
 {
-    return kind == 58 || kind == 59 || kind == PipeKindOnePipe || kind == PipeKindBypassV || kind == PipeKindBypassH || kind == 77 ||
-           kind == 104 || kind == 105 || kind == 107;
+    return kind == okSupplyPipe || kind == okReturnPipe || kind == okOnePipe || kind == okBypassV || kind == okBypassH ||
+           kind == okBypassZZ || kind == okSupplyPipeView || kind == okReturnPipeView || kind == okOnePipeView;
 }
 
 TLayer16* PipeLayerForKind(TVectPicture16* picture, uint8_t kind)
 {
     auto* hv = CachedCast<THvVectPicture>(picture);
-    if (kind == 58 || kind == 104) return Pipe0Layer(hv, hvlayer::SupplyPipes);
-    if (kind == 59 || kind == 105) return Pipe0Layer(hv, hvlayer::ReturnPipes);
-    if (kind == PipeKindOnePipe) return Pipe0Layer(hv, hvlayer::OnePipePipes);
+    if (kind == okSupplyPipe || kind == okSupplyPipeView) return Pipe0Layer(hv, hvlayer::SupplyPipes);
+    if (kind == okReturnPipe || kind == okReturnPipeView) return Pipe0Layer(hv, hvlayer::ReturnPipes);
+    if (kind == okOnePipe) return Pipe0Layer(hv, hvlayer::OnePipePipes);
     return nullptr;
 }
 
@@ -119,7 +120,7 @@ TLayer16* TPrzewod0::GetLabelLayer()
 
 bool TPrzewod0::GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind)
 {
-    if (IsLocked() && (kind == 58 || kind == 59 || kind == PipeKindOnePipe)) {
+    if (IsLocked() && (kind == okSupplyPipe || kind == okReturnPipe || kind == okOnePipe)) {
         // At equal distance the end point wins.
         ChooseNearerPoint16(AX, AY, X, Y, Pipe0EndX(*this), Pipe0EndY(*this));
         return true;
@@ -236,8 +237,9 @@ TPrzewod0* TPrzewod0::FindCandidate(int32_t px, int32_t py, int32_t tolerance, b
     const auto add = [&](TLayer16* l) {
         if (l && std::find(layers.begin(), layers.end(), l) == layers.end()) layers.push_back(l);
     };
-    if (ObjectKind == 58 || ObjectKind == 59 || ObjectKind == PipeKindOnePipe) add(Pipe0Layer(picture, hvlayer::OnePipePipes));
-    if (ObjectKind == PipeKindOnePipe || (ObjectKind != 58 && ObjectKind != 59)) {
+    if (ObjectKind == okSupplyPipe || ObjectKind == okReturnPipe || ObjectKind == okOnePipe)
+        add(Pipe0Layer(picture, hvlayer::OnePipePipes));
+    if (ObjectKind == okOnePipe || (ObjectKind != okSupplyPipe && ObjectKind != okReturnPipe)) {
         add(Pipe0Layer(picture, hvlayer::SupplyPipes));
         add(Pipe0Layer(picture, hvlayer::ReturnPipes));
     }
@@ -276,7 +278,7 @@ void TPrzewod0::ConnectEnd(bool start, int32_t tolerance)
     if (!c || (Pipe0IsBypass(ObjectKind) && Pipe0IsBypass(c->ObjectKind))) return;
     int32_t jx = px, jy = py;
     double ix = px, iy = py;
-    if (c->ObjectKind == PipeKindOnePipe || Pipe0IsBypass(c->ObjectKind)) {
+    if (c->ObjectKind == okOnePipe || Pipe0IsBypass(c->ObjectKind)) {
         ChooseNearerPoint16(jx, jy, c->X, c->Y, Pipe0EndX(*c), Pipe0EndY(*c));
     } else if (LineIntersection(*this, *c, ix, iy) && std::hypot(ix - px, iy - py) <= tolerance) {
         jx = static_cast<int32_t>(std::nearbyint(ix));
@@ -290,13 +292,13 @@ void TPrzewod0::ConnectEnd(bool start, int32_t tolerance)
     } else {
         return;
     }
-    if (ObjectKind == PipeKindBypassV)
+    if (ObjectKind == okBypassV)
         jx = px;
-    else if (ObjectKind == PipeKindBypassH)
+    else if (ObjectKind == okBypassH)
         jy = py;
-    else if (c->ObjectKind == PipeKindBypassV)
+    else if (c->ObjectKind == okBypassV)
         jx = c->X;
-    else if (c->ObjectKind == PipeKindBypassH)
+    else if (c->ObjectKind == okBypassH)
         jy = c->Y;
 
     v16::TConnector*& slot = start ? StartNode : EndNode;
@@ -378,7 +380,7 @@ v16::TConnector* TPrzewod0::JoinAt(v16::TConnector* node, TPrzewod0& c, int32_t&
         cSlot = joined;
         return joined;
     }
-    if ((c.ObjectKind != 58 && c.ObjectKind != 59) || c.IsLocked()) return nullptr;
+    if ((c.ObjectKind != okSupplyPipe && c.ObjectKind != okReturnPipe) || c.IsLocked()) return nullptr;
 
     // Split in the middle: the copy runs from the join point to the candidate's end.
     v16::TConnector* joined = node ? node : Pipe0NewNode(picture, jx, jy);
@@ -424,7 +426,7 @@ void TPrzewod0::AttachNearbyFittings()
         if (!layer) continue;
         LayerBoxIndex16(*layer).QueryAround(*this, tolerance + 1, near);
         for (TGraphObject16* o : near) {
-            if ((o->ObjectKind == 52 || o->ObjectKind == 103) && !o->Owner && DistanceTo(o->X, o->Y) <= tolerance)
+            if ((o->ObjectKind == okFitting || o->ObjectKind == okPlanFitting) && !o->Owner && DistanceTo(o->X, o->Y) <= tolerance)
                 AttachObject(o);
         }
     }
@@ -437,7 +439,7 @@ void TPrzewod0::ReconnectTouchingPipes()
     const auto add = [&](TLayer16* l) {
         if (l && std::find(layers.begin(), layers.end(), l) == layers.end()) layers.push_back(l);
     };
-    if (ObjectKind == 58 || ObjectKind == 59) {
+    if (ObjectKind == okSupplyPipe || ObjectKind == okReturnPipe) {
         add(Pipe0Layer(picture, hvlayer::OnePipePipes));
     } else {
         add(Pipe0Layer(picture, hvlayer::SupplyPipes));
@@ -460,15 +462,10 @@ void TPrzewod0::ReconnectTouchingPipes()
     }
     const bool saved = PipeReconnectMode;
     PipeReconnectMode = true;
-    try {
-        for (TPrzewod0* p : touching) {
-            p->StateFlags |= sfSplitMode16;
-            // A pipe that answers false is gone.
-            if (p->ConnectWithOthers()) p->StateFlags &= ~sfSplitMode16;
-        }
-    } catch (...) {
-        PipeReconnectMode = saved;
-        throw;
+    const TScopeExit finally([&] { PipeReconnectMode = saved; });
+    for (TPrzewod0* p : touching) {
+        p->StateFlags |= sfSplitMode16;
+        // A pipe that answers false is gone.
+        if (p->ConnectWithOthers()) p->StateFlags &= ~sfSplitMode16;
     }
-    PipeReconnectMode = saved;
 }

@@ -9,7 +9,6 @@
 #include "model/Dzialka.h"
 
 // Kinds of the bypasses, which never join each other.
-constexpr uint8_t PipeKindOnePipe = 72, PipeKindBypassV = 75, PipeKindBypassH = 76;
 // State bit of a pipe connecting in split mode (only around one ConnectWithOthers call).
 constexpr uint32_t sfSplitMode16 = 0x10000;
 // State bits of nodes: split off while a pipe moves, already rejoined.

@@ -363,7 +363,7 @@ void TRozdzielaczObject::RebuildOutlets()
     }
     const int32_t middle = X + RozdzRound(HalfWidth / 2.0);
     for (TGraphObject16* a : std::vector<TGraphObject16*>(Attached)) {
-        if (a->ObjectKind == v16::okLabel16 && a->Y == Y) {
+        if (a->ObjectKind == okLabel16 && a->Y == Y) {
             if (a->X == middle) continue;
             const bool dragged = a->DrawState == dsDragged16;
             if (!dragged) a->Erase();
@@ -374,7 +374,7 @@ void TRozdzielaczObject::RebuildOutlets()
         if (a->X >= X && a->X <= right) continue;
         leaveDragged(a);
         DetachObject(a);
-        if (a->ObjectKind == v16::okLabel16) {
+        if (a->ObjectKind == okLabel16) {
             RozdzFree(picture, a);
         } else {
             a->DrawState = dsNormal16;
@@ -385,7 +385,7 @@ void TRozdzielaczObject::RebuildOutlets()
     const int32_t valveY = Y + ExtentDown - RozdzValveRise;
     TGraphObject16* templ = nullptr;
     for (TGraphObject16* a : Attached)
-        if (a->ObjectKind == v16::okLabel16 && a->Y == valveY) {
+        if (a->ObjectKind == okLabel16 && a->Y == valveY) {
             templ = a;
             break;
         }
@@ -393,7 +393,7 @@ void TRozdzielaczObject::RebuildOutlets()
     for (int32_t k = 0; k < OutletCount; ++k) {
         const int32_t x = X + EndMargin + k * OutletPitch;
         const bool labelled = std::any_of(Attached.begin(), Attached.end(), [&](const TGraphObject16* a) {
-            return a->ObjectKind == v16::okLabel16 && a->X == x && a->Y == valveY;
+            return a->ObjectKind == okLabel16 && a->X == x && a->Y == valveY;
         });
         if (labelled) continue;
         TGraphObject16* copy = nullptr;

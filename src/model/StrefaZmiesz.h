@@ -11,9 +11,9 @@ class TZmieszObject;
 
 class TStrefaZmiesz : public TOdbiornik {
 public:
-    static constexpr uint8_t Kind = 70;
+    static constexpr uint8_t Kind = okMixingZone;
     // Behind the admixing variants (3 and 4).
-    static constexpr uint8_t AdmixingKind = 71;
+    static constexpr uint8_t AdmixingKind = okAdmixingZone;
 
     // The zone for the supply section that leads into a mixing system, at that mixing depth.
     TStrefaZmiesz(TDzialka* section, int32_t level);

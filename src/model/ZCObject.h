@@ -10,7 +10,6 @@
 
 class TPrzewod;
 
-enum : uint8_t { okHeatSource = 62 };
 // Kinds of heat source (the style byte).
 enum : uint8_t { hsFloorBoiler, hsWallBoiler, hsExchanger, hsPlateExchanger, hsSupplyPoint };
 

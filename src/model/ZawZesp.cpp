@@ -20,7 +20,6 @@ bool ValveSetConnecting = false;
 namespace {
 
 constexpr int32_t ZawWidth = 25;
-constexpr uint8_t ZawLabelKind = 10, ZawFittingKind = 52, ZawBypassZZKind = 77;
 
 // Groups by which the set meets its radiator.
 enum class TZawGroup { Side, Middle, Bottom, Other };
@@ -88,7 +87,7 @@ uint8_t TZawZespObject::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind
         return 2;
     }
     const uint8_t s = ObjectSubtype;
-    if (kind == OnePipeLoopPipeKind && (ZawNarrowRow(s) || (s >= 65 && s <= 68))) {
+    if (kind == okOnePipe && (ZawNarrowRow(s) || (s >= 65 && s <= 68))) {
         if (SupplyNode && ReturnNode) return 255;
         int32_t px = AX, py = AY;
         if (!SupplyNode && !ReturnNode)
@@ -98,7 +97,7 @@ uint8_t TZawZespObject::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind
         AX = px;
         return px == sx ? 1 : 2;
     }
-    return kind == ZawLabelKind ? 254 : 255;
+    return kind == okLabel16 ? 254 : 255;
 }
 
 bool TZawZespObject::GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind)
@@ -128,7 +127,7 @@ double TZawZespObject::ConnectionHeightDifference() const
 TGraphObject16* TZawZespObject::MarkAttachedFitting()
 {
     for (TGraphObject16* a : Attached)
-        if (a->ObjectKind == ZawFittingKind) {
+        if (a->ObjectKind == okFitting) {
             a->Flags |= 8;
             return a;
         }
@@ -292,13 +291,13 @@ void TZawZespObject::CheckPlacement(int32_t index)
     int32_t limit = 2;
     if (SupplyNode) {
         const auto bypasses = std::count_if(SupplyNode->Attached.begin(), SupplyNode->Attached.end(),
-                                            [](const TGraphObject16* o) { return o->ObjectKind == ZawBypassZZKind; });
+                                            [](const TGraphObject16* o) { return o->ObjectKind == okBypassZZ; });
         if (bypasses == 1) limit = 3;
         if (SupplyNode->AttachedCount() > limit) report(59128);
     }
     if (ReturnNode && ReturnNode->AttachedCount() >= limit + 1) report(59129);
-    if (SupplyNode && ReturnNode && IsOnePipeStyle() && !ZawHoldsKind(SupplyNode, OnePipeLoopPipeKind) &&
-        !ZawHoldsKind(ReturnNode, OnePipeLoopPipeKind))
+    if (SupplyNode && ReturnNode && IsOnePipeStyle() && !ZawHoldsKind(SupplyNode, okOnePipe) &&
+        !ZawHoldsKind(ReturnNode, okOnePipe))
         report(59132);
 }
 
@@ -532,7 +531,7 @@ bool TZawZespDolObject::ConnectWithOthers()
 
 uint8_t TZawZespDolObject::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
 {
-    if (kind != ZawFittingKind) return TZawZespObject::GetAnchorPosition(AX, AY, kind);
+    if (kind != okFitting) return TZawZespObject::GetAnchorPosition(AX, AY, kind);
     AX = Reversed ? X + ZawWidth - 10 : X + 10;
     AY = Y - 5 - ConnectionSpacing;
     return 0;

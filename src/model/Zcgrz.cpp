@@ -10,14 +10,14 @@
 #include "model/Przew.h"
 #include "foundation/CachedCast.h"
 
-bool IsValveSetKind(uint8_t kind) { return kind >= 55 && kind <= 57; }
+bool IsValveSetKind(uint8_t kind) { return kind >= okValveSet && kind <= okLastValveSet; }
 
 namespace {
 
 bool ZcgrzAcceptsSection(const TGraphObject16* obj, bool supply)
 {
     const uint8_t kind = obj->ObjectKind;
-    return kind == OnePipeLoopPipeKind || kind == (supply ? okSupplyPipe : okReturnPipe);
+    return kind == okOnePipe || kind == (supply ? okSupplyPipe : okReturnPipe);
 }
 
 enum class TZcgrzNodeMatch { Found, NoneStop, NotFound };
@@ -153,13 +153,13 @@ void TZCGrzObject::ShiftOnePipeConnection(uint8_t kind)
     if (kind == okSupplyPipe) {
         if (!StartNode || EndNode) return;
         TDzialka* section = GetSupplySection();
-        if (!section || section->ObjectKind != OnePipeLoopPipeKind) return;
+        if (!section || section->ObjectKind != okOnePipe) return;
         EndNode = StartNode;
         StartNode = nullptr;
     } else if (kind == okReturnPipe) {
         if (!EndNode || StartNode) return;
         TDzialka* section = GetReturnSection();
-        if (!section || section->ObjectKind != OnePipeLoopPipeKind) return;
+        if (!section || section->ObjectKind != okOnePipe) return;
         StartNode = EndNode;
         EndNode = nullptr;
     } else {

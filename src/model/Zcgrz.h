@@ -98,5 +98,3 @@ TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const
                              const std::function<int32_t(int32_t, int32_t)>& measure = {});
 // Kind codes of the valve sets that carry heat sources and receivers.
 bool IsValveSetKind(uint8_t kind);
-// Kind code of the one-pipe loop pipe, which may take either node of a receiver.
-constexpr uint8_t OnePipeLoopPipeKind = 72;

@@ -11,6 +11,7 @@
 #include "foundation/MsgBox16.h"
 #include "model/Przew.h"
 #include "platform/rtl/FormatFloat.h"
+#include "foundation/ScopeExit.h"
 
 namespace {
 // Only 3.80 files (version index 0) hold the vessel length.
@@ -311,13 +312,8 @@ void TLowLossHeaderObject::Store(TObjectStream16& s)
     // The header has no pump pressure of its own: its place carries the flow ratio.
     const double pumpPressure = dPpomp;
     dPpomp = D_PrimLowLossHeaderMInc;
-    try {
-        TSymbolSizeZmieszObject::Store(s);
-    } catch (...) {
-        dPpomp = pumpPressure;
-        throw;
-    }
-    dPpomp = pumpPressure;
+    const TScopeExit finally([&] { dPpomp = pumpPressure; });
+    TSymbolSizeZmieszObject::Store(s);
 }
 
 void TLowLossHeaderObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

@@ -118,7 +118,7 @@ private:
 class TZmieszObject : public TZmieszObject0 {
 public:
     static constexpr uint16_t ClassCode = 822;
-    static constexpr uint8_t Kind = 69;
+    static constexpr uint8_t Kind = okMixing;
     TZmieszObject();
     TZmieszObject(int32_t AX, int32_t AY);
     ~TZmieszObject() override;
@@ -347,7 +347,7 @@ protected:
 class TLowLossHeaderObject : public TSymbolSizeZmieszObject {
 public:
     static constexpr uint16_t ClassCode = 869;
-    static constexpr uint8_t Kind = 79;
+    static constexpr uint8_t Kind = okLowLossHeader;
     TLowLossHeaderObject();
     TLowLossHeaderObject(int32_t AX, int32_t AY);
 
@@ -381,7 +381,7 @@ protected:
 class THeatBufferObject : public TSymbolSizeZmieszObject {
 public:
     static constexpr uint16_t ClassCode = 870;
-    static constexpr uint8_t Kind = 80;
+    static constexpr uint8_t Kind = okHeatBuffer;
     THeatBufferObject();
     THeatBufferObject(int32_t AX, int32_t AY);
 
@@ -425,7 +425,7 @@ extern double CalcAllStationPipeVolume;
 class TPumpModuleObject : public TSymbolZmieszObject {
 public:
     static constexpr uint16_t ClassCode = 871;
-    static constexpr uint8_t Kind = 81;
+    static constexpr uint8_t Kind = okPumpModule;
     TPumpModuleObject();
     TPumpModuleObject(int32_t AX, int32_t AY);
 

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr uint8_t ZmCalcElementKind = 75;
-constexpr uint8_t ZmCalcPumpModuleKind = 81;
 // Mark of a mixing module inside a flat station: its connections are the station's.
 constexpr uint32_t ZmCalcInStation = 0x8000000;
 // The mixing iteration stops after this many passes even when it has not settled.
@@ -103,7 +102,7 @@ void TZmieszObject::CheckData()
     dPpomp = D_dPpump;
     TZmiesz = TZmieszDane;
     TErrors& errors = Errors16();
-    if (IsMixing() && ObjectKind != ZmCalcPumpModuleKind) {
+    if (IsMixing() && ObjectKind != okPumpModule) {
         const TDOgol* general = ZmCalcGeneral();
         if (TZmiesz == EmptyReal) {
             errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgNoMixingTemperature);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint8_t ZmFitPumpModuleKind = 81;
-
 // Frees a fitting of the system; it leaves its layer and the system on its way out.
 void ZmFitFree(TGraphObject16*& fitting)
 {
@@ -105,8 +103,8 @@ void TZmieszObject::SetupFittings(bool repair, int32_t width)
         if (created) ZmFitFree(SecondValve);
         break;
     case 7: case 8:
-        if (Valve && (Valve->ObjectSubtype != 0 || ObjectKind == ZmFitPumpModuleKind)) ZmFitFree(Valve);
-        if (!Valve && ObjectKind != ZmFitPumpModuleKind) newValve(Valve, 0, 6, atPoint(6));
+        if (Valve && (Valve->ObjectSubtype != 0 || ObjectKind == okPumpModule)) ZmFitFree(Valve);
+        if (!Valve && ObjectKind != okPumpModule) newValve(Valve, 0, 6, atPoint(6));
         ZmFitFree(SecondValve);
         break;
     case 16:

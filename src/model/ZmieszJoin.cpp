@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint8_t ZmJoinOnePipeKind = 72;
-
 double ZmJoinDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     return std::hypot(static_cast<double>(x1) - x2, static_cast<double>(y1) - y2);
@@ -38,7 +36,7 @@ void ZmJoinFreeNode(v16::TConnector* node)
 
 bool TPrzewod::JoinMixingSystem(TZmieszObject0& system, bool start)
 {
-    if (ObjectKind == ZmJoinOnePipeKind || (start ? StartNode : EndNode)) return false;
+    if (ObjectKind == okOnePipe || (start ? StartNode : EndNode)) return false;
     int32_t ax = start ? X : AddCoord16(X, DX), ay = start ? Y : AddCoord16(Y, DY);
     const uint8_t n = system.AnchorConnector(ax, ay, ObjectKind);
     if (n < 1 || n > 4) return false;

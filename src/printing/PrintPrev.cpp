@@ -20,6 +20,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
 #include "printing/PicturePlotData.h"
+#include "foundation/ScopeExit.h"
 
 namespace {
 
@@ -482,13 +483,8 @@ void TPlotPrev0::Paint()
             // The extent of the printable objects, as the plot takes it.
             const bool printing = EnginePrinting;
             EnginePrinting = true;
-            try {
-                data->UpdatePictureExtent(data->GetPictureIndex());
-            } catch (...) {
-                EnginePrinting = printing;
-                throw;
-            }
-            EnginePrinting = printing;
+            const TScopeExit finally([&] { EnginePrinting = printing; });
+            data->UpdatePictureExtent(data->GetPictureIndex());
         }
         try {
             lay->UpdateFromPrinter();

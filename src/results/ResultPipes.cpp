@@ -111,7 +111,7 @@ void TWOnePipeOdb::GetResultTableLine(int32_t line, std::string& text)
     // Radiators and other receivers give their circuit lines, pipes their result lines.
     if (auto* pipe = dynamic_cast<TPrzewod*>(m))
         pipe->GetLineText(offset, text);
-    else if (auto* receiver = dynamic_cast<TOdbiornik*>(m); receiver && (m->ObjectKind == 60 || m->ObjectKind == 61))
+    else if (auto* receiver = dynamic_cast<TOdbiornik*>(m); receiver && (m->ObjectKind == okRadiator || m->ObjectKind == okOtherReceiver))
         receiver->GetResultTableLine(offset, text);
     else
         m->GetText(offset, 0, text);

@@ -32,7 +32,7 @@ bool OnMixingSystem(const TGraphObject16* owner)
 {
     if (!owner) return false;
     const uint8_t k = owner->ObjectKind;
-    return k == 69 || k == 79 || k == 80 || k == 81;
+    return k == okMixing || k == okLowLossHeader || k == okHeatBuffer || k == okPumpModule;
 }
 
 // Kv in 7 characters: 3 decimals below 1000, none from there on.

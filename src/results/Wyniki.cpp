@@ -149,20 +149,20 @@ void TWyniki::DistributeEquipment()
     });
     visit(hvlayer::MixingSystems, [](TGraphObject16* o) {
         switch (o->ObjectKind) {
-        case 79:
+        case okLowLossHeader:
             if (auto* h = dynamic_cast<TWLowLossHeaderObject*>(o)) DM_ResLowLossHeader.Add(h);
             break;
-        case 80:
+        case okHeatBuffer:
             if (auto* b = dynamic_cast<TWHeatBufferObject*>(o)) DM_ResHeatBuffer.Add(b);
             break;
-        case 81:
+        case okPumpModule:
             if (auto* m = dynamic_cast<TWPumpModuleObject*>(o)) DM_ResPumpModule.Add(m);
             break;
         default: break;
         }
     });
     visit(hvlayer::OtherReceivers, [](TGraphObject16* o) {
-        auto* station = o->ObjectKind == 73 ? dynamic_cast<TWFlatStation*>(o) : nullptr;
+        auto* station = o->ObjectKind == okFlatStation ? dynamic_cast<TWFlatStation*>(o) : nullptr;
         if (station)
             DM_ResFlatStation.Add(station);
         else if (DM_ResOtherReceivers)

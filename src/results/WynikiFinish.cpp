@@ -43,7 +43,10 @@ void WynikiForEach(THvVectPicture& picture, const char* layerName, F&& routine)
     for (int32_t i = 0; i < layer->Count(); ++i) routine(layer->At(i));
 }
 
-bool WynikiIsMixingKind(uint8_t kind) { return kind == 69 || kind == 79 || kind == 80 || kind == 81; }
+bool WynikiIsMixingKind(uint8_t kind)
+{
+    return kind == okMixing || kind == okLowLossHeader || kind == okHeatBuffer || kind == okPumpModule;
+}
 
 // Every pipe of the root's kind below the root, each once, parents before children; rings in a
 // damaged file end where a section comes round again.

@@ -17,6 +17,7 @@
 #include "tables/TabEdit16.h"
 #include "tables/TabError16.h"
 #include "tables/TabGrid16.h"
+#include "foundation/ScopeExit.h"
 
 ETabError::ETabError(int32_t messageId) : Exception(LoadResStr16(messageId)), MessageId(messageId) {}
 
@@ -640,13 +641,10 @@ bool TTab16::StoreEditor()
     const TTabCell16* c = Cell(FCur.Col);
     bool ok = true;
     FEditorAllowed = false;
-    try {
+    {
+        const TScopeExit finally([&] { FEditorAllowed = true; });
         if (!c || c->Kind != U'-') ok = PutCellText(FCur.Row, FCur.Col, text);
-    } catch (...) {
-        FEditorAllowed = true;
-        throw;
     }
-    FEditorAllowed = true;
     if (!FEditor) return ok;
     if (!ok) {
         if (OnMakeVisible) OnMakeVisible(this);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
@@ -307,16 +308,11 @@ void TUndo::Undo(TTab16& Window)
     if (FSteps.empty()) return;
     FUndoing = true;
     TWaitCursor wait;
-    try {
-        Window.HideEditor();
-        std::unique_ptr<TUndoItem> step = std::move(FSteps.front());
-        FSteps.erase(FSteps.begin());
-        step->Undo(Window);
-    } catch (...) {
-        FUndoing = false;
-        throw;
-    }
-    FUndoing = false;
+    const TScopeExit finally([&] { FUndoing = false; });
+    Window.HideEditor();
+    std::unique_ptr<TUndoItem> step = std::move(FSteps.front());
+    FSteps.erase(FSteps.begin());
+    step->Undo(Window);
 }
 
 } // namespace v16

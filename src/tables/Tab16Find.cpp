@@ -3,6 +3,7 @@
 
 #include "foundation/FindRepl.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -212,13 +213,10 @@ void TTab16::FindNextCommand()
         FEditor->SetCaret(a);
     }
     bool found = false;
-    try {
+    {
+        const TScopeExit finally([&] { e.FromCaret = savedFromCaret; });
         found = FindNext();
-    } catch (...) {
-        e.FromCaret = savedFromCaret;
-        throw;
     }
-    e.FromCaret = savedFromCaret;
     if (!found) {
         if (e.ReplaceMode) ShowErrorFmtId(50549, {e.SearchText});
         return;

@@ -4,6 +4,7 @@
 #include "controls/CommandMessages.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -86,14 +87,11 @@ void TTab16::HelpKey()
     FEditorAllowed = false;
     bool show = true;
     std::string text;
-    try {
+    {
+        const TScopeExit finally([&] { FEditorAllowed = true; });
         const std::string current = FEditor ? FEditor->GetText() : Utf8Encode(CellText(FCur.Col));
         text = FTabData->CellHelp(FEditor, FCur.Row, show, current, FCur.Col);
-    } catch (...) {
-        FEditorAllowed = true;
-        throw;
     }
-    FEditorAllowed = true;
     if (!text.empty() && FEditor) {
         HideEditor();
         ShowEditor();

@@ -15,6 +15,7 @@
 #include "tables/Tab.h"
 #include "tables/TabUndo.h"
 #include "tables/TabViewFormat.h"
+#include "foundation/ScopeExit.h"
 
 namespace {
 
@@ -485,13 +486,10 @@ bool TCustomTabData::DoInsRow(int32_t Row)
     if (DisableInsRow || !OnInsRow) return false;
     bool ok = true;
     FRowEvent = true;
-    try {
+    {
+        const TScopeExit finally([&] { FRowEvent = false; });
         OnInsRow(this, Row, ok);
-    } catch (...) {
-        FRowEvent = false;
-        throw;
     }
-    FRowEvent = false;
     return ok;
 }
 
@@ -500,13 +498,10 @@ bool TCustomTabData::DoDelRow(int32_t Row)
     if (!OnDelRow) return false;
     bool ok = true;
     FRowEvent = true;
-    try {
+    {
+        const TScopeExit finally([&] { FRowEvent = false; });
         OnDelRow(this, Row, ok);
-    } catch (...) {
-        FRowEvent = false;
-        throw;
     }
-    FRowEvent = false;
     return ok;
 }
 

@@ -28,6 +28,7 @@
 #include "tables/Tab.h"
 #include "tables/TabCursors.h"
 #include "tables/TabData.h"
+#include "foundation/ScopeExit.h"
 
 namespace {
 
@@ -402,13 +403,8 @@ void TTabEdit::FocusLost(TWinControl* To)
         if (!ok) {
             const bool saved = MessagesEnabled;
             MessagesEnabled = false;
-            try {
-                ok = FTab->EndEdit(true);
-            } catch (...) {
-                MessagesEnabled = saved;
-                throw;
-            }
-            MessagesEnabled = saved;
+            const TScopeExit finally([&] { MessagesEnabled = saved; });
+            ok = FTab->EndEdit(true);
         }
         if (ok) {
             if (FTab->GetEditor() != this) return;
@@ -695,20 +691,13 @@ void TTabEdit::SpinAction(bool Up)
     TCustomTabData* data = FTab->GetTabData();
     if (!data) return;
     FInButtonAction = true;
-    try {
-        const int32_t col = FTab->ToDataColumn(FTab->FCursor.X);
-        if (Up)
-            data->CellUpButton(this, FTab->FCursor.Y, col, GetLeft(), GetTop(), GetWidth(), GetHeight(), GetControlText());
-        else
-            data->CellDownButton(this, FTab->FCursor.Y, col, GetLeft(), GetTop(), GetWidth(), GetHeight(),
-                                 GetControlText());
-    } catch (...) {
-        FInButtonAction = false;
-        FMouseSelecting = false;
-        throw;
-    }
-    FInButtonAction = false;
-    FMouseSelecting = false;
+    const TScopeExit finally([&] { FInButtonAction = false; FMouseSelecting = false; });
+    const int32_t col = FTab->ToDataColumn(FTab->FCursor.X);
+    if (Up)
+        data->CellUpButton(this, FTab->FCursor.Y, col, GetLeft(), GetTop(), GetWidth(), GetHeight(), GetControlText());
+    else
+        data->CellDownButton(this, FTab->FCursor.Y, col, GetLeft(), GetTop(), GetWidth(), GetHeight(),
+                             GetControlText());
 }
 
 void TTabEdit::PullDown()
@@ -719,16 +708,9 @@ void TTabEdit::PullDown()
     FInPullDown = true;
     // The pull-down opens under the editor, in screen coordinates.
     const TPoint at = ClientToScreen(TPoint{0, 0});
-    try {
-        data->CellPullDown(this, FTab->FCursor.Y, FTab->ToDataColumn(FTab->FCursor.X), at.X, at.Y, GetWidth(),
-                           GetHeight(), GetControlText());
-    } catch (...) {
-        FInButtonAction = false;
-        FMouseSelecting = false;
-        throw;
-    }
-    FInButtonAction = false;
-    FMouseSelecting = false;
+    const TScopeExit finally([&] { FInButtonAction = false; FMouseSelecting = false; });
+    data->CellPullDown(this, FTab->FCursor.Y, FTab->ToDataColumn(FTab->FCursor.X), at.X, at.Y, GetWidth(),
+                       GetHeight(), GetControlText());
 }
 
 void TTabEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

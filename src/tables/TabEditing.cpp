@@ -5,6 +5,7 @@
 #include "catalog/CustomCat.h"
 #include "controls/CommandMessages.h"
 #include "foundation/MsgBox.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
@@ -67,7 +68,8 @@ void TTab::ShowEditor()
         if (FEditAllowed && GetVisible() && !FLineText.empty() && GetEnabled() && FTabData && GetRowCount() > 0 &&
             rowShown && !HasBlockSelection() && !FEditorBusy) {
             FEditorBusy = true;
-            try {
+            {
+                const TScopeExit finally([&] { FEditorBusy = false; });
                 if (FEditor && FEditor->GetCell() != FCursor) HideEditor();
                 if (!FEditor) {
                     FCursor.Y = std::clamp(FCursor.Y, 0, GetRowCount() - 1);
@@ -108,11 +110,7 @@ void TTab::ShowEditor()
                 }
                 FEditor->SetVisible(true);
                 if (FEditor->CanFocus() && Showing()) FEditor->SetFocus();
-            } catch (...) {
-                FEditorBusy = false;
-                throw;
             }
-            FEditorBusy = false;
             TFontWindow::Update();
         }
     }
@@ -156,7 +154,8 @@ bool TTab::EndEdit(bool)
     std::unique_ptr<TUndoItem> step;
     FEditAllowed = false;
     bool ok = true;
-    try {
+    {
+        const TScopeExit finally([&] { FEditAllowed = true; });
         FCursor.X = std::max(0, FCursor.X);
         LoadLine(FCursor.Y);
         const char32_t k = CellKind(FCursor.X);
@@ -165,11 +164,7 @@ bool TTab::EndEdit(bool)
             if (modified && !FEditor->TextAccepted()) step = std::make_unique<TUndoCell>(*this);
             ok = PutCellText(FCursor.Y, FCursor.X, false, StripTextMarkup(FEditor->GetControlText()));
         }
-    } catch (...) {
-        FEditAllowed = true;
-        throw;
     }
-    FEditAllowed = true;
     if (ok && step) PushUndo(std::move(step));
     if (!FEditor) return ok;
     FEditor->SetCommitted(ok);
@@ -234,15 +229,12 @@ void TTab::InsertRowCommand()
     if (HandleAllocated()) TFontWindow::Update();
     const uint8_t saved = FTabData->MultiOperationFlags;
     FTabData->MultiOperationFlags = TabEditingInsertBulk;
-    try {
+    {
+        const TScopeExit finally([&] { FTabData->MultiOperationFlags = saved; });
         if (InsertRowAt(FCursor.Y) && HandleAllocated())
             ScrollWindow(this, 0, LineHeight,
                          TRect{0, GetRowTop(FCursor.Y), (XPage + 1) * CharWidth, ClientHeight()});
-    } catch (...) {
-        FTabData->MultiOperationFlags = saved;
-        throw;
     }
-    FTabData->MultiOperationFlags = saved;
     InvalidateRow(FCursor.Y + 1);
     UpdateAfterMove(true, true, false);
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "foundation/MsgBox.h"
+#include "foundation/ScopeExit.h"
 #include "platform/gui/Graphics.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
@@ -108,13 +109,8 @@ void TCustomTabData::NotifyRowsChanged(bool Post)
         if (Post && tab->HasEditor()) {
             const bool saved = MessagesEnabled;
             MessagesEnabled = false;
-            try {
-                tab->EndEdit(true);
-            } catch (...) {
-                MessagesEnabled = saved;
-                throw;
-            }
-            MessagesEnabled = saved;
+            const TScopeExit finally([&] { MessagesEnabled = saved; });
+            tab->EndEdit(true);
         }
         tab->HideEditor();
     }

@@ -18,6 +18,7 @@
 #include "tables/Tab.h"
 #include "tables/TabEdit.h"
 #include "tables/TabViewFormat.h"
+#include "foundation/ScopeExit.h"
 
 namespace {
 
@@ -261,13 +262,8 @@ void TCustomDBTabData::RecordChanged()
 {
     if (FInRecordChanged || HasState(csLoading) || !FHeaderRecord) return;
     FInRecordChanged = true;
-    try {
-        FormatChanged(11);
-    } catch (...) {
-        FInRecordChanged = false;
-        throw;
-    }
-    FInRecordChanged = false;
+    const TScopeExit finally([&] { FInRecordChanged = false; });
+    FormatChanged(11);
 }
 
 void TCustomDBTabData::FormatChanged(uint8_t Kind)

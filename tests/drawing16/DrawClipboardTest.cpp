@@ -14,7 +14,7 @@ namespace {
 class ClipNoRectPicture16 : public TVectPicture16 {
 public:
     using TVectPicture16::TVectPicture16;
-    bool AcceptsObject(TGraphObject16* obj) override { return obj->ObjectKind != v16::okRectangle; }
+    bool AcceptsObject(TGraphObject16* obj) override { return obj->ObjectKind != okRectangle; }
 };
 
 TUpdateRegion16 ClipBoundsOf(const std::vector<TGraphObject16*>& objects)
@@ -214,7 +214,7 @@ TEST_F(DrawClip16, RefusedObjectsAreLeftOutAndReportedOnce)
     TBoxRecorder16 boxes;
     PasteOther(100, 200);
     ASSERT_EQ(OtherLayer->Count(), 1);
-    EXPECT_EQ(OtherLayer->At(0)->ObjectKind, v16::okLine);
+    EXPECT_EQ(OtherLayer->At(0)->ObjectKind, okLine);
     EXPECT_EQ(Other->GroupsLayer->Count(), 0) << "a group without a member copy is not made";
     ASSERT_EQ(TBoxRecorder16::Shown().size(), 1u);
     EXPECT_EQ(TBoxRecorder16::Shown()[0].Text, LoadResStr16(52000));

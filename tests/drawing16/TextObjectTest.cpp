@@ -314,7 +314,7 @@ TEST(TextObjectRecords16, RecordWithItsShortString)
     auto* read = dynamic_cast<TTextObject*>(back.get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Text, "Тест");
-    EXPECT_EQ(read->ObjectKind, v16::okText16);
+    EXPECT_EQ(read->ObjectKind, okText16);
     // Offset from the stored extent by the alignment.
     EXPECT_EQ(read->Offset, -10);
 

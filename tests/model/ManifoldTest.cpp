@@ -53,7 +53,7 @@ protected:
     {
         std::vector<TGraphObject16*> labels;
         for (TGraphObject16* a : m.Attached)
-            if (a->ObjectKind == v16::okLabel16) labels.push_back(a);
+            if (a->ObjectKind == okLabel16) labels.push_back(a);
         std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->X < b->X; });
         return labels;
     }

@@ -119,7 +119,7 @@ TEST(NetworkRecords, BaseRecordsByteByByte)
         NetExpectSameSection(*written, *read);
         EXPECT_EQ(read->StartNode, nullptr);
         EXPECT_EQ(read->EndNode, nullptr);
-        EXPECT_EQ(read->ObjectKind, v16::okLine);
+        EXPECT_EQ(read->ObjectKind, okLine);
     }
 }
 

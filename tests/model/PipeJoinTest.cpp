@@ -529,7 +529,7 @@ TEST_F(PipeJoin, PipesJoinTheConnectionsOfValveSetsMixingSystemsAndFlatStations)
     const TCase cases[] = {
         {"valve set, supply pipe", [&] { return valveSet(17, true); }, okSupplyPipe},
         {"valve set, return pipe", [&] { return valveSet(17, false); }, okReturnPipe},
-        {"one-pipe valve set, one-pipe pipe at its return side", [&] { return valveSet(65, false); }, PipeKindOnePipe},
+        {"one-pipe valve set, one-pipe pipe at its return side", [&] { return valveSet(65, false); }, okOnePipe},
         {"mixing system, supply connector", [&] { return mixing(1); }, okSupplyPipe},
         {"mixing system, return connector", [&] { return mixing(3); }, okReturnPipe},
         {"flat station, first supply", [&] { return station(1); }, okSupplyPipe},
@@ -561,7 +561,7 @@ TEST_F(PipeJoin, PipesJoinTheConnectionsOfValveSetsMixingSystemsAndFlatStations)
         EXPECT_EQ(pipe->EndNode, nullptr);
 
         // A second pipe there joins the node, and the target only once.
-        if (c.Kind == PipeKindOnePipe) continue;
+        if (c.Kind == okOnePipe) continue;
         const TJoinSegment up{t.X + 1, t.Y - 1, t.X + 1, t.Y - 150};
         TPrzewod* second = c.Kind == okSupplyPipe
                                ? static_cast<TPrzewod*>(AddPipe<TPrzewodZ>(up))

@@ -11,11 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/gui/DeviceContextInternal.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 
@@ -113,7 +112,7 @@ struct TPrinter::TImpl {
     TPageGeometry Geometry;
     TPaintBuffer Page;                   // the surface of the page's canvas
     TPaintBuffer Info;                   // the device context between jobs (no pixels)
-    std::string PartFile;                // the file under way, renamed over the job's file at its end
+    std::unique_ptr<TAtomicFile> Part;   // the file under way, renamed over the job's file at its end
 };
 
 TPrinter::TPrinter() : FImpl(std::make_unique<TImpl>()), FCanvas(std::make_unique<TCanvas>())
@@ -234,11 +233,13 @@ void TPrinter::BeginDoc()
         Pages.clear();
     } else {
         // A file job writes beside its file: a job that fails or prints nothing leaves what was there.
-        FImpl->PartFile = FileName.empty() ? std::string() : FileName + ".part";
-        auto device = OpenDevice(FImpl->PartFile, FPaperWidthMm, FPaperHeightMm, FOrientation, FResolution);
+        if (!FileName.empty())
+            FImpl->Part = std::make_unique<TAtomicFile>(FileName, TAtomicFileOptions{FileName + ".part"});
+        auto device = OpenDevice(FImpl->Part ? FImpl->Part->TempName() : std::string(), FPaperWidthMm, FPaperHeightMm,
+                                 FOrientation, FResolution);
         device->setDocName(QString::fromStdString(Title));
         if (!FImpl->Page.Painter->begin(device.get())) {
-            FImpl->PartFile.clear();
+            FImpl->Part.reset();
             throw EPrinter(LoadStr(SInvalidPrinter));
         }
         FImpl->Page.Device = device.get();
@@ -303,12 +304,9 @@ void TPrinter::EndDoc()
     FImpl->Page.Device = nullptr;
     FImpl->Device.reset();
     FPrinting = false;
-    if (!FImpl->PartFile.empty()) {
-        std::error_code error;
-        if (ok) std::filesystem::rename(FImpl->PartFile, FileName, error);
-        if (!ok || error) std::filesystem::remove(FImpl->PartFile, error);
-        ok = ok && !error;
-        FImpl->PartFile.clear();
+    if (FImpl->Part) {
+        ok = ok && FImpl->Part->Commit() == 0;
+        FImpl->Part.reset();
     }
     if (!ok) throw EPrinter(LoadStr(SPrintFailed));
 }
@@ -324,11 +322,7 @@ void TPrinter::Abort()
     b.Device = nullptr;
     FImpl->Recording.reset();
     FImpl->Device.reset();
-    if (!FImpl->PartFile.empty()) {
-        std::error_code error;
-        std::filesystem::remove(FImpl->PartFile, error);
-        FImpl->PartFile.clear();
-    }
+    FImpl->Part.reset();
     FPrinting = false;
     FAborted = true;
 }

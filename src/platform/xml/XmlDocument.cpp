@@ -6,11 +6,10 @@
 #include <QXmlStreamWriter>
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Streams.h"
@@ -220,24 +219,6 @@ void TXmlDocument::SaveToStream(TStream& stream) const
 
 void TXmlDocument::SaveToFile(const std::string& fileName) const
 {
-    const std::string s = SaveToString();
-    const std::string tmp = fileName + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) throw EXmlError(FileErrorText(SFCreateErrorEx, tmp, errno ? errno : EIO));
-        f.write(s.data(), static_cast<std::streamsize>(s.size()));
-        f.flush();
-        if (!f) {
-            const int err = errno ? errno : EIO;
-            f.close();
-            std::remove(tmp.c_str());
-            throw EXmlError(FileErrorText(SFWriteErrorEx, tmp, err));
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, fileName, ec);
-    if (ec) {
-        std::remove(tmp.c_str());
-        throw EXmlError(FileErrorText(SFWriteErrorEx, fileName, ec.value()));
-    }
+    if (const int error = WriteFileAtomic(fileName, SaveToString()))
+        throw EXmlError(FileErrorText(SFWriteErrorEx, fileName, error));
 }
