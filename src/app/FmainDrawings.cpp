@@ -40,7 +40,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "printing/DXFExport.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"

@@ -14,7 +14,7 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/rtl/SysUtils.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "results/ResultCompare.h"
 #include "results/ResultFormats.h"
 #include "calc/Obieg.h"

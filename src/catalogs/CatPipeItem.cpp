@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "calc/ErrorsWriter.h"
-#include "calc/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPipes.h"
@@ -14,6 +13,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Formatting.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/UndoBase.h"

@@ -1,7 +1,7 @@
 #include "foundation/LinesItem.h"
 
 #include "datafw/DMSystem.h"
-#include "datafw/DatModel.h"
+#include "foundation/DatModel.h"
 #include "datafw/LookUp.h"
 #include "platform/rtl/Format.h"
 #include "foundation/SharedUtils.h"

@@ -16,7 +16,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "results/DMHv16_32Server.h"
 
 namespace {

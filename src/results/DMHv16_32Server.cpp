@@ -48,7 +48,7 @@
 #include "results/FPrintPrevHv.h"
 #include "results/DMResAddMatItems.h"
 #include "results/DMResEquipment.h"
-#include "results/Object16To32Stream.h"
+#include "foundation/Object16To32Stream.h"
 #include "results/ResultWindows.h"
 #include "results/Wyniki.h"
 #include "tables/Tab16.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/HeatCarrier.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/Symbols16.h"
 #include "model/ArmAkces.h"
 

@@ -30,7 +30,7 @@
 #include "model/Zmiesz.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "results/DMResAddMatItems.h"
 #include "results/DMResEquipment.h"
 #include "results/ResultWindows.h"

@@ -37,7 +37,7 @@
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "calc/FListaBledow.h"
 #include "model/DocumentForms.h"
 #include "platform/gui/FileDialogs.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/ErrorsWriter.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatPipeItem.h"

@@ -22,7 +22,7 @@
 #include "platform/gui/Gauges.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 
 namespace {
 

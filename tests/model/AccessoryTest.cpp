@@ -19,7 +19,7 @@
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "results/WPompa.h"
 #include "DxfText.h"
 #include "RiserFixture.h"

@@ -21,7 +21,7 @@
 #include "model/OdbInny.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "printing/DXFExport.h"
 #include "RadiatorFixture.h"
 

@@ -27,7 +27,7 @@
 #include "model/Zmiesz.h"
 #include "results/DMResAddMatItems.h"
 #include "results/DMResEquipment.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "results/ResultWindows.h"
 #include "results/WObieg.h"
 #include "results/WOgol.h"

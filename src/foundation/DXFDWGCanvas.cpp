@@ -1,4 +1,4 @@
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 #include "platform/rtl/Utf8.h"
 

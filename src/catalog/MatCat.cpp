@@ -1,4 +1,4 @@
-#include "catalogs/MatCat.h"
+#include "catalog/MatCat.h"
 
 #include <memory>
 

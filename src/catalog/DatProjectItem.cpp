@@ -1,4 +1,4 @@
-#include "model/DatProjectItem.h"
+#include "catalog/DatProjectItem.h"
 
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"

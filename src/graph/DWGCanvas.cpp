@@ -1,10 +1,11 @@
-#include "printing/DWGCanvas.h"
+#include "graph/DWGCanvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 
+#include "drawing16/DXFCanvas.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "graph/EngineDrawing.h"
@@ -15,7 +16,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Utf8.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

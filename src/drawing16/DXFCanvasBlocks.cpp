@@ -5,9 +5,9 @@
 #include <map>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 std::map<std::string, TDXFBlockWriter>& DXFBlockWriters()

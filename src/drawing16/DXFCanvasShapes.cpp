@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "foundation/Real48.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 using TDxfPoints = std::vector<std::pair<double, double>>;

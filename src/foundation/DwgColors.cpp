@@ -1,4 +1,4 @@
-#include "graph/DwgColors.h"
+#include "foundation/DwgColors.h"
 
 #include <cmath>
 

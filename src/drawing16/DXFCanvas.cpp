@@ -1,4 +1,4 @@
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "results/Object16To32Stream.h"
+#include "foundation/Object16To32Stream.h"
 
 #include "foundation/ObjStream16.h"
 

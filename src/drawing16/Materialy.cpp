@@ -1,4 +1,4 @@
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 class TCatBlockItem;
 class TDXFCanvas;

@@ -1,8 +1,8 @@
 #include "drawing16/Layer16.h"
+#include "drawing16/Materialy.h"
 #include "drawing16/PictureKatItems.h"
 #include "drawing16/SysGroupObject.h"
 #include "drawing16/VectPicture16.h"
-#include "results/Materialy.h"
 
 void TMaterialy::AddSysGroups(TVectPicture16& picture)
 {

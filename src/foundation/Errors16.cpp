@@ -1,4 +1,4 @@
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 
 #include "foundation/ErrorItem16.h"
 #include "foundation/FileRoutines.h"

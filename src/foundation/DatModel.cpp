@@ -1,4 +1,4 @@
-#include "datafw/DatModel.h"
+#include "foundation/DatModel.h"
 
 TCustomDatModel::TCustomDatModel(TObjectStream& S, const TDataReader& Reader) : TLinesItem(S)
 {

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "drawing16/DXFCanvas.h"
 #include "geometry/Geometry.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Metafile.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

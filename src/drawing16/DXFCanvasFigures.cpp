@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 
 void TDXFCanvas::Rectangle(const std::string& layer, double x1, double y1, double x2, double y2)
 {

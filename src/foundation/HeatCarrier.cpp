@@ -1,4 +1,4 @@
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 
 #include <bit>
 #include <cstddef>
