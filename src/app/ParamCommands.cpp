@@ -1,10 +1,10 @@
 #include "app/ParamCommands.h"
 
 #include "app/Config.h"
-#include "app/Edition.h"
 #include "app/FProgConfig.h"
 #include "app/FileKindDialogs.h"
 #include "app/Fmain.h"
+#include "catalogs/Edition.h"
 #include "platform/rtl/Files.h"
 
 std::string ParamsFileName;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/DMAction.h"
-#include "app/DMFirms.h"
+#include "foundation/DMFirms.h"
 #include "foundation/DMGlyphs.h"
 #include "controls/DMPopupMenus.h"
 #include "datafw/DMSystem.h"

@@ -7,7 +7,7 @@
 
 #include "FormSteps.h"
 #include "app/Config.h"
-#include "app/Edition.h"
+#include "catalogs/Edition.h"
 #include "controls/DMPopupMenus.h"
 #include "app/DrawingsFrame.h"
 #include "app/Fmain.h"

@@ -1,4 +1,4 @@
-#include "autoupdate/UpdateCommands.h"
+#include "app/UpdateCommands.h"
 
 #include <exception>
 

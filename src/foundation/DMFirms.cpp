@@ -1,4 +1,4 @@
-#include "app/DMFirms.h"
+#include "foundation/DMFirms.h"
 
 #include "foundation/EmptyValues.h"
 

@@ -1,8 +1,8 @@
-#include "app/Edition.h"
+#include "catalogs/Edition.h"
 
 #include <string>
 
-#include "app/DMFirms.h"
+#include "foundation/DMFirms.h"
 #include "foundation/DMLanguages.h"
 #include "catalogs/EquipmentData.h"
 #include "foundation/EmptyValues.h"

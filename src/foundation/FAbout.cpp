@@ -1,4 +1,4 @@
-#include "app/FAbout.h"
+#include "foundation/FAbout.h"
 
 #include "foundation/MsgTitles.h"
 #include "foundation/Internet.h"
