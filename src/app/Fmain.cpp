@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "app/DMCatMessages.h"
 #include "app/DMAction.h"
 #include "app/DataCommands.h"

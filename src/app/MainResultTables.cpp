@@ -41,7 +41,7 @@
 #include "foundation/Utils16.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "results/Wyniki.h"
 #include "tables/Tab16.h"
 

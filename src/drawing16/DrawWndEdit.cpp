@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Config.h"
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
@@ -15,6 +14,7 @@
 #include "foundation/MsgBox16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
+#include "printing/Config.h"
 
 namespace {
 

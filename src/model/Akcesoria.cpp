@@ -18,7 +18,7 @@
 #include "foundation/Utils16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 
 TGraphObject16* MainPumpPipe = nullptr;
 

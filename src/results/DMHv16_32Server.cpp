@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "calc/ShownResults.h"
 #include "calc/DMErrors.h"
 #include "catalog/DMCatProducers.h"

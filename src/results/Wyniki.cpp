@@ -35,7 +35,7 @@
 #include "results/DMResEquipment.h"
 #include "results/ResultWindows.h"
 #include "results/WArm.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
 

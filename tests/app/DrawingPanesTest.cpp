@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/DataWindowFixture.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
@@ -39,6 +38,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/RtlMath.h"
+#include "printing/Config.h"
 #include "tables/Tab16.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "app/MainDataTables.h"
 #include "app/MainResultTables.h"
 #include "catalogs/EquipmentData.h"
@@ -21,7 +21,7 @@
 #include "results/ResultPipes.h"
 #include "results/WGrzejnik.h"
 #include "results/WPom.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "catalog16/Dzt0.h"
 #include "results/WNast.h"
 #include "results/WObieg.h"
@@ -44,7 +44,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Exceptions.h"
 #include "results/Wyniki.h"
-#include "app/PullDownSBtnRes.h"
+#include "model/PullDownSBtnRes.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"

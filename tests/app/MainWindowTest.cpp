@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FormSteps.h"
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "catalogs/Edition.h"
 #include "controls/DMPopupMenus.h"
 #include "app/DrawingsFrame.h"

@@ -46,7 +46,7 @@
 #include "results/DMHv16_32Server.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "results/Wyniki.h"
 
 namespace fs = std::filesystem;

@@ -20,7 +20,7 @@
 #include "model/Zmiesz.h"
 #include "platform/gui/Graphics.h"
 #include "drawing16/DXFCanvas.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "DxfText.h"
 #include "RiserFixture.h"
 

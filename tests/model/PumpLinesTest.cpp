@@ -7,7 +7,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/HeatCarrier.h"
 #include "foundation/Symbols16.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "results/ResultWindows.h"
 #include "results/WObieg.h"
 #include "results/WOgol.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "results/Wyniki.h"
 
 namespace {

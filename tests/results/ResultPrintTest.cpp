@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "controls/DMPopupMenus.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "foundation/FGlyphs.h"
-#include "app/PullDownPickers.h"
-#include "app/PullDownSBtnRes.h"
+#include "model/PullDownPickers.h"
+#include "model/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"

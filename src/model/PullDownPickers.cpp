@@ -1,4 +1,4 @@
-#include "app/PullDownPickers.h"
+#include "model/PullDownPickers.h"
 
 #include <algorithm>
 #include <memory>

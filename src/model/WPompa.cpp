@@ -1,4 +1,4 @@
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Config.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/CodePages.h"
+#include "printing/Config.h"
 #include "printing/PicturePlotData.h"
 #include "printing/PrintData.h"
 

@@ -1,4 +1,4 @@
-#include "app/PullDownSBtnRes.h"
+#include "model/PullDownSBtnRes.h"
 
 #include <initializer_list>
 #include <vector>

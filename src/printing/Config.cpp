@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "printing/Config.h"
 
 #include <cstdio>
 
