@@ -19,6 +19,7 @@
 #include "platform/gui/Scrolling.h"
 #include "platform/gui/SvgGlyphs.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/FPlotPrevcurrent16.h"
 
 namespace {
 
@@ -450,6 +451,24 @@ TDM_Actions* DM_Actions()
 {
     if (!TheActionModule) TheActionModule = std::make_unique<TDM_Actions>();
     return TheActionModule.get();
+}
+
+void InstallShellPlotPrevActions()
+{
+    SetPlotPrevSharedActions([] {
+        TDM_Actions* a = DM_Actions();
+        return TPlotPrevSharedActions{.HelpOnHelp = a->act_HelpOnHelp,
+                                      .ZoomIn = a->act_ViewZoomIn,
+                                      .ZoomOut = a->act_ViewZoomOut,
+                                      .ZoomAll = a->act_ViewZoomAll,
+                                      .Repaint = a->act_ViewRepaint,
+                                      .ShowPagination = a->act_PlotPrevShowPagination,
+                                      .ShowPageNumbers = a->act_PlotPrevShowPageNumbers,
+                                      .ScrollUp = a->act_ViewScrollUp,
+                                      .ScrollDown = a->act_ViewScrollDown,
+                                      .ScrollLeft = a->act_ViewScrollLeft,
+                                      .ScrollRight = a->act_ViewScrollRight};
+    });
 }
 
 void FillPreviewPopUpMenus(TDM_dxBarPopUpMenus& Menus)

@@ -97,6 +97,7 @@ void InitUnitsOfProgram()
     InitResultsUnit();
     InstallShellDocumentForms();
     InstallShellShownResults();
+    InstallShellPlotPrevActions();
     // The folders' parts of the system module, before it is made.
     RegisterErrListSystemPart();
     RegisterPrintingSystemPart();

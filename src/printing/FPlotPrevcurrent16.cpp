@@ -1,6 +1,7 @@
 #include "printing/FPlotPrevcurrent16.h"
 
-#include "app/DMAction.h"
+#include <utility>
+
 #include "controls/BarMenus.h"
 #include "platform/gui/Bars.h"
 #include "platform/rtl/StrTables.h"
@@ -8,6 +9,18 @@
 #include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"
+
+namespace {
+
+std::function<TPlotPrevSharedActions()>& SharedActionsSource()
+{
+    static std::function<TPlotPrevSharedActions()> source;
+    return source;
+}
+
+}  // namespace
+
+void SetPlotPrevSharedActions(std::function<TPlotPrevSharedActions()> Source) { SharedActionsSource() = std::move(Source); }
 
 TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
     : TF_CustomPlotPrev(owner, &DM_Hv16_32Server().currentPicturePlotData(), nullptr),
@@ -40,7 +53,8 @@ TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
     MenuBar = BarManager->AddBar("MenuBar");
     PopupMenu = new TdxBarPopupMenu(this, BarManager);
     PopupMenu->SetName("PopupMenu");
-    TDM_Actions* shared = DM_Actions();
+    const std::function<TPlotPrevSharedActions()>& source = SharedActionsSource();
+    const TPlotPrevSharedActions shared = source ? source() : TPlotPrevSharedActions{};
     const auto button = [this](TCustomAction* Action, bool Checked) {
         auto* b = new TActionBarButton(this, BarManager, Action);
         if (Checked) b->SetButtonStyle(bsChecked);
@@ -60,14 +74,14 @@ TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
         bool Checked;
         bool BeginGroup;
     };
-    for (const TShared& s : {TShared{shared->act_HelpOnHelp, false, false}, TShared{shared->act_ViewZoomIn, false, true},
-                             TShared{shared->act_ViewZoomOut, false, false}, TShared{shared->act_ViewZoomAll, false, false},
-                             TShared{shared->act_ViewRepaint, false, false},
-                             TShared{shared->act_PlotPrevShowPagination, true, true},
-                             TShared{shared->act_PlotPrevShowPageNumbers, true, false}}) {
+    for (const TShared& s : {TShared{shared.HelpOnHelp, false, false}, TShared{shared.ZoomIn, false, true},
+                             TShared{shared.ZoomOut, false, false}, TShared{shared.ZoomAll, false, false},
+                             TShared{shared.Repaint, false, false}, TShared{shared.ShowPagination, true, true},
+                             TShared{shared.ShowPageNumbers, true, false}}) {
+        if (!s.Action) continue;
         TdxBarButton* b = button(s.Action, s.Checked);
-        if (s.Action == shared->act_PlotPrevShowPagination) B_ShowPagination = b;
-        if (s.Action == shared->act_PlotPrevShowPageNumbers) B_ShowPageNumbers = b;
+        if (s.Action == shared.ShowPagination) B_ShowPagination = b;
+        if (s.Action == shared.ShowPageNumbers) B_ShowPageNumbers = b;
         add(MenuBar->ItemLinks(), b, s.BeginGroup);
         add(PopupMenu->ItemLinks(), b, s.BeginGroup);
     }
@@ -86,8 +100,8 @@ TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
     B_Close->OnClick = [this](TObject*) { Close(); };
     add(MenuBar->ItemLinks(), B_Close, true);
     bool first = true;
-    for (TCustomAction* a : {shared->act_ViewScrollUp, shared->act_ViewScrollDown, shared->act_ViewScrollLeft,
-                             shared->act_ViewScrollRight}) {
+    for (TCustomAction* a : {shared.ScrollUp, shared.ScrollDown, shared.ScrollLeft, shared.ScrollRight}) {
+        if (!a) continue;
         add(PopupMenu->ItemLinks(), button(a, false), first);
         first = false;
     }
@@ -106,9 +120,11 @@ void TF_PlotPrevcurrent16::RefreshMenuBar()
 {
     RefreshActionButtons(MenuBar->ItemLinks());
     if (const TPictureLayOut* layout = PlotData->GetPictureLayOut()) {
-        B_ShowPagination->SetDown(layout->ShowPagenation);
-        B_ShowPageNumbers->SetDown(layout->ShowPageNumbers);
-        B_ShowPageNumbers->Enabled = layout->ShowPagenation;
+        if (B_ShowPagination) B_ShowPagination->SetDown(layout->ShowPagenation);
+        if (B_ShowPageNumbers) {
+            B_ShowPageNumbers->SetDown(layout->ShowPageNumbers);
+            B_ShowPageNumbers->Enabled = layout->ShowPagenation;
+        }
     }
     if (MenuBar->GetControl()) MenuBar->GetControl()->Invalidate();
 }

@@ -3,15 +3,30 @@
 // server's current-picture plot data, its drawings on the plotted sheets. Its menu bar holds the
 // shared zoom and page actions and its own plot-format, plot and close commands; its pop-up menu
 // the same without close, with the scrolling actions.
+#include <functional>
+
 #include "printing/FPlotPrev.h"
 
 class TAction;
+class TCustomAction;
 class TBarPopupMenuContainer;
 class TdxBar;
 class TdxBarButton;
 class TdxBarManager;
 class TdxBarPopupMenu;
 class TVectPicturesPlotData16;
+
+// The shell's actions on the preview's bars: help, zoom and repaint, the page-division and
+// page-number switches, and the scrolling (pop-up menu only).
+struct TPlotPrevSharedActions {
+    TCustomAction *HelpOnHelp = nullptr, *ZoomIn = nullptr, *ZoomOut = nullptr, *ZoomAll = nullptr,
+                  *Repaint = nullptr;
+    TCustomAction *ShowPagination = nullptr, *ShowPageNumbers = nullptr;
+    TCustomAction *ScrollUp = nullptr, *ScrollDown = nullptr, *ScrollLeft = nullptr, *ScrollRight = nullptr;
+};
+// The shell installs the source of its actions at start-up; each preview asks it when it is made.
+// Without one the bars hold the window's own commands only.
+void SetPlotPrevSharedActions(std::function<TPlotPrevSharedActions()> Source);
 
 class TF_PlotPrevcurrent16 : public TF_CustomPlotPrev {
 public:
