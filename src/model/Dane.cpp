@@ -14,7 +14,6 @@
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
 #include "model/PullDownSBtnRes.h"
-#include "printing/Config.h"
 
 TDane* ProjectDocument = nullptr;
 TDataTablesView* DataTablesWindow = nullptr;
