@@ -19,7 +19,7 @@
 #include "platform/gui/Scrolling.h"
 #include "platform/gui/SvgGlyphs.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/FPlotPrevcurrent16.h"
+#include "results/FPlotPrevcurrent16.h"
 
 namespace {
 

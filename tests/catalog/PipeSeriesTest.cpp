@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"

@@ -22,7 +22,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "drawing16/DXFCanvas.h"
-#include "printing/DXFExport.h"
+#include "results/DXFExport.h"
 #include "RadiatorFixture.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFExport.h"
+#include "results/DXFExport.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/FPlotPrevcurrent16.h"
+#include "results/FPlotPrevcurrent16.h"
 #include "printing/PicturePlotData.h"
 #include "printing/PlotTestData.h"
 #include "printing/PrintPrev.h"

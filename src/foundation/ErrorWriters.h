@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 
 class TObjectStream;
 

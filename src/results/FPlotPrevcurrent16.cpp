@@ -1,4 +1,4 @@
-#include "printing/FPlotPrevcurrent16.h"
+#include "results/FPlotPrevcurrent16.h"
 
 #include <utility>
 

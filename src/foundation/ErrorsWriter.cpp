@@ -1,8 +1,8 @@
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 
 #include <algorithm>
 
-#include "calc/ErrorWriters.h"
+#include "foundation/ErrorWriters.h"
 
 namespace {
 // The writer of the program's start: without a stream it shows every entry in an error box.

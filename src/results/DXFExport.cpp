@@ -1,4 +1,4 @@
-#include "printing/DXFExport.h"
+#include "results/DXFExport.h"
 
 #include <cmath>
 #include <vector>

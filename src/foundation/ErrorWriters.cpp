@@ -1,5 +1,5 @@
 // The stream form of error entries, and the calculation and check writers.
-#include "calc/ErrorWriters.h"
+#include "foundation/ErrorWriters.h"
 
 #include <cmath>
 #include <cstring>
