@@ -11,9 +11,9 @@
 #include <numbers>
 
 #include "catalog16/DKRur0.h"
-#include "drawing16/Basgrobj.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/HeatCarrier.h"
+#include "foundation/Real48.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "controls/ActionBarButton.h"
 #include "controls/BarMenus.h"
+#include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"
 #include "platform/rtl/StrTables.h"
 #include "printing/PicturePlotData.h"
