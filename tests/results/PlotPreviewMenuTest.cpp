@@ -286,3 +286,20 @@ TEST(ResultPlotPreviewMenus, TheSharedPopupActsOnThePreviewAndItsData)
     }
     data.Clear();
 }
+
+TEST(CurrentPlotPreviewMenus, WithoutTheShellsActionsTheBarsHoldTheWindowsOwnCommands)
+{
+    struct TReinstall {
+        ~TReinstall() { InstallShellPlotPrevActions(); }
+    } reinstall;
+    SetPlotPrevSharedActions(nullptr);
+    TF_PlotPrevcurrent16 form(nullptr);
+    form.SetBounds(0, 0, 900, 600);
+    form.SetVisible(true);
+    Pause(20);
+    EXPECT_EQ(Captions(form.MenuBar->ItemLinks()),
+              (std::vector<std::string>{"Формат печати", "&Печать рисунка ...", "-", "Закрыть"}));
+    EXPECT_EQ(Captions(form.PopupMenu->ItemLinks()), (std::vector<std::string>{"Формат печати", "&Печать рисунка ..."}));
+    EXPECT_EQ(form.B_ShowPagination, nullptr);
+    form.RefreshMenuBar();
+}
