@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "FloorBenchFixture.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"

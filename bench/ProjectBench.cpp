@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Units.h"
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -28,6 +27,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
+#include "printing/Config.h"
 
 namespace {
 

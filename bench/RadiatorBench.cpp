@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/HeatCarrier.h"
 #include "catalog16/DKGrz.h"
+#include "foundation/HeatCarrier.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <system_error>
 
-#include "app/Config.h"
 #include "catalog16/Units.h"
 #include "drawing16/Units.h"
 #include "foundation/MsgBox.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Units.h"
+#include "printing/Config.h"
 
 namespace fuzzproject {
 

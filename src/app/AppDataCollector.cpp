@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/Edition.h"
+#include "catalogs/Edition.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Internet.h"
 #include "platform/rtl/DateTime.h"

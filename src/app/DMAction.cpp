@@ -19,6 +19,7 @@
 #include "platform/gui/Scrolling.h"
 #include "platform/gui/SvgGlyphs.h"
 #include "platform/rtl/SysUtils.h"
+#include "results/FPlotPrevcurrent16.h"
 
 namespace {
 
@@ -299,34 +300,6 @@ void TDM_Actions::AddSharedActions()
     handler(act_HelpContents, "act_HelpContents", "Help", "Справк&а", scNone, 0, [] { Application->HelpContext(0); });
 }
 
-TActionBarButton::TActionBarButton(TComponent* Owner, TdxBarManager* Manager, TCustomAction* Action)
-    : TdxBarButton(Owner, Manager), FAction(Action)
-{
-    Caption = Action->Caption;
-    ShortCut = Action->ShortCut;
-    Hint = Action->Hint;
-    if (const TBitmap* glyph = ActionGlyph(Action)) GetGlyph()->Assign(*glyph);
-    OnClick = [this](TObject*) {
-        FAction->Update();
-        FAction->Execute();
-        Refresh();
-    };
-    Refresh();
-}
-
-void TActionBarButton::Refresh()
-{
-    FAction->Update();
-    Enabled = FAction->Enabled;
-    if (GetButtonStyle() == bsChecked) SetDown(FAction->Checked);
-}
-
-void RefreshActionButtons(TdxBarItemLinks* Links)
-{
-    for (int i = 0; Links && i < Links->Count(); ++i)
-        if (auto* b = dynamic_cast<TActionBarButton*>(Links->Items(i)->GetItem())) b->Refresh();
-}
-
 namespace {
 // A menu item's action, kept where the refresh finds it.
 class TActionMenuItem : public TMenuItem {
@@ -450,6 +423,24 @@ TDM_Actions* DM_Actions()
 {
     if (!TheActionModule) TheActionModule = std::make_unique<TDM_Actions>();
     return TheActionModule.get();
+}
+
+void InstallShellPlotPrevActions()
+{
+    SetPlotPrevSharedActions([] {
+        TDM_Actions* a = DM_Actions();
+        return TPlotPrevSharedActions{.HelpOnHelp = a->act_HelpOnHelp,
+                                      .ZoomIn = a->act_ViewZoomIn,
+                                      .ZoomOut = a->act_ViewZoomOut,
+                                      .ZoomAll = a->act_ViewZoomAll,
+                                      .Repaint = a->act_ViewRepaint,
+                                      .ShowPagination = a->act_PlotPrevShowPagination,
+                                      .ShowPageNumbers = a->act_PlotPrevShowPageNumbers,
+                                      .ScrollUp = a->act_ViewScrollUp,
+                                      .ScrollDown = a->act_ViewScrollDown,
+                                      .ScrollLeft = a->act_ViewScrollLeft,
+                                      .ScrollRight = a->act_ViewScrollRight};
+    });
 }
 
 void FillPreviewPopUpMenus(TDM_dxBarPopUpMenus& Menus)

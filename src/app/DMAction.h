@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/ActionBarButton.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Menus.h"
@@ -130,22 +131,9 @@ private:
     void AddActionIcons();
 };
 
-// A bar button that takes its caption, key, hint, enabling and check from an action and runs it
-// when clicked. Refresh brings its state up to date for the focused control.
-class TActionBarButton : public TdxBarButton {
-public:
-    TActionBarButton(TComponent* Owner, TdxBarManager* Manager, TCustomAction* Action);
-    void Refresh();
-    TCustomAction* GetAction() const { return FAction; }
-
-private:
-    TCustomAction* FAction;
-};
 // The shared actions that show an icon, with the icon of each.
 const std::vector<std::pair<const char*, const char*>>& SharedActionIcons();
 
-// Refreshes the action buttons among the links.
-void RefreshActionButtons(TdxBarItemLinks* Links);
 // A menu item that shows an action and runs it; RefreshActionItems brings the items of a menu up
 // to date before it shows.
 TMenuItem* NewActionMenuItem(TComponent* Owner, const std::string& Name, TCustomAction* Action);
@@ -169,3 +157,5 @@ TDM_Actions* DM_Actions();
 class TDM_dxBarPopUpMenus;
 // The shared print preview and plot preview menus on the preview actions.
 void FillPreviewPopUpMenus(TDM_dxBarPopUpMenus& Menus);
+// Installs the actions the older plot preview's bars show (SetPlotPrevSharedActions).
+void InstallShellPlotPrevActions();

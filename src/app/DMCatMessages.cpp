@@ -7,7 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/Edition.h"
+#include "catalogs/Edition.h"
 #include "app/CatMessages.h"
 #include "app/FMessages.h"
 #include "app/Fmain.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "app/MainDataTables.h"
-#include "app/PullDownSBtnRes.h"
+#include "model/PullDownSBtnRes.h"
 #include "catalogs/EquipmentData.h"
 #include "calc/ErrList16.h"
 #include "controls/JwTabsExt.h"

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "app/FDRozwin.h"
-#include "app/PullDownPickers.h"
-#include "app/PullDownSBtnRes.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjLevels.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -30,6 +28,8 @@
 #include "model/Przew.h"
 #include "model/PrzewCon.h"
 #include "model/PrzewRzut.h"
+#include "model/PullDownPickers.h"
+#include "model/PullDownSBtnRes.h"
 #include "model/ZCObject.h"
 #include "model/Zmiesz.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "foundation/FileRoutines.h"
 #include "app/Fgrzpodl.h"
 #include "app/Fpom.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Config.h"
 #include "app/DrawingsFrame.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
@@ -20,6 +19,7 @@
 #include "model/HvVectPicture.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
+#include "printing/Config.h"
 #include "results/Wyniki.h"
 
 namespace {

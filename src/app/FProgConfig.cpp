@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/Config.h"
 #include "controls/Edit16.h"
 #include "controls/GDICtrls.h"
 #include "foundation/EmptyValues.h"
@@ -13,6 +12,7 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
+#include "printing/Config.h"
 
 namespace {
 

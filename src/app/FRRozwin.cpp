@@ -1,7 +1,6 @@
 #include "app/FRRozwin.h"
 
 
-#include "app/Config.h"
 #include "app/FDRozwin.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
@@ -15,10 +14,11 @@
 #include "foundation/MsgBox.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
+#include "model/WPompa.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
-#include "results/WPompa.h"
+#include "printing/Config.h"
 #include "results/Wyniki.h"
 #include "tables/Tab16.h"
 

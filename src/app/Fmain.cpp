@@ -1,18 +1,18 @@
 #include "app/Fmain.h"
-#include "app/Edition.h"
+#include "catalogs/Edition.h"
 #include "app/Fmainadd.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "app/DMCatMessages.h"
 #include "app/DMAction.h"
 #include "app/DataCommands.h"
 #include "app/DrawToolBar.h"
 #include "app/Fdlabel.h"
 #include "app/ParamCommands.h"
-#include "app/FAbout.h"
+#include "foundation/FAbout.h"
 #include "foundation/FGlyphs.h"
 #include "app/FResTran.h"
 #include "app/FToolBars.h"
@@ -22,7 +22,7 @@
 #include "app/MainDataTables.h"
 #include "app/MainResultTables.h"
 #include "app/ProgramToolBar.h"
-#include "autoupdate/UpdateCommands.h"
+#include "app/UpdateCommands.h"
 #include "catalog16/DaneKat.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/DrawWnd.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Config.h"
 #include "app/FileKindDialogs.h"
 #include "app/MainDataTables.h"
 #include "foundation/EmptyValues.h"
@@ -19,6 +18,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/Config.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
 

@@ -7,7 +7,7 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "foundation/MsgBox.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"

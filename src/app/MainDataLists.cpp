@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/MainDataTables.h"
-#include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
@@ -24,6 +23,7 @@
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
 #include "model/Przew.h"
+#include "model/PullDownSBtnRes.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"

@@ -10,7 +10,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "app/Fmain.h"
-#include "app/PullDownSBtnRes.h"
+#include "model/PullDownSBtnRes.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/Lines16.h"

@@ -14,7 +14,7 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/rtl/SysUtils.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "results/ResultCompare.h"
 #include "results/ResultFormats.h"
 #include "calc/Obieg.h"
@@ -41,7 +41,7 @@
 #include "foundation/Utils16.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "results/Wyniki.h"
 #include "tables/Tab16.h"
 

@@ -1,11 +1,11 @@
 #include "app/ParamCommands.h"
 
-#include "app/Config.h"
-#include "app/Edition.h"
 #include "app/FProgConfig.h"
 #include "app/FileKindDialogs.h"
 #include "app/Fmain.h"
+#include "catalogs/Edition.h"
 #include "platform/rtl/Files.h"
+#include "printing/Config.h"
 
 std::string ParamsFileName;
 

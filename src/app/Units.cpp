@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/DMAction.h"
-#include "app/DMFirms.h"
+#include "foundation/DMFirms.h"
 #include "foundation/DMGlyphs.h"
 #include "controls/DMPopupMenus.h"
 #include "datafw/DMSystem.h"
@@ -97,6 +97,7 @@ void InitUnitsOfProgram()
     InitResultsUnit();
     InstallShellDocumentForms();
     InstallShellShownResults();
+    InstallShellPlotPrevActions();
     // The folders' parts of the system module, before it is made.
     RegisterErrListSystemPart();
     RegisterPrintingSystemPart();

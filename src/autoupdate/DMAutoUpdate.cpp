@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/DMFirms.h"
-#include "app/Edition.h"
-#include "app/FAbout.h"
+#include "foundation/DMFirms.h"
+#include "catalogs/Edition.h"
+#include "foundation/FAbout.h"
 #include "controls/Progress.h"
 #include "autoupdate/FActuOptions.h"
 #include "autoupdate/FUpdateMsg.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "drawing16/Layer16.h"

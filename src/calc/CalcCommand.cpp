@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "calc/ShownResults.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox.h"

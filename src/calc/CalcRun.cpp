@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "calc/CalcWalks.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatLowLossHeaders.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "model/Dzialka.h"
 #include "drawing16/Layer16.h"
 #include "model/Dane.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "calc/OnePipeCheck.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"

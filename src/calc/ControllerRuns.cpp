@@ -8,7 +8,7 @@
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "catalog16/DztInfo.h"
 #include "model/Dzialka.h"
 #include "model/Przew.h"

@@ -1,9 +1,9 @@
 #include "calc/DMErrors.h"
 
 #include "calc/DiagLists.h"
-#include "calc/ErrorsWriter.h"
 #include "calc/FErrListExt.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/LinesItem.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/ErrorWriters.h"
+#include "foundation/ErrorWriters.h"
 #include "platform/gui/Graphics.h"
 
 class TLinesItem;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "calc/DMErrors.h"
-#include "calc/ErrorWriters.h"
 #include "controls/LinesDataSource.h"
 #include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"
+#include "foundation/ErrorWriters.h"
 
 class TCustomLookUp;
 class TErrList;

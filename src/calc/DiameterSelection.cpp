@@ -5,8 +5,8 @@
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "calc/PressureWalks.h"
 #include "drawing16/Layer16.h"
 #include "catalog16/DKRur.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"

@@ -2,8 +2,8 @@
 // builders and posting through a writer, and check runs.
 #include <algorithm>
 
-#include "calc/ErrorsWriter.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/TextToValue.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
-#include "calc/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "calc/PressureWalks.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Odbior.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "calc/PressureWalks.h"
 #include "catalog16/DKRur.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "calc/CalcRun.h"
-#include "calc/HeatCarrier.h"
 #include "calc/PressureWalks.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/TypedItems16.h"
 #include "model/DOgol.h"

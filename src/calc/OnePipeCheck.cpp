@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"

@@ -10,8 +10,8 @@
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "calc/PressureWalks.h"
 #include "catalog16/DKRur.h"

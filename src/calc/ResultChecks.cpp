@@ -5,7 +5,7 @@
 
 #include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "foundation/EmptyValues.h"
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"

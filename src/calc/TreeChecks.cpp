@@ -6,7 +6,7 @@
 #include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "calc/OnePipeCheck.h"
 #include "calc/Obieg.h"
 #include "catalog16/DztInfo.h"

@@ -5,7 +5,7 @@
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "calc/PressureWalks.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"

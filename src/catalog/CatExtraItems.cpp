@@ -2,7 +2,7 @@
 
 #include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
-#include "catalogs/MatCat.h"
+#include "catalog/MatCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"

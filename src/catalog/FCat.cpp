@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "foundation/FGlyphs.h"
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"

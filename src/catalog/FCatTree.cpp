@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "calc/ErrorsWriter.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/IncSearch.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "graph/CatPictureWnd.h"

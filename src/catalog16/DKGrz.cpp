@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "foundation/FGlyphs.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztFamilies.h"
 #include "catalog16/FGrzDialogs.h"

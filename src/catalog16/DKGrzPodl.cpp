@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "foundation/FGlyphs.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FGrzKons.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "calc/Errors16.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/Katalog.h"
 #include "foundation/CachedCast.h"
+#include "foundation/Errors16.h"
 #include "foundation/ValueScope.h"
 
 TDKRur* PipeBeingLinked = nullptr;

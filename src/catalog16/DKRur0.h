@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/KeptHeatEmission.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/Utils16.h"
 
 // Row indexes of a size table: no size (size 0) and not found.

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "catalog16/DztOrifice.h"
 #include "catalog16/DztPreset.h"
 #include "catalog16/DztRegulators.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"

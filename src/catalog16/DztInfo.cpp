@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "calc/Errors16.h"
 #include "catalog16/DztData.h"
+#include "foundation/Errors16.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 

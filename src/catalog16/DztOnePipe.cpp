@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "calc/Errors16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Errors16.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"

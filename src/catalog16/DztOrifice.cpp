@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/StreamValues16.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztCurves.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"

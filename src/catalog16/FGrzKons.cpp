@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -17,6 +16,7 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/Tools.h"
 #include "model/Dane.h"
+#include "model/PullDownSBtnRes.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"

@@ -10,10 +10,10 @@
 #include <type_traits>
 #include <numbers>
 
-#include "calc/HeatCarrier.h"
 #include "catalog16/DKRur0.h"
-#include "drawing16/Basgrobj.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
+#include "foundation/Real48.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "datafw/DatModel.h"
+#include "foundation/DatModel.h"
 
 class TCustomGBXMLData : public TLinesItem {
 public:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "calc/HeatCarrier.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "foundation/FileVerInfo.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "calc/ErrorsWriter.h"
-#include "calc/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztItemBase.h"
 #include "catalogs/DztRows.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Formatting.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/UndoBase.h"

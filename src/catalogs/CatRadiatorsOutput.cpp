@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/HeatCarrier.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatRadiators.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "catalogs/CatWaterSources.h"
 
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/DMCatWaterSources.h"

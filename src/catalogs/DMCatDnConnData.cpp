@@ -1,6 +1,6 @@
 #include "catalogs/DMCatDnConnData.h"
 
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDnConnData.h"

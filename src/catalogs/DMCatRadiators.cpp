@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatManagerDlg.h"

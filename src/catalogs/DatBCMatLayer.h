@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/DatProjectItem.h"
+#include "catalog/DatProjectItem.h"
 
 class TCatBCMatItem0;
 class TCustomBC0;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "controls/DMStyles.h"
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"
 #include "foundation/Formatting.h"

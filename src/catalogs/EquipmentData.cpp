@@ -26,7 +26,7 @@
 #include "model/Zmiesz.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
-#include "results/Object16To32Stream.h"
+#include "foundation/Object16To32Stream.h"
 
 int32_t ForcedFlatStationSystem = EmptyInt;
 std::function<void(TGraphObject16*)> MarkCurrentObject;

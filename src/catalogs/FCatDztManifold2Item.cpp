@@ -12,7 +12,6 @@
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
 #include "foundation/Settings.h"
-#include "graph/PictureWnd.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/rtl/SysUtils.h"

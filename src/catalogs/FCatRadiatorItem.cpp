@@ -15,7 +15,6 @@
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
-#include "graph/PictureWnd.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Notebooks.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/HeatCarrier.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatLookUp.h"
 #include "catalogs/CatDzt.h"
@@ -14,6 +13,7 @@
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/PumpSelection.h"
 #include "foundation/FileVerInfo.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/ObjStream.h"
 #include "platform/gui/Controls.h"
 #include "platform/rtl/Exceptions.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "calc/HeatCarrier.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/CatUFRadiators.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // the comparison of objects by a field.
 #include <algorithm>
 
-#include "calc/ErrorsWriter.h"
 #include "controls/JwcxTreeList.h"
 #include "datafw/JwDB.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/ItemNumbers.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"

@@ -1,5 +1,5 @@
 // Fields: checks of typed texts and of the current value, pull-downs and help.
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"

@@ -1,9 +1,12 @@
 #include "datafw/Units.h"
 
+#include "datafw/DMSystem.h"
 #include "datafw/DMVisibilityFormat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBViewFormats.h"
+#include "datafw/LookUp.h"
 #include "datafw/LookUpCtrls.h"
+#include "foundation/LinesItem.h"
 
 void InitDatafwUnits()
 {
@@ -12,6 +15,12 @@ void InitDatafwUnits()
     InitDMVisibilityFormat();
     InitJwDBViewFormats();
     InitLookUpCtrlsUnit();
+    // An item's unit is a piece: the caption of unit 35 of the system module's units look-up.
+    SetLinesItemUnitText([] {
+        if (!DM_System || !DM_System->LUp_Units) return std::string();
+        const TCustomLookUpItem* item = DM_System->LUp_Units->FindItemById(35);
+        return item ? item->Caption : std::string();
+    });
 }
 
 void DoneDatafwUnits()

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -12,7 +13,6 @@
 #include "foundation/ScopeExit.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/DeviceContext.h"
-#include "printing/DXFCanvas.h"
 
 namespace v16 {
 

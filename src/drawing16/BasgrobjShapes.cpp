@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
@@ -19,7 +20,6 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFCanvas.h"
 
 namespace v16 {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/SysGroupObject.h"
@@ -17,7 +18,6 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
-#include "printing/DXFCanvas.h"
 
 namespace v16 {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Config.h"
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
@@ -16,6 +15,7 @@
 #include "foundation/ScopeExit.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
+#include "printing/Config.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -14,7 +15,6 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFCanvas.h"
 
 namespace v16 {
 

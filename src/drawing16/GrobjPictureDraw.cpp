@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjPicture.h"
@@ -20,7 +21,6 @@
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFCanvas.h"
 
 namespace v16 {
 

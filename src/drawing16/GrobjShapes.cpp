@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFCanvas.h"
 
 namespace v16 {
 

@@ -13,7 +13,7 @@
 #include "foundation/Utils16.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Files.h"
-#include "printing/FPlotPrevcurrent16.h"
+#include "results/FPlotPrevcurrent16.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"
 

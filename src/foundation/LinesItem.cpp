@@ -1,10 +1,8 @@
 #include "foundation/LinesItem.h"
 
-#include "datafw/DMSystem.h"
-#include "datafw/DatModel.h"
-#include "datafw/LookUp.h"
-#include "platform/rtl/Format.h"
+#include "foundation/DatModel.h"
 #include "foundation/SharedUtils.h"
+#include "platform/rtl/Format.h"
 
 namespace {
 
@@ -13,7 +11,15 @@ uint32_t Crc32OrEmpty(const std::string& text)
     return StrCrc32(text);
 }
 
+std::function<std::string()>& UnitTextSource()
+{
+    static std::function<std::string()> source;
+    return source;
+}
+
 } // namespace
+
+void SetLinesItemUnitText(std::function<std::string()> Source) { UnitTextSource() = std::move(Source); }
 
 TCustomDatModel* TLinesItem::DatModel() const
 {
@@ -33,9 +39,8 @@ bool TLinesItem::IsEmpty() const
 
 std::string TLinesItem::GetUnitText()
 {
-    if (!DM_System || !DM_System->LUp_Units) return {};
-    const TCustomLookUpItem* item = DM_System->LUp_Units->FindItemById(35);
-    return item ? item->Caption : std::string();
+    const std::function<std::string()>& source = UnitTextSource();
+    return source ? source() : std::string();
 }
 
 TLinesItem* TLinesItem::GetRootItem()

@@ -50,6 +50,7 @@ public:
     virtual void SetPriceCurrency(int32_t) {}
     virtual std::string GetPriceInfo() { return {}; }
     virtual std::string GetPriceInfo2() { return {}; }
+    // The text of the unit "piece" (SetLinesItemUnitText); empty while none is installed.
     virtual std::string GetUnitText();
     virtual void SetCatSymbol(const std::string&) {}
     virtual std::string GetRemarks() { return {}; }
@@ -245,3 +246,7 @@ public:
     std::string_view ProdSymbolView(std::string&) final { return Symbol; }
     uint32_t GetSymbolHash() override { return Number; }
 };
+
+// The source of the unit text items answer by default: the data framework installs one that
+// reads the system module's units look-up (InitDatafwUnits).
+void SetLinesItemUnitText(std::function<std::string()> Source);

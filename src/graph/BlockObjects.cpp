@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
@@ -14,7 +15,6 @@
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFDWGCanvas.h"
 
 TCatBlockItem* RelativePointSymbols[rpsCount] = {};
 TRelativeConnectionPointObject* ScratchConnectionPoint = nullptr;

@@ -5,6 +5,7 @@
 
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
@@ -22,7 +23,6 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

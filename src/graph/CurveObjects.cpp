@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
@@ -15,7 +16,6 @@
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "datafw/PullDownActions.h"
 #include "graph/Blocks.h"
 #include "graph/DMGraph.h"
+#include "graph/DWGCanvas.h"
 #include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
@@ -29,7 +30,6 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DWGCanvas.h"
 
 namespace {
 constexpr uint32_t Overlays(std::initializer_list<int> Numbers)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/NumUtils.h"
@@ -21,7 +22,6 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/NumUtils.h"
@@ -17,7 +18,6 @@
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "foundation/DrawRoutines.h"
+#include "foundation/DwgColors.h"
 #include "foundation/MarkedText.h"
 #include "foundation/NumUtils.h"
 #include "foundation/SharedUtils.h"
-#include "graph/DwgColors.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/VectorSettings.h"

@@ -11,7 +11,7 @@
 #include "graph/DMGraph.h"
 #include "graph/DrawWndConfig.h"
 #include "datafw/LookUpKinds.h"
-#include "graph/DwgColors.h"
+#include "foundation/DwgColors.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"

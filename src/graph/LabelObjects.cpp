@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "catalog/CatItems.h"
+#include "catalog/DatProjectItem.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
@@ -21,13 +23,11 @@
 #include "graph/TextObjects.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
-#include "model/DatProjectItem.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"

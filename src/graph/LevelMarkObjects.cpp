@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/NumUtils.h"
@@ -19,7 +20,6 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFDWGCanvas.h"
 
 // --- TOrdinateObject ---
 

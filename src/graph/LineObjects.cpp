@@ -21,7 +21,7 @@
 #include "graph/VectorSettings.h"
 #include "platform/gui/Controls.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

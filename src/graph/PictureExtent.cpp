@@ -5,6 +5,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/Imprint.h"
 #include "foundation/MsgBox.h"
+#include "graph/DWGCanvas.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
@@ -18,7 +19,6 @@
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DWGCanvas.h"
 #include "printing/VectPicturesPlotData.h"
 
 namespace {

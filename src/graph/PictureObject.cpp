@@ -1,7 +1,7 @@
+#include "foundation/DXFDWGCanvas.h"
 #include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
 #include "platform/rtl/RtlConsts.h"
-#include "printing/DXFDWGCanvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/NumUtils.h"
@@ -18,7 +19,6 @@
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

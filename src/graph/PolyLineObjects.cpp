@@ -7,7 +7,7 @@
 #include "geometry/Geometry.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "graph/Selector.h"
 
 #include "foundation/TextToValue.h"

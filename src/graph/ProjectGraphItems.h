@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/DatProjectItem.h"
+#include "catalog/DatProjectItem.h"
 #include "platform/gui/Graphics.h"
 
 class TGraphObject;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 #include "graph/EngineDrawing.h"
@@ -9,7 +10,6 @@
 #include "graph/TextObjects.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFDWGCanvas.h"
 #include "tables/TabRecord.h"
 
 namespace {

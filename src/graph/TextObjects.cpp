@@ -25,7 +25,7 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

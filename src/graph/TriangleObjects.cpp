@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
@@ -17,7 +18,6 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
@@ -19,7 +20,6 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <utility>
 #include <vector>
 
-#include "calc/Errors16.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/Errors16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
-#include "printing/DXFCanvas.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 
 TGraphObject16* MainPumpPipe = nullptr;
 

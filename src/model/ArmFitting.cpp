@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "catalog16/Dzt0.h"
 #include "catalogs/CatDzt.h"
 #include "drawing16/Basgrobj.h"

@@ -8,13 +8,13 @@
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "foundation/EmptyValues.h"

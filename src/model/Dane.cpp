@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/Config.h"
-#include "app/PullDownSBtnRes.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/VarKat.h"
@@ -15,6 +13,7 @@
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
+#include "model/PullDownSBtnRes.h"
 
 TDane* ProjectDocument = nullptr;
 TDataTablesView* DataTablesWindow = nullptr;

@@ -4,8 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "app/Config.h"
-#include "app/PullDownSBtnRes.h"
 #include "catalog16/DaneKat0.h"
 #include "catalog16/KatMat.h"
 #include "catalog16/Katalog.h"
@@ -25,9 +23,11 @@
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "model/PrzewRzut.h"
+#include "model/PullDownSBtnRes.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/RtlConsts.h"
+#include "printing/Config.h"
 
 namespace {
 

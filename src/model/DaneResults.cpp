@@ -10,7 +10,7 @@
 
 #include "calc/CalcCommand.h"
 #include "calc/CalcWalks.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "catalog16/DaneKat0.h"
 #include "catalog16/Katalog.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"

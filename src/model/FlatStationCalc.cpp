@@ -2,8 +2,8 @@
 // characteristic of its catalog item, its loss from the item's primary Kv.
 #include <cmath>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "model/DOgol.h"

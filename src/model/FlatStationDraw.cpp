@@ -4,12 +4,12 @@
 
 #include "controls/GDICtrls16.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/FlatStation.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"

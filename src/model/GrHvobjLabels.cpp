@@ -5,6 +5,7 @@
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -13,7 +14,6 @@
 #include "model/GrHvobj.h"
 #include "model/HvVectPicture.h"
 #include "model/Pom.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

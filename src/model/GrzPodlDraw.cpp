@@ -19,7 +19,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 
 namespace {
 constexpr uint32_t GrzPodlTxtDn = 56007, GrzPodlTxtArea = 56070, GrzPodlTxtBorderArea = 56071,

@@ -6,13 +6,13 @@
 #include <numbers>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "model/GrzPodl.h"
 #include "model/GrzPodlDesign.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -15,7 +16,6 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 constexpr uint32_t RzutTxtUnlinked = 56123, RzutTxtArea = 56070, RzutTxtBorderArea = 56071,

@@ -18,7 +18,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 
 
 namespace {

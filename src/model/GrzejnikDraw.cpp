@@ -8,6 +8,7 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -19,7 +20,6 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "catalogs/DMCatHotWaterTanks.h"
 #include "controls/GDICtrls16.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/Utils16.h"
@@ -13,7 +14,6 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/TypInfo.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

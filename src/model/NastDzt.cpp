@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
 #include "model/DOgol.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"

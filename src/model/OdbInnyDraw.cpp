@@ -4,13 +4,13 @@
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/Layer16.h"
 #include "foundation/Utils16.h"
 #include "model/OdbInny.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

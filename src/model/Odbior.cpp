@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztPreset.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"

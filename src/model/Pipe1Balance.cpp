@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/CalcWalks.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "calc/PressureWalks.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztInfo.h"

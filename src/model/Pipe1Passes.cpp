@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "calc/CalcWalks.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "model/Grzejnik.h"
 #include "model/Pipe1.h"
 #include "model/PrzewPasses.h"

@@ -6,6 +6,7 @@
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/CopyHook16.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -19,7 +20,6 @@
 #include "model/Przew.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 // A room rectangle is never smaller than this in both directions.

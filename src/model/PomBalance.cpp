@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"

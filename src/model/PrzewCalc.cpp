@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "calc/CalcWalks.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztInfo.h"
@@ -21,7 +21,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "model/Pom.h"
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 
 class TDKDzt0;
 class TGraphObject16;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "model/PrzewCon.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

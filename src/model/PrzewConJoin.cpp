@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/Errors16.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/Errors16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"

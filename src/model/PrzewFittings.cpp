@@ -7,8 +7,8 @@
 #include <numbers>
 #include <vector>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"

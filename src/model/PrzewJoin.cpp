@@ -1,7 +1,7 @@
 // Joining a pipe to equipment and to other pipes, and how supply and return pipes are drawn.
 #include <cmath>
 
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "catalog16/DztInfo.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"

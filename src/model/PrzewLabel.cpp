@@ -6,11 +6,11 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/Przewod0.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

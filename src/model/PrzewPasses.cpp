@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/Errors16.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/Errors16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"

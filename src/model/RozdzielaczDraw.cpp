@@ -5,6 +5,7 @@
 #include "controls/GDICtrls16.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -12,7 +13,6 @@
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/StrefaZmiesz.h"
 
-#include "calc/HeatCarrier.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 #include "model/Zmiesz.h"
 
 TStrefaZmiesz::TStrefaZmiesz(TDzialka* section, int32_t level) : TOdbiornik(0, 0, 0, 0), Level(level)

@@ -1,8 +1,8 @@
 #include "model/Units.h"
 
+#include "catalog/DatProjectItem.h"
 #include "model/ArmAkces.h"
 #include "model/Armakce2.h"
-#include "model/DatProjectItem.h"
 #include "model/GrHvobj.h"
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"

@@ -4,6 +4,7 @@
 
 #include "catalog16/Dzt0.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/Layer16.h"
 #include "foundation/Utils16.h"
 #include "model/ArmAkces.h"
@@ -11,7 +12,6 @@
 #include "model/WFlatStation.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "controls/GDICtrls16.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
@@ -19,7 +19,7 @@
 #include "model/Przew.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "foundation/CachedCast.h"
 
 namespace {

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/Errors16.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/Errors16.h"
 #include "model/Armakce2.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/DXFCanvas.h"
 
 bool ValveSetConnecting = false;
 

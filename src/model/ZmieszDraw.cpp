@@ -8,13 +8,13 @@
 #include "controls/GDICtrls16.h"
 #include "drawing16/AttachedRing16.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 #include "model/Zmiesz.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
 #include "catalogs/EquipmentData.h"

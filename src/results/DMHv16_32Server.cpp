@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "calc/ShownResults.h"
 #include "calc/DMErrors.h"
 #include "catalog/DMCatProducers.h"
@@ -48,7 +48,7 @@
 #include "results/FPrintPrevHv.h"
 #include "results/DMResAddMatItems.h"
 #include "results/DMResEquipment.h"
-#include "results/Object16To32Stream.h"
+#include "foundation/Object16To32Stream.h"
 #include "results/ResultWindows.h"
 #include "results/Wyniki.h"
 #include "tables/Tab16.h"

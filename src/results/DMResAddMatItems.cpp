@@ -5,7 +5,7 @@
 #include "catalog/CatCollection.h"
 #include "catalog/CatItemKinds.h"
 #include "catalog/CustomCat.h"
-#include "catalogs/MatCat.h"
+#include "catalog/MatCat.h"
 #include "foundation/Formatting.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/SysUtils.h"

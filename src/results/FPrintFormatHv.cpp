@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "controls/GroupBtn16.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/rtl/StringList.h"
+#include "printing/Config.h"
 #include "tables/Tab16.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "foundation/Utils16.h"
 #include "model/Dzialka.h"
 #include "model/Grzejnik.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 #include "results/WGrzejnik.h"

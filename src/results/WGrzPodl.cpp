@@ -1,10 +1,10 @@
 #include "results/WGrzPodl.h"
 
-#include "calc/Errors16.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Katalog.h"
+#include "foundation/Errors16.h"
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
 #include "model/Dzialka.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "calc/Errors16.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
+#include "foundation/Errors16.h"
 #include "foundation/Formatting.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/Symbols16.h"

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Errors16.h"
 #include "foundation/Formatting.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 
 class TArmObject;
 class TDKDzt0;

@@ -18,6 +18,7 @@
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"
+#include "model/WPompa.h"
 #include "model/Zcgrz.h"
 #include "model/Zmiesz.h"
 #include "results/DMResAddMatItems.h"
@@ -25,7 +26,6 @@
 #include "results/WArm.h"
 #include "results/WObieg.h"
 #include "results/WOgol.h"
-#include "results/WPompa.h"
 
 namespace {
 

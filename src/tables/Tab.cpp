@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "controls/DMPopupMenus.h"
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"

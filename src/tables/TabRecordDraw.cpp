@@ -6,12 +6,12 @@
 #include "controls/DMStyles.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFDWGCanvas.h"
 #include "tables/TabRecord.h"
 
 namespace {

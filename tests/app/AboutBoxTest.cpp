@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "app/FAbout.h"
 #include "common/TestUtil.h"
+#include "foundation/FAbout.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/DateTime.h"

@@ -2,10 +2,10 @@
 // The data drawings window as the program shows it, on a fresh project.
 #include <memory>
 
-#include "app/Config.h"
 #include "app/FDRozwin.h"
 #include "common/TestUtil.h"
 #include "model/Dane.h"
+#include "printing/Config.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/DataWindowFixture.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
@@ -20,7 +19,6 @@
 #include "app/MainWindowFixture.h"
 #include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"
-#include "calc/Errors16.h"
 #include "calc/FListaBledow.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
@@ -30,6 +28,7 @@
 #include "drawing16/Layer16.h"
 #include "foundation/Boxes16.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
@@ -39,6 +38,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/RtlMath.h"
+#include "printing/Config.h"
 #include "tables/Tab16.h"
 
 namespace {

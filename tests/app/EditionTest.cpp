@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/DMFirms.h"
+#include "foundation/DMFirms.h"
 #include "foundation/DMLanguages.h"
-#include "app/Edition.h"
-#include "app/FAbout.h"
+#include "catalogs/Edition.h"
+#include "foundation/FAbout.h"
 #include "app/Fmain.h"
 #include "app/StartProgram.h"
 #include "app/Units.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "app/FormSteps.h"
 #include "app/Fdlabel.h"
 #include "app/FResTran.h"

@@ -38,7 +38,7 @@
 #include "results/ResultPipes.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "results/Wyniki.h"
 #include "tables/Tab16.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Fmain.h"
 #include "common/TestUtil.h"
 #include "foundation/Internet.h"
@@ -12,6 +11,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/Config.h"
 
 namespace {
 

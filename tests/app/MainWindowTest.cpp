@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FormSteps.h"
-#include "app/Config.h"
-#include "app/Edition.h"
+#include "printing/Config.h"
+#include "catalogs/Edition.h"
 #include "controls/DMPopupMenus.h"
 #include "app/DrawingsFrame.h"
 #include "app/Fmain.h"

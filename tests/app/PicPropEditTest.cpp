@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/DataWindowFixture.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
@@ -26,6 +25,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
+#include "printing/Config.h"
 
 namespace {
 

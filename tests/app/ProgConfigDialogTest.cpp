@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/FProgConfig.h"
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
@@ -20,6 +19,7 @@
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"
+#include "printing/Config.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "platform/gui/Printers.h"
 #include "common/TestUtil.h"
 #include "drawing16/DrawWnd.h"

@@ -10,8 +10,8 @@
 
 #include "app/FDRozwin.h"
 #include "app/PanelClicks.h"
-#include "app/PullDownPickers.h"
-#include "app/PullDownSBtnRes.h"
+#include "model/PullDownPickers.h"
+#include "model/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/FPullKat.h"

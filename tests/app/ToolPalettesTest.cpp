@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/PullDownSBtnRes.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Katalog.h"
 #include "foundation/IntSets.h"
 #include "foundation/ObjStream.h"
 #include "foundation/StreamValues16.h"
+#include "model/PullDownSBtnRes.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {

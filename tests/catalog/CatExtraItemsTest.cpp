@@ -11,7 +11,7 @@
 #include "catalog/CatExtraItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/ReplacerCat.h"
-#include "catalogs/MatCat.h"
+#include "catalog/MatCat.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "CatTestItems.h"
-#include "calc/ErrorsWriter.h"
 #include "catalog/FCatSplitForm.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/Settings.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"

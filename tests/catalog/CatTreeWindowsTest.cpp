@@ -10,7 +10,7 @@
 
 #include "CatTestItems.h"
 #include "catalog/CatCollection.h"
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CatEditTreeList.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemContainers.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/DMErrors.h"
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CatItemContainers.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"

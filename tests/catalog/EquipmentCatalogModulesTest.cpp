@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatProducers.h"
 #include "catalog/DMCatProducers.h"

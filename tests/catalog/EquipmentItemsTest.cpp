@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CatalogRecordBytes.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"

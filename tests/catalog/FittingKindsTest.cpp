@@ -12,7 +12,7 @@
 
 #include "FittingRoundTrip.h"
 #include "controls/DMStyles.h"
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "common/TestUtil.h"

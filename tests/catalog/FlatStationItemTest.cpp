@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatFlatStations.h"

@@ -10,9 +10,9 @@
 #include "datafw/JwDB.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/Object16To32Stream.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/StreamValues16.h"
-#include "results/Object16To32Stream.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/ErrorsWriter.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/ErrorsWriter.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatPipeItem.h"

@@ -19,7 +19,7 @@
 #include "catalogs/DatBCMatLayer.h"
 #include "catalogs/UFRadiatorRoom.h"
 #include "UFFloorFixture.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "calc/HeatCarrier.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/UFRadiatorRoom.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 
 namespace {
 constexpr double NoValue = EmptyReal;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "calc/ErrorsWriter.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatWaterSources.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/ObjStream.h"
 
 TEST(WaterSources, TheTypeGivesTheKindsOfWater)

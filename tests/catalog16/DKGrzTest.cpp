@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"

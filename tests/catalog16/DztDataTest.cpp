@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztOrifice.h"
 #include "foundation/EmptyValues.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztFamilies.h"
 #include "catalog16/DztInfo.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/Errors16.h"
 #include "catalog16/DztData.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 

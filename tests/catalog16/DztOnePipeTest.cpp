@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztOnePipe.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztPreset.h"
 #include "catalog16/DztRegulators.h"
 #include "catalog16/PresetValveFixture.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/Utils16.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "DztFixtures.h"
-#include "calc/HeatCarrier.h"
 #include "catalog16/DztPreset.h"
 #include "catalog16/DztPressureRegulators.h"
 #include "foundation/Collections16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/Exceptions.h"
 

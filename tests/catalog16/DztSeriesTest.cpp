@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztRegulators.h"
 #include "catalog16/DztSeries.h"
 #include "foundation/EmptyValues.h"

@@ -9,7 +9,6 @@
 #include "FloorFixtures.h"
 #include "MaterialFixtures.h"
 #include "PipeFixtures.h"
-#include "calc/Errors16.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/KatMat.h"
@@ -18,6 +17,7 @@
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "PipeFixtures.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "PipeFixtures.h"
-#include "app/PullDownSBtnRes.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FPullKat.h"
 #include "catalog16/FPullList.h"
@@ -17,6 +16,7 @@
 #include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
+#include "model/PullDownSBtnRes.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"

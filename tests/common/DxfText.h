@@ -2,10 +2,10 @@
 // The DXF text an object writes, for the export tests (CountOccurrences counts pieces of it).
 #include <string>
 
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphObject16.h"
 #include "foundation/FileRoutines.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
 
 // What the object's ExportDXF writes, measured in `target` (nil: no text measuring).
 inline std::string ObjectDxfText(TGraphObject16& obj, TCanvas* target = nullptr)

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "JwTestFields.h"
-#include "calc/ErrorsWriter.h"
 #include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
+#include "foundation/ErrorsWriter.h"
 #include "foundation/ObjXmlStream.h"
 #include "foundation/Settings.h"
 #include "foundation/SharedUtils.h"

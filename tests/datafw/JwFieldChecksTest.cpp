@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "common/TestUtil.h"

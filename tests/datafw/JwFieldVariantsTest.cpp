@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "controls/DMStyles.h"
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "datafw/JwDBNumeric.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"

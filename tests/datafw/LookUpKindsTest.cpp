@@ -12,7 +12,7 @@
 #include "datafw/LookUpKinds.h"
 #include "datafw/LookUpList.h"
 #include "datafw/ViewFormat.h"
-#include "graph/DwgColors.h"
+#include "foundation/DwgColors.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/StrTables.h"

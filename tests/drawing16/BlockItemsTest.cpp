@@ -20,7 +20,7 @@
 #include "foundation/ObjStream16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "model/Przew.h"
 
 namespace {

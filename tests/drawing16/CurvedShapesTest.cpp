@@ -11,12 +11,12 @@
 #include "common/DxfText.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
 
 using v16::TArcObject;
 using v16::TEllipseObject;

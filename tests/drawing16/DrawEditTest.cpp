@@ -4,10 +4,10 @@
 
 #include "DrawWndFixture16.h"
 #include "TestObjects16.h"
-#include "app/Config.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "printing/Config.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/Config.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -15,6 +14,7 @@
 #include "platform/gui/Cursors.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Exceptions.h"
+#include "printing/Config.h"
 
 TEST(DrawRoutines16, PointSegmentDistance)
 {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphObject16.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
 
 inline std::vector<std::string> DxfSplit16(TMemoryStream& out)
 {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "TestObjects16.h"
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "controls/ApplProgress.h"
 #include "common/TestUtil.h"
 #include "drawing16/DrawUndo.h"
@@ -22,7 +22,7 @@
 #include "platform/gui/Gauges.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 
 namespace {
 

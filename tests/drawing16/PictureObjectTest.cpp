@@ -30,7 +30,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/gui/Bars.h"
-#include "printing/FPlotPrevcurrent16.h"
+#include "results/FPlotPrevcurrent16.h"
 #include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"

@@ -15,6 +15,7 @@
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -23,7 +24,6 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
 
 using v16::TConnector;
 using v16::TFillRectangleObject;

@@ -36,7 +36,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFExport.h"
+#include "results/DXFExport.h"
 #include "results/DMHv16_32Server.h"
 
 using v16::TVIPImage16;

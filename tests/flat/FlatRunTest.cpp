@@ -19,8 +19,8 @@
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/CatalogFolders.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -48,7 +48,7 @@
 #include "results/DMHv16_32Server.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "results/Wyniki.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "datafw/DMSystem.h"
-#include "datafw/DatModel.h"
 #include "datafw/LookUp.h"
+#include "foundation/DatModel.h"
 #include "foundation/LinesItem.h"
 #include "platform/rtl/CodePages.h"
 

@@ -33,7 +33,7 @@
 #include "platform/gui/Printers.h"
 #include "foundation/MsgBox.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "printing/VectPicturesPlotData.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/TextObjects.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

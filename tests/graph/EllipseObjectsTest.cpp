@@ -11,7 +11,7 @@
 #include "graph/InkSheet.h"
 #include "foundation/ObjStream.h"
 #include "graph/EllipseObjects.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

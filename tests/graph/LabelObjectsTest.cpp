@@ -19,7 +19,7 @@
 #include "graph/ProjectGraphItems.h"
 #include "graph/VectPicture.h"
 #include "graph/TextObjects.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

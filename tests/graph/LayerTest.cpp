@@ -6,6 +6,7 @@
 
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "graph/GraphObject.h"
@@ -13,7 +14,6 @@
 #include "graph/Layer.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/DXFDWGCanvas.h"
 
 namespace {
 

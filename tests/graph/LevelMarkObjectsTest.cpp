@@ -15,7 +15,7 @@
 #include "graph/TextObjects.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Forms.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "graph/ZoneObjects.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DWGCanvas.h"
-#include "printing/DXFDWGCanvas.h"
+#include "graph/DWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

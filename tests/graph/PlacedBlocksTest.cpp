@@ -19,7 +19,7 @@
 #include "graph/VectPicture.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/TestUtil.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "foundation/ObjStream.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
@@ -13,7 +14,6 @@
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFDWGCanvas.h"
 #include "tables/TabRecordTestUtil.h"
 
 namespace {

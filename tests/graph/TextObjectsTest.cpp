@@ -17,7 +17,7 @@
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/TextObjects.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 
 namespace {
 

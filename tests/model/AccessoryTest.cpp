@@ -19,8 +19,8 @@
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFCanvas.h"
-#include "results/WPompa.h"
+#include "drawing16/DXFCanvas.h"
+#include "model/WPompa.h"
 #include "DxfText.h"
 #include "RiserFixture.h"
 

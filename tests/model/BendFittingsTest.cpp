@@ -11,9 +11,9 @@
 
 #include "PipeCalcFixtures.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
 #include "catalog16/DztInfo.h"
 #include "drawing16/Layer16.h"
+#include "foundation/Errors16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
@@ -22,6 +20,8 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"

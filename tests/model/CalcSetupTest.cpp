@@ -8,10 +8,10 @@
 
 #include "RiserFixture.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
 #include "model/DOgol.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"

@@ -17,7 +17,7 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/gui/Graphics.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "DxfText.h"
 #include "RiserFixture.h"
 

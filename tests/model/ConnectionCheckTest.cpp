@@ -13,7 +13,7 @@
 
 #include "RiserFixture.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ProjectFixtures.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "model/DOgol.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "calc/ErrList16.h"
-#include "calc/Errors16.h"
 #include "calc/FListaBledow.h"
 #include "common/TestUtil.h"
+#include "foundation/Errors16.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"

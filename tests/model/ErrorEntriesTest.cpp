@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/ErrorWriters.h"
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorWriters.h"
+#include "foundation/ErrorsWriter.h"
 #include "common/TestUtil.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/ObjStream.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "calc/Errors16.h"
 #include "common/TestUtil.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
 #include "calc/FCalcDlg.h"
 #include "common/CheckedGeneralData.h"
 #include "common/TestUtil.h"
+#include "foundation/Errors16.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"

@@ -11,7 +11,7 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "common/TestFlatStations.h"
 #include "foundation/ObjStream16.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "model/Przew.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"

@@ -11,10 +11,10 @@
 
 #include "PipeCalcFixtures.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
 #include "model/Odbior.h"

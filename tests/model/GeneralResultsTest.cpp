@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PipeCalcFixtures.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/Formatting.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"

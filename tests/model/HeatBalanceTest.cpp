@@ -10,11 +10,11 @@
 
 #include "RiserFixture.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "common/TestUtil.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Errors16.h"
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"

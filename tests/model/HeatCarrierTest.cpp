@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
 #include "drawing16/Basgrobj.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Exceptions.h"
 

@@ -9,6 +9,7 @@
 
 #include "catalog16/DztFixtures.h"
 #include "common/TestUtil.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -20,7 +21,6 @@
 #include "model/ZCObject.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
 
 namespace {
 

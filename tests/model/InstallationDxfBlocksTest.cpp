@@ -21,8 +21,8 @@
 #include "model/OdbInny.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
-#include "printing/DXFExport.h"
+#include "drawing16/DXFCanvas.h"
+#include "results/DXFExport.h"
 #include "RadiatorFixture.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "DxfText.h"
 #include "RiserFixture.h"
 

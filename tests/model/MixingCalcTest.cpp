@@ -11,11 +11,11 @@
 
 #include "PipeCalcFixtures.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
-#include "calc/HeatCarrier.h"
 #include "calc/MixingCalc.h"
 #include "calc/Obieg.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "foundation/Errors16.h"
+#include "foundation/HeatCarrier.h"
 #include "model/DOgol.h"
 #include "model/Odbior.h"
 #include "model/Przew.h"

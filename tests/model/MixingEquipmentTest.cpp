@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztFixtures.h"
 #include "catalog16/DztInfo.h"

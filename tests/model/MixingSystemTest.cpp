@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztFixtures.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"

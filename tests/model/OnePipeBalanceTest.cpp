@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztInfo.h"
 #include "catalog16/OnePipeValveFixture.h"
 #include "model/ArmAkces.h"

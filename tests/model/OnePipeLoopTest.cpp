@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "catalog16/DztFixtures.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"

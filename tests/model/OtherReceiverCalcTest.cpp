@@ -16,7 +16,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "RiserFixture.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/StreamValues16.h"
 #include "model/DOgol.h"
 #include "model/GrzPodl.h"

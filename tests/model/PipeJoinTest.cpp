@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/DxfRead16.h"

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "ProjectFixtures.h"
-#include "app/Config.h"
-#include "app/PullDownSBtnRes.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
@@ -22,7 +20,9 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/PullDownSBtnRes.h"
 #include "platform/rtl/Files.h"
+#include "printing/Config.h"
 
 namespace {
 

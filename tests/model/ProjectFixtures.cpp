@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/Config.h"
-#include "app/PullDownSBtnRes.h"
+#include "printing/Config.h"
+#include "model/PullDownSBtnRes.h"
 #include "catalogs/EquipmentData.h"
 #include "catalog16/VarKat.h"
 #include "drawing16/GraphCon.h"

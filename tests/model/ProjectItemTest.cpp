@@ -8,10 +8,10 @@
 
 #include "catalog/CatItemKinds.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DatProjectItem.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
-#include "model/DatProjectItem.h"
 #include "platform/rtl/TypInfo.h"
 
 namespace {

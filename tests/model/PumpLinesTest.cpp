@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "calc/HeatCarrier.h"
 #include "foundation/Formatting.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/Symbols16.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 
 namespace {
 

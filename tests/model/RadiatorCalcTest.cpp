@@ -11,12 +11,12 @@
 
 #include "RadiatorFixture.h"
 #include "ReceiverCalcFixtures.h"
-#include "calc/HeatCarrier.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DztInfo.h"
 #include "catalog16/OnePipeValveFixture.h"
 #include "catalog16/PipeFixtures.h"
 #include "catalog16/PresetValveFixture.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "model/ArmAkces.h"

@@ -7,7 +7,7 @@
 
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztFixtures.h"
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 
 // The errors a run posts, read back from its errors file.
 using TCalcErrors = TKvTestErrors;

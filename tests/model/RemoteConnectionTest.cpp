@@ -22,7 +22,7 @@
 #include "model/PrzewCon.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "RiserFixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "calc/HeatCarrier.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
+#include "foundation/HeatCarrier.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"

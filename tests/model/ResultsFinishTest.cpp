@@ -27,11 +27,11 @@
 #include "model/Zmiesz.h"
 #include "results/DMResAddMatItems.h"
 #include "results/DMResEquipment.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "results/ResultWindows.h"
 #include "results/WObieg.h"
 #include "results/WOgol.h"
-#include "results/WPompa.h"
+#include "model/WPompa.h"
 #include "results/Wyniki.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "model/Przew.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
+#include "drawing16/DXFCanvas.h"
 #include "RiserFixture.h"
 
 class Rooms : public RiserDocument {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/HeatCarrier.h"
+#include "foundation/HeatCarrier.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/Collections16.h"

@@ -11,9 +11,9 @@
 
 #include "PipeCalcFixtures.h"
 #include "calc/CalcRun.h"
-#include "calc/Errors16.h"
 #include "calc/Obieg.h"
 #include "drawing16/Layer16.h"
+#include "foundation/Errors16.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
 #include "model/Grzejnik.h"

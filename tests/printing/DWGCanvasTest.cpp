@@ -12,6 +12,7 @@
 #include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
 #include "graph/Blocks.h"
+#include "graph/DWGCanvas.h"
 #include "graph/DxfReader.h"
 #include "graph/EngineDrawing.h"
 #include "graph/Layer.h"
@@ -21,7 +22,6 @@
 #include "graph/VIPImage.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DWGCanvas.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/DXFCanvas.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/FileRoutines.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
-#include "printing/DXFCanvas.h"
-#include "printing/DXFExport.h"
+#include "results/DXFExport.h"
 
 namespace {
 

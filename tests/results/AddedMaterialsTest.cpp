@@ -7,7 +7,7 @@
 
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
-#include "catalogs/MatCat.h"
+#include "catalog/MatCat.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"

@@ -20,7 +20,7 @@
 #include "platform/rtl/Utf8.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "results/ResultWindows.h"
 #include "tables/Tab16.h"
 

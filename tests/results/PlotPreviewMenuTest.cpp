@@ -22,7 +22,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/FPlotPrevcurrent16.h"
+#include "results/FPlotPrevcurrent16.h"
 #include "printing/PicturePlotData.h"
 #include "printing/PlotTestData.h"
 #include "printing/PrintPrev.h"
@@ -285,4 +285,21 @@ TEST(ResultPlotPreviewMenus, TheSharedPopupActsOnThePreviewAndItsData)
         form.SetPlotData(nullptr);
     }
     data.Clear();
+}
+
+TEST(CurrentPlotPreviewMenus, WithoutTheShellsActionsTheBarsHoldTheWindowsOwnCommands)
+{
+    struct TReinstall {
+        ~TReinstall() { InstallShellPlotPrevActions(); }
+    } reinstall;
+    SetPlotPrevSharedActions(nullptr);
+    TF_PlotPrevcurrent16 form(nullptr);
+    form.SetBounds(0, 0, 900, 600);
+    form.SetVisible(true);
+    Pause(20);
+    EXPECT_EQ(Captions(form.MenuBar->ItemLinks()),
+              (std::vector<std::string>{"Формат печати", "&Печать рисунка ...", "-", "Закрыть"}));
+    EXPECT_EQ(Captions(form.PopupMenu->ItemLinks()), (std::vector<std::string>{"Формат печати", "&Печать рисунка ..."}));
+    EXPECT_EQ(form.B_ShowPagination, nullptr);
+    form.RefreshMenuBar();
 }

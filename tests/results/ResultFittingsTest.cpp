@@ -17,7 +17,7 @@
 #include "model/HvVectPicture.h"
 #include "foundation/EmptyValues.h"
 #include "model/Grzejnik.h"
-#include "results/Materialy.h"
+#include "drawing16/Materialy.h"
 #include "model/Pipe1.h"
 #include "model/Zmiesz.h"
 #include "model/Przew.h"

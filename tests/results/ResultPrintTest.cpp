@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
+#include "printing/Config.h"
 #include "controls/DMPopupMenus.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
@@ -36,7 +36,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/gui/Bars.h"
-#include "printing/FPlotPrevcurrent16.h"
+#include "results/FPlotPrevcurrent16.h"
 #include "printing/PrintData.h"
 #include "printing/PlotTestData.h"
 #include "printing/PrintPrev.h"

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "calc/HeatCarrier.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalog16/DKGrz.h"
@@ -15,6 +14,7 @@
 #include "catalogs/CatRadiators.h"
 #include "catalogs/DMCatRadiators.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 
 namespace {
 

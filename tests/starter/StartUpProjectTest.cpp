@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Fmain.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "catalog16/CatalogFolders.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur0.h"

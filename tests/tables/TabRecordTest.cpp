@@ -8,7 +8,7 @@
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DXFDWGCanvas.h"
+#include "foundation/DXFDWGCanvas.h"
 #include "tables/TabRecordTestUtil.h"
 
 TEST(TabRecordLines, HeaderAndBodyFromTheFields)

@@ -2,7 +2,7 @@
 // row limit, driven by real keyboard and mouse input.
 #include <gtest/gtest.h>
 
-#include "calc/ErrorsWriter.h"
+#include "foundation/ErrorsWriter.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/Forms.h"

@@ -10,7 +10,7 @@
 #include "StarterCatalogs.h"
 #include "StarterTables.h"
 #include "StarterWriters.h"
-#include "calc/Errors16.h"
+#include "foundation/Errors16.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/Warstwa.h"

@@ -1,0 +1,59 @@
+#pragma once
+// The plot preview of the older engine's current drawing: the plot preview window over the
+// server's current-picture plot data, its drawings on the plotted sheets. Its menu bar holds the
+// shared zoom and page actions and its own plot-format, plot and close commands; its pop-up menu
+// the same without close, with the scrolling actions.
+#include <functional>
+
+#include "printing/FPlotPrev.h"
+
+class TAction;
+class TCustomAction;
+class TBarPopupMenuContainer;
+class TdxBar;
+class TdxBarButton;
+class TdxBarManager;
+class TdxBarPopupMenu;
+class TVectPicturesPlotData16;
+
+// The shell's actions on the preview's bars: help, zoom and repaint, the page-division and
+// page-number switches, and the scrolling (pop-up menu only).
+struct TPlotPrevSharedActions {
+    TCustomAction *HelpOnHelp = nullptr, *ZoomIn = nullptr, *ZoomOut = nullptr, *ZoomAll = nullptr,
+                  *Repaint = nullptr;
+    TCustomAction *ShowPagination = nullptr, *ShowPageNumbers = nullptr;
+    TCustomAction *ScrollUp = nullptr, *ScrollDown = nullptr, *ScrollLeft = nullptr, *ScrollRight = nullptr;
+};
+// The shell installs the source of its actions at start-up; each preview asks it when it is made.
+// Without one the bars hold the window's own commands only.
+void SetPlotPrevSharedActions(std::function<TPlotPrevSharedActions()> Source);
+
+class TF_PlotPrevcurrent16 : public TF_CustomPlotPrev {
+public:
+    explicit TF_PlotPrevcurrent16(TComponent* owner);
+
+    TdxBarManager* BarManager = nullptr;
+    TdxBar* MenuBar = nullptr;
+    TdxBarPopupMenu* PopupMenu = nullptr;
+    TBarPopupMenuContainer* PopupContainer = nullptr;
+    // The window's own plot-format and plot actions.
+    TAction* Act_PlotFormat = nullptr;
+    TAction* act_Plot = nullptr;
+    // The menu bar's close, plot-format and plot buttons.
+    TdxBarButton* B_Close = nullptr;
+    TdxBarButton* B_PlotFormat = nullptr;
+    TdxBarButton* B_Plot = nullptr;
+    // The page-division and page-number check buttons.
+    TdxBarButton* B_ShowPagination = nullptr;
+    TdxBarButton* B_ShowPageNumbers = nullptr;
+    // The server's current-picture plot data.
+    TVectPicturesPlotData16* PlotData;
+    // Brings the action buttons of the bar up to date; the check buttons show the layout's
+    // switches also while no control of the window has the focus.
+    void RefreshMenuBar();
+
+protected:
+    void DoShow() override;
+    // The menu bar wraps its buttons anew for the window's width.
+    void Resize() override;
+};
