@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "controls/ApplProgress.h"
 #include "drawing16/DrawUndo.h"
@@ -56,22 +57,19 @@ std::string VectLayerNameBytes(std::string_view name)
     return std::string(name);
 }
 
-// Whether a name's bytes (as above) are the given ones, found without making them: layer names
-// are compared this way many times over while a picture makes its layers.
-bool VectLayerNameBytesAre(std::string_view name, std::string_view bytes)
+// The bytes of a layer name (as above), made once per name: layer names are few and compared
+// many times over while a picture makes its layers. Past the bound (names a file made up), a
+// name's bytes are made into Spare each time.
+const std::string& VectLayerNameKey(const std::string& name, std::string& spare)
 {
-    for (TCodePage page : {TCodePage::Cp1250, TCodePage::Cp1251}) {
-        size_t pos = 0, count = 0;
-        bool whole = true, same = true;
-        while (whole && pos < name.size()) {
-            const int b = CodePointToByte(Utf8Next(name, pos), page);
-            whole = b >= 0;
-            same = same && count < bytes.size() && static_cast<char>(b) == bytes[count];
-            ++count;
-        }
-        if (whole) return same && count == bytes.size();
+    thread_local std::unordered_map<std::string, std::string> keys;
+    if (auto it = keys.find(name); it != keys.end()) return it->second;
+    std::string key = VectLayerNameBytes(name);
+    if (keys.size() >= 1024) {
+        spare = std::move(key);
+        return spare;
     }
-    return name == bytes;
+    return keys.emplace(name, std::move(key)).first->second;
 }
 
 bool VectIsAscii(std::string_view name)
@@ -82,11 +80,12 @@ bool VectIsAscii(std::string_view name)
 // One layer under either spelling of a Polish name: as the program writes it, or as an older file
 // had it read in the other code page ("Kształtki" and "Ksztaіtki"). A name of plain ASCII is the
 // same in both pages and only ever equals itself.
-bool VectSameLayerName(std::string_view a, std::string_view b)
+bool VectSameLayerName(const std::string& a, const std::string& b)
 {
     if (a == b) return true;
     if (VectIsAscii(a) || VectIsAscii(b)) return false;
-    return VectLayerNameBytesAre(b, VectLayerNameBytes(a));
+    std::string spareA, spareB;
+    return VectLayerNameKey(a, spareA) == VectLayerNameKey(b, spareB);
 }
 
 template <class T>
@@ -384,9 +383,10 @@ TLayer16* TVectPicture16::FindLayer(const std::string& name, const std::string& 
         for (auto& l : Layers)
             if (l->NameStr == n) return l.get();
         if (VectIsAscii(n)) return nullptr;
-        const std::string bytes = VectLayerNameBytes(n);
+        std::string spare, spareOther;
+        const std::string& key = VectLayerNameKey(n, spare);
         for (auto& l : Layers)
-            if (!VectIsAscii(l->NameStr) && VectLayerNameBytesAre(l->NameStr, bytes)) return l.get();
+            if (!VectIsAscii(l->NameStr) && VectLayerNameKey(l->NameStr, spareOther) == key) return l.get();
         return nullptr;
     };
     if (TLayer16* l = find(name)) return l;

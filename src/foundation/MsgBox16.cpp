@@ -67,7 +67,10 @@ private:
 
 std::string LoadResStr16(int id)
 {
-    return Utf8Left(LoadStr(static_cast<uint32_t>(id)), 1023);
+    // A text of no more bytes than the limit has no more characters either: kept whole without
+    // counting them (many layers and dialogs ask for their texts over and over).
+    std::string text = LoadStr(static_cast<uint32_t>(id));
+    return text.size() <= 1023 ? text : Utf8Left(text, 1023);
 }
 
 const char* LoadResText(int id)

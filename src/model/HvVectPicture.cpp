@@ -14,6 +14,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ScopeExit.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
 #include "foundation/TypedItems16.h"
@@ -87,13 +88,14 @@ const THvLayerKind HvPicLayers[] = {
     {"Rzędne", 10, fsItalic, 0, clBlack, clWhite, 4090, false, true},
 };
 
-std::unique_ptr<TLayer16> HvPicMakeLayer(const THvLayerKind& kind)
+// fontName: the layers' font (a resource string), read once by a caller making many layers.
+std::unique_ptr<TLayer16> HvPicMakeLayer(const THvLayerKind& kind, const std::string& fontName = LoadResStr16(51049))
 {
     auto layer = std::make_unique<TLayer16>(nullptr);
     layer->NameStr = kind.Name;
     layer->CanRemove = false;
     TFont font;
-    font.SetName(LoadResStr16(51049));
+    font.SetName(fontName);
     font.SetSize(kind.FontSize);
     font.SetStyle(kind.FontStyle);
     layer->SetFont(font);
@@ -205,10 +207,18 @@ int32_t TPom::FirstElementNumber() const { return Rectangles.empty() ? EmptyInt 
 
 // ---------------------------------------------------------------- picture
 
+namespace {
+
+// Set while a picture is made to be read from a file: its layers come from the file, so the
+// typed layers a new picture gets are not made only to be dropped.
+thread_local bool HvPicMadeForReading = false;
+
+}  // namespace
+
 THvVectPicture::THvVectPicture(TComponent* AOwner)
     : TVectPicture16(AOwner), RoomList(std::make_unique<TLinesColl16>(10, nullptr))
 {
-    CreateTypedLayers();
+    if (!HvPicMadeForReading) CreateTypedLayers();
 }
 
 THvVectPicture::~THvVectPicture() { Undo = nullptr; }
@@ -221,7 +231,13 @@ void THvVectPicture::CreateUndo()
 
 void THvVectPicture::CreateTypedLayers()
 {
-    for (const THvLayerKind& kind : HvPicLayers) AddLayer(HvPicMakeLayer(kind));
+    // A new picture has no layers and no windows yet, and the typed layers' names differ under
+    // either spelling: they go in without the checks a layer added later passes.
+    const std::string fontName = LoadResStr16(51049);
+    for (const THvLayerKind& kind : HvPicLayers) {
+        Layers.push_back(HvPicMakeLayer(kind, fontName));
+        Layers.back()->Picture = this;
+    }
     CurLayer = Layers.empty() ? nullptr : Layers.front().get();
 }
 
@@ -271,7 +287,12 @@ void THvVectPicture::AddMissingTypedLayers()
 
 std::unique_ptr<THvVectPicture> THvVectPicture::Load(TComponent* AOwner, TObjectStream16& s)
 {
-    auto picture = std::make_unique<THvVectPicture>(AOwner);
+    HvPicMadeForReading = true;
+    std::unique_ptr<THvVectPicture> picture;
+    {
+        const TScopeExit madeForReading([] { HvPicMadeForReading = false; });
+        picture = std::make_unique<THvVectPicture>(AOwner);
+    }
     picture->RoomList->Load(s);
     RequireItemsOf16<TPom>(*picture->RoomList, s);
     picture->LoadRecord(s);

@@ -14,6 +14,7 @@
 #include "../../fuzz/FittingsHarness.h"
 #include "../../fuzz/MaterialsHarness.h"
 #include "../../fuzz/PumpsHarness.h"
+#include "../../fuzz/RecordSeeds.h"
 #include "common/TestUtil.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -102,6 +103,56 @@ TEST(CatalogFileFuzzReplay, RecordTargetsReadTheStarterCatalogsOfTheirKindsAndTh
                 const std::vector<uint8_t> data = CfrBytes(e.path());
                 target.Run(data.data(), data.size());
             }
+        }
+        for (size_t i = 0; i < kinds.size(); ++i) fuzzcatfile::Restore(*kinds[i], wasRead[i]);
+    }
+}
+
+// The seeds written for the record targets hold one item of every class their kinds dispatch:
+// each reads back whole, as its own class, through its kind's open path, and answers the
+// target's questions.
+TEST(CatalogFileFuzzReplay, RecordSeedsOfEveryClassReadBackWholeAsTheirClasses)
+{
+    const struct {
+        const char* Name;
+        void (*Setup)(const std::string&, bool);
+        void (*Run)(const uint8_t*, size_t);
+    } targets[] = {
+        {"fittings", fuzzfitt::Setup, fuzzfitt::RunInput},
+        {"materials", fuzzmat::Setup, fuzzmat::RunInput},
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.Name);
+        target.Setup(TestTempDir() + "/seeds-" + target.Name, true);
+        const std::vector<const fuzzcatfile::TKind*> kinds = fuzzcatfile::RecordFiles().Kinds;
+        std::vector<bool> wasRead;
+        for (const fuzzcatfile::TKind* kind : kinds) wasRead.push_back(kind->Index() && kind->Index()->GetCount() > 0);
+        const std::string folder = TestTempDir() + "/seed-files-" + target.Name;
+        fs::create_directories(folder);
+        const std::vector<fuzzseeds::TSeedFile> files = fuzzseeds::WriteSeeds(target.Name, folder);
+        ASSERT_FALSE(files.empty());
+        for (const fuzzseeds::TSeedFile& file : files) {
+            SCOPED_TRACE(file.Name);
+            const fuzzcatfile::TKind* kind = fuzzcatfile::KindOf(ExtractFileExt(file.Name).substr(1));
+            ASSERT_NE(kind, nullptr);
+            const std::vector<uint8_t> data = CfrBytes(fs::path(folder) / file.Name);
+            fuzzcatfile::RunFile(*kind, fuzzcatfile::RecordFiles().Folder, data.data(), data.size());
+            EXPECT_GE(fuzzcatfile::State().Listed, static_cast<int32_t>(file.Items.size()));
+            EXPECT_EQ(fuzzcatfile::State().Found, fuzzcatfile::State().Listed) << "every listed item reads whole";
+            for (const fuzzseeds::TSeedItem& written : file.Items) {
+                TCatItem* item = nullptr;
+                try {
+                    item = kind->Full()->FindBySymbol(written.Symbol, true);
+                } catch (const Exception& e) {
+                    ADD_FAILURE() << written.Symbol << ": " << e.Message;
+                }
+                ASSERT_NE(item, nullptr) << written.Symbol;
+                if (written.FoundAs.empty())
+                    EXPECT_EQ(item->RegistrationCode(), written.Code) << written.Symbol;
+                else
+                    EXPECT_EQ(item->GetSymbol(), written.FoundAs) << written.Symbol;
+            }
+            target.Run(data.data(), data.size());
         }
         for (size_t i = 0; i < kinds.size(); ++i) fuzzcatfile::Restore(*kinds[i], wasRead[i]);
     }

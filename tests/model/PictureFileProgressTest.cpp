@@ -331,7 +331,20 @@ TEST(PictureLayersTest, ANewPictureNamesItsTypedLayersInPolish)
                                                "Etykiety armatury",
                                                "Etykiety",
                                                "Rzędne"};
-    EXPECT_EQ(PfpLayerNames(THvVectPicture(nullptr)), expected);
+    THvVectPicture picture(nullptr);
+    EXPECT_EQ(PfpLayerNames(picture), expected);
+    // Each is the picture's own and the only layer of its name under either spelling, and the
+    // picture refuses another layer of that name.
+    EXPECT_EQ(picture.CurLayer, picture.GetLayer(0));
+    for (int32_t i = 0; i < picture.LayerCount(); ++i) {
+        TLayer16* layer = picture.GetLayer(i);
+        EXPECT_EQ(layer->Picture, &picture) << layer->NameStr;
+        EXPECT_EQ(picture.FindLayer(layer->NameStr), layer) << layer->NameStr;
+        auto twin = std::make_unique<TLayer16>(nullptr);
+        twin->NameStr = layer->NameStr;
+        EXPECT_THROW(picture.AddLayer(std::move(twin)), EGraphError) << layer->NameStr;
+    }
+    EXPECT_EQ(picture.LayerCount(), static_cast<int32_t>(expected.size()));
 }
 
 TEST(PictureLayersTest, EitherOlderSpellingIsRenamedWhenTheFileIsRead)
