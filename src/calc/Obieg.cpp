@@ -20,7 +20,7 @@ double ObiegRunLoss(TDzialka* start, TSummationKept* kept)
 {
     const auto loss = [kept](TDzialka& s) {
         const double value = s.PressureLoss();
-        if (kept && PressureIsPipe(s)) kept->KeepLoss(s, value);
+        if (kept && PressureIsPipe(s)) kept->KeepLoss(&s, value);
         return value;
     };
     if (!start) return 0;

@@ -3,6 +3,7 @@
 // that spends surplus on smaller pipes run by run.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -292,6 +293,22 @@ void TSectionOrder::Add(TDzialka& s, uint32_t up)
     List[i].End = static_cast<uint32_t>(List.size());
 }
 
+void TKeptPipeLosses::Grow()
+{
+    std::vector<TEntry> old(std::max<size_t>(256, 2 * Entries.size()));
+    old.swap(Entries);
+    Mask = Entries.size() - 1;
+    Shift = 64 - static_cast<unsigned>(std::countr_zero(Entries.size()));
+    for (const TEntry& e : old)
+        if (e.Section) Entries[Slot(e.Section)] = e;
+}
+
+void TKeptPipeLosses::Clear()
+{
+    if (Count) std::fill(Entries.begin(), Entries.end(), TEntry{});
+    Count = 0;
+}
+
 void TSummationKept::Clear(bool losses)
 {
     // Shared by every thread's summations, so no two summations anywhere take the same number.
@@ -333,7 +350,7 @@ void TCalcObject::SumPressureLosses()
     }
     if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     const auto pipeLoss = [&kept](TDzialka& s) {
-        const double* loss = kept.FindLoss(s);
+        const double* loss = kept.FindLoss(&s);
         return loss ? *loss : s.PressureLoss();
     };
     using TEntry = TSectionOrder::TEntry;

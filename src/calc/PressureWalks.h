@@ -50,28 +50,27 @@ public:
     TUnchangedTrees& operator=(const TUnchangedTrees&) = delete;
 };
 
-// The losses one summation has worked out for its pipes, by section. A section's working value
-// holds its slot and the slot names the section back, so that whatever another stage left there
-// names no slot of this summation: a table of the network's sections keyed by address missed the
-// cache at nearly every look-up in a large run, and was wiped whole for every summation.
+// The losses one summation has worked out for its pipes, by section.
 class TKeptPipeLosses {
 public:
     // Forgets every loss kept (a new summation).
-    void Clear() { Entries.clear(); }
-    void Keep(TDzialka& section, double loss)
+    void Clear();
+    void Keep(const TDzialka* section, double loss)
     {
-        if (TEntry* e = Slot(section)) {
-            e->Loss = loss;
-            return;
+        if (2 * (Count + 1) > Entries.size()) Grow();
+        TEntry& e = Entries[Slot(section)];
+        if (!e.Section) {
+            e.Section = section;
+            ++Count;
         }
-        section.WorkValue = static_cast<double>(Entries.size());
-        Entries.push_back({&section, loss});
+        e.Loss = loss;
     }
     // The loss kept for the section; null when none is.
-    const double* Find(const TDzialka& section) const
+    const double* Find(const TDzialka* section) const
     {
-        const TEntry* e = const_cast<TKeptPipeLosses*>(this)->Slot(section);
-        return e ? &e->Loss : nullptr;
+        if (!Count) return nullptr;
+        const TEntry& e = Entries[Slot(section)];
+        return e.Section ? &e.Loss : nullptr;
     }
 
 private:
@@ -79,14 +78,19 @@ private:
         const TDzialka* Section = nullptr;
         double Loss = 0;
     };
-    TEntry* Slot(const TDzialka& section)
+    // The top bits of the address times the golden ratio pick the first slot; the next free or
+    // matching one follows.
+    size_t Slot(const TDzialka* section) const
     {
-        const double kept = section.WorkValue;
-        if (!(kept >= 0 && kept < static_cast<double>(Entries.size()))) return nullptr;
-        const auto slot = static_cast<size_t>(kept);
-        return slot == kept && Entries[slot].Section == &section ? &Entries[slot] : nullptr;
+        size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(section) * 0x9E3779B97F4A7C15ull) >> Shift);
+        while (Entries[i].Section && Entries[i].Section != section) i = (i + 1) & Mask;
+        return i;
     }
+    void Grow();
     std::vector<TEntry> Entries;
+    size_t Count = 0;
+    size_t Mask = 0;
+    unsigned Shift = 63;
 };
 
 // The sections of a tree in the order ForEachSectionOfTree visits them (parents first, down through
@@ -159,12 +163,12 @@ public:
     // Forgets everything kept (a new summation); pipes' losses are kept from now on only when
     // losses is set.
     void Clear(bool losses);
-    void KeepLoss(TDzialka& section, double loss)
+    void KeepLoss(const TDzialka* section, double loss)
     {
         if (KeepsLosses) Losses.Keep(section, loss);
     }
     // The loss kept for the pipe; null when none is.
-    const double* FindLoss(const TDzialka& section) const { return Losses.Find(section); }
+    const double* FindLoss(const TDzialka* section) const { return Losses.Find(section); }
     // The receiver's return section (PressureReturnOf), searched once per summation.
     TDzialka* ReturnOf(TOdbiornik& receiver);
 
