@@ -127,7 +127,8 @@ private:
     std::vector<TDzialka*> Sums;
     std::vector<TReceiverStep> Receivers;
     std::vector<TDesignStep> Design;
-    // A section was met below another than its parent: from then on the laws are looked up.
+    // A section was met that may be met twice, or below another than its parent: from then on the
+    // laws are looked up.
     bool Irregular = false;
 };
 
