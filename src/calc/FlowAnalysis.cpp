@@ -3,6 +3,7 @@
 // fitted to a law S·G^n around its design flow, then every receiver's flow is corrected pass after
 // pass until the pressure its circuit loses matches what the source leaves for the network. The
 // design flows are put back afterwards; each circuit keeps the per-cent change of its flow.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -94,6 +95,11 @@ private:
     };
     // The law of a section, one per section however often it is met (see Record).
     uint32_t LawOf(TDzialka& s);
+    // A law for a section not met before.
+    uint32_t NewLaw(TDzialka& s);
+    // Every section below s, parents first; the pipes into sums children first.
+    void RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t parentLaw, bool pipesOnly,
+                    std::vector<TDzialka*>& sums);
     void SetFlow(TDzialka& s, double g);
     void Characteristics();
     void FlowSums();
@@ -121,6 +127,9 @@ private:
     std::vector<TDzialka*> Sums;
     std::vector<TReceiverStep> Receivers;
     std::vector<TDesignStep> Design;
+    // A section was met that may be met twice, or below another than its parent: from then on the
+    // laws are looked up.
+    bool Irregular = false;
 };
 
 // A section's working value holds the slot of its law once the analysis gave it one, and the slot
@@ -134,6 +143,11 @@ uint32_t TFlowAnalysis::LawOf(TDzialka& s)
         const auto slot = static_cast<uint32_t>(kept);
         if (slot == kept && Owners[slot] == &s) return slot;
     }
+    return NewLaw(s);
+}
+
+uint32_t TFlowAnalysis::NewLaw(TDzialka& s)
+{
     const auto slot = static_cast<uint32_t>(Laws.size());
     s.WorkValue = slot;
     Owners.push_back(&s);
@@ -141,43 +155,49 @@ uint32_t TFlowAnalysis::LawOf(TDzialka& s)
     return slot;
 }
 
-namespace {
-
-// Every section below root as ForEachSectionOfTree meets it, in one walk: before its children for
-// `before`, after them for `after`.
-template <class FBefore, class FAfter>
-void FlowWalk(TDzialka* root, FBefore&& before, FAfter&& after)
+void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t parentLaw, bool pipesOnly,
+                               std::vector<TDzialka*>& sums)
 {
-    if (!root) return;
-    before(*root);
-    if (calcwalks::IsPipe(*root))
-        for (TDzialka* child : root->Children) FlowWalk(child, before, after);
-    after(*root);
+    Design.push_back({&s, {s.Flow, s.VolumeFlow}});
+    const bool pipe = PressureIsPipe(s);
+    uint32_t law = NoLaw;
+    if (!pipesOnly || pipe) {
+        // A section below the section the walk came from takes that one's law as its parent's, and
+        // a section of its own tree's kind is met once. Any other section (and every section after
+        // one) looks its laws up by the working value: it may be met again, or its parent after it.
+        const int otherKind = pipesOnly ? okSupplyPipe : okReturnPipe;
+        if ((s.Parent && s.Parent != walkParent) || s.ObjectKind == otherKind) Irregular = true;
+        if (Irregular) {
+            law = LawOf(s);
+            Steps.push_back({&s, law, s.Parent ? LawOf(*s.Parent) : NoLaw});
+        } else {
+            law = NewLaw(s);
+            Steps.push_back({&s, law, s.Parent ? parentLaw : NoLaw});
+        }
+    }
+    if (calcwalks::IsPipe(s))
+        for (TDzialka* child : s.Children) RecordTree(*child, &s, law, pipesOnly, sums);
+    if (pipe) sums.push_back(&s);
 }
-
-}  // namespace
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
 {
+    // Room for every record at once: the objects' count bounds the sections of the trees, a receiver
+    // met in both of them twice. Records grown step by step were copied, and the new memory
+    // faulted in, at every step of a large network.
+    const size_t room = static_cast<size_t>(std::max(Calc.LastObjectNumber, 0)) + receivers.size();
+    Design.reserve(room);
+    Steps.reserve(room);
+    Laws.reserve(room);
+    Owners.reserve(room);
+    Sums.reserve(room);
     // A receiver met in both trees is kept twice with the same values, which puts back the same.
     // The return tree's passes walk its pipes only.
-    const auto step = [this](bool pipesOnly) {
-        return [this, pipesOnly](TDzialka& s) {
-            Design.push_back({&s, {s.Flow, s.VolumeFlow}});
-            if (pipesOnly && !PressureIsPipe(s)) return;
-            const uint32_t law = LawOf(s);
-            Steps.push_back({&s, law, s.Parent ? LawOf(*s.Parent) : NoLaw});
-        };
-    };
-    const auto sum = [](std::vector<TDzialka*>& sums) {
-        return [&sums](TDzialka& s) {
-            if (PressureIsPipe(s)) sums.push_back(&s);
-        };
-    };
     std::vector<TDzialka*> returnSums;
-    FlowWalk(Calc.MainReturn, step(true), sum(returnSums));
-    FlowWalk(Calc.MainSupply, step(false), sum(Sums));
+    if (Calc.MainReturn) RecordTree(*Calc.MainReturn, nullptr, NoLaw, true, returnSums);
+    if (Calc.MainSupply) RecordTree(*Calc.MainSupply, nullptr, NoLaw, false, Sums);
     Sums.insert(Sums.end(), returnSums.begin(), returnSums.end());
+    Receivers.reserve(receivers.size());
     for (TOdbiornik* receiver : receivers) {
         TDzialka* back = PressureReturnOf(*receiver);
         const uint32_t law = LawOf(*receiver);

@@ -7,6 +7,7 @@
 #include "foundation/HeatCarrier.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztFamilies.h"
+#include "catalog16/FormulaMemo.h"
 #include "catalog16/FGrzDialogs.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
@@ -379,14 +380,25 @@ double TDKGrz::GetHeatOutput(int, int row, double supply, double room, double ma
     if (supply <= room) return 0;
     const TGrzSizeRow& size = RowAt(row);
     const double c = CalcSpecificHeat;
-    const double k = A0 * Power(SizeBase + SizePerElement * size.Count, A1);
-    double beta = CheckedDiv(k, c * factor);
-    if (size.OutputFactor != EmptyReal) beta *= size.OutputFactor;
-    const double e = A3 * Power(massFlow, A4);
-    const double dt = supply - room;
-    const double most = c * massFlow * dt;
-    const double base = 1 + beta * A2 * Power(dt, A2) * Power(massFlow, e - 1);
-    return CheckFloat(most * (1 - Power(base, CheckedDiv(-1, A2))));
+    const double x = SizeBase + SizePerElement * size.Count;
+    // A radiator asks again at the flow and temperatures of the pass before, and the sizes and flows
+    // tried ask the powers of a row and of a temperature difference over and over: a run asks them
+    // for few values.
+    [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<12, 3> outputs;
+    [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<2> powers;
+    const auto kept = [](double base, double exponent) {
+        return powers.Get({base, exponent}, [&] { return Power(base, exponent); });
+    };
+    return outputs.Get({massFlow, supply, room, x, factor, size.OutputFactor, c, A0, A1, A2, A3, A4}, [&] {
+        const double k = A0 * kept(x, A1);
+        double beta = CheckedDiv(k, c * factor);
+        if (size.OutputFactor != EmptyReal) beta *= size.OutputFactor;
+        const double e = A3 * Power(massFlow, A4);
+        const double dt = supply - room;
+        const double most = c * massFlow * dt;
+        const double base = 1 + beta * A2 * kept(dt, A2) * Power(massFlow, e - 1);
+        return CheckFloat(most * (1 - Power(base, CheckedDiv(-1, A2))));
+    });
 }
 
 double TDKGrz::RoundedOutput(int row, double supply, double room, double massFlow, double factor) const

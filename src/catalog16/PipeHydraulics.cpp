@@ -1,16 +1,11 @@
 // The hydraulic and thermal formulas of a pipe section of a series.
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <new>
-#include <type_traits>
 #include <numbers>
 
 #include "catalog16/DKRur0.h"
+#include "catalog16/FormulaMemo.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/HeatCarrier.h"
 #include "foundation/Real48.h"
@@ -27,53 +22,6 @@ constexpr int PipeMaxPasses = 100;
 
 double PipeLog10Term(double x) { return 1 / (-2 * std::log10(x)); }
 
-// Values of a costly formula worked out last, by the exact values it was worked from: a run asks
-// for the same pipe at the same flow and temperatures many times over (every pass of the losses and
-// temperatures, every size tried). One table per thread; a key is compared bit for bit. Only the
-// first Hashed values pick the slot: the rest change seldom (a series' constants, the carrier) and
-// are only compared.
-template <size_t N, size_t Hashed = N>
-class TPipeMemo {
-public:
-    static_assert(Hashed >= 1 && Hashed <= N);
-
-    template <class F>
-    double Get(const std::array<double, N>& values, F&& compute)
-    {
-        std::array<uint64_t, N> key;
-        uint64_t hash = 0;
-        for (size_t i = 0; i < N; ++i) {
-            key[i] = std::bit_cast<uint64_t>(values[i]);
-            if (i < Hashed) hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
-        }
-        TEntry& e = Entries.get()[hash >> (64 - Bits)];
-        bool same = e.Used;
-        for (size_t i = 0; i < N; ++i) same &= e.Key[i] == key[i];
-        if (!same) e = {key, compute(), true};
-        return e.Value;
-    }
-
-private:
-    static constexpr int Bits = 14;
-    struct TEntry {
-        std::array<uint64_t, N> Key{};
-        double Value = 0;
-        bool Used = false;
-    };
-    static_assert(std::is_trivially_copyable_v<TEntry> && std::is_trivially_destructible_v<TEntry>);
-    struct TFree {
-        void operator()(TEntry* p) const { std::free(p); }
-    };
-    // An empty entry is all zero bits: zeroed pages from the allocator are the empty table, so a
-    // table that a run touches only in part is not written through first.
-    static TEntry* EmptyTable()
-    {
-        auto* p = static_cast<TEntry*>(std::calloc(size_t{1} << Bits, sizeof(TEntry)));
-        if (!p) throw std::bad_alloc();
-        return p;
-    }
-    std::unique_ptr<TEntry, TFree> Entries{EmptyTable()};
-};
 }  // namespace
 
 // Worked out afresh: it is asked only when a unit loss is not kept (see UnitPressureLoss), and a
@@ -138,7 +86,7 @@ double TDKRur0::UnitPressureLoss(int row, double flow, double t, double roughnes
     // series and run, and are only compared.
     const std::array<double, 7> key{flow, t, inner, FrictionCorrection, roughness, scale,
                                     static_cast<double>(HeatCarrierChangeCount())};
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<7, 3> memo;
+    [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<7, 3> memo;
     return memo.Get(key, [&] {
         const double v = Velocity(row, flow, scale);
         const double lambda = FrictionFactor(row, v, t, roughness);
@@ -234,7 +182,7 @@ double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
     const double insulationPercent = key[5];
     const double cg = key[6] * massFlow;
     // The bore's power is the same for every pipe of a row: a run asks it for few bores.
-    [[gnu::tls_model("initial-exec")]] thread_local TPipeMemo<2> borePowers;
+    [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<2> borePowers;
     const auto emitted = [&](double c1, double c2, double m) {
         const double perKelvin = c1 * borePowers.Get({d, c2}, [&] { return std::pow(d, c2); }) * length;
         // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).

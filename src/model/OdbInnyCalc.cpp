@@ -158,13 +158,17 @@ void TReceiverOverlapGrid::Gather(const TLayerGrid& grid, int32_t from, int64_t 
         ++lists;
     };
     take(grid.Large.data(), grid.Large.data() + grid.Large.size());
-    for (int64_t cx = OdbGridCellOf(x1); cx <= OdbGridCellOf(x2); ++cx)
-        for (int64_t cy = OdbGridCellOf(y1); cy <= OdbGridCellOf(y2); ++cy) {
-            const auto it = std::lower_bound(grid.Keys.begin(), grid.Keys.end(), OdbGridKey(cx, cy));
-            if (it == grid.Keys.end() || *it != OdbGridKey(cx, cy)) continue;
+    // The cells of one column are neighbours among the keys: one search finds the column's first
+    // cell in the box, the rest follow it.
+    const int64_t cy1 = OdbGridCellOf(y1), cy2 = OdbGridCellOf(y2);
+    for (int64_t cx = OdbGridCellOf(x1); cx <= OdbGridCellOf(x2); ++cx) {
+        const int64_t last = OdbGridKey(cx, cy2);
+        for (auto it = std::lower_bound(grid.Keys.begin(), grid.Keys.end(), OdbGridKey(cx, cy1));
+             it != grid.Keys.end() && *it <= last; ++it) {
             const size_t cell = static_cast<size_t>(it - grid.Keys.begin());
             take(grid.Places.data() + grid.Starts[cell], grid.Places.data() + grid.Starts[cell + 1]);
         }
+    }
     if (lists < 2) return;
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());

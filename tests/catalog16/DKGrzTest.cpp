@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/HeatCarrier.h"
@@ -100,6 +102,50 @@ TEST_F(Radiators, HeatOutputFollowsTheStoredModel)
     EXPECT_THROW(r->GetHeatOutput(0, 0, 70, 20, 0, 1), EZeroDivide);
     EXPECT_THROW(r->GetHeatOutput(0, 0, 70, 20, 0.02, 0), EZeroDivide);
     EXPECT_THROW(r->GetHeatOutput(0, 1, 70, 20, 0.02, 1), EListError);
+}
+
+// The last outputs are kept by what they were worked out from: asked again after any of those
+// changed, the radiator answers the new output, not the one kept.
+TEST_F(Radiators, HeatOutputAskedAgainFollowsEverythingItDependsOn)
+{
+    struct TAsk {
+        double Supply = 70, Room = 20, Flow = 0.02, Factor = 1;
+    };
+    const auto formula = [](const TCDKGrz& r, const TAsk& a) {
+        const TGrzSizeRow& row = r.Rows[0];
+        const double c = CalcSpecificHeat, dt = a.Supply - a.Room;
+        double beta = r.A0 * std::pow(r.SizeBase + r.SizePerElement * row.Count, r.A1) / (c * a.Factor);
+        if (row.OutputFactor != EmptyReal) beta *= row.OutputFactor;
+        const double e = r.A3 * std::pow(a.Flow, r.A4);
+        return c * a.Flow * dt * (1 - std::pow(1 + beta * r.A2 * std::pow(dt, r.A2) * std::pow(a.Flow, e - 1), -1 / r.A2));
+    };
+    const std::vector<std::pair<const char*, std::function<void(TCDKGrz&, TAsk&)>>> changes = {
+        {"A0", [](TCDKGrz& r, TAsk&) { r.A0 = 6; }},
+        {"A1", [](TCDKGrz& r, TAsk&) { r.A1 = 1.1; }},
+        {"A2", [](TCDKGrz& r, TAsk&) { r.A2 = 0.33; }},
+        {"A3", [](TCDKGrz& r, TAsk&) { r.A3 = 0.6; }},
+        {"A4", [](TCDKGrz& r, TAsk&) { r.A4 = 0.2; }},
+        {"size base", [](TCDKGrz& r, TAsk&) { r.SizeBase = 1; }},
+        {"size per element", [](TCDKGrz& r, TAsk&) { r.SizePerElement = 1.2; }},
+        {"element count", [](TCDKGrz& r, TAsk&) { r.Rows[0].Count = 12; }},
+        {"row's output factor", [](TCDKGrz& r, TAsk&) { r.Rows[0].OutputFactor = 1.5; }},
+        {"specific heat", [](TCDKGrz&, TAsk&) { CalcSpecificHeat = 4180; }},
+        {"supply", [](TCDKGrz&, TAsk& a) { a.Supply = 71; }},
+        {"room", [](TCDKGrz&, TAsk& a) { a.Room = 21; }},
+        {"flow", [](TCDKGrz&, TAsk& a) { a.Flow = 0.021; }},
+        {"correction factor", [](TCDKGrz&, TAsk& a) { a.Factor = 0.9; }},
+    };
+    for (const auto& [name, change] : changes) {
+        CalcSpecificHeat = 4190;
+        auto r = GrzTestRadiator({10});
+        TAsk ask;
+        const double before = r->GetHeatOutput(0, 0, ask.Supply, ask.Room, ask.Flow, ask.Factor);
+        EXPECT_EQ(before, r->GetHeatOutput(0, 0, ask.Supply, ask.Room, ask.Flow, ask.Factor)) << name;
+        change(*r, ask);
+        const double after = r->GetHeatOutput(0, 0, ask.Supply, ask.Room, ask.Flow, ask.Factor);
+        EXPECT_NE(after, before) << name;
+        EXPECT_NEAR(after, formula(*r, ask), 1e-9 * after) << name;
+    }
 }
 
 TEST_F(Radiators, SizeChoiceAcceptsWithin20WattsAnd97Percent)
