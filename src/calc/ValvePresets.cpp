@@ -12,6 +12,7 @@
 #include "model/NastDzt.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
+#include "model/StrefaZmiesz.h"
 #include "foundation/CachedCast.h"
 
 namespace {
@@ -113,6 +114,8 @@ bool TCalcObject::SelectValvesAndPresets()
             TDzialka* first = last->GetChild(0);
             if (auto* receiver = CachedCast<TOdbiornik>(first))
                 s.Surplus += PressureExtraResistance(*receiver);
+            // A mixing set is told what its run has before the run's presets take their share.
+            if (first->ObjectKind == TStrefaZmiesz::Kind) static_cast<TStrefaZmiesz*>(first)->RunPressure = s.Surplus;
         }
         PresetRun(&s, s.Surplus);
         last->Surplus = s.Surplus;
