@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "calc/CalcRun.h"
-#include "calc/CalcWalks.h"
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
 #include "calc/Obieg.h"
@@ -250,19 +249,10 @@ double MixExcessBeforeSet(const TStrefaZmiesz& zone)
     TDzialka* last = zone.Children.empty() ? nullptr : zone.Children.front();
     if (pressure == 0 || !last || !PressureIsPipe(*last)) return pressure;
     TDzialka* start = last;
-    while (start->Parent && start->Parent->ChildCount() == 1 && PressureIsPipe(*start->Parent) &&
-           !start->IsEquipmentConnection())
+    while (!PressureStartsRun(*start) && PressureIsPipe(*start->Parent) && !start->IsEquipmentConnection())
         start = start->Parent;
-    // The fittings the run's presets shared the pressure among.
     TNastDztItems items;
-    const auto add = [&items](TDzialka& s) { s.AddPresetItems(items); };
-    if (start->StateFlags & PressureInTreeMark) {
-        ForEachSectionOfRun(start, add);
-        if (start->Partner) ForEachPipeOfRun(start->Partner, add);
-    } else {
-        ForEachPipeOfRun(start, add);
-        if (start->Partner) ForEachSectionOfRun(start->Partner, add);
-    }
+    PressureAddRunPresets(*start, items);
     const double excess = pressure - items.ComputeTotal(pressure);
     return excess >= MixLeastPressure ? excess : 0;
 }
