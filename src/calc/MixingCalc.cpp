@@ -22,6 +22,8 @@
 #include "model/Dane.h"
 #include "model/NastDzt.h"
 #include "model/Odbior.h"
+#include "model/Przew.h"
+#include "model/PrzewCalc.h"
 #include "model/StrefaZmiesz.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/Utf8.h"
@@ -44,6 +46,7 @@ constexpr double MixEmpty = EmptyReal;
 constexpr double MixLeastRatio = 1.5;
 constexpr double MixAuthorityMin = 0.3;
 constexpr double MixAuthorityMax = 0.7;
+constexpr double MixLeastPressure = 1;
 // Kv of a valve without catalog data: it loses nothing.
 constexpr double MixOpenKv = 1000000;
 
@@ -74,11 +77,25 @@ TDKDzt0* MixValveData(TGraphObject16* valve)
     return fitting->AssignedItem ? fitting->AssignedItem : fitting->GetCatalogItem();
 }
 
-double MixValveKv(TGraphObject16* valve, const TDzialka& section)
+// The valve's own size for the section's pipe. A catalog valve that has none is named with the
+// DN of the pipe it stands on and is taken as losing nothing (placement data take their nearest
+// size themselves).
+int MixValveSize(TGraphObject16* valve, const TDzialka& section, const TDzialka* named)
 {
     TDKDzt0* data = MixValveData(valve);
-    if (!data) return MixOpenKv;
-    const double kv = data->Kv(section.DiameterIndex, MixValue(section.VolumeFlow));
+    if (!data) return NoSize;
+    const int size = section.FittingSizeFor(*data);
+    if (size == NoSize && !data->IsPlacementData())
+        if (const auto* pipe = CachedCast<const TPrzewod>(named ? named : &section))
+            ReportFittingWithoutSize(*pipe, *data, valve->ObjectNumber);
+    return size;
+}
+
+double MixValveKv(TGraphObject16* valve, const TDzialka& section, int size)
+{
+    TDKDzt0* data = MixValveData(valve);
+    if (!data || (size == NoSize && !data->IsPlacementData())) return MixOpenKv;
+    const double kv = data->Kv(size, MixValue(section.VolumeFlow));
     return kv > 0 ? kv : MixOpenKv;
 }
 
@@ -222,6 +239,24 @@ TMixingPrimaryDemand MixingPrimaryDemand(TZmieszObject& system, const TDzialka* 
 
 namespace {
 
+// The pressure left before the set: what the valves stage handed the primary run that ends at
+// the zone beyond what the presettable fittings of that run can take up together. What their
+// preset steps leave of a pressure within their reach is not counted.
+double MixExcessBeforeSet(const TStrefaZmiesz& zone)
+{
+    // Less than a pascal is the summations' rounding, not a pressure left.
+    const double pressure = zone.RunPressure >= MixLeastPressure ? zone.RunPressure : 0;
+    TDzialka* last = zone.Children.empty() ? nullptr : zone.Children.front();
+    if (pressure == 0 || !last || !PressureIsPipe(*last)) return pressure;
+    TDzialka* start = last;
+    while (!PressureStartsRun(*start) && PressureIsPipe(*start->Parent) && !start->IsEquipmentConnection())
+        start = start->Parent;
+    TNastDztItems items;
+    PressureAddRunPresets(*start, items);
+    const double excess = pressure - items.ComputeTotal(pressure);
+    return excess >= MixLeastPressure ? excess : 0;
+}
+
 double MixZoneTemperature(const TStrefaZmiesz& zone)
 {
     const double t = zone.InletTemperature();
@@ -326,12 +361,13 @@ void TMixZones::SecondaryStep(TStrefaZmiesz& zone)
         }
         if (fourth && (!enoughMixing || fourth->DiameterIndex < mixing->DiameterIndex))
             MixTakeRow(*mixing, fourth->DiameterIndex);
-        drop = MixValveDrop(mixing->VolumeFlow, MixValveKv(system->SecondValve, *mixing));
+        const int size = MixValveSize(system->SecondValve, *mixing, nullptr);
+        drop = MixValveDrop(mixing->VolumeFlow, MixValveKv(system->SecondValve, *mixing, size));
         double reserve = std::max(0.0, (Calc.MainReturn ? Calc.MainReturn->Surplus : 0) - drop);
         TNastDztItems presets;
         mixing->AddPresetItems(presets);
         presets.UpdateItems(reserve);
-        drop = MixValveDrop(mixing->VolumeFlow, MixValveKv(system->SecondValve, *mixing));
+        drop = MixValveDrop(mixing->VolumeFlow, MixValveKv(system->SecondValve, *mixing, size));
     }
     // The admixing zone's pump has to give the mixing valve's drop with the network's need.
     zone.RequiredPumpPressure = drop + Need();
@@ -358,7 +394,7 @@ void TMixZones::OrdinaryStep(TStrefaZmiesz& zone)
     TZmieszObject* system = zone.MixingSystem;
     // What the primary network left at the zone.
     const double reserveLeft = zone.Surplus;
-    const double excessLeft = MixValue(zone.PressureExcess());
+    const double excessLeft = MixExcessBeforeSet(zone);
     EnterZone(zone);
     zone.RequiredPumpPressure = Need();
     if (system)
@@ -389,13 +425,14 @@ void TMixZones::OrdinaryStep(TStrefaZmiesz& zone)
         MixTakeRow(*valveSection, carrier->DiameterIndex);
     }
     if (valveSection && valve) {
-        drop = MixValveDrop(valveSection->VolumeFlow, MixValveKv(valve, *valveSection));
+        const int size = MixValveSize(valve, *valveSection, carrier);
+        drop = MixValveDrop(valveSection->VolumeFlow, MixValveKv(valve, *valveSection, size));
         if (reserve / 2 - drop > 1) {
             TNastDztItems presets;
             valveSection->AddPresetItems(presets);
             double target = reserve / 2 - drop;
             presets.UpdateItems(target);
-            drop = MixValveDrop(valveSection->VolumeFlow, MixValveKv(valve, *valveSection));
+            drop = MixValveDrop(valveSection->VolumeFlow, MixValveKv(valve, *valveSection, size));
         }
     }
     General.SetPressureLoss(secondaryLoss + drop);

@@ -490,7 +490,9 @@ void TCalcObject::SetSourceSurplus()
     SourcePressureNeeded = p + s;
     double surplus;
     if (p > 0) {
-        if (general.GetSourcePressure() > p + s) {
+        // Only a given available pressure can exceed the need: without one the source pressure is
+        // the need itself, kept rounded in the general data.
+        if (a != PlEmpty && general.GetSourcePressure() > p + s) {
             if (!SourcePressureWarned && a > 1.3 * (p + s)) {
                 SourcePressureWarned = true;
                 Errors16().AddErrorValues(10, 0, 0, 20, PlMsgSourcePressure, a, std::nearbyint(p + s));

@@ -13,6 +13,7 @@
 class TCalcObject;
 class TDOgol;
 class TGraphObject16;
+class TNastDztItems;
 
 // State bits of a section within a run.
 constexpr uint32_t PressureInTreeMark = 0x1;
@@ -25,6 +26,9 @@ constexpr uint32_t PressureSignalFirstMark = 0x4000000;
 inline bool PressureIsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
 // A run starts at a section without parent or below a branching.
 inline bool PressureStartsRun(const TDzialka& s) { return !s.Parent || s.Parent->ChildCount() >= 2; }
+// The presettable fittings a run's presets share its surplus among: those of the run from start
+// and of its partner's run (the pipes only of the one not in the calculated tree).
+void PressureAddRunPresets(TDzialka& start, TNastDztItems& items);
 // The heat source's loss; 0 while not given.
 double PressureSourceLoss(const TDOgol& general);
 // The rise of the heat source (m).

@@ -12,6 +12,7 @@
 #include "model/NastDzt.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
+#include "model/StrefaZmiesz.h"
 #include "foundation/CachedCast.h"
 
 namespace {
@@ -39,6 +40,18 @@ TDzialka* VpControllerOnRun(TDzialka* start)
 
 } // namespace
 
+void PressureAddRunPresets(TDzialka& start, TNastDztItems& items)
+{
+    const auto add = [&items](TDzialka& s) { s.AddPresetItems(items); };
+    if (start.StateFlags & PressureInTreeMark) {
+        ForEachSectionOfRun(&start, add);
+        if (start.Partner) ForEachPipeOfRun(start.Partner, add);
+    } else {
+        ForEachPipeOfRun(&start, add);
+        if (start.Partner) ForEachSectionOfRun(start.Partner, add);
+    }
+}
+
 void TCalcObject::PresetRun(TDzialka* start, double& surplus)
 {
     if (!start) return;
@@ -48,14 +61,7 @@ void TCalcObject::PresetRun(TDzialka* start, double& surplus)
     // preset); each call empties them first, and nothing it calls comes back here.
     [[gnu::tls_model("initial-exec")]] thread_local TNastDztItems items;
     items.Clear();
-    const auto addAll = [](TDzialka& s) { s.AddPresetItems(items); };
-    if (start->StateFlags & PressureInTreeMark) {
-        ForEachSectionOfRun(start, addAll);
-        if (start->Partner) ForEachPipeOfRun(start->Partner, addAll);
-    } else {
-        ForEachPipeOfRun(start, addAll);
-        if (start->Partner) ForEachSectionOfRun(start->Partner, addAll);
-    }
+    PressureAddRunPresets(*start, items);
     // The sections below the run have what its presets did not take up; a negative surplus stays
     // as it was.
     double pressure = surplus;
@@ -113,6 +119,8 @@ bool TCalcObject::SelectValvesAndPresets()
             TDzialka* first = last->GetChild(0);
             if (auto* receiver = CachedCast<TOdbiornik>(first))
                 s.Surplus += PressureExtraResistance(*receiver);
+            // A mixing set is told what its run has before the run's presets take their share.
+            if (first->ObjectKind == TStrefaZmiesz::Kind) static_cast<TStrefaZmiesz*>(first)->RunPressure = s.Surplus;
         }
         PresetRun(&s, s.Surplus);
         last->Surplus = s.Surplus;

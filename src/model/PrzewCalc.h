@@ -24,6 +24,8 @@ void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int en
 // The series of the pipe's type letter into SeriesIndex (255 without one); false, with the error
 // posted, for a blank or unknown letter or a type without a catalog series.
 bool CheckPipeSeries(TPrzewod& pipe);
+// A fitting that offers no size for the pipe's size: names the fitting and the pipe's DN (59169).
+void ReportFittingWithoutSize(const TPrzewod& pipe, const TDKDzt0& item, int32_t number);
 // While one lives (on this thread), each pipe's admissible sizes are worked out at the first
 // question and kept for the later ones: for a walk that changes no pipe's series, size mask or
 // fittings, such as the selection of the rows. The last one to end forgets them. Room for the

@@ -262,17 +262,12 @@ void TPrzewod::MatchFittingDn(TArmObject& fitting, int32_t dn)
         if ((*FittingList)[i].PlacedObject == &fitting) fitting.AssignedItem = (*FittingList)[i].Item;
 }
 
-namespace {
-
-// A fitting that offers no size for the pipe's size: it names the pipe's DN.
-void FitReportSize(const TPrzewod& pipe, const TDKDzt0& item, int32_t number)
+void ReportFittingWithoutSize(const TPrzewod& pipe, const TDKDzt0& item, int32_t number)
 {
     const TDKRur* series = FitSeries(pipe.SeriesIndex);
     Errors16().AddErrorObjectIntName(PipeCheckContext(pipe, FitLevel, number, 1), FitMsgSize, item.GetSymbol(),
                                      series ? series->GetRowDn(pipe.DiameterIndex) : 0);
 }
-
-}  // namespace
 
 // The checks of a taken fitting that do not depend on where it was placed: the pipe kinds it
 // may sit on and the pipe sizes it can be joined to.
@@ -296,7 +291,8 @@ void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int en
     const int size = item.UsesStandardDns() ? series->GetSizeCode(pipe.DiameterIndex) : pipe.DiameterIndex;
     // Only entries that follow the pipe's size are checked.
     if (entrySize != 255) return;
-    if (size < 0 || size > 31 || !(item.ConnectableSizes() & (1u << size))) FitReportSize(pipe, item, number);
+    if (size < 0 || size > 31 || !(item.ConnectableSizes() & (1u << size)))
+        ReportFittingWithoutSize(pipe, item, number);
 }
 
 void TPrzewod::CheckFittingsFitSize()
@@ -306,7 +302,7 @@ void TPrzewod::CheckFittingsFitSize()
         // Placement data take their nearest size themselves; a catalog item has only its own.
         if (entry.EntrySize == 255 && !(entry.EntryFlags & 0x40) && !entry.Item->IsPlacementData() &&
             FittingSizeFor(*entry.Item) == NoSize)
-            FitReportSize(*this, *entry.Item, entry.ObjectNumber);
+            ReportFittingWithoutSize(*this, *entry.Item, entry.ObjectNumber);
     }
 }
 

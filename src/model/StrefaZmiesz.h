@@ -49,5 +49,7 @@ public:
     TZmieszObject* MixingSystem = nullptr;
     double PrimaryPressure = 0;
     double RequiredPumpPressure = 0;
+    // Pa the valves stage handed the primary run that ends at the zone, before the run's presets.
+    double RunPressure = 0;
     int32_t Level = 0;
 };

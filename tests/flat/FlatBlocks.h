@@ -5,7 +5,8 @@
 // panel radiator, thermostatic valve and lockshield in each; one floor boiler with its pump. A
 // balancing valve at each riser's foot and one on each storey take up the pressure the block and
 // the storey have over the farthest circuit. With lobbies, each block's ground floor holds an
-// entrance hall heated by floor-heating loops behind a mixing set at the riser's foot. The
+// entrance hall heated by floor-heating loops behind a mixing set at the riser's foot, a preset
+// valve on the set's return taking up what the storeys above leave the hall. The
 // calculation benchmark draws it at up to 100,000 sections, the tests at a few storeys.
 #include <algorithm>
 #include <cstdint>
@@ -59,6 +60,10 @@ public:
     static constexpr int32_t kHallLoss = 2600;
     static constexpr double kLoopArea = 12;
     static constexpr int16_t kLoopDn = 16;
+    // The presettable valve on each set's return, sized for the set's small primary flow (a DN15
+    // balancing valve at its most closed would take only 3.6 kPa of it).
+    static constexpr const char* kSetValve = FlatSampleLockshield;
+    static constexpr uint8_t kSetValveKind = TFlatDrawing::ReturnValveKind;
 
     explicit TFlatBlocks(int storeys, bool lobbies = false) : Storeys(storeys), Lobbies(lobbies) {}
 
@@ -147,6 +152,8 @@ public:
     }
 
     const int Storeys;
+    // The valve drawn on each mixing set's return; none without a symbol.
+    const char* SetValve = kSetValve;
 
 private:
     int32_t RowPitch() const { return (Storeys + 1) * kStoreyHeight; }
@@ -219,8 +226,11 @@ private:
         const int32_t mx = x0 + 150, my = y0 + 180;
         // Copper, as the flats' branches: the steel's low velocities are for the long mains.
         d.Pipe(true, x0, y0 + kTee, mx, y0 + kTee, 'B');
+        // The hall stands at the riser's foot, with all the pressure the storeys above need: the
+        // valve on the set's return takes up what the set does not need.
         d.Pipe(true, mx, y0 + kTee, mx, my, 'B');
-        d.Pipe(false, mx - 20, my, mx - 20, y0 + kTee + 10, 'B');
+        TPrzewod* setReturn = d.Pipe(false, mx - 20, my, mx - 20, y0 + kTee + 10, 'B');
+        if (SetValve) d.Valve(*setReturn, kSetValveKind, SetValve);
         d.Pipe(false, mx - 20, y0 + kTee + 10, x0 + 10, y0 + kTee + 10, 'B');
         auto* mixing = d.Add(hvlayer::MixingSystems, new TZmieszObject(mx, my));
         mixing->SetStyle(1);

@@ -105,7 +105,8 @@ protected:
         return entries;
     }
     // A new project of blocks of flats in a folder of its own, saved there.
-    bool DrawBlocks(const std::string& name, int storeys, int blocks, bool lobbies = false)
+    bool DrawBlocks(const std::string& name, int storeys, int blocks, bool lobbies = false,
+                    const char* setValve = TFlatBlocks::kSetValve)
     {
         const std::string dir = TempPath(name);
         fs::remove_all(dir);
@@ -118,7 +119,9 @@ protected:
         // A new document names itself.
         ProjectFileName = dir + "/blocks.grd";
         ProjectDocument = Doc.get();
-        TFlatBlocks(storeys, lobbies).Draw(*Doc, blocks);
+        TFlatBlocks drawing(storeys, lobbies);
+        drawing.SetValve = setValve;
+        drawing.Draw(*Doc, blocks);
         return Doc->SaveProject();
     }
     // The sections of a layer of the project's picture, in drawing order.
@@ -567,20 +570,17 @@ TEST_F(FlatSample, AValveSmallerThanItsMainIsReported)
 
 // Blocks whose entrance halls are heated by floor-heating loops behind a three-way mixing set of
 // the starter catalog: the run designs the loops at the set's temperature, the hall's load shared
-// between them, and posts no error but, at most once a hall, the one about pressure left before
-// a set (the run's reserve of a set on an ordinary zone is 0: any pressure left there is told).
+// between them, and posts no error (the valve on each set's return takes up what the storeys
+// above leave the hall).
 TEST_F(FlatSample, HallsOnFloorHeatingBehindAMixingSet)
 {
     constexpr int blocks = 2;
     ASSERT_TRUE(DrawBlocks("flat-halls", 3, blocks, true));
-    std::vector<std::string> halls;
     for (const auto& entry : Calculate()) {
         std::string text;
         entry->GetText(text);
-        if (entry->MessageId == 60066) halls.push_back(text);
-        else EXPECT_LE(entry->MessageId, 59000) << text;
+        EXPECT_LE(entry->MessageId, 59000) << text;
     }
-    EXPECT_LE(halls.size(), static_cast<size_t>(blocks));
     EXPECT_TRUE(fs::exists(ResultsFileNameOf(ProjectFileName)));
     EXPECT_NE(Doc->RunOutcome, roStopped);
     const auto loops = Sections<TGrzPodl>(hvlayer::FloorHeating);
@@ -593,5 +593,93 @@ TEST_F(FlatSample, HallsOnFloorHeatingBehindAMixingSet)
         // The hall's loss less what the pipes passing through it give, shared by its loops.
         EXPECT_GT(loop->HeatOutput, 0.5 * TFlatBlocks::kHallLoss / TFlatBlocks::kLoops);
         EXPECT_LT(loop->HeatOutput, 1.1 * TFlatBlocks::kHallLoss / TFlatBlocks::kLoops);
+    }
+}
+
+// The pressure a mixing set's primary run has over the set is warned about when the presettable
+// fittings of that run cannot take it up: with no valve on the run each hall's set is told the
+// whole pressure; a valve of enough reach takes it up (its preset steps leave a little, which is
+// not told).
+TEST_F(FlatSample, APressureBeforeAMixingSetItsRunCannotTakeIsWarned)
+{
+    struct TCase {
+        int Blocks;
+        const char* Valve;
+    };
+    for (const TCase& c : {TCase{1, nullptr}, TCase{1, TFlatBlocks::kSetValve}, TCase{3, nullptr}}) {
+        SCOPED_TRACE(std::to_string(c.Blocks) + " blocks, " + (c.Valve ? c.Valve : "no valve"));
+        ASSERT_TRUE(DrawBlocks("flat-set-excess", 3, c.Blocks, true, c.Valve));
+        std::vector<double> excess;
+        for (const auto& entry : Calculate()) {
+            std::string text;
+            entry->GetText(text);
+            if (entry->MessageId == 60066) {
+                excess.push_back(entry->Value1);
+                EXPECT_NE(text.find("dPизб"), std::string::npos) << text;
+            } else {
+                EXPECT_LE(entry->MessageId, 59000) << text;
+            }
+        }
+        if (c.Valve) {
+            EXPECT_TRUE(excess.empty());
+            continue;
+        }
+        ASSERT_EQ(excess.size(), static_cast<size_t>(c.Blocks));
+        // The storeys' circuits above the hall need some kPa more than the set does, less than the
+        // pump gives.
+        for (double dp : excess) {
+            EXPECT_GT(dp, 500);
+            EXPECT_LT(dp, 20000);
+        }
+    }
+}
+
+// A mixing set whose pipes are larger than its mixing valve comes in (DN20 to DN32): the valve is
+// asked at its own sizes, and where it has none for the pipe the run names the valve and the
+// pipe's DN instead of asking it for a size it lacks.
+TEST_F(FlatSample, AMixingValveSmallerThanItsPrimaryIsReported)
+{
+    struct TCase {
+        int16_t Dn;  // of the set's primary pipes, given
+        bool Reported;
+    };
+    for (const TCase& c : {TCase{32, false}, TCase{80, true}}) {
+        SCOPED_TRACE("DN " + std::to_string(c.Dn));
+        // Without the valve on the set's return, which comes in the flats' small sizes only (the
+        // pressure left before the set is then told).
+        ASSERT_TRUE(DrawBlocks("flat-mixing-valve-size", 3, 1, true, nullptr));
+        // The pipes at the set's connectors: primary in at (mx, my), secondary out 20 to the right,
+        // primary out 20 and secondary in 10 to the left.
+        const int32_t mx = TFlatBlocks::kFirstRiser + 150, my = TFlatBlocks::kEdge + 180;
+        int joined = 0;
+        for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes})
+            for (TPrzewod* pipe : Sections<TPrzewod>(layer))
+                for (const auto& [x, y] :
+                     {std::pair{pipe->X, pipe->Y}, std::pair{pipe->X + pipe->DX, pipe->Y + pipe->DY}})
+                    if (y == my && (x == mx || x == mx + 20 || x == mx - 20 || x == mx - 10)) {
+                        pipe->TypeLetter = 'A';
+                        pipe->Dn = c.Dn;
+                        ++joined;
+                    }
+        ASSERT_EQ(joined, 4);
+        ASSERT_TRUE(Doc->SaveProject());
+        std::vector<std::string> sized;
+        for (const auto& entry : Calculate()) {
+            std::string text;
+            entry->GetText(text);
+            EXPECT_EQ(text.find("TDynArray"), std::string::npos) << text;
+            if (entry->MessageId == 59169) sized.push_back(text);
+            else EXPECT_TRUE(entry->MessageId <= 59000 || entry->MessageId == 60066) << text;
+        }
+        if (!c.Reported) {
+            EXPECT_TRUE(sized.empty()) << sized.front();
+            EXPECT_TRUE(fs::exists(ResultsFileNameOf(ProjectFileName)));
+            continue;
+        }
+        ASSERT_FALSE(sized.empty());
+        EXPECT_NE(sized.front().find(std::string(TFlatBlocks::kMixingValve) + ", находящаяся на участке"),
+                  std::string::npos)
+            << sized.front();
+        EXPECT_NE(sized.front().find("номинальным диаметром 80 мм"), std::string::npos) << sized.front();
     }
 }

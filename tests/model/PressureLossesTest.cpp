@@ -272,6 +272,9 @@ TEST_F(PressureNetwork, SourceSurplusAndItsWarning)
         {"below 1.3 times the need", 7400, 4700, 1700, false},
         {"less than needed", 5000, 4700, 0, false},
         {"not given", -1e17, 4700, 0, false},
+        // The general data keep the need as a 6-byte real, here a little above it: still no
+        // pressure beyond the need.
+        {"not given, the need kept rounded up", -1e17, 1694.991176846911, 0, false},
         // The need is subtracted twice when nothing is needed beyond the source.
         {"nothing needed, given", 8000, -300, 7600, false},
         {"nothing needed, not given", -1e17, -300, 300, false},
