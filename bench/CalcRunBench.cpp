@@ -274,8 +274,14 @@ void BM_CalcRun(benchmark::State& state)
         if (id > LastWarning) errorCount += count;
     }
     state.counters["errors"] = errorCount;
+    // The project and results files count a layer's objects in 16 bits: with more than 32,767
+    // pipes on one layer neither can be written (the program says so), and the run stops at
+    // writing its results. Such a row times the run without most of that writing.
+    const bool written = std::filesystem::exists(ResultsFileNameOf(ProjectFileName));
+    state.counters["results_written"] = written ? 1 : 0;
     state.SetLabel("warnings:" + (warnings.empty() ? std::string(" none") : warnings) +
-                   (errors.empty() ? "" : "; ERRORS:" + errors));
+                   (errors.empty() ? "" : "; ERRORS:" + errors) +
+                   (written ? "" : "; no results file: a layer holds more than 32,767 objects"));
     // HV_BENCH_KEEP names a folder that keeps each run's results and errors files, to compare the
     // bytes of two builds.
     if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
@@ -283,8 +289,9 @@ void BM_CalcRun(benchmark::State& state)
                                  (halls ? "-halls" : "") + ".bin";
         for (const auto& [kind, file] : {std::pair{"/results-", ResultsFileNameOf(ProjectFileName)},
                                          std::pair{"/errors-", ErrorsFileNameOf(ProjectFileName)}})
-            std::filesystem::copy_file(file, keep + std::string(kind) + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+            if (std::filesystem::exists(file))
+                std::filesystem::copy_file(file, keep + std::string(kind) + name,
+                                           std::filesystem::copy_options::overwrite_existing);
     }
 }
 // Arguments: blocks, the diameter correction, the entrance halls (with them the flows are not
