@@ -3,6 +3,7 @@
 #include "catalog/CatItemProps.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatProducers.h"
+#include "catalog/CatServices.h"
 #include "catalog/CatStartup.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CatVar.h"
@@ -16,6 +17,7 @@
 void InitCatalogUnits()
 {
     InitCatalogStartupDefaults();
+    InstallCatalogServices();
     CatReleaseEnabled = true;
     FreeDMCatVar();
     CatUsageDataMode = IsAppDataCommandLine(false);
