@@ -8,7 +8,7 @@
 #include "calc/ErrList.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItemPages.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
 #include "foundation/MsgBox.h"

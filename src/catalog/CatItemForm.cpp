@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/CatItemContainers.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/ItemChangeHooks.h"
 
 namespace {

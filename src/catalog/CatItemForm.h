@@ -3,7 +3,7 @@
 // single item, the catalog's pop-up list under an edit, and the layout of an item form's head.
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/dxBarForm.h"
 
 class TCatItem;

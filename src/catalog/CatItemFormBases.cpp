@@ -3,7 +3,7 @@
 #include "calc/DMErrors.h"
 #include "calc/FErrListExt.h"
 #include "catalog/CatItemBlocks.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"

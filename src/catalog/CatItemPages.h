@@ -2,7 +2,7 @@
 // The base of the item forms that show an item's symbol, description and producer above a
 // notebook of pages chosen by a tab set. The selected page and the tab layout are kept per form.
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "datafw/JwDBCheck.h"
 
 class TCustomJwField;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "catalog/CatItemForm.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCatVar.h"
 #include "catalog/FCatTreePopUp.h"

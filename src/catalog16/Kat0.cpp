@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatProducers.h"
 #include "foundation/Collections16.h"
 #include "foundation/FileRoutines.h"

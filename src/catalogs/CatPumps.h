@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalog/CatConnItems.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/NRSplineInterpolation.h"
 #include "foundation/DatObjects.h"
 

@@ -1,8 +1,8 @@
 // Fields: checks of typed texts and of the current value, pull-downs and help.
 #include "foundation/ErrorsWriter.h"
-#include "catalog/CatItems.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "controls/DMStyles.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "controls/CommandMessages.h"
 #include "foundation/DrawRoutines.h"

@@ -11,7 +11,7 @@
 #include "calc/FErrListExt.h"
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItemFormBases.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DocItemsPane.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"

@@ -1,4 +1,4 @@
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 
 #include <utility>
 

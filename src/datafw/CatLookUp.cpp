@@ -1,8 +1,8 @@
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 
 #include <algorithm>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "datafw/LookUpGroup.h"
 #include "datafw/LookUpList.h"
 #include "foundation/Formatting.h"

@@ -1,11 +1,11 @@
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Graphics.h"
