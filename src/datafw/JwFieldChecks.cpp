@@ -7,7 +7,7 @@
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "controls/DMStyles.h"
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"

@@ -18,7 +18,7 @@
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "app/FormSteps.h"
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 #include "graph/FSelectionTables.h"
 #include "graph/FSelectFontName.h"
 #include "graph/GlobalDrawConfig.h"

@@ -1,4 +1,4 @@
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
