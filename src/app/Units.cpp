@@ -20,6 +20,7 @@
 #include "catalog/FCatBlockItem.h"
 #include "calc/DMErrors.h"
 #include "calc/ErrList.h"
+#include "calc/ErrorListPullDown.h"
 #include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DMCatProducers.h"
@@ -98,6 +99,7 @@ void InitUnitsOfProgram()
     InstallShellDocumentForms();
     InstallShellShownResults();
     InstallShellPlotPrevActions();
+    InstallErrorsItemChecks();
     // The folders' parts of the system module, before it is made.
     RegisterErrListSystemPart();
     RegisterPrintingSystemPart();

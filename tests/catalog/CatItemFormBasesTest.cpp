@@ -8,6 +8,7 @@
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
 #include "calc/ErrList.h"
+#include "calc/ErrorListPullDown.h"
 #include "calc/FErrListExt.h"
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItemFormBases.h"
