@@ -31,6 +31,7 @@
 #include "catalog16/FPullKat.h"
 #include "catalog16/FResource.h"
 #include "catalog16/Katalog.h"
+#include "catalog16/PipeChooser.h"
 #include "catalog16/Units.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
@@ -100,6 +101,8 @@ void InitUnitsOfProgram()
     InstallShellShownResults();
     InstallShellPlotPrevActions();
     InstallErrorsItemChecks();
+    // The older catalogs choose pipes in the pipes catalog module, when one is loaded.
+    SetPipeChooser([](const std::string& Text) { return DM_CatPipes ? DM_CatPipes->SelectPipe(Text) : std::string(); });
     // The folders' parts of the system module, before it is made.
     RegisterErrListSystemPart();
     RegisterPrintingSystemPart();
