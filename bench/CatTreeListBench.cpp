@@ -7,7 +7,7 @@
 #include "app/Units.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/MsgBox.h"
 
 namespace {

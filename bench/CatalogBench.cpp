@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/Units.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CatItemKinds.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/MsgBox.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Units.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DztKinds.h"
 #include "foundation/MsgBox.h"

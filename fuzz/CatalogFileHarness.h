@@ -18,8 +18,8 @@
 
 #include "CatalogFolderInput.h"
 #include "app/Units.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog16/CatalogFolders.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStreamExt.h"
 #include "../tests/catalog/CatTestItems.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "CatalogHarness.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/Units.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/Units.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"

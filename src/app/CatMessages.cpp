@@ -4,9 +4,9 @@
 #include <climits>
 #include <iterator>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"

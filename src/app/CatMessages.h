@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/MessageItems.h"
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 
 // The choices of the options' look-ups.
 extern const int MessagesPerPageChoices[7];

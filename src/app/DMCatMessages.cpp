@@ -11,7 +11,7 @@
 #include "app/CatMessages.h"
 #include "app/FMessages.h"
 #include "app/Fmain.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ScopeExit.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "foundation/FGlyphs.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"

@@ -6,7 +6,7 @@
 
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/Lines16.h"

@@ -3,7 +3,7 @@
 #include "foundation/DialogControls.h"
 #include "foundation/FindRepl.h"
 #include "foundation/SearchReplace.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/EditTypes.h"
 #include "datafw/JwDB.h"
 #include "foundation/Settings.h"

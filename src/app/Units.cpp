@@ -20,6 +20,7 @@
 #include "catalog/FCatBlockItem.h"
 #include "calc/DMErrors.h"
 #include "calc/ErrList.h"
+#include "calc/ErrorListPullDown.h"
 #include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DMCatProducers.h"
@@ -30,6 +31,7 @@
 #include "catalog16/FPullKat.h"
 #include "catalog16/FResource.h"
 #include "catalog16/Katalog.h"
+#include "catalog16/PipeChooser.h"
 #include "catalog16/Units.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
@@ -98,6 +100,9 @@ void InitUnitsOfProgram()
     InstallShellDocumentForms();
     InstallShellShownResults();
     InstallShellPlotPrevActions();
+    InstallErrorsItemChecks();
+    // The older catalogs choose pipes in the pipes catalog module, when one is loaded.
+    SetPipeChooser([](const std::string& Text) { return DM_CatPipes ? DM_CatPipes->SelectPipe(Text) : std::string(); });
     // The folders' parts of the system module, before it is made.
     RegisterErrListSystemPart();
     RegisterPrintingSystemPart();

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "foundation/FGlyphs.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"
 #include "foundation/DrawRoutines.h"

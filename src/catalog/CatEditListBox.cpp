@@ -2,9 +2,9 @@
 // dragging, and import and export through catalog files.
 #include <algorithm>
 
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatFileTransfer.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/MsgBox.h"

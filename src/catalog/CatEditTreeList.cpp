@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatItemKinds.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CatItems.h"
 #include "controls/JwClipboard.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ObjCollection.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatEditTreeList.h"
 #include "catalog/CatFileTransfer.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/rtl/Files.h"

@@ -1,7 +1,7 @@
 #include "catalog/CatExtraItems.h"
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "catalog/MatCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalog/CatDocItems.h"
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 
 class TCustomCat;
 class TIndCat;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 
 class TFileVerInfo;
 class TOpenDialog;

@@ -1,21 +1,13 @@
 #include "catalog/CatItemBlocks.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "calc/DMErrors.h"
-#include "calc/DiagLists.h"
-#include "calc/ErrList.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItemPages.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
-#include "foundation/MsgBox.h"
 #include "graph/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
-#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 
 namespace {
@@ -88,67 +80,4 @@ void TF_CatItemBlocks::Resize()
     const int top = P_BlockForDiagram->GetTop() + P_BlockForDiagram->GetHeight() + 4;
     ED_PictureSymbol->SetTop(top);
     L_PictureSymbol->SetTop(top + 2);
-}
-
-// ------------------------------------------------------------------------ TF_ErrorListPullDown
-
-TF_ErrorListPullDown::TF_ErrorListPullDown(TControl* Control) : TForm(Control), FMessagesEnabled(MessagesEnabled)
-{
-    MessagesEnabled = false;
-    SetBorderStyle(bsNone);
-    SetFormStyle(fsStayOnTop);
-    KeyPreview = true;
-    SetClientSize(549, 235);
-    ErrList = new TErrList(this);
-    ErrList->SetName("ErrList");
-    ErrList->SetParent(this);
-    ErrList->SetAlign(alClient);
-    ErrList->SetColor(clInfoBk);
-    ErrList->SetTracking(true);
-    ErrList->SetccYMul(1.4);
-    ErrList->SetErrListData(DM_Errors().ItemErrListData.get());
-    ErrList->OnExit = [this](TObject*) { Close(); };
-    if (!Control || !Screen) return;
-    const TPoint topLeft = Control->ClientToScreen(TPoint{0, 0});
-    const TPoint bottomRight = Control->ClientToScreen(TPoint{Control->GetWidth(), Control->GetHeight()});
-    const int screenWidth = Screen->Width();
-    const int screenHeight = Screen->Height();
-    const int width = std::max(Control->GetWidth(), static_cast<int>(std::nearbyint(0.33 * screenWidth)));
-    int left = topLeft.X;
-    if (screenWidth < left + width) {
-        left = bottomRight.X - width;
-        if (left <= 0) left = static_cast<int>(std::nearbyint((screenWidth - width) / 2.0));
-    }
-    const int height = static_cast<int>(std::nearbyint(screenHeight / 3.0)) - Control->GetHeight();
-    int top = bottomRight.Y;
-    if (screenHeight < top + height) top = topLeft.Y - height;
-    SetBounds(left, top, width, height);
-}
-
-TF_ErrorListPullDown::~TF_ErrorListPullDown()
-{
-    // Losing the focus while the form goes must not close it again.
-    ErrList->OnExit = nullptr;
-    MessagesEnabled = FMessagesEnabled;
-}
-
-void TF_ErrorListPullDown::Activate()
-{
-    TForm::Activate();
-    MessagesEnabled = FMessagesEnabled;
-}
-
-void TF_ErrorListPullDown::KeyDown(uint16_t& Key, TShiftState Shift)
-{
-    if (Key == VK_RETURN || Key == VK_ESCAPE) {
-        Close();
-        return;
-    }
-    TForm::KeyDown(Key, Shift);
-}
-
-void TF_ErrorListPullDown::DoClose(TCloseAction& Action)
-{
-    TForm::DoClose(Action);
-    Action = caFree;
 }

@@ -1,13 +1,11 @@
 #pragma once
-// The blocks page of an item form (the item's diagram block, plan block and picture block) and
-// the error-list pop-up that opens under an item form's error panel.
+// The blocks page of an item form: the item's diagram block, plan block and picture block.
 #include "controls/dxBarForm.h"
 
 class TCatItem;
 class TJwDBCaptionLabel;
 class TJwDBEdit;
 class TJwField0;
-class TErrList;
 class TPanel;
 class TPictureWnd;
 
@@ -34,24 +32,4 @@ public:
 
 protected:
     void Resize() override;
-};
-
-// Placed at the control on the screen (below it, or above it when there is no room below) and
-// owned by it; frees itself when closed by Enter, Esc or leaving its list. Message boxes stay
-// off while it lives.
-class TF_ErrorListPullDown : public TForm {
-public:
-    explicit TF_ErrorListPullDown(TControl* Control);
-    ~TF_ErrorListPullDown() override;
-
-    // Shows the current item's entries (the errors module's ItemErrListData).
-    TErrList* ErrList = nullptr;
-
-protected:
-    void KeyDown(uint16_t& Key, TShiftState Shift) override;
-    void DoClose(TCloseAction& Action) override;
-    void Activate() override;
-
-private:
-    bool FMessagesEnabled;
 };

@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "catalog/CatItemContainers.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/ItemChangeHooks.h"
-#include "catalog/CatLookUp.h"
-#include "datafw/LookUpList.h"
-#include "platform/gui/Messages.h"
 
 namespace {
-
-// The private message that ends another window's mouse mode before a list opens.
-constexpr uint32_t CatItemFormCancelMouseMode = 45060;
 
 // The forms made for catalogs, oldest first.
 std::vector<TCustomCatItemForm0*>& CatItemFormsOfCatalogs()
@@ -54,15 +48,6 @@ int CatItemWindowRun(std::unique_ptr<TF_CustomCatItemContainer>& Container, TCus
 }
 
 }  // namespace
-
-void TCatItem::ShowInfo(TComponent* Owner) { ShowCatItemInfo(Owner, this, nullptr); }
-
-TObjectCollection* TCatItem::GetDocItems()
-{
-    TObjectCollection* items = nullptr;
-    if (TCustomCat* cat = GetCat(); cat && cat->OnGetDocItems) cat->OnGetDocItems(cat, this, items);
-    return items;
-}
 
 TCustomCatItemForm0::TCustomCatItemForm0(TComponent* AOwner) : TOwnedForm(AOwner, 0, nullptr) {}
 
@@ -133,31 +118,6 @@ int EditCatItemInForm(TComponent* Owner, TCatItem* Item, TCatItem* Source, TCust
     Cat->ViewEx = true;
     Cat->DoItemSelChange(nullptr, false);
     return CatItemWindowRun(container, Cat, Item, cdmEditItems);
-}
-
-void PullDownCatList(TWinControl* Control, TCustomCat* Cat, TCatDisplayMode Mode, const std::string& Text,
-                     const std::string& CurrentText, const TSetTextEvent& OnSetText)
-{
-    if (!Control || !Cat) return;
-    if (dynamic_cast<TCustomForm*>(Control)) Control->Perform(CM_CANCELMODE, 0, 0);
-    if (TControl* cap = GetCaptureControl()) {
-        cap->Perform(CatItemFormCancelMouseMode, 0, 0);
-        SetCaptureControl(nullptr);
-    }
-    auto* list = new TLookUpList(Control);
-    list->OnSetText = OnSetText;
-    auto* lookUp = new TCatLookUp(list);
-    lookUp->SetAddEditItem(true);
-    lookUp->SetCat(Cat);
-    lookUp->CatDisplayMode = Mode;
-    lookUp->RememberedText = CurrentText.empty() ? Text : CurrentText;
-    list->SetLookUp(lookUp);
-    list->Popup();
-}
-
-void PullDownCatList(TWinControl* Control, TCustomCat* Cat, const std::string& Text, const TSetTextEvent& OnSetText)
-{
-    PullDownCatList(Control, Cat, cdmSelectItem, Text, Text, OnSetText);
 }
 
 void ArrangeItemFormHead(TWinControl* Container, TControl* SymbolEdit, TControl* ListArea, TControl* SecondEdit,

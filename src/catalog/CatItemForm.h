@@ -3,7 +3,7 @@
 // single item, the catalog's pop-up list under an edit, and the layout of an item form's head.
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/dxBarForm.h"
 
 class TCatItem;
@@ -48,10 +48,6 @@ void ShowCatItemInfo(TComponent* Owner, TCatItem* Item, TCustomCat* Cat);
 // catalog's item form; the window's modal result, 0 when the catalog gives no form.
 int EditCatItemInForm(TComponent* Owner, TCatItem* Item, TCatItem* Source, TCustomCat* Cat);
 
-// Opens the catalog as a pop-up list under the control, without taking the focus; Text is
-// the edit's text and CurrentText the value the list starts at.
-void PullDownCatList(TWinControl* Control, TCustomCat* Cat, TCatDisplayMode Mode, const std::string& Text,
-                     const std::string& CurrentText, const TSetTextEvent& OnSetText);
 
 // Places the head of an item form in two columns with 4-pixel gaps; any control may be nil.
 void ArrangeItemFormHead(TWinControl* Container, TControl* SymbolEdit, TControl* ListArea, TControl* SecondEdit,

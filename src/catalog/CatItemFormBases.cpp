@@ -1,14 +1,13 @@
 #include "catalog/CatItemFormBases.h"
 
-#include "calc/DMErrors.h"
-#include "calc/FErrListExt.h"
 #include "catalog/CatItemBlocks.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/DocItemsPane.h"
 #include "catalog/CatItemPages.h"
+#include "catalog/ItemChecks.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
@@ -102,12 +101,10 @@ TF_CustomSDCatItem::TF_CustomSDCatItem(TComponent* AOwner, TCustomCat* Catalog)
 void TF_CustomSDCatItem::Sbtn_ErrListClick()
 {
     if (!Sbtn_ErrList) return;
-    if (Sbtn_ErrList->GetDown()) {
-        DM_Errors().ShowDiagnosisWindow(nullptr, Sbtn_ErrList);
-    } else {
-        if (TF_ErrListExt* window = DM_Errors().DiagnosisWindow()) window->ButtonReleased();
-        DM_Errors().FreeDiagnosisWindow();
-    }
+    if (Sbtn_ErrList->GetDown())
+        ItemChecks().ShowDiagnosisWindow(Sbtn_ErrList);
+    else
+        ItemChecks().CloseDiagnosisWindow();
 }
 
 void TF_CustomSDCatItem::FormCreate()
@@ -161,8 +158,7 @@ void TF_CustomSDCatItem::Notification(TComponent* AComponent, TOperation Operati
 void TF_CustomSDCatItem::P_ErrorClick()
 {
     if (!P_Error) return;
-    auto* popUp = new TF_ErrorListPullDown(P_Error);
-    popUp->Show();
+    ItemChecks().ShowErrorListPullDown(P_Error);
 }
 
 void TF_CustomSDCatItem::S_ErrorMouseDown(TMouseButton Button)

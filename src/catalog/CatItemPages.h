@@ -2,7 +2,8 @@
 // The base of the item forms that show an item's symbol, description and producer above a
 // notebook of pages chosen by a tab set. The selected page and the tab layout are kept per form.
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
+#include "controls/NewControl.h"
+#include "datafw/CatItems.h"
 #include "datafw/JwDBCheck.h"
 
 class TCustomJwField;
@@ -12,17 +13,6 @@ class TJwDBEdit;
 class TJwTabSetExt;
 class TNotebook;
 class TSpeedButton;
-
-// A control of an item form: named, on Parent, at the bounds.
-template <class C>
-C* NewItemFormControl(TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height)
-{
-    auto* c = new C(Parent);
-    c->SetName(Name);
-    c->SetParent(Parent);
-    c->SetBounds(Left, Top, Width, Height);
-    return c;
-}
 
 // The head of an item form: symbol and producer with its information button on the first row,
 // the description below.

@@ -4,7 +4,7 @@
 
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatDocItems.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatSeriesItems.h"
 #include "platform/rtl/TypInfo.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItems.h"
 #include "catalog/FCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/DrawRoutines.h"

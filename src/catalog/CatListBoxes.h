@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/JwControls.h"
 
 class TCatItem;

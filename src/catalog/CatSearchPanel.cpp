@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalog/CatFormParts.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "datafw/LookUp.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Buttons.h"

@@ -1,7 +1,7 @@
 #include "catalog/CatSeriesItems.h"
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"

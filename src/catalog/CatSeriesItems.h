@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 
 class TCatSeriesItem;
 class TObjectCollection;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "foundation/FileVerInfo.h"
 
 std::string CatEditionId;

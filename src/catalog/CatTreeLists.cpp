@@ -4,8 +4,8 @@
 
 #include "controls/DMStyles.h"
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItems.h"
 #include "foundation/IntSets.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/StrTables.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/IncSearch.h"
 #include "controls/JwcxTreeList.h"

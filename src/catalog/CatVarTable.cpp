@@ -1,7 +1,7 @@
 #include "catalog/CatVarTable.h"
 
-#include "catalog/CatVar.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatVar.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"

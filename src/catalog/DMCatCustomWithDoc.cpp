@@ -1,8 +1,8 @@
 #include "catalog/DMCatCustomWithDoc.h"
 
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "datafw/JwDB.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"

@@ -1,9 +1,9 @@
 #include "catalog/DMCatCustomWithPic.h"
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/FCatBlockItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBGroups.h"

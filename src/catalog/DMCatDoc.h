@@ -3,7 +3,7 @@
 // their dialogs, look-ups and the record through which the item form shows the current item.
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "platform/rtl/Classes.h"
 
 class TCat;

@@ -1,10 +1,10 @@
 #include "catalog/DMCatProducers.h"
 
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CatStartup.h"
 #include "catalog/DMCatCustomWithPic.h"

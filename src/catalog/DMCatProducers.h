@@ -4,7 +4,7 @@
 // finds its picture and gives the notice of producers that no longer update their data.
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 
 class TCatDlg;
 class TCatItem;

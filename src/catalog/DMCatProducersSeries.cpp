@@ -2,10 +2,10 @@
 // handlers of its pictures catalog.
 #include "catalog/DMCatProducers.h"
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "datafw/JwDB.h"

@@ -1,8 +1,8 @@
 #include "catalog/DMCatVar.h"
 
-#include "catalog/CatVar.h"
+#include "datafw/CatVar.h"
 #include "catalog/CatVarTable.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"

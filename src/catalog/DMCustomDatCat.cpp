@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "datafw/DMSystem.h"
-#include "calc/DMErrors.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CatManagerDlg.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CatManagerDlg.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/ItemChecks.h"
 #include "catalog16/DaneKat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
@@ -521,10 +521,9 @@ void TDM_CustomDatCat::CheckCurrentItem()
 bool TDM_CustomDatCat::CheckItemBeforeStore(TCatItem* Item)
 {
     if (!Item || Item->GetPredefinied()) return true;
-    TErrData& found = DM_Errors().ItemErrData;
-    found.CheckItem(Item, true, [&] { CheckItemData(Item); });
-    DM_Errors().RefreshErrorLevel();
-    return found.Count() == 0;
+    ItemChecks().CheckItem(Item, true, [&] { CheckItemData(Item); });
+    ItemChecks().RefreshErrorLevel();
+    return ItemChecks().ErrorCount() == 0;
 }
 
 void TDM_CustomDatCat::CheckCurrentItemCalc()
@@ -540,12 +539,12 @@ void TDM_CustomDatCat::RunItemCheck(bool Calc)
     const auto finish = [this] {
         PopLinkedObject();
         EndUpdate(true);
-        DM_Errors().RefreshErrorLevel();
+        ItemChecks().RefreshErrorLevel();
     };
     try {
         if (!Calc) CheckControls();
         // The data check starts a fresh list; the calculation check adds to it.
-        DM_Errors().ItemErrData.CheckItem(item, !Calc, [&] {
+        ItemChecks().CheckItem(item, !Calc, [&] {
             if (Calc)
                 CheckItemCalc(item);
             else
@@ -571,7 +570,7 @@ void TDM_CustomDatCat::CalcCurrentItem()
     BeginUpdate(true);
     const auto finish = [this] {
         EndUpdate(true);
-        DM_Errors().RefreshErrorLevel();
+        ItemChecks().RefreshErrorLevel();
         UpdateControls();
     };
     try {

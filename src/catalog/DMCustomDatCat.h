@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCustomDatItem.h"
 #include "catalog16/CatalogFolders.h"
 

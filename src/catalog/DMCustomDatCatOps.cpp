@@ -2,8 +2,8 @@
 // handlers of the item table, the new-item and get-data events and the symbol check.
 #include <algorithm>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItems.h"
 #include "catalog/DMCustomDatCat.h"
 #include "datafw/JwDB.h"
 #include "foundation/FileRoutines.h"

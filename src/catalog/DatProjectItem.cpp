@@ -1,7 +1,7 @@
 #include "catalog/DatProjectItem.h"
 
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/Formatting.h"
 #include "foundation/LiveObjects.h"

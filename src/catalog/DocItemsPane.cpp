@@ -1,6 +1,6 @@
 #include "catalog/DocItemsPane.h"
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/DocPdfViewer.h"
 #include "platform/gui/ExtCtrls.h"
 

@@ -4,7 +4,7 @@
 
 #include "catalog/CatDocItems.h"
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/FCatSplitForm.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Internet.h"

@@ -9,7 +9,7 @@
 
 #include "foundation/FGlyphs.h"
 #include "foundation/ErrorsWriter.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"
 #include "controls/JwTabsExt.h"

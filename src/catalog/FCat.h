@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 
 class TCatListBox;
 class TProdComboBox;

@@ -5,7 +5,7 @@
 #include "foundation/DMGlyphs.h"
 #include "catalog/CatItemPages.h"
 #include "catalog/CatListBoxes.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/JwTabsExt.h"
 #include "controls/NumEdit.h"
 #include "controls/oxSplits.h"

@@ -6,7 +6,7 @@
 #include "datafw/DMSystem.h"
 #include "catalog/CatFormParts.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/CatSearchPanel.h"
 #include "catalog/FCat.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalog/CatItemPages.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DocItemsPane.h"
 #include "datafw/JwDB.h"

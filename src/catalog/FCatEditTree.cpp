@@ -7,7 +7,7 @@
 
 #include "catalog/CatEditTreeList.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/IncSearch.h"
 #include "controls/JwClipboard.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "catalog/CatItemPages.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatListBoxes.h"
-#include "catalog/CatManagerDlg.h"
+#include "datafw/CatManagerDlg.h"
 #include "catalog/DMCatProducers.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"

@@ -4,7 +4,7 @@
 // number of chosen items may be limited. OK hands the chosen list back to the dialog.
 #include <string>
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 
 class TAction;
 class TButton;

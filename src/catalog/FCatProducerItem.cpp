@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "foundation/MsgTitles.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DocItemsPane.h"
 #include "controls/JwTabsExt.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/IncSearch.h"

@@ -1,9 +1,9 @@
 #include "catalog/FCatTreePopUp.h"
 
 #include "catalog/CatItemPages.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatTreeLists.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/ActnList.h"

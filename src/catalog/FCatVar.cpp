@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "catalog/CatFormParts.h"
-#include "catalog/CatVar.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatVar.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatVar.h"
 #include "datafw/JwDB.h"
 #include "foundation/Settings.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Utils16.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalog/CatExtraItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 
 class TLinesItem;
 

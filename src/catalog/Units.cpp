@@ -1,21 +1,23 @@
 #include "catalog/Units.h"
 
 #include "catalog/CatItemProps.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatProducers.h"
+#include "catalog/CatServices.h"
 #include "catalog/CatStartup.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CatVar.h"
+#include "datafw/CatVar.h"
 #include "catalog/CatExtraItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatVar.h"
-#include "catalog/ReplacerCat.h"
+#include "datafw/ReplacerCat.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/ObjStream.h"
 
 void InitCatalogUnits()
 {
     InitCatalogStartupDefaults();
+    InstallCatalogServices();
     CatReleaseEnabled = true;
     FreeDMCatVar();
     CatUsageDataMode = IsAppDataCommandLine(false);

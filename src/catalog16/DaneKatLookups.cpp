@@ -1,5 +1,6 @@
 // The holder's look-ups of items, its slot table and the checks of project input.
 #include <cmath>
+#include <utility>
 
 #include "catalog16/DKGrz.h"
 #include "catalog16/DKRur.h"
@@ -12,7 +13,7 @@
 #include "catalog16/FResource.h"
 #include "catalog16/FRurSelDn.h"
 #include "catalog16/Katalog.h"
-#include "catalogs/DMCatPipes.h"
+#include "catalog16/PipeChooser.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
@@ -342,10 +343,22 @@ std::optional<std::string> TDaneKat::PickPipeSize(TComponent* owner, const std::
     return ChoosePipeDn(pipe, owner, row, withAutomaticRow);
 }
 
+namespace {
+
+TPipeChooser& PipeChooser()
+{
+    static TPipeChooser chooser;
+    return chooser;
+}
+
+}  // namespace
+
+void SetPipeChooser(TPipeChooser Chooser) { PipeChooser() = std::move(Chooser); }
+
 std::optional<std::string> TDaneKat::SelectPipe(const std::string& currentText)
 {
-    if (!DM_CatPipes) return std::nullopt;
-    std::string chosen = DM_CatPipes->SelectPipe(currentText);
+    if (!PipeChooser()) return std::nullopt;
+    std::string chosen = PipeChooser()(currentText);
     if (Trim(chosen).empty()) return std::nullopt;
     return chosen;
 }

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
-#include "catalog/DMCatProducers.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "foundation/Collections16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
@@ -77,9 +76,7 @@ void TKatItem::ShowProducerInfo()
 
 TCatItem* TKatItem::ProducerItem() const
 {
-    TCatItem* item = nullptr;
-    if (DM_CatProducers) DM_CatProducers->FindProducer(GetProducer(), item);
-    return item;
+    return CatalogServices().FindProducer(GetProducer());
 }
 
 bool TKatItem::ProducerNotUpdated() const

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/DKMenItemsDlg16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/IntSets.h"

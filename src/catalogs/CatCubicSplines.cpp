@@ -1,9 +1,9 @@
 #include "catalogs/CatCubicSplines.h"
 
 #include "catalog/CatItemPages.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/DMCatDnConnData.h"
 #include "catalogs/DMDatXYPoints.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalog/CatItemFormBases.h"
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/NRSplineInterpolation.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatConnItems.h"
+#include "catalogs/CatConnItems.h"
 
 class TBitmap;
 

@@ -2,8 +2,8 @@
 // from a template with end and outlet blocks.
 #include <algorithm>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "datafw/LookUp.h"
 #include "graph/DMGraph.h"

@@ -2,9 +2,9 @@
 // fitting shown read-only, and the table of the members with its insert and delete rules.
 #include <functional>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DztSeries.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "foundation/LinesItem.h"
 
 class TFileVerInfo;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztItemBase.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatConnItems.h"
-#include "catalog/CatItems.h"
+#include "catalogs/CatConnItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/NRSplineInterpolation.h"
 #include "foundation/DatObjects.h"
 

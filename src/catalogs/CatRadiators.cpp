@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/DztRows.h"
 #include "foundation/FileRoutines.h"

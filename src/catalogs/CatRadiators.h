@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 

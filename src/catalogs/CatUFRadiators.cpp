@@ -1,6 +1,6 @@
 #include "catalogs/CatUFRadiators.h"
 
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatBCMat.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/ErrorsWriter.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/DMCatWaterSources.h"
 #include "graph/DMGraph.h"
 #include "graph/VectPicture.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "datafw/LookUp.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "catalog/CatDlg.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMDatStandards.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatBCMat.h"

@@ -3,7 +3,7 @@
 // material.
 #include <typeinfo>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatDnConnData.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatBCMatSurfaces.h"

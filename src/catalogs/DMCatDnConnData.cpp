@@ -1,8 +1,8 @@
 #include "catalogs/DMCatDnConnData.h"
 
 #include "foundation/ErrorsWriter.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDnConnData.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/FSelectDnAl.h"

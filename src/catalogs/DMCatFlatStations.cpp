@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "catalog/CatDlg.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPumps.h"

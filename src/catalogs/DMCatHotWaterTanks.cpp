@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "catalog/CatItems.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/FCatMultiSizeItems.h"

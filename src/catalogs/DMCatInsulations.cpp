@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatInsulations.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"

@@ -1,8 +1,8 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 
-#include "catalog/CatItems.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/FCatMultiSizeItems.h"

@@ -5,10 +5,10 @@
 
 #include "foundation/FGlyphs.h"
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatItems.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatLookUp.h"
 #include "catalog/CatStartup.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalog16/DaneKat.h"

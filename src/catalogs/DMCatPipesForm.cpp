@@ -8,8 +8,8 @@
 
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/FCatMatItem.h"

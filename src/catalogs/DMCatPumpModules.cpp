@@ -1,8 +1,8 @@
 #include "catalogs/DMCatPumpModules.h"
 
-#include "catalog/CatDlg.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/FCatPumpModuleItem.h"

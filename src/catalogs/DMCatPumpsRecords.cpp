@@ -6,7 +6,7 @@
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "catalogs/RecordFields.h"
 #include "catalogs/FCatPumpItem.h"
 #include "datafw/JwDB.h"

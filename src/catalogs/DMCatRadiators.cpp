@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "foundation/HeatCarrier.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/StartUpModule.h"

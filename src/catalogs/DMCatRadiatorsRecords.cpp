@@ -9,7 +9,7 @@
 
 #include "catalog/CatItemForm.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCustomDatCat.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/CatUFRadiators.h"

@@ -1,8 +1,8 @@
 #include "catalogs/DMCatWaterSources.h"
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatWaterSources.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"

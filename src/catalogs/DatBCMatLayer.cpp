@@ -1,6 +1,6 @@
 #include "catalogs/DatBCMatLayer.h"
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/CatItemModels.h"
 #include "catalogs/DMCatBCMat.h"

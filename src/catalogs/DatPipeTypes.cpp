@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "foundation/Formatting.h"

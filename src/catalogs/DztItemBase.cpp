@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"

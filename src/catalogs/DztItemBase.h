@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 
 class TCatPipeItem;
 class TCustomErrorsWriter;

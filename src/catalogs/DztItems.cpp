@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPipeItem.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DztKinds.h"
 #include "foundation/Formatting.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"
 #include "foundation/ObjCollection.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalog/CatItemPages.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/DMCatBCMat.h"
 #include "controls/JwTabsExt.h"

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "catalog/CatItemBlocks.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/RecordFields.h"
 #include "controls/JwTabsExt.h"

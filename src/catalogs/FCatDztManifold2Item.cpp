@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalog/CatItemBlocks.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/CatDzt.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "controls/JwTabsExt.h"

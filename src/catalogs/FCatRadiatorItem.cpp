@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalog/CatItemBlocks.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DocItemsPane.h"
 #include "catalogs/DMCatRadiators.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalog/CatItemPages.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalogs/CatUFRadiators.h"
 #include "catalogs/DMCatUFRadiators.h"
 #include "catalogs/UFRadCalcPage.h"

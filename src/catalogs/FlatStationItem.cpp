@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalog/CatItems.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatLookUp.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPumps.h"

@@ -2,8 +2,8 @@
 // Small helpers of the catalog modules' records: the object a field's record shows.
 #include <functional>
 
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"

@@ -11,7 +11,6 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/RtlMath.h"
-#include "tables/Tab.h"
 
 int32_t MulDivReal(int32_t a, int32_t b, int32_t c)
 {
@@ -146,16 +145,14 @@ void TScroller::ThumbTrack(int bar, int32_t pos)
         if (bar == SB_HORZ) {
             ScrollTo(BarToPos(pos, XRange), YPos);
         } else {
-            // The table repaints lighter while its thumb is dragged.
-            TTab* tab = dynamic_cast<TTab*>(Window);
-            if (tab) tab->ThumbTracking = true;
+            SetThumbTracking(true);
             try {
                 ScrollTo(XPos, BarToPos(pos, YRange));
             } catch (...) {
-                if (tab) tab->ThumbTracking = false;
+                SetThumbTracking(false);
                 throw;
             }
-            if (tab) tab->ThumbTracking = false;
+            SetThumbTracking(false);
         }
     }
     if (Window) SetScrollPos(Window, bar, pos);

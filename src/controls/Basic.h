@@ -66,6 +66,8 @@ public:
 protected:
     bool HasHandle() const;
     void ThumbTrack(int bar, int32_t pos);
+    // On while the vertical thumb is dragged; a window may paint lighter meanwhile.
+    virtual void SetThumbTracking(bool) {}
 };
 
 class TWindow : public TCustomControl {

@@ -7,7 +7,6 @@
 #include "foundation/Utils16.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/RtlMath.h"
-#include "tables/Tab16.h"
 
 // ================================================================ TScroller16
 
@@ -120,15 +119,14 @@ void TScroller16::ThumbTrack(int bar, int32_t pos)
         if (bar == SB_HORZ) {
             ScrollTo(pos, YPos);
         } else {
-            TTab16* tab = dynamic_cast<TTab16*>(Window);
-            if (tab) tab->ThumbTracking = true;
+            SetThumbTracking(true);
             try {
                 ScrollTo(XPos, pos);
             } catch (...) {
-                if (tab) tab->ThumbTracking = false;
+                SetThumbTracking(false);
                 throw;
             }
-            if (tab) tab->ThumbTracking = false;
+            SetThumbTracking(false);
         }
     }
     SetScrollPos(Window, bar, pos);

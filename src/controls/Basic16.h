@@ -53,6 +53,8 @@ public:
 protected:
     bool HasHandle() const;
     void ThumbTrack(int bar, int32_t pos);
+    // On while the vertical thumb is dragged; a window may paint lighter meanwhile.
+    virtual void SetThumbTracking(bool) {}
 };
 
 class TWindow16 : public TCustomControl {

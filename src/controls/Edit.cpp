@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "controls/DMPopupMenus.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "controls/CommandMessages.h"
 #include "controls/dxBarForm.h"
 #include "datafw/LookUp.h"

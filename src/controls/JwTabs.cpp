@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "controls/dxBarForm.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"

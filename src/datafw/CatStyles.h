@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 
 class TCustomItemViewFormat;
 class TFileVerInfo;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/CatStyles.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/MsgBox.h"

@@ -1,7 +1,7 @@
 #include "datafw/JwDBEdit.h"
 
 #include "controls/DMStyles.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/dxBarForm.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBNumeric.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"

@@ -1,6 +1,6 @@
 #include "datafw/JwDBLookUp.h"
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"

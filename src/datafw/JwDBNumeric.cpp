@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"

@@ -1,7 +1,7 @@
 // The picture window bound to a record field.
 #include "datafw/JwDBPictureWnd.h"
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
 #include "graph/VectPicture.h"

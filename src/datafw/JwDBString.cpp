@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "controls/DMStyles.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox16.h"

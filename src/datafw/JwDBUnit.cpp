@@ -3,7 +3,7 @@
 // published properties of fields.
 #include <cctype>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"

@@ -1,7 +1,7 @@
 // What fields and records give the views that show them: value hints, the drawing object of a
 // value, and the sort-key and column dialogs of tree list data.
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/MsgBox16.h"

@@ -2,9 +2,9 @@
 // inheritance from a source field.
 #include <algorithm>
 
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
-#include "catalog/ReplacerCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
+#include "datafw/ReplacerCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"

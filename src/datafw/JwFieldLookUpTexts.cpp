@@ -1,6 +1,6 @@
 // Fields: the look-up item of the value, and the texts and pictures taken from it.
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"

@@ -2,9 +2,9 @@
 // formats and widths, the units table and the hints.
 #include <utility>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "controls/DMStyles.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Formatting.h"

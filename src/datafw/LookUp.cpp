@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "catalog/CatItems.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "controls/JwdxBar.h"
 #include "datafw/LookUpCtrls.h"
 #include "datafw/LookUpGroup.h"

@@ -1,8 +1,8 @@
 #include "datafw/PullDownActions.h"
 
-#include "catalog/CatItems.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"

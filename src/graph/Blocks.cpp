@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"

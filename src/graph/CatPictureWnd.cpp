@@ -1,6 +1,6 @@
 #include "graph/CatPictureWnd.h"
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/SysUtils.h"
 

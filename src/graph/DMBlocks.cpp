@@ -1,7 +1,7 @@
 #include "graph/DMBlocks.h"
 
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWndConfig.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "graph/BlockObjects.h"
 #include "graph/GraphObject.h"
 #include "graph/VectPicture.h"
@@ -41,7 +41,7 @@
 #include "foundation/LiveObjects.h"
 #include "platform/rtl/Files.h"
 #include "foundation/MsgBox.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "platform/gui/StdCtrls.h"
 
 TDM_Graph* DM_Graph = nullptr;

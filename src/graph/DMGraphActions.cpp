@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"

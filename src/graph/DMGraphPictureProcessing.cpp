@@ -9,7 +9,7 @@
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GluerData.h"
 #include "graph/GluerSheets.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "graph/PicManData.h"
 #include "graph/PictureObject.h"
 #include "graph/RIPImage.h"

@@ -1,6 +1,6 @@
 #include "graph/FGraphPicturesGluer.h"
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "graph/DrawWnd.h"

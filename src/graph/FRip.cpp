@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"

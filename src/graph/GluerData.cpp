@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/NumUtils.h"

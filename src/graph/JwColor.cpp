@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBString.h"

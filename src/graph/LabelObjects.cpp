@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/DatProjectItem.h"
 #include "foundation/DXFDWGCanvas.h"
 #include "foundation/EmptyValues.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 

@@ -12,7 +12,7 @@
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "controls/DMStyles.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"

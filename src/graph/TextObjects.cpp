@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"

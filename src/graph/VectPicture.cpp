@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/JwHint.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"

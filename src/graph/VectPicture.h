@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "foundation/ValueScope.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Classes.h"

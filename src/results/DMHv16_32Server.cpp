@@ -8,7 +8,7 @@
 #include "calc/ShownResults.h"
 #include "calc/DMErrors.h"
 #include "catalog/DMCatProducers.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/KatMat.h"
 #include "catalog16/Warstwa.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatItemKinds.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CustomCat.h"
 #include "catalog/MatCat.h"
 #include "foundation/Formatting.h"
 #include "foundation/Utils16.h"

@@ -31,6 +31,11 @@ TTabScroller::TTabScroller(TWindow* window, uint32_t style, int32_t headerLines)
     TrackMode = false;
 }
 
+void TTabScroller::SetThumbTracking(bool On)
+{
+    if (auto* tab = dynamic_cast<TTab*>(Window)) tab->ThumbTracking = On;
+}
+
 void TTabScroller::SetPageSize()
 {
     TScroller::SetPageSize();

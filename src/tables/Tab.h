@@ -38,6 +38,10 @@ public:
     int32_t HeaderLines;
     // Off while whole columns are selected in the header.
     bool VertAutoScroll = true;
+
+protected:
+    // The table repaints lighter while its thumb is dragged.
+    void SetThumbTracking(bool On) override;
 };
 
 class TTab : public TFontWindow {

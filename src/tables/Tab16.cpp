@@ -43,6 +43,11 @@ TTabScroller::TTabScroller(TTab16* window, uint32_t style, int32_t xRange, int32
     AutoOrg = false;
 }
 
+void TTabScroller::SetThumbTracking(bool On)
+{
+    if (auto* tab = dynamic_cast<TTab16*>(Window)) tab->ThumbTracking = On;
+}
+
 void TTabScroller::SetPageSize()
 {
     TScroller16::SetPageSize();

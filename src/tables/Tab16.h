@@ -366,6 +366,9 @@ public:
     // Off while whole columns are selected.
     bool VertAutoScroll = true;
     bool ForceScroll = false;
+
+protected:
+    void SetThumbTracking(bool On) override;
 };
 } // namespace v16
 

@@ -7,9 +7,10 @@
 #include <initializer_list>
 
 #include "controls/DMStyles.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "controls/CommandMessages.h"
+#include "controls/TextEditor.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
@@ -791,4 +792,21 @@ void TTabEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         Invalidate();
     }
     PostMessage(FTab, WM_LBUTTONUP, 0, 0);
+}
+
+bool EditControlText(TControl* Control)
+{
+    if (auto* edit = dynamic_cast<TCustomEdit*>(Control))
+        return EditTextInEditor(edit, dynamic_cast<TCustomMemo*>(edit) != nullptr, edit->GetReadOnly(), nullptr,
+                                edit->GetText(), edit->Font->GetCharset(), edit->GetMaxLength());
+    // A table's cell editor takes the text back as a pick: replaced whole, then selected. Its
+    // capacity is the cell's length.
+    if (auto* cell = dynamic_cast<TTabEdit*>(Control)) {
+        const TSetTextEvent store = [cell](TObject* Sender, const std::string& Text, const std::string& Prefix) {
+            cell->ReplaceText(Sender, Text, Prefix);
+        };
+        return EditTextInEditor(cell, false, cell->GetReadOnly(), store, cell->GetControlText(),
+                                cell->Font->GetCharset(), cell->GetCapacity() - 1);
+    }
+    return false;
 }

@@ -149,3 +149,7 @@ private:
     TCustomJwField* FField = nullptr;
     std::unique_ptr<TTimer> FRepeatTimer;
 };
+
+// The editor on an edit control's text (multi-line for a memo) or on a table cell editor's text
+// (one line); false for another control.
+bool EditControlText(TControl* Control);

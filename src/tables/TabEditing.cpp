@@ -2,7 +2,7 @@
 // focus passing between them, the row and hook commands, and the help key.
 #include <algorithm>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/CommandMessages.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ScopeExit.h"

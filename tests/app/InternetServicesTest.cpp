@@ -20,7 +20,7 @@
 #include "app/DMCatMessages.h"
 #include "foundation/DMFirms.h"
 #include "app/FMessages.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/FCat.h"
 #include "catalog/FCatBrowser.h"
 #include "catalog/CatListBoxes.h"

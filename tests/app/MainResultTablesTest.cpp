@@ -9,7 +9,7 @@
 
 #include "app/MainResultTables.h"
 #include "calc/Obieg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DztPreset.h"
 #include "catalog16/Katalog.h"

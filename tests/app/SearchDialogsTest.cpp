@@ -8,7 +8,7 @@
 #include "app/SearchDialogs.h"
 #include "foundation/SearchReplace.h"
 #include "foundation/DMGlyphs.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBString.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/FormSteps.h"
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMDatStandards.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/CatItemModels.h"

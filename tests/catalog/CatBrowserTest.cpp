@@ -9,7 +9,7 @@
 
 #include "CatTestItems.h"
 #include "datafw/DMSystem.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/CatSearchPanel.h"
 #include "catalog/FCatBrowser.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CatTestItems.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
-#include "catalog/ReplacerCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
+#include "datafw/ReplacerCat.h"
 #include "graph/VectPicture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "CatTestItems.h"
-#include "catalog/CatDlg.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
 #include "platform/gui/BitBtn.h"

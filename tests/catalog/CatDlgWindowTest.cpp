@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "datafw/DMSystem.h"
-#include "catalog/CatDlg.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/StdCtrls.h"

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "CatTestItems.h"
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CatExtraItems.h"
-#include "catalog/CustomCat.h"
-#include "catalog/ReplacerCat.h"
+#include "datafw/CustomCat.h"
+#include "datafw/ReplacerCat.h"
 #include "catalog/MatCat.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "catalog/CatConnItems.h"
+#include "catalogs/CatConnItems.h"
 #include "catalog/CatDocItems.h"
 #include "catalogs/DMCatPipes.h"
 #include "foundation/EmptyValues.h"

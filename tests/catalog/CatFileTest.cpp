@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "CatTestItems.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"

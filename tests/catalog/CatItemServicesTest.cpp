@@ -6,9 +6,9 @@
 
 #include "CatTestItems.h"
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"

@@ -9,7 +9,7 @@
 
 #include "CatTestItems.h"
 #include "catalog/CatItemContainers.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "common/TestUtil.h"
 #include "datafw/LookUpList.h"
 #include "foundation/MsgBox.h"

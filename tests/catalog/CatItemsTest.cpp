@@ -5,7 +5,7 @@
 
 #include "CatTestItems.h"
 #include "datafw/DMSystem.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"

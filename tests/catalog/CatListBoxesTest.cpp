@@ -8,9 +8,9 @@
 
 #include "CatTestItems.h"
 #include "app/DMAction.h"
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatListBoxes.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/IntSets.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CatTestItems.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "controls/EditTestUtil.h"
 #include "datafw/LookUpGroup.h"
 #include "datafw/LookUpList.h"

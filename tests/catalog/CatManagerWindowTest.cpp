@@ -8,8 +8,8 @@
 
 #include "CatTestItems.h"
 #include "catalog/CatListBoxes.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/FCatManager.h"
 #include "common/TestUtil.h"
 #include "platform/gui/DragDrop.h"

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "CatTestItems.h"
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMDocItem.h"
 #include "catalog/MatCat.h"
-#include "catalog/ReplacerCat.h"
+#include "datafw/ReplacerCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"

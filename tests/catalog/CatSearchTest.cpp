@@ -7,9 +7,9 @@
 
 #include "CatTestItems.h"
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
-#include "catalog/ReplacerCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
+#include "datafw/ReplacerCat.h"
 #include "common/TestUtil.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "CatTestItems.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatListBoxes.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/FCat.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"

@@ -2,7 +2,7 @@
 // producers catalog, the catalog colours and the register of editable tree lists.
 #include <gtest/gtest.h>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatStartup.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMCustomDatCat.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "foundation/ObjStream.h"
 
 class TCatTestItem : public TSDPCatItem {

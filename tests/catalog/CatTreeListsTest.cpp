@@ -8,10 +8,10 @@
 
 #include "controls/DMStyles.h"
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Forms.h"

@@ -9,7 +9,7 @@
 #include "CatTestItems.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/FCatTreePopUp.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Edits.h"

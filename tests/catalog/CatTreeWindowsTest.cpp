@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "CatTestItems.h"
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "foundation/ErrorsWriter.h"
 #include "catalog/CatEditTreeList.h"
 #include "catalog/CatExtraItems.h"

@@ -1,9 +1,9 @@
 // The variables table's symbol check and its value cell.
 #include <gtest/gtest.h>
 
-#include "catalog/CatVar.h"
+#include "datafw/CatVar.h"
 #include "catalog/CatVarTable.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 
 TEST(CatVarTable, SymbolsStartWithALetterAndHoldLettersDigitsAndUnderscores)

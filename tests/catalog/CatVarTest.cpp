@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "catalog/CatVar.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatVar.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"

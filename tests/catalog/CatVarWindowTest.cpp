@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "catalog/CatVar.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatVar.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatVar.h"
 #include "catalog/FCatVar.h"
 #include "common/TestUtil.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/FCatBrowser.h"
 #include "common/TestUtil.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/DMDatStandards.h"

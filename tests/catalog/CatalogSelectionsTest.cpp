@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatDlg.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatRadiators.h"
 #include "catalogs/DMCatRadiators.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/Simultaneity.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CatTestItems.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "common/TestUtil.h"

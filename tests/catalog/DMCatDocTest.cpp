@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatDlg.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatLookUp.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DocItemsPane.h"
 #include "catalog/FCatDocItem.h"

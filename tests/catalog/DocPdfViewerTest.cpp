@@ -9,7 +9,7 @@
 
 #include "catalog/CatDocItems.h"
 #include "catalog/CatExtraItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DocItemsPane.h"
 #include "catalog/DocPdfViewer.h"
 #include "catalog/FCatSplitForm.h"

@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "foundation/ErrorsWriter.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatProducers.h"
 #include "catalog/DMCatProducers.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatLowLossHeaders.h"
@@ -32,7 +32,7 @@
 #include "catalogs/FSelectDnAl.h"
 #include "controls/Edit.h"
 #include "controls/JwTabsExt.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "common/PumpTestItems.h"
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"

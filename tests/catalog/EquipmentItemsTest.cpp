@@ -11,7 +11,7 @@
 
 #include "CatalogRecordBytes.h"
 #include "foundation/HeatCarrier.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"

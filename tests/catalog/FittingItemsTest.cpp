@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FittingRoundTrip.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBNumeric.h"

@@ -13,7 +13,7 @@
 #include "FittingRoundTrip.h"
 #include "controls/DMStyles.h"
 #include "foundation/ErrorsWriter.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "common/TestUtil.h"
 #include "catalogs/CatPipeItem.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DztKinds.h"
 #include "catalogs/DztSeries.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatDlg.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/FCat.h"
 #include "catalog16/DaneKat.h"
@@ -28,7 +28,7 @@
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/IntSets.h"
 #include "graph/DMGraph.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "foundation/HeatCarrier.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/CatPumps.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "CatalogRecordBytes.h"
-#include "catalog/CatDlg.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMCatFlatStations.h"

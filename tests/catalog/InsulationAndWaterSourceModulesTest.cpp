@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatInsulations.h"
 #include "catalogs/CatWaterSources.h"
 #include "catalogs/DMCatInsulations.h"

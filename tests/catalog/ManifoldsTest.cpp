@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatManifolds.h"
 #include "foundation/EmptyValues.h"

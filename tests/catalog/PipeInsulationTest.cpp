@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatInsulations.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "catalog/FCat.h"
 #include "catalog/FCatMatItem.h"
 #include "catalogs/CatDzt.h"

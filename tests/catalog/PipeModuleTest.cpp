@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "catalog/CatProducers.h"
 #include "catalog/CatStartup.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatPipeItem.h"

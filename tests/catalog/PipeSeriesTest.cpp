@@ -10,7 +10,7 @@
 
 #include "foundation/ErrorsWriter.h"
 #include "foundation/HeatCarrier.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DztKinds.h"

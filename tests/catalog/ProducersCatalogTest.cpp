@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "catalog/CatProducers.h"
 #include "catalog/CatStartup.h"
 #include "catalog/DMCatProducers.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatProducers.h"
 #include "catalog/CatSeriesItems.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatDlg.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatItems.h"
 #include "catalog/CatProducers.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/DMCatProducers.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
@@ -21,7 +21,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"

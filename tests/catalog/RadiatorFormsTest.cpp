@@ -10,7 +10,7 @@
 
 #include "catalog/CatItemForm.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatRadiators.h"
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/FCatRadiatorItem.h"

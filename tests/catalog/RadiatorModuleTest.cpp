@@ -7,8 +7,8 @@
 #include <string>
 
 #include "catalog/CatExtraItems.h"
-#include "catalog/CatManagerDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatManagerDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatDzt.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "catalog/CatItemForm.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMDatStandards.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/CatPipeItem.h"

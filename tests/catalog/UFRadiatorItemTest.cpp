@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMDatStandards.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/CatPipeItem.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatWaterSources.h"
 #include "foundation/ErrorsWriter.h"
 #include "foundation/ObjStream.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatDlg.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CustomCat.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/FCat.h"
 #include "catalog16/DKGrzPodl.h"

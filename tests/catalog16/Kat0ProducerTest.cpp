@@ -1,8 +1,8 @@
 // The producer of an older catalog item: its item in the producers catalog and its information.
 #include <gtest/gtest.h>
 
-#include "catalog/CatItemKinds.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog16/Kat0.h"
 #include "common/TestUtil.h"

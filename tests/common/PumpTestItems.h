@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "common/TestCatalogModule.h"

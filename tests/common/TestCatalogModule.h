@@ -3,7 +3,7 @@
 // items added are its catalog's.
 #include <memory>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 
 template <class TModule, class TItem>
 class TTestCatalogModule {

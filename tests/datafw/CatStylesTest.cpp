@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/CatStyles.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "JwTestFields.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "controls/dxBarForm.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBContainers.h"

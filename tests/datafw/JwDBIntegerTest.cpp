@@ -6,8 +6,8 @@
 
 #include "JwTestFields.h"
 #include "controls/DMStyles.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"

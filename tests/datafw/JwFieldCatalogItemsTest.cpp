@@ -6,9 +6,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "catalog/CatItemKinds.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "catalog/CatLookUp.h"
-#include "catalog/ReplacerCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/ReplacerCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "foundation/ErrorsWriter.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "JwTestFields.h"
-#include "catalog/CatItemKinds.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"

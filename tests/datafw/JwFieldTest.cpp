@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "JwTestFields.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "foundation/SharedUtils.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 #include "datafw/LookUpGroup.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/IntSets.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatItemKinds.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
 #include "datafw/LookUpGroup.h"

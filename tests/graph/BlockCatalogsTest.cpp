@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "graph/DMBlocks.h"

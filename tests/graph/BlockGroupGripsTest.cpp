@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "graph/BlockGroups.h"
 #include "graph/BlockScene.h"
 #include "graph/Blocks.h"

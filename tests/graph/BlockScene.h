@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "graph/BlockObjects.h"
 #include "graph/Blocks.h"
 #include "graph/Layer.h"

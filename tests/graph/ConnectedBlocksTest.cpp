@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "graph/BlockGroups.h"

@@ -11,7 +11,7 @@
 
 #include "common/TestUtil.h"
 #include "app/FormSteps.h"
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 #include "datafw/JwDB.h"
 #include "graph/DMGraph.h"
 #include "graph/FSelectionTables.h"

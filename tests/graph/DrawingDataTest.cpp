@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/CatItemKinds.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "controls/JwHint.h"
 #include "datafw/JwDB.h"

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "common/TestUtil.h"
 #include "graph/InkSheet.h"
 #include "foundation/ObjStream.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <memory>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "graph/CatPictureWnd.h"
 #include "graph/Layer.h"

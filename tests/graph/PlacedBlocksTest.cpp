@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/ObjStream.h"
 #include "graph/BlockGroups.h"
 #include "graph/BlockScene.h"

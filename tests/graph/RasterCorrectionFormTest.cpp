@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/FormSteps.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "graph/DMGraph.h"
 #include "graph/FRip.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/LookUp.h"
 #include "foundation/FileVerInfo.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
 #include "foundation/TextToValue.h"
@@ -18,7 +18,7 @@
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "app/FormSteps.h"
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 #include "graph/FSelectionTables.h"
 #include "graph/FSelectFontName.h"
 #include "graph/GlobalDrawConfig.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/FormSteps.h"
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 #include "common/TestUtil.h"
 #include "graph/EngineDrawing.h"
 #include "graph/InkSheet.h"

@@ -15,7 +15,7 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "catalogs/DMCatPumps.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "platform/rtl/Files.h"
 #include "common/PumpTestItems.h"
 #include "common/TestFlatStations.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/DMCatHotWaterTanks.h"
 #include "datafw/LookUp.h"
 #include "common/TestUtil.h"

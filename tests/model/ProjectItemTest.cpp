@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatItemKinds.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CustomCat.h"
 #include "catalog/DatProjectItem.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "graph/Blocks.h"
 #include "graph/DWGCanvas.h"

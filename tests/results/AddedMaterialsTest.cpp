@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItems.h"
 #include "catalog/MatCat.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"

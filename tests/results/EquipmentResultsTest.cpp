@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatConnItems.h"
+#include "catalogs/CatConnItems.h"
 #include "common/TestUtil.h"
 #include "controls/GroupBtn.h"
 #include "controls/GroupBtn16.h"

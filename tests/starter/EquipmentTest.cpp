@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"

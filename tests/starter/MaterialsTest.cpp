@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/KatMat.h"
 #include "catalogs/CatBCMat.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "catalog/CatStartup.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztPreset.h"

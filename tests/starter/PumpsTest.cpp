@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "catalog/CatItems.h"
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumpModules.h"

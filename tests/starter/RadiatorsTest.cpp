@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "catalog/CatLookUp.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatLookUp.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztPreset.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/DMStyles.h"
-#include "catalog/ReplacerCat.h"
+#include "datafw/ReplacerCat.h"
 #include "common/TestUtil.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Graphics.h"

@@ -10,7 +10,7 @@
 #include "StarterCatalogs.h"
 #include "StarterTables.h"
 #include "StarterWriters.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/FlatStationItem.h"

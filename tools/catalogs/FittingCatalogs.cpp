@@ -11,7 +11,7 @@
 #include "StarterTables.h"
 #include "StarterWriters.h"
 #include "catalog/CatStartup.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatDztHv.h"
 #include "catalogs/CatManifolds.h"

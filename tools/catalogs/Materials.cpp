@@ -7,7 +7,7 @@
 #include "StarterCatalogs.h"
 #include "StarterTables.h"
 #include "StarterWriters.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/KatMat.h"
 #include "catalogs/CatBCMat.h"
 #include "foundation/EmptyValues.h"

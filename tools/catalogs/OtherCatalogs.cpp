@@ -6,7 +6,7 @@
 #include "StarterCatalogs.h"
 #include "StarterTables.h"
 #include "StarterWriters.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/Katalog.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/NRSplineInterpolation.h"

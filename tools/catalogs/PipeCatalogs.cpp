@@ -8,7 +8,7 @@
 #include "StarterTables.h"
 #include "StarterWriters.h"
 #include "catalog/CatStartup.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DztKinds.h"
 #include "foundation/EmptyValues.h"

@@ -6,7 +6,7 @@
 #include "StarterWriters.h"
 #include "catalog/CatProducers.h"
 #include "catalog/CatStartup.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "platform/rtl/Exceptions.h"
 
 void WriteStarterProducers(const TStarterCatalogs& Out)

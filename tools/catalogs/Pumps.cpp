@@ -9,7 +9,7 @@
 #include "StarterCatalogs.h"
 #include "StarterTables.h"
 #include "StarterWriters.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/CatPumps.h"
 

@@ -4,8 +4,8 @@
 
 #include "StarterCatalogs.h"
 #include "StarterTables.h"
-#include "catalog/CatItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItems.h"
+#include "datafw/CustomCat.h"
 #include "catalog16/Kat0.h"
 #include "catalogs/CatDnConnData.h"
 #include "foundation/FileRoutines.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "foundation/CalcExpress.h"
 
 class TVarCat;

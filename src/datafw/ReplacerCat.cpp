@@ -1,4 +1,4 @@
-#include "catalog/ReplacerCat.h"
+#include "datafw/ReplacerCat.h"
 
 #include "platform/rtl/SysUtils.h"
 

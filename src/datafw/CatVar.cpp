@@ -1,7 +1,7 @@
-#include "catalog/CatVar.h"
+#include "datafw/CatVar.h"
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"

@@ -1,9 +1,9 @@
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 
 #include <optional>
 
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Menus.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,8 +1,8 @@
 // The catalog component's items, files and copies; the published, index and replacer catalogs.
 #include <vector>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"

@@ -5,7 +5,7 @@
 // own for a form, its fields are absent from that form.
 #include <string>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 
 class TSCatItem : public TCatItem {
 public:

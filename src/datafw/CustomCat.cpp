@@ -1,14 +1,12 @@
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 
-#include "catalog/DMCatVar.h"
-#include "catalog/FCatTreePopUp.h"
-#include "catalog/FCatVar.h"
+#include <utility>
+
 #include "foundation/MsgBox.h"
-#include "platform/gui/Forms.h"
-#include "platform/rtl/SysUtils.h"
-#include "tables/TabRecord.h"
 
 namespace {
+
+const char* const NoCatalogDialog = "The SelectCatDlg is not connected.";
 
 TCatDialogHandler& DialogHandler()
 {
@@ -20,11 +18,47 @@ TCatDialogHandler& DialogHandler()
 std::string RunDialog(TCustomCat* cat, TControl* control, const std::string& text)
 {
     if (DialogHandler()) return DialogHandler()(cat, control, text);
-    ShowError("The SelectCatDlg is not connected.");
+    ShowError(NoCatalogDialog);
     return {};
 }
 
+std::unique_ptr<TCatalogServices>& InstalledServices()
+{
+    static std::unique_ptr<TCatalogServices> services;
+    return services;
+}
+
 } // namespace
+
+void TCatalogServices::PullDownTree(TCustomCat*, TWinControl*, const std::string&, const std::string&,
+                                    const TSetTextEvent&)
+{
+    ShowError(NoCatalogDialog);
+}
+
+std::string TCatalogServices::ShowVarCatForm(TVarCat*, int, const std::string&)
+{
+    ShowError(NoCatalogDialog);
+    return {};
+}
+
+void TCatalogServices::ShowItemInfo(TComponent*, TCatItem*) { ShowError(NoCatalogDialog); }
+
+TCatItem* TCatalogServices::FindProducer(const std::string&) { return nullptr; }
+
+bool TCatalogServices::ShowProducer(TComponent*, const std::string&) { return false; }
+
+TCatalogServices& CatalogServices()
+{
+    static TCatalogServices builtIn;
+    return InstalledServices() ? *InstalledServices() : builtIn;
+}
+
+std::unique_ptr<TCatalogServices> SetCatalogServices(std::unique_ptr<TCatalogServices> Services)
+{
+    std::swap(InstalledServices(), Services);
+    return Services;
+}
 
 void SetCatDialogHandler(TCatDialogHandler Handler) { DialogHandler() = std::move(Handler); }
 
@@ -53,16 +87,7 @@ void TCustomCat::PullDownTree(TWinControl* Control, const std::string& Text, con
         return;
     }
     // A small recently-used catalog opens the full index catalog.
-    TCustomCat* cat = DialogTarget();
-    const std::string key = (cat->Owner() ? cat->Owner()->GetName() + "_" : std::string()) + cat->GetName();
-    auto* popUp = new TF_TreeCatPopUp(Control, key, nullptr, cat,
-                                      [Control, OnSetText](TObject*, const std::string& Picked, intptr_t) {
-                                          if (OnSetText) OnSetText(Control, Picked, std::string());
-                                      });
-    if (!Caption.empty()) popUp->SetCaption(Caption);
-    popUp->SetLocateText(Text);
-    popUp->SetHotTrack(true);
-    popUp->Show();
+    CatalogServices().PullDownTree(DialogTarget(), Control, Text, Caption, OnSetText);
 }
 
 bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int Mode, std::string& Result, const std::string& Prompt,
@@ -71,12 +96,7 @@ bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int Mode, std::string& Re
     if (DialogHandler() || !Cat) {
         Result = RunDialog(Cat, Control, Prompt);
     } else {
-        TF_CatVar form(nullptr, 0, Mode, Prompt, Cat);
-        form.SetCaption(Cat->Caption);
-        const bool ok = form.ShowModal() == mrOk;
-        Result = ok ? form.ChosenText : std::string();
-        // What was typed into the table counts wherever the variables are used.
-        if (DM_CatVar()->TD_Var->Modified) form.Btn_ApplyClick();
+        Result = CatalogServices().ShowVarCatForm(Cat, Mode, Prompt);
     }
     if (Result.empty()) return false;
     if (OnSetText) OnSetText(Control, Result, std::string());

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 
 class TCatItem;

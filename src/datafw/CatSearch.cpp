@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CatItemKinds.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"

@@ -1,12 +1,15 @@
-#include "catalog/CatLookUp.h"
+#include "datafw/CatLookUp.h"
 
 #include <algorithm>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "datafw/LookUpGroup.h"
+#include "datafw/LookUpList.h"
 #include "foundation/Formatting.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SharedUtils.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
 #include "platform/rtl/SysUtils.h"
 
 std::string CatDefaultEntryPrefix;
@@ -340,4 +343,36 @@ void TCatLookUp::Choose(TControl* Control, const std::string& Text, const std::s
         if (!chosen.empty() && OnSetText) OnSetText(this, chosen, {});
     }
     if (!IsUpdating()) RefreshControls();
+}
+
+namespace {
+
+// The private message that ends another window's mouse mode before a list opens.
+constexpr uint32_t CatItemFormCancelMouseMode = 45060;
+
+}  // namespace
+
+void PullDownCatList(TWinControl* Control, TCustomCat* Cat, TCatDisplayMode Mode, const std::string& Text,
+                     const std::string& CurrentText, const TSetTextEvent& OnSetText)
+{
+    if (!Control || !Cat) return;
+    if (dynamic_cast<TCustomForm*>(Control)) Control->Perform(CM_CANCELMODE, 0, 0);
+    if (TControl* cap = GetCaptureControl()) {
+        cap->Perform(CatItemFormCancelMouseMode, 0, 0);
+        SetCaptureControl(nullptr);
+    }
+    auto* list = new TLookUpList(Control);
+    list->OnSetText = OnSetText;
+    auto* lookUp = new TCatLookUp(list);
+    lookUp->SetAddEditItem(true);
+    lookUp->SetCat(Cat);
+    lookUp->CatDisplayMode = Mode;
+    lookUp->RememberedText = CurrentText.empty() ? Text : CurrentText;
+    list->SetLookUp(lookUp);
+    list->Popup();
+}
+
+void PullDownCatList(TWinControl* Control, TCustomCat* Cat, const std::string& Text, const TSetTextEvent& OnSetText)
+{
+    PullDownCatList(Control, Cat, cdmSelectItem, Text, Text, OnSetText);
 }

@@ -2,8 +2,8 @@
 // catalog framework.
 #include <algorithm>
 
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "foundation/LiveObjects.h"
 #include "platform/rtl/SysUtils.h"
 

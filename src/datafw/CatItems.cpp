@@ -1,12 +1,11 @@
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "datafw/DMSystem.h"
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
-#include "catalog/DMCatProducers.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Graphics.h"
@@ -238,18 +237,23 @@ void TCatItem::SetDisplayProducer(const std::string& Value)
 TCatItem* TCatItem::GetProducerCatItem()
 {
     const std::string producer = GetProducer();
-    TCatItem* found = nullptr;
-    if (Trim(producer).empty() || !DM_CatProducers || !DM_CatProducers->FindProducer(producer, found)) return nullptr;
-    return found;
+    return Trim(producer).empty() ? nullptr : CatalogServices().FindProducer(producer);
 }
 
 void TCatItem::ShowProducerInfo(TComponent* Form)
 {
     // The producers module reports a producer it does not hold itself.
-    if (DM_CatProducers)
-        DM_CatProducers->ShowProducer(Form, GetDisplayProducer());
-    else
+    if (!CatalogServices().ShowProducer(Form, GetDisplayProducer()))
         ShowErrorFmtById(CatMsgNoProducerInfo, {GetProducer()});
+}
+
+void TCatItem::ShowInfo(TComponent* Owner) { CatalogServices().ShowItemInfo(Owner, this); }
+
+TObjectCollection* TCatItem::GetDocItems()
+{
+    TObjectCollection* items = nullptr;
+    if (TCustomCat* cat = GetCat(); cat && cat->OnGetDocItems) cat->OnGetDocItems(cat, this, items);
+    return items;
 }
 
 std::string TCatItem::GetTranslationHandle()
@@ -581,8 +585,8 @@ bool CatProducerNotUpdated(const std::string& Producer)
     // entries naming each other cannot ask round in circles.
     static int asking = 0;
     if (asking > 0) return false;
-    TCatItem* producer = nullptr;
-    if (!DM_CatProducers || !DM_CatProducers->FindProducer(Producer, producer) || !producer) return false;
+    TCatItem* producer = CatalogServices().FindProducer(Producer);
+    if (!producer) return false;
     struct TAsking {
         TAsking() { ++asking; }
         ~TAsking() { --asking; }

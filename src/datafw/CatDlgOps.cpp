@@ -1,7 +1,7 @@
 // The catalog's side of its dialogs: which dialog runs, in which display mode, and the hand-over
 // of a small catalog to its larger index catalog.
-#include "catalog/CatDlg.h"
-#include "catalog/CatManagerDlg.h"
+#include "datafw/CatDlg.h"
+#include "datafw/CatManagerDlg.h"
 #include "controls/EditTypes.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/InputEvents.h"

@@ -1,7 +1,7 @@
-#include "catalog/CatManagerDlg.h"
+#include "datafw/CatManagerDlg.h"
 
-#include "catalog/CatCollection.h"
-#include "catalog/CatItems.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CatItems.h"
 #include "controls/EditTypes.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StringList.h"

@@ -1,8 +1,8 @@
-#include "catalog/CatCollection.h"
+#include "datafw/CatCollection.h"
 
 #include <algorithm>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/Compare.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"

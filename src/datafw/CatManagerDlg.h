@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/CatDlg.h"
+#include "datafw/CatDlg.h"
 
 class TStringList;
 

@@ -1,4 +1,4 @@
-#include "catalog/CatConnItems.h"
+#include "catalogs/CatConnItems.h"
 
 #include "catalogs/Connections.h"
 #include "foundation/EmptyValues.h"

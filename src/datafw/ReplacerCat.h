@@ -2,8 +2,8 @@
 // The replacer catalog: entries that rewrite what a user types into a record field.
 #include <string>
 
-#include "catalog/CatItemKinds.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatItemKinds.h"
+#include "datafw/CustomCat.h"
 
 // One entry: its symbol stands for NewSymbol. A whole-words entry replaces only a text that is
 // the symbol alone; the others replace every occurrence, in any letter case.

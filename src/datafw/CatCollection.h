@@ -12,7 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "catalog/CatItems.h"
+#include "datafw/CatItems.h"
 #include "foundation/SortedColl.h"
 
 class TCustomCat;

@@ -491,6 +491,36 @@ bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int Mode, std::string& Re
                       const TSetTextEvent& OnSetText);
 // A pop-up list over the catalog's items under the control; returns at once.
 void PullDownCatList(TWinControl* Control, TCustomCat* Cat, const std::string& Text, const TSetTextEvent& OnSetText);
+// Opens the catalog as a pop-up list under the control, without taking the focus; Text is
+// the edit's text and CurrentText the value the list starts at.
+void PullDownCatList(TWinControl* Control, TCustomCat* Cat, TCatDisplayMode Mode, const std::string& Text,
+                     const std::string& CurrentText, const TSetTextEvent& OnSetText);
+
+// What catalogs need from the catalog units above them: their windows and the producers
+// module. The catalog units install theirs at start-up; until then no window opens, a dialog
+// reports that none is connected and no producer is known.
+class TCatalogServices {
+public:
+    virtual ~TCatalogServices() = default;
+    // The tree pop-up over the catalog's items under the control; returns at once, the pick
+    // goes to OnSetText.
+    virtual void PullDownTree(TCustomCat* Cat, TWinControl* Control, const std::string& Text,
+                              const std::string& Caption, const TSetTextEvent& OnSetText);
+    // The variables form in Mode with Prompt as its title, modal; the chosen text, empty when
+    // cancelled.
+    virtual std::string ShowVarCatForm(TVarCat* Cat, int Mode, const std::string& Prompt);
+    // The information window of the item.
+    virtual void ShowItemInfo(TComponent* Owner, TCatItem* Item);
+    // The producers catalog's entry for the producer; nullptr when there is none.
+    virtual TCatItem* FindProducer(const std::string& Producer);
+    // Shows the producer's information; false when there is no producers module to ask.
+    virtual bool ShowProducer(TComponent* Form, const std::string& Producer);
+};
+
+// The services in use; the built-in ones until the catalog units install theirs.
+TCatalogServices& CatalogServices();
+// Puts services in place and answers the ones they replace (nil for the built-in ones).
+std::unique_ptr<TCatalogServices> SetCatalogServices(std::unique_ptr<TCatalogServices> Services);
 
 // Replaces the catalog dialogs (for unattended runs and tests); nullptr restores them. The
 // handler answers the chosen text (empty: cancelled).

@@ -1,7 +1,7 @@
 // The catalog's passes over all its items, the get-data event, its clipboard format and its
 // picture.
-#include "catalog/CatCollection.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
 #include "controls/JwClipboard.h"
 #include "platform/gui/ImgList.h"
 

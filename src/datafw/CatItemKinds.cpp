@@ -1,6 +1,6 @@
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "foundation/Symbols.h"
 #include "platform/rtl/SysUtils.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CatItemKinds.h"
+#include "datafw/CatItemKinds.h"
 #include "foundation/EmptyValues.h"
 
 class TObjectStream;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "platform/gui/Forms.h"
 
 class TCustomLookUp;

@@ -1,4 +1,4 @@
-#include "tables/TextEditor.h"
+#include "controls/TextEditor.h"
 
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
@@ -11,7 +11,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsFiles.h"
 #include "platform/rtl/Utf8.h"
-#include "tables/TabEdit.h"
 
 namespace {
 
@@ -247,21 +246,4 @@ bool EditTextInEditor(TControl* Control, bool MultiLine, bool ReadOnly, const TS
     else if (auto* edit = dynamic_cast<TCustomEdit*>(Control))
         edit->SetText(edited);
     return true;
-}
-
-bool EditControlText(TControl* Control)
-{
-    if (auto* edit = dynamic_cast<TCustomEdit*>(Control))
-        return EditTextInEditor(edit, dynamic_cast<TCustomMemo*>(edit) != nullptr, edit->GetReadOnly(), nullptr,
-                                edit->GetText(), edit->Font->GetCharset(), edit->GetMaxLength());
-    // A table's cell editor takes the text back as a pick: replaced whole, then selected. Its
-    // capacity is the cell's length.
-    if (auto* cell = dynamic_cast<TTabEdit*>(Control)) {
-        const TSetTextEvent store = [cell](TObject* Sender, const std::string& Text, const std::string& Prefix) {
-            cell->ReplaceText(Sender, Text, Prefix);
-        };
-        return EditTextInEditor(cell, false, cell->GetReadOnly(), store, cell->GetControlText(),
-                                cell->Font->GetCharset(), cell->GetCapacity() - 1);
-    }
-    return false;
 }

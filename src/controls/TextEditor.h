@@ -61,6 +61,3 @@ private:
 // edit control Control. True when closed with OK.
 bool EditTextInEditor(TControl* Control, bool MultiLine, bool ReadOnly, const TSetTextEvent& OnSetText,
                       const std::string& Text, int CharSet, int MaxLength);
-// The editor on an edit control's text (multi-line for a memo) or on a table cell editor's text
-// (one line); false for another control.
-bool EditControlText(TControl* Control);
