@@ -12,7 +12,7 @@
 
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CustomCat.h"
+#include "datafw/CustomCat.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatDztHv.h"
