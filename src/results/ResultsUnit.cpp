@@ -1,10 +1,10 @@
 #include "results/ResultsUnit.h"
 
 #include "foundation/ObjStream16.h"
-#include "results/DMResEquipment.h"
-#include "results/WArm.h"
-#include "results/WObieg.h"
-#include "results/WPom.h"
+#include "model/DMResEquipment.h"
+#include "model/WArm.h"
+#include "model/WObieg.h"
+#include "model/WPom.h"
 #include "results/ResultPipes.h"
 
 void InitResultsUnit()
