@@ -19,7 +19,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
 #include "graph/DMGraph.h"
-#include "graph/PlotLayoutRecord.h"
+#include "printing/PlotLayoutRecord.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Edits.h"

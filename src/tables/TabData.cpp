@@ -274,6 +274,8 @@ void TCustomTabData::SetViewFormat(std::unique_ptr<TTabViewFormat> Value)
     FViewFormat->OwnerComponent = this;
 }
 
+TCustomItemViewFormat* TCustomTabData::LinesViewFormat() { return FViewFormat.get(); }
+
 void TCustomTabData::LoadFormatSettings(const std::string& TableName, uint8_t Store)
 {
     const std::string key = "TabFormat\\" + TableName;
