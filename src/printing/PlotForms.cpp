@@ -7,6 +7,7 @@
 #include "controls/PrintDialogs.h"
 #include "controls/JwTabsClassic.h"
 #include "datafw/JwDB.h"
+#include "datafw/LookUpKinds.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"

@@ -6,6 +6,7 @@
 #include "controls/PrintDialogs.h"
 #include "controls/LinesDataSource.h"
 #include "datafw/JwDB.h"
+#include "datafw/LookUpKinds.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
