@@ -38,8 +38,8 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
+#include "model/Wyniki.h"
 #include "platform/rtl/Files.h"
-#include "results/Wyniki.h"
 
 namespace {
 

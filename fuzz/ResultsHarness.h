@@ -13,8 +13,8 @@
 #include "catalog16/Units.h"
 #include "drawing16/Units.h"
 #include "model/Units.h"
+#include "model/Wyniki.h"
 #include "results/ResultsUnit.h"
-#include "results/Wyniki.h"
 
 namespace fuzzresults {
 

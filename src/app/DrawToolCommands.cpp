@@ -20,13 +20,13 @@
 #include "model/HvVectPicture.h"
 #include "model/PullDownPickers.h"
 #include "model/PullDownSBtnRes.h"
+#include "model/Wyniki.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
-#include "results/Wyniki.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjScrollBar.h"
-#include "drawing16/PictureExport16.h"
+#include "results/FPlotPrevcurrent16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"

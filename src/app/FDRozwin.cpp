@@ -8,7 +8,7 @@
 #include "app/Fmainadd.h"
 #include "app/MainDataTables.h"
 #include "model/PullDownSBtnRes.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "calc/ErrList16.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"

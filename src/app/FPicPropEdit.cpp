@@ -17,10 +17,10 @@
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Wyniki.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "printing/Config.h"
-#include "results/Wyniki.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 #include "model/WPompa.h"
+#include "model/Wyniki.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
 #include "printing/Config.h"
-#include "results/Wyniki.h"
 #include "tables/Tab16.h"
 
 TF_WynikiRozw* F_WynikiRozw = nullptr;

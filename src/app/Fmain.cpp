@@ -47,7 +47,7 @@
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
-#include "results/ResultWindows.h"
+#include "model/ResultWindows.h"
 
 TF_MainForm* F_MainForm = nullptr;
 uint16_t AutosaveMinutes = 0;

@@ -44,7 +44,7 @@
 #include "results/DXFExport.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 
 namespace {
 

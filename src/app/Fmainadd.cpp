@@ -12,7 +12,7 @@
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "results/FPlotPrevHv.h"
 #include "results/FPrintPrevHv.h"
 #include "results/Fwlabel.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 
 void SaveDrawingAsMetafile()
 {

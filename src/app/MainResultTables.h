@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "model/ResultFormats.h"
+#include "model/ResultWindows.h"
 #include "platform/gui/Forms.h"
-#include "results/ResultFormats.h"
-#include "results/ResultWindows.h"
 
 class TArmObject;
 class TDzialka;

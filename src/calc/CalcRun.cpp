@@ -11,7 +11,7 @@
 #include "calc/Obieg.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatLowLossHeaders.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/StreamValues16.h"

@@ -119,6 +119,7 @@ public:
     bool GetHasViewFormat() const { return FViewFormat != nullptr; }
     void SetHasViewFormat(bool On);
     TErrListViewFormat* ViewFormat() const { return FViewFormat.get(); }
+    TCustomItemViewFormat* LinesViewFormat() override { return FViewFormat.get(); }
     // Shows the levels of the set (the view format is made when there is none).
     void SetLevelsVisible(uint8_t Levels);
     // The view format's caption: the data's caption, else 2982; its hint: the data's hint, else 2983.

@@ -6,7 +6,7 @@
 #include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
 #include "model/DOgol.h"

@@ -15,14 +15,11 @@
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Tools.h"
-#include "model/Dane.h"
-#include "model/PullDownSBtnRes.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
-#include "results/DMHv16_32Server.h"
 #include "tables/Tab16.h"
 
 namespace {
@@ -40,7 +37,10 @@ constexpr int GrzKonsColumnHints[] = {53508, 53510, 53509, 53511, 53512, 53513};
 const char* const GrzKonsTableHint =
     "|Введи данные о слоях в строительной конструкции. F1 - справочная информация к полям таблицы";
 
-TVarKat* GrzKonsVars() { return ProjectDocument ? ProjectDocument->GlobalVars.get() : nullptr; }
+TVarKat* GrzKonsVars()
+{
+    return GrzKonsServices().ProjectVariables ? GrzKonsServices().ProjectVariables() : nullptr;
+}
 
 TWarstwa* GrzKonsLayer(TLinesColl16* layers, int32_t row)
 {
@@ -101,6 +101,12 @@ void GrzKonsSetNumber(TNumEdit16* edit, double value, const std::string& formula
 }
 }  // namespace
 
+TGrzKonsServices& GrzKonsServices()
+{
+    static TGrzKonsServices services;
+    return services;
+}
+
 TF_GrzKons::TF_GrzKons(TComponent* owner, TErrorItem16* error) : TNoHelpForm(owner), FError(error)
 {
     FFilling = true;
@@ -132,8 +138,10 @@ TF_GrzKons::TF_GrzKons(TComponent* owner, TErrorItem16* error) : TNoHelpForm(own
     for (TNumEdit16* dn : {ED_DnMin, ED_DnMax}) {
         dn->SetShowPullBtn(true);
         dn->OnPullDown = [this, dn](TObject*, int, int, int, int) {
-            TPullDownSBtnRes::ShowDiameterList(
-                dn, false, [dn](TObject*, const char* text) { dn->SetText(Trim(text)); }, Trim(ED_SymbolRur->GetText()));
+            if (GrzKonsServices().DiameterList)
+                GrzKonsServices().DiameterList(
+                    dn, false, [dn](TObject*, const char* text) { dn->SetText(Trim(text)); },
+                    Trim(ED_SymbolRur->GetText()));
         };
     }
     GrzKonsLabel(this, " Расположение", 410, 40);
@@ -384,7 +392,7 @@ void TF_GrzKons::PreliminaryCalculation()
     if (!CheckData()) return;
     FromDialog(*FWork);
     FWork->EvaluateFormulas(GrzKonsVars());
-    DM_Hv16_32Server().RunUFRadiatorPreCalc(*FWork);
+    if (GrzKonsServices().PreCalc) GrzKonsServices().PreCalc(*FWork);
 }
 
 bool TF_GrzKons::CloseQuery()
@@ -401,7 +409,8 @@ bool TF_GrzKons::CloseQuery()
         return false;
     }
     if (!CheckData()) return false;
-    if (ProjectDocument && ProjectDocument->FindFloorConstruction(symbol) && symbol != Trim(FOpenedSymbol))
+    const auto& taken = GrzKonsServices().ProjectHasConstruction;
+    if (taken && taken(symbol) && symbol != Trim(FOpenedSymbol))
         return AskYesNoId(MsgAskReplaceItem, {symbol}) == mrYes;
     return true;
 }

@@ -2,6 +2,7 @@
 // The dialog that edits one floor-heating construction on a working copy: symbol, description,
 // loop pipe, DN range, longest loop, spacings, location and the layers above and below the pipes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 class TButton;
 class TComboBox;
+class TControl;
 class TDKGrzPodl;
 class TEdit;
 class TErrorItem16;
@@ -17,6 +19,22 @@ class TLinesColl16;
 class TNumEdit16;
 class TTab16;
 class TTabData16;
+class TVarKat;
+
+// What the dialog takes from the layers above the catalogs, installed at start-up: the DN list of
+// a pipe under an edit, the project's global variables and whether the project holds a
+// construction of a symbol (by the model), the preliminary calculation (by the results' server).
+// Without them the pull-down and the calculation do nothing, formulas see no variables and no
+// symbol is taken.
+struct TGrzKonsServices {
+    std::function<void(TControl* Control, bool WithChoice, const std::function<void(TObject*, const char*)>& OnSelect,
+                       const std::string& PipeSymbol)>
+        DiameterList;
+    std::function<TVarKat*()> ProjectVariables;
+    std::function<bool(const std::string& Symbol)> ProjectHasConstruction;
+    std::function<void(TDKGrzPodl& Data)> PreCalc;
+};
+TGrzKonsServices& GrzKonsServices();
 
 class TF_GrzKons : public TNoHelpForm {
 public:

@@ -4,7 +4,6 @@
 
 #include "foundation/DMFirms.h"
 #include "foundation/DMLanguages.h"
-#include "catalogs/EquipmentData.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Internet.h"
@@ -138,6 +137,7 @@ bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args)
     return false;
 }
 
+int32_t ForcedFlatStationSystem = EmptyInt;
 int32_t EditionLanguageId = EmptyInt, EditionFirmId = EmptyInt, EditionProgramId = EmptyInt;
 
 void ResolveEditionIds()

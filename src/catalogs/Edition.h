@@ -52,6 +52,9 @@ std::vector<std::string> ProjectArguments(const std::vector<std::string>& args);
 // false when one of them cannot be made (the caller ends the start-up).
 bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args = CommandLineArguments());
 
+// The edition's own flat-station system, forced into the settings while it is set.
+extern int32_t ForcedFlatStationSystem;
+
 // The edition's ids for the internet services, the empty integer until ResolveEditionIds.
 extern int32_t EditionLanguageId, EditionFirmId, EditionProgramId;
 // Looks the edition's language, firm and program up; each one missing is reported and stays empty.

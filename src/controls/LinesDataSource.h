@@ -12,6 +12,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Variants.h"
 
+class TCustomItemViewFormat;
 class TCustomLineData;
 
 // What a cell reports of its look, as one record.
@@ -135,6 +136,8 @@ public:
     virtual void DrawCell(int32_t row, TCanvas& canvas, uint32_t flags, const TRect& rect) {}
     virtual TCustomLineData* GetLineData(int32_t row) { return nullptr; }
     virtual void UpdateLayout() {}
+    // The view format the lines print with; none unless the source keeps one.
+    virtual TCustomItemViewFormat* LinesViewFormat() { return nullptr; }
 
     int32_t GetCurrent() const { return FCurrent; }
 

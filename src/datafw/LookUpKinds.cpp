@@ -15,7 +15,6 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/DMPrinting.h"
 
 namespace {
 
@@ -253,6 +252,24 @@ void TPrinterLookUp::LoadPrinters()
     EndUpdate();
 }
 
+namespace {
+
+const TCustomLookUp*& DefaultPaperSizes()
+{
+    static const TCustomLookUp* sizes = nullptr;
+    return sizes;
+}
+
+}  // namespace
+
+void SetDefaultPaperSizes(const TCustomLookUp* Sizes) { DefaultPaperSizes() = Sizes; }
+
+void SelectPrinterIndex(int Index)
+{
+    if (Index == -1 || Index == CurrentPrinterIndex()) return;
+    SetCurrentPrinterIndex(Index);
+}
+
 TPaperSizeLookUp::TPaperSizeLookUp(TComponent* AOwner) : TCustomLookUp(AOwner) { SetDisplayStyle(dsCaption); }
 
 void TPaperSizeLookUp::Loaded()
@@ -274,7 +291,7 @@ void TPaperSizeLookUp::LoadPapers()
     if (DM_Glyphs) SetImages(DM_Glyphs->ImageList);
     try {
         if (FPrinterIndex == DefaultPaperPrinterIndex && !ListsBins()) {
-            if (const TCustomLookUp* def = DM_Printing ? DM_Printing->LUp_DefPaperSize : nullptr)
+            if (const TCustomLookUp* def = DefaultPaperSizes())
                 for (int i = 0; i < def->Count(); ++i) {
                     const TCustomLookUpItem* src = def->GetItem(i);
                     const int image = src->GetImageIndex();

@@ -154,6 +154,13 @@ protected:
     void Loaded() override;
 };
 
+// Makes the printer with Index the current one unless Index is -1 or already current.
+void SelectPrinterIndex(int Index);
+
+// The papers offered for the default printer when it lists none of its own; the printing module
+// sets them while it lives.
+void SetDefaultPaperSizes(const TCustomLookUp* Sizes);
+
 // The papers of a printer (the current one when it cannot be selected); nothing while there
 // is no printer; no items when the listing fails.
 class TPaperSizeLookUp : public TCustomLookUp {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "foundation/MsgTitles.h"
-#include "datafw/ViewFormat.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/VectPicture16.h"
@@ -13,9 +12,6 @@
 #include "foundation/Utils16.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Files.h"
-#include "results/FPlotPrevcurrent16.h"
-#include "printing/VectPlotData16.h"
-#include "results/DMHv16_32Server.h"
 
 void MakePictureMetafile16(TVectPicture16& picture, TMetafile& metafile, bool onlySelected, bool enhanced)
 {
@@ -74,40 +70,4 @@ void CopyAsMetafile16(TVectPicture16& picture, bool onlySelected)
         PutMetafileOnClipboard(metafile);
     } catch (const Exception&) {
     }
-}
-
-TVectPicture16* CurrentPreviewPicture16 = nullptr;
-
-bool ShowPlotPreview16(TVectPicture16& picture)
-{
-    if (NoPrinter) {
-        ShowErrorFmtId(2944);
-        return false;
-    }
-    if (picture.PlotData && picture.PlotData->OnBeforePreview) {
-        bool allow = true;
-        picture.PlotData->OnBeforePreview(&picture, allow);
-        if (!allow) return false;
-    }
-    TVectPicturesPlotData16& current = DM_Hv16_32Server().currentPicturePlotData();
-    auto form = std::make_unique<TF_PlotPrevcurrent16>(nullptr);
-    TVectPicturesPlotData16* const savedPlotData = picture.PlotData;
-    TVectPicture16* const savedPreview = CurrentPreviewPicture16;
-    auto restore = [&] {
-        current.Clear();
-        picture.PlotData = savedPlotData;
-        CurrentPreviewPicture16 = savedPreview;
-    };
-    try {
-        current.Clear();
-        picture.PlotData = nullptr;
-        CurrentPreviewPicture16 = &picture;
-        current.AddPicture(&picture);
-        form->ShowModal();
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
-    return true;
 }

@@ -15,9 +15,3 @@ void MakePictureMetafile16(TVectPicture16& picture, TMetafile& metafile, bool on
 bool ExportToMetafile16(TVectPicture16& picture, std::string& fileName, bool makeBackup);
 // Failures leave the clipboard as it was.
 void CopyAsMetafile16(TVectPicture16& picture, bool onlySelected);
-// The picture the plot preview shows while it is open.
-extern TVectPicture16* CurrentPreviewPicture16;
-// Refused with message 2944 while no printer is installed, or by the picture's plot data; shows
-// the preview modally with the picture alone in the server's current-picture plot data, and
-// puts the picture's plot data back afterwards. Answers whether the preview opened.
-bool ShowPlotPreview16(TVectPicture16& picture);

@@ -7,14 +7,15 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
+#include "drawing16/PictureObjectKeeper16.h"
 #include "foundation/ObjStream16.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/VIPImage.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
-#include "results/DMHv16_32Server.h"
 
 namespace v16 {
 
@@ -55,7 +56,7 @@ TVIPImage16::~TVIPImage16() { Release(); }
 
 void TVIPImage16::Release()
 {
-    if (PictureObject) DM_Hv16_32Server().Remove(PictureObject);
+    if (PictureObject) PictureObjectKeeper16().Remove(PictureObject);
     PictureObject = nullptr;
     Metafile.reset();
     MetafileData.clear();
@@ -84,8 +85,8 @@ void TVIPImage16::Assign(const TGraphic& source)
     Release();
     static_cast<TVIPImageProperties16&>(*this) = *src;
     try {
-        if (src->PictureObject && DM_Hv16_32Server().HasPictureObject(src->PictureObject))
-            DM_Hv16_32Server().Duplicate(src->PictureObject, PictureObject);
+        if (src->PictureObject && PictureObjectKeeper16().HasPictureObject(src->PictureObject))
+            PictureObjectKeeper16().Duplicate(src->PictureObject, PictureObject);
         if (src->Metafile) {
             Metafile = std::make_unique<TMetafile>();
             Metafile->Assign(*src->Metafile);
@@ -106,7 +107,7 @@ std::unique_ptr<TGraphic> TVIPImage16::Clone() const
 void TVIPImage16::LoadFromFile(const std::string& fileName)
 {
     Release();
-    if (DM_Hv16_32Server().LoadFile(fileName, *this)) return;
+    if (PictureObjectKeeper16().LoadFile(fileName, *this)) return;
     // The server has told the user why.
     Release();
     throw ECancelOperation();
@@ -116,10 +117,10 @@ void TVIPImage16::SaveToFile(const std::string& fileName) const { SaveAs(fileNam
 
 bool TVIPImage16::SaveAs(const std::string& fileName, int32_t format, bool flag) const
 {
-    return DM_Hv16_32Server().SavePictureAs(fileName, *this, format, flag);
+    return PictureObjectKeeper16().SavePictureAs(fileName, *this, format, flag);
 }
 
-bool TVIPImage16::Edit() { return DM_Hv16_32Server().EditPicture16(*this); }
+bool TVIPImage16::Edit() { return PictureObjectKeeper16().EditPicture16(*this); }
 
 void TVIPImage16::Draw(TCanvas& canvas, const TRect& rect) const
 {
@@ -158,9 +159,9 @@ void TVIPImage16::Load(TObjectStream16& s)
         Metafile = ImageDecode(MetafileData);
     }
     const int32_t length = ImageRead<int32_t>(s);
-    if (PictureObject) DM_Hv16_32Server().Remove(PictureObject);
+    if (PictureObject) PictureObjectKeeper16().Remove(PictureObject);
     PictureObject = nullptr;
-    if (length != 0) DM_Hv16_32Server().ReadBlock(s, length, *this);
+    if (length != 0) PictureObjectKeeper16().ReadBlock(s, length, *this);
 }
 
 void TVIPImage16::Store(TObjectStream16& s)
@@ -191,7 +192,7 @@ void TVIPImage16::Store(TObjectStream16& s)
     // The block's length is known once the server has written it.
     const int64_t at = s.GetPosition();
     ImageWrite<int32_t>(s, 0);
-    if (!DM_Hv16_32Server().WriteBlock(s, *this)) return;
+    if (!PictureObjectKeeper16().WriteBlock(s, *this)) return;
     const int64_t end = s.GetPosition();
     s.SetPosition(at);
     ImageWrite(s, static_cast<int32_t>(end - at - 4));
@@ -314,3 +315,21 @@ void DrawVIPImage16(const TVIPImage16& image, TCanvas& dc, int32_t x, int32_t y,
 }
 
 } // namespace v16
+
+namespace {
+
+TPictureObjectKeeper16*& InstalledPictureObjectKeeper()
+{
+    static TPictureObjectKeeper16* keeper = nullptr;
+    return keeper;
+}
+
+}  // namespace
+
+void SetPictureObjectKeeper16(TPictureObjectKeeper16* Keeper) { InstalledPictureObjectKeeper() = Keeper; }
+
+TPictureObjectKeeper16& PictureObjectKeeper16()
+{
+    if (!InstalledPictureObjectKeeper()) throw EInvalidOperation("no keeper of the CAD picture objects");
+    return *InstalledPictureObjectKeeper();
+}

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 
 class TComponent;
 class TDKGrzPodl;

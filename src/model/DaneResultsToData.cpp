@@ -12,10 +12,10 @@
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
-#include "results/WArm.h"
-#include "results/WGrzPodl.h"
-#include "results/WGrzejnik.h"
-#include "results/Wyniki.h"
+#include "model/WArm.h"
+#include "model/WGrzPodl.h"
+#include "model/WGrzejnik.h"
+#include "model/Wyniki.h"
 
 namespace {
 

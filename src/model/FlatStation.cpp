@@ -7,7 +7,7 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalogs/DMCatFlatStations.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"

@@ -5,8 +5,8 @@
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
+#include "model/WGrzPodl.h"
 #include "platform/rtl/RtlMath.h"
-#include "results/WGrzPodl.h"
 
 namespace {
 // Files older than 3.60 (version index above this) hold the room symbols as int32s.

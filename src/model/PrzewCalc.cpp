@@ -25,7 +25,7 @@
 #include "model/Pom.h"
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 #include "foundation/CachedCast.h"
 
 bool PipeResultsHideFittings = false;

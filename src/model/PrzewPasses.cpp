@@ -5,7 +5,7 @@
 
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"
 #include "model/DOgol.h"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "catalog16/DaneKat.h"
-#include "catalogs/EquipmentData.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -14,6 +13,7 @@
 #include "foundation/Utils16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
+#include "model/EquipmentData.h"
 #include "model/Przew.h"
 #include "platform/rtl/StrTables.h"
 

@@ -8,9 +8,9 @@
 #include "model/OdbInny.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
-#include "results/WGrzPodl.h"
-#include "results/WGrzejnik.h"
-#include "results/WOdbInny.h"
+#include "model/WGrzPodl.h"
+#include "model/WGrzejnik.h"
+#include "model/WOdbInny.h"
 
 void RegisterReceiverClasses()
 {

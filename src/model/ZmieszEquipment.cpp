@@ -7,7 +7,7 @@
 #include "foundation/HeatCarrier.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/CatPumps.h"

@@ -18,7 +18,10 @@
 #include "datafw/JwDBString.h"
 #include "printing/PrintData.h"
 #include "printing/PrintForms.h"
+#include "foundation/SharedUtils.h"
 #include "foundation/Tools.h"
+#include "tables/TabData.h"
+#include "tables/TabPrintForms.h"
 #include "platform/gui/Printers.h"
 
 TDM_Printing* DM_Printing = nullptr;
@@ -316,6 +319,17 @@ void MakeStandardFiles(TDM_System& System)
     name->OnHelp = pick;
 }
 
+// A table's lines in a print preview or an export form, under the table's title.
+template <class TTableForm>
+void ShowTableForm(TCustomTabData& Data, uint8_t Mode, const std::string& SettingsName)
+{
+    TTableForm form(nullptr, SettingsName);
+    form.GetPrintData().SetHeader(StripTextMarkup(Data.TabTitle));
+    form.GetPrintData().TabSource = &Data;
+    form.GetPrintData().Mode = Mode;
+    form.ShowModal();
+}
+
 }  // namespace
 
 void RegisterPrintingSystemPart()
@@ -329,17 +343,15 @@ void CreatePrintingDataModule()
     ShowCurrentPicturePlotPreview = [](TVectPicture* Picture) {
         if (Picture) ShowVectPicturePlotPreview(*Picture);
     };
+    TabPrintForms() = {ShowTableForm<TF_PrintPrev>, ShowTableForm<TF_ExcelExport>};
+    SetDefaultPaperSizes(DM_Printing->LUp_DefPaperSize);
 }
 
 void FreePrintingDataModule()
 {
+    SetDefaultPaperSizes(nullptr);
+    TabPrintForms() = {};
     delete DM_Printing;
     DM_Printing = nullptr;
     ShowCurrentPicturePlotPreview = nullptr;
-}
-
-void SelectPrinterIndex(int Index)
-{
-    if (Index == -1 || Index == CurrentPrinterIndex()) return;
-    SetCurrentPrinterIndex(Index);
 }

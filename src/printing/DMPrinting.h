@@ -83,6 +83,3 @@ void CreatePrintingDataModule();
 // name, and the print font reset with the module's fonts.
 void RegisterPrintingSystemPart();
 void FreePrintingDataModule();
-
-// Makes the printer with Index the current one unless Index is -1 or already current.
-void SelectPrinterIndex(int Index);

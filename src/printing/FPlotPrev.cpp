@@ -8,7 +8,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
 #include "graph/DrawToolState.h"
-#include "graph/PlotLayoutRecord.h"
+#include "printing/PlotLayoutRecord.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "datafw/JwDB.h"
+#include "datafw/LookUpKinds.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"

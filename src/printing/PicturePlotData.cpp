@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "datafw/JwDB.h"
+#include "datafw/LookUpKinds.h"
 #include "datafw/ViewFormat.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/DrawRoutines.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "controls/PrintDialogs.h"
-#include "calc/DiagLists.h"
 #include "controls/LinesDataSource.h"
 #include "datafw/JwDB.h"
+#include "datafw/LookUpKinds.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
@@ -865,9 +865,7 @@ bool TLinesPrintData::HasData() { return LinesSource && GetLinesCount() > 0; }
 TCustomItemViewFormat* TLinesPrintData::GetViewFormat()
 {
     if (ViewFormat) return ViewFormat;
-    if (auto* table = dynamic_cast<TCustomTabData*>(LinesSource)) return table->GetViewFormat();
-    if (auto* errors = dynamic_cast<TErrListData*>(LinesSource)) return errors->ViewFormat();
-    return nullptr;
+    return LinesSource ? LinesSource->LinesViewFormat() : nullptr;
 }
 
 int32_t TLinesPrintData::HeaderLineCount() { return LinesSource ? LinesSource->GetHeaderLines() : 0; }

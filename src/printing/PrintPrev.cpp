@@ -10,6 +10,7 @@
 #include "platform/gui/Printers.h"
 #include "platform/rtl/StrTables.h"
 #include "foundation/Tools.h"
+#include "datafw/LookUpKinds.h"
 #include "printing/PrintData.h"
 #include "controls/DMPopupMenus.h"
 #include "controls/PrintDialogs.h"

@@ -1,9 +1,13 @@
 #include "results/FPlotPrevcurrent16.h"
 
+#include <memory>
 #include <utility>
 
 #include "controls/ActionBarButton.h"
 #include "controls/BarMenus.h"
+#include "datafw/ViewFormat.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/MsgBox16.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"
 #include "platform/rtl/StrTables.h"
@@ -141,4 +145,40 @@ void TF_PlotPrevcurrent16::Resize()
 {
     TF_CustomPlotPrev::Resize();
     if (MenuBar && MenuBar->GetControl()) MenuBar->RebuildControl();
+}
+
+TVectPicture16* CurrentPreviewPicture16 = nullptr;
+
+bool ShowPlotPreview16(TVectPicture16& picture)
+{
+    if (NoPrinter) {
+        ShowErrorFmtId(2944);
+        return false;
+    }
+    if (picture.PlotData && picture.PlotData->OnBeforePreview) {
+        bool allow = true;
+        picture.PlotData->OnBeforePreview(&picture, allow);
+        if (!allow) return false;
+    }
+    TVectPicturesPlotData16& current = DM_Hv16_32Server().currentPicturePlotData();
+    auto form = std::make_unique<TF_PlotPrevcurrent16>(nullptr);
+    TVectPicturesPlotData16* const savedPlotData = picture.PlotData;
+    TVectPicture16* const savedPreview = CurrentPreviewPicture16;
+    auto restore = [&] {
+        current.Clear();
+        picture.PlotData = savedPlotData;
+        CurrentPreviewPicture16 = savedPreview;
+    };
+    try {
+        current.Clear();
+        picture.PlotData = nullptr;
+        CurrentPreviewPicture16 = &picture;
+        current.AddPicture(&picture);
+        form->ShowModal();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return true;
 }

@@ -28,6 +28,15 @@ struct TPlotPrevSharedActions {
 // Without one the bars hold the window's own commands only.
 void SetPlotPrevSharedActions(std::function<TPlotPrevSharedActions()> Source);
 
+class TVectPicture16;
+
+// The picture the plot preview shows while it is open.
+extern TVectPicture16* CurrentPreviewPicture16;
+// Refused with message 2944 while no printer is installed, or by the picture's plot data; shows
+// the preview modally with the picture alone in the server's current-picture plot data, and
+// puts the picture's plot data back afterwards. Answers whether the preview opened.
+bool ShowPlotPreview16(TVectPicture16& picture);
+
 class TF_PlotPrevcurrent16 : public TF_CustomPlotPrev {
 public:
     explicit TF_PlotPrevcurrent16(TComponent* owner);

@@ -4,7 +4,7 @@
 
 #include "catalog16/Kat0.h"
 #include "foundation/Utils16.h"
-#include "results/WPom.h"
+#include "model/WPom.h"
 
 int CompareResultItemNumbers(const TResultItemNumber& a, const TResultItemNumber& b)
 {

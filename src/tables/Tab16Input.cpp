@@ -1,5 +1,6 @@
 // The older table window's input: commands, keys, mouse, wheel, auto-scroll and focus.
 #include <algorithm>
+#include <utility>
 
 #include "controls/CommandMessages.h"
 #include "foundation/HvFileStream.h"
@@ -8,15 +9,28 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
-#include "results/DMHv16_32Server.h"
 #include "tables/Tab16.h"
+#include "tables/Tab16Export.h"
 #include "tables/Tab16Undo.h"
 #include "tables/TabEdit16.h"
 
 namespace {
 constexpr uint32_t Tab16WmPaste = 0x0302;
 constexpr uint32_t Tab16AutoScrollMsg = 1128;
+
+TTab16Export& InstalledTab16Export()
+{
+    static TTab16Export exporter;
+    return exporter;
+}
 } // namespace
+
+void SetTab16Export(TTab16Export Export) { InstalledTab16Export() = std::move(Export); }
+
+void ExportTab16Lines(bool Showheader, TTabData16* Data)
+{
+    if (InstalledTab16Export()) InstalledTab16Export()(Showheader, Data);
+}
 
 void TTab16::Dispatch(TMessage& m)
 {
@@ -44,7 +58,7 @@ void TTab16::Dispatch(TMessage& m)
     case CMD_FORMAT: FormatCommand(3); break;
     case CMD_SORT: FormatCommand(4); break;
     case CMD_EXPORT:
-        if (FTabData) DM_Hv16_32Server().ExportTab16(FShowheader, FTabData);
+        if (FTabData) ExportTab16Lines(FShowheader, FTabData);
         break;
     case Tab16AutoScrollMsg:
         AutoScrollStep(static_cast<int16_t>(m.WParam & 0xFFFF), static_cast<int16_t>((m.WParam >> 16) & 0xFFFF));

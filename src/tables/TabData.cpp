@@ -11,8 +11,8 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
-#include "printing/PrintForms.h"
 #include "tables/Tab.h"
+#include "tables/TabPrintForms.h"
 #include "tables/TabUndo.h"
 #include "tables/TabViewFormat.h"
 #include "foundation/ScopeExit.h"
@@ -273,6 +273,8 @@ void TCustomTabData::SetViewFormat(std::unique_ptr<TTabViewFormat> Value)
     FViewFormat = std::move(Value);
     FViewFormat->OwnerComponent = this;
 }
+
+TCustomItemViewFormat* TCustomTabData::LinesViewFormat() { return FViewFormat.get(); }
 
 void TCustomTabData::LoadFormatSettings(const std::string& TableName, uint8_t Store)
 {
@@ -556,20 +558,18 @@ void TCustomTabData::PrintPreview(uint8_t Mode, const std::string& SettingsName)
         ShowErrorById(2944);
         return;
     }
-    TF_PrintPrev form(nullptr, SettingsName);
-    form.GetPrintData().SetHeader(StripTextMarkup(TabTitle));
-    form.GetPrintData().TabSource = this;
-    form.GetPrintData().Mode = Mode;
-    form.ShowModal();
+    if (TabPrintForms().Preview) TabPrintForms().Preview(*this, Mode, SettingsName);
 }
 
 void TCustomTabData::ExportToExcel(uint8_t Mode, const std::string& SettingsName)
 {
-    TF_ExcelExport form(nullptr, SettingsName);
-    form.GetPrintData().SetHeader(StripTextMarkup(TabTitle));
-    form.GetPrintData().TabSource = this;
-    form.GetPrintData().Mode = Mode;
-    form.ShowModal();
+    if (TabPrintForms().Export) TabPrintForms().Export(*this, Mode, SettingsName);
+}
+
+TTabPrintForms& TabPrintForms()
+{
+    static TTabPrintForms forms;
+    return forms;
 }
 
 // ---------------------------------------------------------------- TTabData

@@ -272,6 +272,7 @@ public:
     void SetHasViewFormat(bool Value);
     TTabViewFormat* GetViewFormat() const { return FViewFormat.get(); }
     void SetViewFormat(std::unique_ptr<TTabViewFormat> Value);
+    TCustomItemViewFormat* LinesViewFormat() override;
 
     bool GetVisible() const { return FVisible; }
     void SetVisible(bool Value);

@@ -10,7 +10,6 @@
 #include "controls/JwHint.h"
 #include "platform/gui/Forms.h"
 #include "foundation/EmptyValues.h"
-#include "catalogs/EquipmentData.h"
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/MsgBox.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FDogol.h"
+#include "catalogs/Edition.h"
 #include "app/FormSteps.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
@@ -14,7 +15,7 @@
 #include "catalog16/FResource.h"
 #include "catalog16/KatLists16.h"
 #include "catalog16/PipeFixtures.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "common/TestUtil.h"
 #include "controls/NumEdit.h"
 #include "controls/JwTabsExt.h"

@@ -44,9 +44,9 @@
 #include "results/DMHv16_32Server.h"
 #include "results/FPlotPrevHv.h"
 #include "results/FPrintPrevHv.h"
-#include "results/WGrzPodl.h"
-#include "results/WGrzejnik.h"
-#include "results/Wyniki.h"
+#include "model/WGrzPodl.h"
+#include "model/WGrzejnik.h"
+#include "model/Wyniki.h"
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "catalogs/EquipmentData.h"
+#include "catalogs/Edition.h"
 #include "datafw/JwDB.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/Object16To32Stream.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/StreamValues16.h"
+#include "model/EquipmentData.h"
 
 namespace {
 

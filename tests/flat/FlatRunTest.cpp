@@ -36,7 +36,7 @@
 #include "model/DOgol.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
-#include "results/ResultWindows.h"
+#include "model/ResultWindows.h"
 #include "tables/Tab16.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
@@ -46,10 +46,10 @@
 #include "platform/rtl/Files.h"
 #include "printing/PrintData.h"
 #include "results/DMHv16_32Server.h"
-#include "results/WNast.h"
-#include "results/WOgol.h"
+#include "model/WNast.h"
+#include "model/WOgol.h"
 #include "model/WPompa.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 
 namespace fs = std::filesystem;
 

@@ -17,9 +17,9 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
+#include "model/Wyniki.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
-#include "results/Wyniki.h"
 
 namespace fs = std::filesystem;
 

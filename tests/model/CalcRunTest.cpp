@@ -14,7 +14,6 @@
 
 #include "calc/CalcRun.h"
 #include "catalogs/CatLowLossHeaders.h"
-#include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -26,6 +25,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Dzialka.h"
+#include "model/EquipmentData.h"
 #include "model/HvVectPicture.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/Exceptions.h"

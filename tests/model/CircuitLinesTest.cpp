@@ -19,10 +19,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
-#include "results/WGrzejnik.h"
-#include "results/WObieg.h"
-#include "results/WOdbInny.h"
-#include "results/Wyniki.h"
+#include "model/WGrzejnik.h"
+#include "model/WObieg.h"
+#include "model/WOdbInny.h"
+#include "model/Wyniki.h"
 
 namespace {
 

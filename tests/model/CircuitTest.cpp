@@ -14,7 +14,7 @@
 #include "model/DOgol.h"
 #include "model/Dzialka.h"
 #include "model/OdbInny.h"
-#include "results/WObieg.h"
+#include "model/WObieg.h"
 
 namespace {
 

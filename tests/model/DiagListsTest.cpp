@@ -10,6 +10,7 @@
 #include "common/TestUtil.h"
 #include "datafw/LookUp.h"
 #include "foundation/ObjStream.h"
+#include "printing/PrintData.h"
 #include "printing/PrintForms.h"
 
 namespace {
@@ -171,6 +172,20 @@ TEST(DiagListsTest, RowsPrintThroughTheModulesPrintData)
     EXPECT_EQ(list.GetRowPrnLines(0, 10, 0, 0, 400), 2) << "40 characters a line";
     EXPECT_EQ(DM_Errors().LPD_ErrList->LinesSource, DM_Errors().ErrListData.get());
     EXPECT_EQ(DM_Errors().LPD_ErrList->GetHeader(), "Список ошибок");
+}
+
+// The printout of a diagnostics list takes the list's own view format (the levels and parts it
+// shows), as soon as the list has one.
+TEST(DiagListsTest, TheListPrintsWithItsOwnViewFormat)
+{
+    TErrData data;
+    TErrListData list(&data);
+    TLinesPrintData print(nullptr);
+    print.LinesSource = &list;
+    EXPECT_EQ(print.GetViewFormat(), nullptr) << "a list without a format offers none";
+    list.SetHasViewFormat(true);
+    ASSERT_NE(list.ViewFormat(), nullptr);
+    EXPECT_EQ(print.GetViewFormat(), list.ViewFormat());
 }
 
 TEST(DiagListsTest, TheViewFormatTakesItsCaptionAndHintFromTheData)

@@ -10,7 +10,7 @@
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatFlatStations.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"

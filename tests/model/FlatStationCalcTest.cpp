@@ -8,7 +8,7 @@
 #include "ReceiverCalcFixtures.h"
 #include "FlatStationFixture.h"
 #include "RiserFixture.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "model/DOgol.h"
 #include "model/FlatStation.h"

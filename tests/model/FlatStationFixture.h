@@ -2,7 +2,7 @@
 // A riser document with an empty flat-station catalog and the project's flat-station settings at
 // their defaults, put back after each test.
 #include "RiserFixture.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "common/TestFlatStations.h"
 

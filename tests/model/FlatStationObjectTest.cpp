@@ -9,7 +9,7 @@
 
 #include "FlatStationFixture.h"
 #include "RiserFixture.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "common/TestUtil.h"
 #include "drawing16/DxfRead16.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RiserFixture.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "common/TestFlatStations.h"
 #include "foundation/ObjStream16.h"
@@ -17,7 +17,7 @@
 #include "model/Zmiesz.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TypInfo.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 #include "catalogs/CatPumps.h"
 
 namespace {

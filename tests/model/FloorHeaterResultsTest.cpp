@@ -18,8 +18,8 @@
 #include "foundation/StreamValues16.h"
 #include "model/GrzPodl.h"
 #include "model/HvVectPicture.h"
+#include "model/WGrzPodl.h"
 #include "platform/rtl/Exceptions.h"
-#include "results/WGrzPodl.h"
 
 namespace {
 

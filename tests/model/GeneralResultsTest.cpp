@@ -13,8 +13,8 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "model/DOgol.h"
-#include "results/WOgol.h"
-#include "results/WPom.h"
+#include "model/WOgol.h"
+#include "model/WPom.h"
 #include "results/ResultPipes.h"
 
 namespace {

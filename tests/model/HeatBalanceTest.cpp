@@ -10,7 +10,6 @@
 
 #include "RiserFixture.h"
 #include "calc/CalcRun.h"
-#include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "common/TestUtil.h"
 #include "foundation/ErrorItem16.h"
@@ -19,6 +18,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Dzialka.h"
+#include "model/EquipmentData.h"
 #include "model/Odbior.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"

@@ -18,7 +18,7 @@
 #include "model/HotWaterTank.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
-#include "results/WOdbInny.h"
+#include "model/WOdbInny.h"
 
 TEST(HotWaterTank, ConnectorsFollowMirroringAndPipeKind)
 {

@@ -17,7 +17,7 @@
 #include "catalog16/DztInfo.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"

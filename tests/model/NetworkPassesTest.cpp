@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "calc/CalcWalks.h"
-#include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
+#include "model/EquipmentData.h"
 #include "model/FlatStation.h"
 #include "model/Odbior.h"
 #include "model/Przew.h"

@@ -23,7 +23,7 @@
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
 #include "drawing16/Basgrobj.h"
-#include "results/WOdbInny.h"
+#include "model/WOdbInny.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "calc/CalcRun.h"
 #include "foundation/HeatCarrier.h"
 #include "catalog16/DztInfo.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "drawing16/Layer16.h"
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
 #include "drawing16/Materialy.h"
 #include "model/Pom.h"
 #include "model/PrzewCalc.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "printing/Config.h"
 #include "model/PullDownSBtnRes.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalog16/VarKat.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/HvFileStream.h"

@@ -21,7 +21,7 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/Lines16.h"
 #include "model/Dane.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 #include "platform/rtl/Files.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
-#include "results/WGrzejnik.h"
+#include "model/WGrzejnik.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Formatting.h"
-#include "results/DMResAddMatItems.h"
+#include "model/DMResAddMatItems.h"
 #include "results/ResultPipes.h"
-#include "results/WGrzPodl.h"
-#include "results/WObieg.h"
-#include "results/WGrzejnik.h"
-#include "results/WOdbInny.h"
-#include "results/WOgol.h"
-#include "results/WPom.h"
-#include "results/Wyniki.h"
+#include "model/WGrzPodl.h"
+#include "model/WObieg.h"
+#include "model/WGrzejnik.h"
+#include "model/WOdbInny.h"
+#include "model/WOgol.h"
+#include "model/WPom.h"
+#include "model/Wyniki.h"
 
 namespace {
 

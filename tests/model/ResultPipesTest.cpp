@@ -15,7 +15,7 @@
 #include "model/PrzewRzut.h"
 #include "model/Przew.h"
 #include "results/ResultPipes.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 #include "model/Grzejnik.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ReceiverCalcFixtures.h"
 #include "catalog16/DKGrz.h"
 #include "catalogs/CatLowLossHeaders.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/DrawWnd.h"
@@ -32,11 +32,11 @@
 #include "model/Zmiesz.h"
 #include "platform/gui/Forms.h"
 #include "results/ResultPipes.h"
-#include "results/WGrzPodl.h"
-#include "results/WGrzejnik.h"
-#include "results/WNast.h"
-#include "results/WPom.h"
-#include "results/WOdbInny.h"
+#include "model/WGrzPodl.h"
+#include "model/WGrzejnik.h"
+#include "model/WNast.h"
+#include "model/WPom.h"
+#include "model/WOdbInny.h"
 
 namespace {
 

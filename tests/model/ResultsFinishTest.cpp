@@ -25,14 +25,14 @@
 #include "model/ZCObject.h"
 #include "model/FlatStation.h"
 #include "model/Zmiesz.h"
-#include "results/DMResAddMatItems.h"
-#include "results/DMResEquipment.h"
+#include "model/DMResAddMatItems.h"
+#include "model/DMResEquipment.h"
 #include "drawing16/Materialy.h"
-#include "results/ResultWindows.h"
-#include "results/WObieg.h"
-#include "results/WOgol.h"
+#include "model/ResultWindows.h"
+#include "model/WObieg.h"
+#include "model/WOgol.h"
 #include "model/WPompa.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 
 namespace {
 

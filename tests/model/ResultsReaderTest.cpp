@@ -16,12 +16,12 @@
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
+#include "model/WOdbInny.h"
+#include "model/WOgol.h"
+#include "model/WPom.h"
+#include "model/Wyniki.h"
 #include "platform/rtl/Files.h"
 #include "results/ResultPipes.h"
-#include "results/WOdbInny.h"
-#include "results/WOgol.h"
-#include "results/WPom.h"
-#include "results/Wyniki.h"
 
 namespace {
 

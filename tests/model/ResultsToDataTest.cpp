@@ -13,11 +13,11 @@
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
+#include "model/WArm.h"
+#include "model/WGrzPodl.h"
+#include "model/WGrzejnik.h"
+#include "model/Wyniki.h"
 #include "results/ResultPipes.h"
-#include "results/WArm.h"
-#include "results/WGrzPodl.h"
-#include "results/WGrzejnik.h"
-#include "results/Wyniki.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatLowLossHeaders.h"
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "catalog16/Katalog.h"
 #include "common/JoinedSections.h"
@@ -56,8 +56,8 @@
 #include "model/Zmiesz.h"
 #include "model/ZCObject.h"
 #include "platform/rtl/Files.h"
-#include "results/WOgol.h"
-#include "results/Wyniki.h"
+#include "model/WOgol.h"
+#include "model/Wyniki.h"
 
 namespace {
 

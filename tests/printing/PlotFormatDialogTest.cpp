@@ -15,7 +15,6 @@
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
 #include "foundation/Settings.h"
-#include "graph/PlotLayoutRecord.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
@@ -25,6 +24,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "printing/FPlotPrev.h"
 #include "printing/PlotForms.h"
+#include "printing/PlotLayoutRecord.h"
 #include "printing/PlotTestData.h"
 #include "printing/VectPicturesPlotData.h"
 

@@ -15,7 +15,7 @@
 #include "graph/DrawToolState.h"
 #include "graph/FLayers.h"
 #include "graph/Layer.h"
-#include "graph/PlotLayoutRecord.h"
+#include "printing/PlotLayoutRecord.h"
 #include "datafw/JwDB.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"

@@ -760,6 +760,30 @@ void ClickCell(TJwcxTreeList* Tree, TcxTreeListNode* Node, TcxTreeListColumn* Co
 
 }  // namespace
 
+// A table's print command shows the table in the print preview under its title, in the mode the
+// command asks for.
+TEST(PrintPreviewFormTest, ATablesPrintCommandPreviewsItUnderItsTitle)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    TPrintTable table(10);
+    table.Source.TabTitle = "Odcinki";
+    std::string header;
+    TCustomTabData* source = nullptr;
+    int mode = -1;
+    int steps = 0;
+    RunFormSteps<TF_PrintPrev>({[&](TF_PrintPrev& f) {
+                                   header = f.GetPrintData().GetHeader();
+                                   source = f.GetPrintData().TabSource;
+                                   mode = f.GetPrintData().Mode;
+                               }},
+                               [](TF_PrintPrev& f) { f.Close(); }, [&] { table.Source.PrintPreview(1, ""); }, &steps);
+    EXPECT_EQ(steps, 2) << "the preview opened and was closed";
+    EXPECT_EQ(header, "Odcinki");
+    EXPECT_EQ(source, &table.Source);
+    EXPECT_EQ(mode, 1);
+}
+
 // A table's own view format is edited on the format panel's first tab: its header switched off
 // there leaves the header lines off the pages at once, so fewer pages carry the lines.
 TEST(PrintPreviewFormTest, ATablesViewFormatIsEditedInTheFormatPanel)

@@ -16,9 +16,9 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Utf8.h"
-#include "results/DMResAddMatItems.h"
-#include "results/Mat.h"
-#include "results/ResultWindows.h"
+#include "model/DMResAddMatItems.h"
+#include "model/Mat.h"
+#include "model/ResultWindows.h"
 #include "tables/Tab16.h"
 
 namespace {

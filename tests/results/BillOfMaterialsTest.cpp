@@ -21,7 +21,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "drawing16/Materialy.h"
-#include "results/ResultWindows.h"
+#include "model/ResultWindows.h"
 #include "tables/Tab16.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Variants.h"
-#include "results/DMResAddMatItems.h"
-#include "results/DMResEquipment.h"
+#include "model/DMResAddMatItems.h"
+#include "model/DMResEquipment.h"
 #include "tables/Tab16.h"
 #include "tables/TabRecord.h"
 

@@ -22,10 +22,10 @@
 #include "model/Zmiesz.h"
 #include "model/Przew.h"
 #include "platform/rtl/Utf8.h"
-#include "results/WArm.h"
-#include "results/WGrzejnik.h"
-#include "results/WNast.h"
-#include "results/Wyniki.h"
+#include "model/WArm.h"
+#include "model/WGrzejnik.h"
+#include "model/WNast.h"
+#include "model/Wyniki.h"
 
 namespace {
 

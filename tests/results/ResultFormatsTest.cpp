@@ -17,8 +17,8 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
 #include "results/ResultCompare.h"
-#include "results/ResultFormats.h"
-#include "results/WPom.h"
+#include "model/ResultFormats.h"
+#include "model/WPom.h"
 #include "tables/Tab16.h"
 
 namespace {

@@ -45,7 +45,7 @@
 #include "results/FPrintFormatHv.h"
 #include "results/FPlotPrevHv.h"
 #include "results/FPrintPrevHv.h"
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 #include "tables/Tab16.h"
 #include "tables/Tab16Interface.h"
 

@@ -13,6 +13,7 @@
 #include "foundation/Tools.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/ResultWindows.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
@@ -21,7 +22,6 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "results/Fwlabel.h"
-#include "results/ResultWindows.h"
 #include "tables/Tab16.h"
 #include "tables/TabRecord.h"
 

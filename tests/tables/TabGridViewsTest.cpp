@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "controls/CommandMessages.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
@@ -99,6 +100,34 @@ TEST(TabData16Interface, TheSpreadsheetExportOfAnOlderTableReadsItThroughTheAdap
     EXPECT_TRUE(header);
     EXPECT_EQ(exported, (std::vector<std::string>{TabDataLine("Pipe|0"), TabDataLine("Pipe|1")}));
     EXPECT_EQ(DM_Hv16_32Server().TD_Tab16Excel()->GetTabData16(), nullptr) << "unlinked after the export";
+}
+
+// The older table window's export command reaches the same export, with the window's own header
+// switch; a window without data exports nothing.
+TEST(TabData16Interface, TheOlderTableWindowsExportCommandReachesTheSpreadsheetExport)
+{
+    TTab16Form f(3);
+    int calls = 0;
+    bool header = false;
+    int32_t rows = -1;
+    SetExportTab16Handler([&](bool Showheader, TCustomTabData* Data) {
+        ++calls;
+        header = Showheader;
+        rows = Data->GetCount();
+    });
+    for (bool shown : {true, false}) {
+        calls = 0;
+        f.Tab->SetShowheader(shown);
+        f.Tab->Perform(CMD_EXPORT, 0, 0);
+        EXPECT_EQ(calls, 1) << shown;
+        EXPECT_EQ(header, shown);
+        EXPECT_EQ(rows, f.Data->GetCount());
+    }
+    calls = 0;
+    f.Tab->SetTabData(nullptr);
+    f.Tab->Perform(CMD_EXPORT, 0, 0);
+    SetExportTab16Handler(nullptr);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(TabData16Interface, MissingHandlersAndAFreedSource)

@@ -1,4 +1,4 @@
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,13 +31,13 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
 #include "foundation/Errors16.h"
-#include "results/DMResAddMatItems.h"
-#include "results/DMResEquipment.h"
-#include "results/ResultWindows.h"
-#include "results/WArm.h"
+#include "model/DMResAddMatItems.h"
+#include "model/DMResEquipment.h"
+#include "model/ResultWindows.h"
+#include "model/WArm.h"
 #include "model/WPompa.h"
-#include "results/WNast.h"
-#include "results/WOgol.h"
+#include "model/WNast.h"
+#include "model/WOgol.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "results/WPom.h"
+#include "model/WPom.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ResultFormats.h"
 #include "platform/rtl/Classes.h"
-#include "results/ResultFormats.h"
 
 class TAkcesObject;
 class TDBTabData;

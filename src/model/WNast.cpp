@@ -1,4 +1,4 @@
-#include "results/WNast.h"
+#include "model/WNast.h"
 
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztData.h"
@@ -9,7 +9,7 @@
 #include "model/ArmAkces.h"
 #include "model/Dzialka.h"
 #include "model/Przew.h"
-#include "results/WArm.h"
+#include "model/WArm.h"
 
 namespace {
 constexpr int msgInFlatStation = 56034;

@@ -214,6 +214,3 @@ struct TEquipmentData {
     TObjectRefList HotWaterTanks;
 };
 TEquipmentData& EquipmentData();
-
-// The edition's own flat-station system, forced into the settings while it is set.
-extern int32_t ForcedFlatStationSystem;

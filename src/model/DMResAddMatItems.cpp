@@ -1,4 +1,4 @@
-#include "results/DMResAddMatItems.h"
+#include "model/DMResAddMatItems.h"
 
 #include <algorithm>
 

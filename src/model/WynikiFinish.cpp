@@ -1,7 +1,7 @@
 // What the results manager does once the results file is read: the receivers hang in the trees
 // again, the trees are rebuilt from the heat source, pumps, circuits and totals are worked out,
 // and the results pictures take the project's view and layer order.
-#include "results/Wyniki.h"
+#include "model/Wyniki.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -13,19 +13,19 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "model/ArmAkces.h"
+#include "model/DMResAddMatItems.h"
+#include "model/DMResEquipment.h"
 #include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"
+#include "model/WArm.h"
+#include "model/WObieg.h"
+#include "model/WOgol.h"
 #include "model/WPompa.h"
 #include "model/Zcgrz.h"
 #include "model/Zmiesz.h"
-#include "results/DMResAddMatItems.h"
-#include "results/DMResEquipment.h"
-#include "results/WArm.h"
-#include "results/WObieg.h"
-#include "results/WOgol.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "results/Mat.h"
+#include "model/Mat.h"
 
 #include <algorithm>
 

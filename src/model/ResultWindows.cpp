@@ -1,4 +1,4 @@
-#include "results/ResultWindows.h"
+#include "model/ResultWindows.h"
 
 #include <array>
 

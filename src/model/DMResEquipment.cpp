@@ -1,4 +1,4 @@
-#include "results/DMResEquipment.h"
+#include "model/DMResEquipment.h"
 
 #include <algorithm>
 
@@ -10,11 +10,11 @@
 #include "datafw/JwDBString.h"
 #include "foundation/EmptyValues.h"
 #include "model/ArmAkces.h"
+#include "model/DMResAddMatItems.h"
 #include "model/HotWaterTank.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/TypInfo.h"
-#include "results/DMResAddMatItems.h"
 #include "tables/Tab16.h"
 #include "tables/TabRecord.h"
 

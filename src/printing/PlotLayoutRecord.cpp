@@ -1,4 +1,4 @@
-#include "graph/PlotLayoutRecord.h"
+#include "printing/PlotLayoutRecord.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/EmptyValues.h"
-#include "results/Mat.h"
+#include "model/Mat.h"
 
 class TCat;
 class TMatCat;

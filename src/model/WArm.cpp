@@ -1,4 +1,4 @@
-#include "results/WArm.h"
+#include "model/WArm.h"
 
 #include <cmath>
 
@@ -18,9 +18,9 @@
 #include "drawing16/Materialy.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
-#include "results/WGrzejnik.h"
-#include "results/WNast.h"
-#include "results/Wyniki.h"
+#include "model/WGrzejnik.h"
+#include "model/WNast.h"
+#include "model/Wyniki.h"
 
 std::vector<TManifoldFamily> ManifoldFamilies;
 

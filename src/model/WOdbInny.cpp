@@ -1,12 +1,12 @@
-#include "results/WOdbInny.h"
+#include "model/WOdbInny.h"
 
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
+#include "model/DMResAddMatItems.h"
 #include "model/HvVectPicture.h"
+#include "model/WOgol.h"
+#include "model/Wyniki.h"
 #include "platform/rtl/StrTables.h"
-#include "results/DMResAddMatItems.h"
-#include "results/WOgol.h"
-#include "results/Wyniki.h"
 
 void TWOdbInny::Load(TObjectStream16& s)
 {

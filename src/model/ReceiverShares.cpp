@@ -1,4 +1,4 @@
-#include "results/ReceiverShares.h"
+#include "model/ReceiverShares.h"
 
 #include <cmath>
 
@@ -6,9 +6,9 @@
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
 #include "model/Odbior.h"
-#include "results/WOgol.h"
-#include "results/WPom.h"
-#include "results/Wyniki.h"
+#include "model/WOgol.h"
+#include "model/WPom.h"
+#include "model/Wyniki.h"
 
 namespace {
 

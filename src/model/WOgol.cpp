@@ -1,4 +1,4 @@
-#include "results/WOgol.h"
+#include "model/WOgol.h"
 
 #include <cstring>
 

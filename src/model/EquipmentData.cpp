@@ -1,9 +1,10 @@
-#include "catalogs/EquipmentData.h"
+#include "model/EquipmentData.h"
 
 #include <algorithm>
 
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
+#include "catalogs/Edition.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDBString.h"
@@ -28,7 +29,6 @@
 #include "platform/rtl/Variants.h"
 #include "foundation/Object16To32Stream.h"
 
-int32_t ForcedFlatStationSystem = EmptyInt;
 std::function<void(TGraphObject16*)> MarkCurrentObject;
 
 const std::unordered_set<TGraphObject16*>& TObjectRefList::Index() const

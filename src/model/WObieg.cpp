@@ -1,4 +1,4 @@
-#include "results/WObieg.h"
+#include "model/WObieg.h"
 
 #include <cmath>
 
@@ -7,9 +7,9 @@
 #include "foundation/Utils16.h"
 #include "model/Dzialka.h"
 #include "model/Odbior.h"
+#include "model/Wyniki.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
-#include "results/Wyniki.h"
 
 bool CircuitTableMode = false;
 

@@ -1,4 +1,4 @@
-#include "results/WGrzPodl.h"
+#include "model/WGrzPodl.h"
 
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
@@ -9,10 +9,10 @@
 #include "foundation/Utils16.h"
 #include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
+#include "model/ReceiverShares.h"
+#include "model/Wyniki.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "results/ReceiverShares.h"
-#include "results/Wyniki.h"
 
 namespace {
 

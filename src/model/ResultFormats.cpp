@@ -1,4 +1,4 @@
-#include "results/ResultFormats.h"
+#include "model/ResultFormats.h"
 
 #include <algorithm>
 

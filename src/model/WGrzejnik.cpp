@@ -1,4 +1,4 @@
-#include "results/WGrzejnik.h"
+#include "model/WGrzejnik.h"
 
 #include <algorithm>
 
@@ -11,13 +11,13 @@
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
 #include "model/HvVectPicture.h"
+#include "model/ReceiverShares.h"
+#include "model/WObieg.h"
+#include "model/Wyniki.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
-#include "results/ReceiverShares.h"
-#include "results/WObieg.h"
-#include "results/Wyniki.h"
 
 namespace {
 
