@@ -19,7 +19,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
-#include "graph/PictureWnd.h"
+#include "controls/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"

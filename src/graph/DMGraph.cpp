@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "catalog/CatItems.h"
+#include "controls/JwHint.h"
 #include "graph/BlockObjects.h"
 #include "graph/GraphObject.h"
 #include "graph/VectPicture.h"
@@ -25,7 +26,7 @@
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBString.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/DrawToolState.h"
 #include "graph/PictureObject.h"
 #include "graph/Layer.h"

@@ -27,7 +27,7 @@
 #include "graph/FDrawWndForms.h"
 #include "graph/FSelectionTables.h"
 #include "graph/FLayers.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/VectPicture.h"

@@ -7,10 +7,11 @@
 
 #include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
-#include "graph/CatPictureWnd.h"
+#include "catalog/CatPictureWnd.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
-#include "graph/PictureWnd.h"
+#include "controls/JwHint.h"
+#include "controls/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -131,7 +132,7 @@ TEST_F(PictureWndTest, PictureSymbolNamesABlockOfTheDrawingCatalog)
     EXPECT_EQ(wnd->GetPicture(), nullptr);
 
     // A reference without a factor counts 1; a factor that is no number counts 1.
-    TVectPicture* found = nullptr;
+    TCustomVectPicture* found = nullptr;
     double factor = 0;
     const struct {
         const char* text;
