@@ -5,7 +5,7 @@
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatInsulations.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "tables/TabRecord.h"

@@ -7,7 +7,7 @@
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItems.h"
 #include "catalogs/CatDzt.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
