@@ -10,7 +10,7 @@
 
 #include "app/FormSteps.h"
 #include "catalog/CatListBoxes.h"
-#include "catalog/FCatBlockItem.h"
+#include "graph/FCatBlockItem.h"
 #include "common/TestUtil.h"
 #include "controls/NumEdit.h"
 #include "controls/oxSplits.h"

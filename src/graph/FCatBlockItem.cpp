@@ -1,4 +1,4 @@
-#include "catalog/FCatBlockItem.h"
+#include "graph/FCatBlockItem.h"
 
 #include <algorithm>
 
