@@ -25,6 +25,16 @@ public:
     std::string GetProdSymbol() override { return Symbol; }
 };
 
+// An item drawn by another item's block, as product items are drawn by their pictures.
+class TItemDrawnByBlock : public TCatItem {
+public:
+    explicit TItemDrawnByBlock(TCatItem* Block) : FBlock(Block) {}
+    TCatItem* GetBlockItem() override { return FBlock; }
+
+private:
+    TCatItem* FBlock;
+};
+
 struct PictureWndTest : ::testing::Test {
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TVectPicture Picture{nullptr};
@@ -160,5 +170,32 @@ TEST_F(PictureWndTest, CatalogPictureControlLooksTheSymbolUp)
         wnd->SetCat(c.cat ? &Cat : nullptr);
         wnd->SetSymbol(c.symbol);
         EXPECT_EQ(wnd->GetPicture(), c.shown ? &Picture : nullptr) << c.cat << " '" << c.symbol << "'";
+    }
+}
+
+TEST_F(PictureWndTest, ListsDrawTheBlockPictureOfWhateverTheyAreGiven)
+{
+    // The lists know items and pictures only through their lower bases; each must still find
+    // the block's picture.
+    TCatItem* block = Cat.FindBySymbol("Valve.A", false);
+    TCatItem* empty = Cat.FindBySymbol("Valve.Empty", false);
+    TItemDrawnByBlock product(block), productOfEmpty(empty), withoutBlock(nullptr);
+    const struct {
+        TObject* shown;
+        bool ink;
+        const char* what;
+    } cases[] = {{block, true, "a block item"},
+                 {&product, true, "an item drawn by a block"},
+                 {&Picture, true, "a bare picture"},
+                 {&productOfEmpty, true, "a block without picture: its diagonal"},
+                 {&withoutBlock, false, "an item without block"},
+                 {nullptr, false, "nothing"}};
+    const TRect column = Rect(0, 0, 40, 40);
+    for (const auto& c : cases) {
+        TBitmap b(120, 40);
+        b.GetCanvas()->Brush->SetColor(clWhite);
+        b.GetCanvas()->FillRect(Rect(0, 0, 120, 40));
+        DrawCatItemPicture(*b.GetCanvas(), 2, Rect(0, 0, 120, 40), c.shown, std::string(), 0, 0, 40, 0);
+        EXPECT_EQ(CountColor(b, column, ColorToRGB(clWhite)) < 40 * 40, c.ink) << c.what;
     }
 }
