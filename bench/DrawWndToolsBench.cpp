@@ -10,7 +10,7 @@
 #include "app/Units.h"
 #include "foundation/MsgBox.h"
 #include "graph/DrawWnd.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/VectPicture.h"

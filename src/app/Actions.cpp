@@ -8,9 +8,9 @@
 #include "foundation/WebLinks.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
-#include "graph/PictureWnd.h"
+#include "controls/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Edits.h"
@@ -665,10 +665,11 @@ void TDrawEditLabels::RunOnPreview(TPlotPrev& Preview)
     if (TCustomPicturePlotData* d = PreviewData(Preview)) d->EditLabels();
 }
 namespace {
+// A picture window that shows a picture of the drawing engine.
 TCustomPictureWnd* PictureWndTarget(TObject* Target)
 {
     auto* w = dynamic_cast<TCustomPictureWnd*>(Target);
-    return w && w->GetPicture() ? w : nullptr;
+    return w && dynamic_cast<TVectPicture*>(w->GetPicture()) ? w : nullptr;
 }
 }  // namespace
 
@@ -686,7 +687,7 @@ void TDrawPictureAction::UpdateTarget(TObject* Target)
 void TDrawPictureAction::ExecuteTarget(TObject* Target)
 {
     if (TCustomPictureWnd* w = PictureWndTarget(Target))
-        RunOn(*w->GetPicture());
+        RunOn(*static_cast<TVectPicture*>(w->GetPicture()));
     else
         TDrawAction::ExecuteTarget(Target);
 }

@@ -17,7 +17,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/MsgTitles.h"
 #include "app/MultInst.h"
-#include "catalog/FCatBlockItem.h"
+#include "graph/FCatBlockItem.h"
 #include "calc/DMErrors.h"
 #include "calc/ErrList.h"
 #include "calc/ErrorListPullDown.h"

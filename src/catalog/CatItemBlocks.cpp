@@ -5,8 +5,9 @@
 #include "datafw/CatItems.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
-#include "graph/PictureWnd.h"
-#include "graph/VectPicture.h"
+#include "foundation/MsgBox.h"
+#include "controls/PictureWnd.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -23,9 +24,9 @@ TPanel* CatItemBlocksBox(TWinControl* Parent, const char* PanelName, const char*
     return panel;
 }
 
-TVectPicture* CatItemBlocksPicture(TCatItem* Block)
+TCustomVectPicture* CatItemBlocksPicture(TCatItem* Block)
 {
-    auto* block = dynamic_cast<TCatBlockItem*>(Block);
+    auto* block = dynamic_cast<TPictureBlock*>(Block);
     return block ? block->GetPicture() : nullptr;
 }
 

@@ -1,15 +1,14 @@
 #include "catalog/DMCatCustomWithPic.h"
 
+#include "catalog/BlockItemHost.h"
 #include "datafw/CatCollection.h"
 #include "datafw/CatDlg.h"
 #include "catalog/CatItemForm.h"
 #include "datafw/CatItems.h"
-#include "catalog/FCatBlockItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBGroups.h"
 #include "datafw/JwDBString.h"
 #include "foundation/Tools.h"
-#include "graph/DMGraph.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -45,8 +44,12 @@ void PicCatSetUp(TIndCat* Index, TCat* Catalog, uint8_t Id, TCatDlg* Dlg)
 void BindBlockCatalogEvents(TCat& Catalog, TObject* Module)
 {
     Catalog.OnDrawCatItem = [](TObject*, TControl* Control, TCanvas& Canvas, TCatItem* Item, const TRect& Rect,
-                               uint32_t State) { DrawBlockItemCell(Control, Canvas, Item, true, State, Rect); };
-    Catalog.OnMeasureCatItem = [](TObject*, TControl*, TCatItem*, int32_t& Height) { Height = SystemBlockRowHeight; };
+                               uint32_t State) {
+        if (TBlockItemHost* host = BlockItemHost()) host->DrawBlockItemCell(Control, Canvas, Item, true, State, Rect);
+    };
+    Catalog.OnMeasureCatItem = [](TObject*, TControl*, TCatItem*, int32_t& Height) {
+        if (TBlockItemHost* host = BlockItemHost()) Height = host->BlockRowHeight();
+    };
     Catalog.OnItemSelChange = [Module](TObject* Sender, TCatItem* Item, bool Take) {
         BlockCatalogItemSelChange(Module, Sender, Item, Take);
     };
@@ -57,7 +60,7 @@ void BindBlockCatalogEvents(TCat& Catalog, TObject* Module)
 
 void BlockCatalogItemSelChange(TObject* Module, TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)
 {
-    TJwDBRecord* block = DM_Graph ? DM_Graph->R_Block : nullptr;
+    TJwDBRecord* block = BlockItemRecord();
     if (!block) return;
     if (GetDataFromItem) block->PostControls();
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
@@ -74,14 +77,13 @@ void BlockCatalogItemSelChange(TObject* Module, TObject* Sender, TCatItem* NewIt
 void BlockCatalogGetFormEx(TCustomCat* Catalog, TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* Item,
                            TCustomCatItemForm0*& Form)
 {
-    TJwDBRecord* block = DM_Graph ? DM_Graph->R_Block : nullptr;
+    TJwDBRecord* block = BlockItemRecord();
     if (block) block->LinkObjectQuiet(nullptr);
     if (Form || !Item) return;
-    Form = new TF_CatBlockItem(Sender);
-    if (block) {
-        DM_Graph->PF_Typ->SetLookUp(Catalog->ItemsTypeLookUp);
-        DM_Graph->PF_Symbol->SetLookUp(Catalog->ItemsTypeLookUp);
-    }
+    TBlockItemHost* host = BlockItemHost();
+    if (!host) return;
+    Form = host->NewBlockItemForm(Sender);
+    if (block) host->SetBlockTypeLookUp(Catalog->ItemsTypeLookUp);
     Form->SetDisplayMode(DisplayMode);
     if (block) block->SetFieldsReadOnly(DisplayMode != cdmEditItems && DisplayMode != cdmEditandSelectItems, true);
 }
@@ -155,7 +157,7 @@ TDM_CatCustomWithPic::TDM_CatCustomWithPic(TComponent* AOwner) : TDM_CatCustomWi
 
 TDM_CatCustomWithPic::~TDM_CatCustomWithPic()
 {
-    if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
+    UnlinkBlockItemRecord();
     UnlinkItemRecord();
 }
 
@@ -192,12 +194,12 @@ TCustomJwField* TDM_CatCustomWithPic::AddSymbolField(const char* Name, const cha
 void TDM_CatCustomWithPic::CatPicturesDrawCatItem(TObject*, TControl* Control, TCanvas& Canvas, TCatItem* Item,
                                                   const TRect& Rect, uint32_t State)
 {
-    DrawBlockItemCell(Control, Canvas, Item, true, State, Rect);
+    if (TBlockItemHost* host = BlockItemHost()) host->DrawBlockItemCell(Control, Canvas, Item, true, State, Rect);
 }
 
 void TDM_CatCustomWithPic::CatPicturesMeasureCatItem(TObject*, TControl*, TCatItem*, int32_t& Height)
 {
-    Height = SystemBlockRowHeight;
+    if (TBlockItemHost* host = BlockItemHost()) Height = host->BlockRowHeight();
 }
 
 void TDM_CatCustomWithPic::CatPicturesItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)
@@ -208,14 +210,14 @@ void TDM_CatCustomWithPic::CatPicturesItemSelChange(TObject* Sender, TCatItem* N
 void TDM_CatCustomWithPic::ReleaseItems(bool RefreshLookUps)
 {
     TDM_CatCustomWithDoc::ReleaseItems(RefreshLookUps);
-    if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
+    UnlinkBlockItemRecord();
     CatPictures->KeepOnlyFlagged(PicPredefinedFlag);
 }
 
 void TDM_CatCustomWithPic::CloseCatalogs()
 {
     TDM_CatCustomWithDoc::CloseCatalogs();
-    if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
+    UnlinkBlockItemRecord();
     CatPictures->Close(true);
 }
 
@@ -309,7 +311,7 @@ TDM_CatCustomWithBloAndPic::TDM_CatCustomWithBloAndPic(TComponent* AOwner) : TDM
 
 TDM_CatCustomWithBloAndPic::~TDM_CatCustomWithBloAndPic()
 {
-    if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
+    UnlinkBlockItemRecord();
     UnlinkItemRecord();
 }
 

@@ -1,6 +1,7 @@
 #include "catalog/DMCatProducers.h"
 
 #include "datafw/DMSystem.h"
+#include "catalog/BlockItemHost.h"
 #include "datafw/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
@@ -21,7 +22,6 @@
 #include "datafw/LookUp.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
-#include "graph/DMGraph.h"
 #include "platform/gui/ImgList.h"
 #include "foundation/DMGlyphs.h"
 #include "platform/gui/Graphics.h"
@@ -308,7 +308,7 @@ TDM_CatProducers::~TDM_CatProducers()
 {
     if (DM_CatProducers == this) DM_CatProducers = nullptr;
     // The block record may show one of the pictures that go with this module.
-    if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
+    UnlinkBlockItemRecord();
     // The catalogs may announce while they go; the tables and records they reach may be gone.
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat),
                           static_cast<TCustomCat*>(CatPictures)}) {

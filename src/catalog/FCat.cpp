@@ -15,7 +15,7 @@
 #include "controls/JwTabsExt.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
-#include "graph/CatPictureWnd.h"
+#include "catalog/CatPictureWnd.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/BitBtn.h"

@@ -9,7 +9,7 @@
 #include "catalog/DMCatProducers.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
-#include "graph/CatPictureWnd.h"
+#include "catalog/CatPictureWnd.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/DragDrop.h"

@@ -12,7 +12,7 @@
 #include "foundation/ErrorsWriter.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
-#include "graph/CatPictureWnd.h"
+#include "catalog/CatPictureWnd.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/BitBtn.h"

@@ -27,7 +27,7 @@
 #include "catalogs/FCatDztItem.h"
 #include "catalogs/FCatDztManifold2Item.h"
 #include "catalogs/FCatDztSeriesItem.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBGroups.h"

@@ -8,7 +8,7 @@
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DztSeries.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBLookUp.h"

@@ -6,7 +6,7 @@
 #include "catalogs/CatDnConnData.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/FSelectDnAl.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"

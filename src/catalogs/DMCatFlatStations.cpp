@@ -10,7 +10,7 @@
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/FCatFlatStationItem.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBGroups.h"
 #include "datafw/JwDBLookUp.h"

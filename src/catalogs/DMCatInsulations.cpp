@@ -5,7 +5,7 @@
 #include "datafw/CatItems.h"
 #include "datafw/CustomCat.h"
 #include "catalogs/CatInsulations.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "tables/TabRecord.h"

@@ -17,7 +17,7 @@
 #include "catalogs/Connections.h"
 #include "catalogs/DatPipeTypes.h"
 #include "catalogs/FCatPipeItem.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"

@@ -6,7 +6,7 @@
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/FCatPumpModuleItem.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"

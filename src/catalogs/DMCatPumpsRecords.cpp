@@ -7,7 +7,7 @@
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "datafw/CatLookUp.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "catalogs/FCatPumpItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"

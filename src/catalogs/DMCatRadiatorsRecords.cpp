@@ -16,7 +16,7 @@
 #include "catalogs/CatRadiators.h"
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/FCatRadiatorItem.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"

@@ -4,7 +4,7 @@
 #include "catalog/CatSeriesItems.h"
 #include "datafw/CustomCat.h"
 #include "catalogs/CatWaterSources.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/FileVerInfo.h"

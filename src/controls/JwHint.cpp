@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datafw/CatItems.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/LiveObjects.h"
 #include "foundation/MarkedText.h"
+#include "foundation/PictureDrawing.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/TextToValue.h"
-#include "graph/VectPicture.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/Utf8.h"
 
@@ -56,14 +57,14 @@ void TCatItemJwHint::SetPictureObject(TObject* Picture, std::unique_ptr<TGraphic
 
 std::string TCatItemJwHint::HintText(const std::string& Text) const { return ExpandLinkMarkup(Resolved(Text)); }
 
-TCatBlockItem* TCatItemJwHint::BlockItem() const
+TPictureBlock* TCatItemJwHint::BlockItem() const
 {
     if (!FCatItem) return nullptr;
-    if (auto* b = dynamic_cast<TCatBlockItem*>(FCatItem)) return b;
-    return dynamic_cast<TCatBlockItem*>(FCatItem->GetBlockItem());
+    if (auto* b = dynamic_cast<TPictureBlock*>(FCatItem)) return b;
+    return dynamic_cast<TPictureBlock*>(FCatItem->GetBlockItem());
 }
 
-TVectPicture* TCatItemJwHint::VectPicture() const { return dynamic_cast<TVectPicture*>(FPicture); }
+TCustomVectPicture* TCatItemJwHint::VectPicture() const { return dynamic_cast<TCustomVectPicture*>(FPicture); }
 
 TGraphic* TCatItemJwHint::Graphic() const { return dynamic_cast<TGraphic*>(FPicture); }
 
@@ -92,13 +93,13 @@ void TCatItemJwHint::CalcHintRect(TCanvas& c, int MaxWidth, TRect& Rect, const s
         }
         int picW = 0, picH = 0;
         TRect box = ::Rect(0, 0, PictureWidth(), PictureHeight());
-        if (TCatBlockItem* b = BlockItem()) {
+        if (TPictureBlock* b = BlockItem()) {
             InflateRect(box, -10, -10);
-            b->FitPictureRect(c, box, 0);
+            FitPictureRect(b->GetPicture(), c, box, 0);
             InflateRect(box, 10, 10);
             picW = box.Width();
             picH = box.Height();
-        } else if (TVectPicture* v = VectPicture()) {
+        } else if (TCustomVectPicture* v = VectPicture()) {
             InflateRect(box, -10, -10);
             FitPictureRect(v, c, box, 0);
             InflateRect(box, 10, 10);
@@ -132,24 +133,18 @@ void TCatItemJwHint::Paint(TCanvas& c, const TRect& Rect, const std::string& Tex
         c.Rectangle(box);
     };
     bool shown = true;
-    if (TCatBlockItem* b = BlockItem()) {
+    if (TPictureBlock* b = BlockItem()) {
         TRect fit = box;
         InflateRect(fit, -10, -10);
-        b->FitPictureRect(c, fit, 0);
+        FitPictureRect(b->GetPicture(), c, fit, 0);
         frame();
-        const bool saved = HintDrawingFlag;
-        HintDrawingFlag = true;
         DrawCatBlockPicture(b, c, fit, 0);
-        HintDrawingFlag = saved;
-    } else if (TVectPicture* v = VectPicture()) {
+    } else if (TCustomVectPicture* v = VectPicture()) {
         TRect fit = box;
         InflateRect(fit, -10, -10);
         FitPictureRect(v, c, fit, 0);
         frame();
-        const bool saved = HintDrawingFlag;
-        HintDrawingFlag = true;
         v->DrawInRect(c, fit, 0);
-        HintDrawingFlag = saved;
     } else if (TGraphic* g = Graphic()) {
         TRect fit = box;
         InflateRect(fit, -10, -10);
@@ -227,9 +222,54 @@ bool ParseHintPicture(const std::string& Text, TObject*& Picture, double& Factor
     const uint64_t number = std::stoull(name);
     if (number == 0 || number > UINT32_MAX) return false;
     TObject* found = FindLiveObject(static_cast<uint32_t>(number));
-    if (!dynamic_cast<TGraphic*>(found) && !dynamic_cast<TVectPicture*>(found)) return false;
+    if (!dynamic_cast<TGraphic*>(found) && !dynamic_cast<TCustomVectPicture*>(found)) return false;
     Picture = found;
     return true;
+}
+
+std::function<TCatItem*(const std::string& Name)> ItemReferenceResolver;
+
+bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor)
+{
+    Item = nullptr;
+    std::string name;
+    ParseHintReference(Text, name, Factor);
+    if (Factor == EmptyReal) Factor = 1;
+    if (!ItemReferenceResolver || name.empty()) return false;
+    Item = ItemReferenceResolver(name);
+    return Item != nullptr;
+}
+
+bool ParsePictureWithFactor(const std::string& Text, std::unique_ptr<TGraphic>& Loaded, TObject*& Picture,
+                            double& Factor)
+{
+    Picture = nullptr;
+    std::string name;
+    const bool isFile = ParseHintReference(Text, name, Factor);
+    if (Factor == EmptyReal) Factor = 1;
+    if (isFile) {
+        try {
+            auto pic = std::make_unique<TBitmap>();
+            pic->LoadFromFile(name);
+            Loaded = std::move(pic);
+            Picture = Loaded.get();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    double f = 1;
+    if (ParseHintPicture(Text, Picture, f)) return true;
+    return false;
+}
+
+bool FindTextDrawing(const std::string& Text, TCustomVectPicture*& Picture, double& Factor)
+{
+    Picture = nullptr;
+    TCatItem* item = nullptr;
+    if (!ParseItemWithFactor(Text, item, Factor)) return false;
+    if (auto* block = dynamic_cast<TPictureBlock*>(item)) Picture = block->GetPicture();
+    return Picture != nullptr;
 }
 
 TCustomJwHint* HintObjectForText(const std::string& Text)

@@ -1,15 +1,16 @@
 #pragma once
 // The program's hint window: hint texts with mark-up, and a catalog item's or a picture's
 // image beside the text when the hint names one ("¤" name, optionally "%S" and a scale).
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/gui/Forms.h"
 
 class TCatItem;
-class TCatBlockItem;
-class TVectPicture;
+class TCustomVectPicture;
 class TGraphic;
+class TPictureBlock;
 
 class TCustomJwHint : public TComponent {
 public:
@@ -41,8 +42,8 @@ public:
 
     // The text as shown: resolved, links expanded.
     std::string HintText(const std::string& Text) const;
-    TCatBlockItem* BlockItem() const;
-    TVectPicture* VectPicture() const;
+    TPictureBlock* BlockItem() const;
+    TCustomVectPicture* VectPicture() const;
     TGraphic* Graphic() const;
     void SetTextWidthLimit(int MaxWidth);
     int TextWidthLimit() const { return FTextWidthLimit; }
@@ -75,6 +76,18 @@ TCustomJwHint* RichHintForText(const std::string& Text);
 bool ParseHintReference(const std::string& Text, std::string& Name, double& Factor);
 // The graphic or vector picture the reference names by its live number ("@" removed).
 bool ParseHintPicture(const std::string& Text, TObject*& Picture, double& Factor);
+// The catalog item a hint reference's name stands for: the drawing data module installs its
+// resolution of block references at start-up; nothing is found before.
+extern std::function<TCatItem*(const std::string& Name)> ItemReferenceResolver;
+// A hint reference ("¤", a name, optionally "%S" and a factor) to a catalog item; the factor is
+// 1 when it is no number.
+bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor);
+// A hint reference to a picture: a file name (with ".") is loaded into Loaded; other names are
+// looked up as named pictures. The factor is 1 when empty.
+bool ParsePictureWithFactor(const std::string& Text, std::unique_ptr<TGraphic>& Loaded, TObject*& Picture,
+                            double& Factor);
+// The vector picture of the block item referred to between two "¤" in a text, and its factor.
+bool FindTextDrawing(const std::string& Text, TCustomVectPicture*& Picture, double& Factor);
 
 class TJwHintWindow : public THintWindow {
 public:

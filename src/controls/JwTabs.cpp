@@ -12,7 +12,7 @@
 #include "foundation/TextToValue.h"
 #include "foundation/MessageTexts.h"
 #include "foundation/MsgBox.h"
-#include "graph/VectPicture.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"

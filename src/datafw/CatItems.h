@@ -209,7 +209,7 @@ public:
     virtual TCatItem* GetSizeItem(int32_t, int32_t) { return this; }
     // The block item that draws the item: itself when it is one, else the pictures catalog's
     // block item named by the picture symbol; nullptr when none.
-    virtual TCatItem* GetBlockItem();
+    TCatItem* GetBlockItem() override;
     // The block item of the blocks catalog named by the diagram (plan) block symbol with Suffix
     // appended; nullptr without a blocks catalog, without a symbol or when it is no block item.
     virtual TCatItem* GetDiagramBlockItem(const std::string& Suffix = {});

@@ -8,7 +8,7 @@
 #include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
-#include "graph/VectPicture.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,10 +1,12 @@
 // The picture window bound to a record field.
 #include "datafw/JwDBPictureWnd.h"
 
+#include "datafw/CatItems.h"
 #include "datafw/CustomCat.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
-#include "graph/VectPicture.h"
+#include "controls/JwHint.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -97,13 +99,13 @@ void TJwDBPictureWnd::LookUpPicture()
             break;
         }
     }
-    TVectPicture* picture = nullptr;
-    if (auto* block = dynamic_cast<TCatBlockItem*>(item)) {
+    TCustomVectPicture* picture = nullptr;
+    if (auto* block = dynamic_cast<TPictureBlock*>(item)) {
         picture = block->GetPicture();
     } else if (item) {
         Hint = item->GetDescription();
         SetShowHint(true);
-        if (auto* linked = dynamic_cast<TCatBlockItem*>(item->GetBlockItem())) picture = linked->GetPicture();
+        if (auto* linked = dynamic_cast<TPictureBlock*>(item->GetBlockItem())) picture = linked->GetPicture();
     }
     SetPicture(picture);
     if (!picture) Hint.clear();

@@ -15,7 +15,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/TextToValue.h"
-#include "graph/VectPicture.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 #include "platform/rtl/Exceptions.h"

@@ -6,7 +6,7 @@
 #include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
-#include "graph/VectPicture.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/StdCtrls.h"

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "drawing16/GraphCon.h"
+#include "drawing16/GraphObject16.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
 #include "drawing16/PictureObjectKeeper16.h"
 #include "foundation/ObjStream16.h"
-#include "graph/GlobalDrawConfig.h"
-#include "graph/VIPImage.h"
-#include "graph/VectorSettings.h"
+#include "foundation/GlobalDrawConfig.h"
+#include "foundation/PlaneGeometry.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
@@ -208,7 +208,7 @@ namespace {
 struct TVipClip {
     TRect Area;
     TPoint Current{0, 0};
-    TUpdateRegion Bounds;
+    TUpdateRegion16 Bounds;
 };
 
 bool VipInArea(const TVipClip& c, TPoint p)
@@ -276,14 +276,14 @@ void VipHandle(TVipClip& c, TEnhMetaPlayer& player, TEnhMetaRecord& r, bool reco
     case EMR_POLYGON16: {
         const uint32_t count = r.U32(24);
         if (!r.Has(28, size_t(count) * 4)) return;
-        c.Bounds.Clear();
+        c.Bounds.Reset();
         for (uint32_t i = 0; i < count; ++i) {
             const TPoint p = player.ToCanvas(r.I16(28 + 4 * i), r.I16(30 + 4 * i));
             if (VipInArea(c, p)) {
                 VipPlayFill(player, r, recolour);
                 return;
             }
-            c.Bounds.AddPoint(p.X, p.Y);
+            c.Bounds.AddRect(p.X, p.Y, p.X, p.Y);
         }
         if (!c.Bounds.IsEmpty() && RectsOverlap(c.Bounds.MinX, c.Bounds.MinY, c.Bounds.MaxX, c.Bounds.MaxY,
                                                 c.Area.Left, c.Area.Top, c.Area.Right, c.Area.Bottom))

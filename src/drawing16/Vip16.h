@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Exceptions.h"
+
+// The user gave up a question; nothing is to be reported.
+HV_DECLARE_EXCEPTION(ECancelOperation, EAbort)
 
 class TMetafile;
 class TObjectStream16;

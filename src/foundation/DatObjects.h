@@ -90,6 +90,8 @@ public:
     virtual void DatReservedStep6(int32_t, int32_t) {}
     virtual void DatReservedStep7() {}
     virtual void ClearFlag27() { Flags &= ~(uint64_t{1} << 27); }
+    // The object that draws this one's picture (a catalog item: its block item); nil when none.
+    virtual TDatObject* GetBlockItem() { return nullptr; }
 
     // On: never out of date; off: out of date.
     void PinUpToDate(bool On) { Stamp = On ? 0xFFFFFFFEu : 0; }

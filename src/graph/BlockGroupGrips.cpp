@@ -7,7 +7,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "graph/DrawWndConfig.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"

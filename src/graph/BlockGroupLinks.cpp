@@ -4,7 +4,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "graph/BlockGroups.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"

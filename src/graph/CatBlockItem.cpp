@@ -10,7 +10,7 @@
 #include "graph/BlockObjects.h"
 #include "graph/Blocks.h"
 #include "graph/Layer.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/Selector.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "controls/JwControls.h"
+#include "controls/JwHint.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
-#include "graph/PictureWnd.h"
+#include "controls/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImgList.h"
@@ -136,7 +137,7 @@ void TF_CustomMessage::PlaceDrawing()
 {
     const size_t bar = FText.find('|');
     const std::string longPart = bar == std::string::npos ? FText : FText.substr(bar + 1);
-    TVectPicture* picture = nullptr;
+    TCustomVectPicture* picture = nullptr;
     double factor = 1;
     if (!FindTextDrawing(longPart, picture, factor) || !picture) {
         Pic_Drawing->SetVisible(false);

@@ -9,8 +9,11 @@
 #include <map>
 #include <memory>
 
+#include "catalog/BlockItemHost.h"
 #include "datafw/CatItems.h"
+#include "controls/JwHint.h"
 #include "graph/BlockObjects.h"
+#include "graph/FCatBlockItem.h"
 #include "graph/GraphObject.h"
 #include "graph/VectPicture.h"
 #include "datafw/LookUp.h"
@@ -25,7 +28,7 @@
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBString.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/DrawToolState.h"
 #include "graph/PictureObject.h"
 #include "graph/Layer.h"
@@ -781,4 +784,33 @@ TLayer* TDM_Graph::ShowLayersDialog(TVectPicture* Picture, const std::string& La
     Picture->RepaintWindows();
     if (answer && Mode == 0) Picture->SetCurLayer(answer);
     return answer;
+}
+
+namespace {
+
+class TDrawingBlockItemHost : public TBlockItemHost {
+public:
+    TJwDBRecord* BlockRecord() override { return DM_Graph ? DM_Graph->R_Block : nullptr; }
+    void SetBlockTypeLookUp(TCustomLookUp* LookUp) override
+    {
+        if (!DM_Graph) return;
+        DM_Graph->PF_Typ->SetLookUp(LookUp);
+        DM_Graph->PF_Symbol->SetLookUp(LookUp);
+    }
+    TCustomCatItemForm0* NewBlockItemForm(TComponent* Owner) override { return new TF_CatBlockItem(Owner); }
+    void DrawBlockItemCell(TControl* Control, TCanvas& Canvas, TCatItem* Item, bool ShowPicture, uint32_t State,
+                           const TRect& Rect) override
+    {
+        ::DrawBlockItemCell(Control, Canvas, Item, ShowPicture, State, Rect);
+    }
+    int32_t BlockRowHeight() override { return SystemBlockRowHeight; }
+};
+
+}  // namespace
+
+void InstallBlockItemHost()
+{
+    // Never freed: a catalog may ask for it while the program's last objects go.
+    static TDrawingBlockItemHost* const host = new TDrawingBlockItemHost;
+    SetBlockItemHost(host);
 }

@@ -362,3 +362,8 @@ extern int32_t SystemBlockRowHeight;
 // glyph's height plus 2), and, asked for, the item's picture below it.
 void DrawBlockItemCell(TControl* Control, TCanvas& Canvas, TCatItem* Item, bool ShowPicture, uint32_t State,
                        const TRect& Rect);
+
+// Gives the catalogs of pictures and blocks the block record, the block item form and the block
+// cells (BlockItemHost). It stays installed: the catalogs let go of the record while they go,
+// which may be after the engine's shutdown.
+void InstallBlockItemHost();

@@ -16,7 +16,7 @@
 #include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Magnifier.h"
 #include "graph/PictureObject.h"
 #include "graph/PolyLineObjects.h"

@@ -6,7 +6,7 @@
 #include "graph/FGraphPicturesGluer.h"
 #include "graph/FPicMan.h"
 #include "graph/FRip.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GluerData.h"
 #include "graph/GluerSheets.h"
 #include "datafw/CustomCat.h"

@@ -6,7 +6,7 @@
 #include "graph/CommandObjects.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/PolyLineObjects.h"

@@ -7,7 +7,7 @@
 #include "controls/ScrollMath.h"
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/DeviceContext.h"

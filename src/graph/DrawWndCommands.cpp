@@ -9,7 +9,7 @@
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
 #include "graph/FDrawProperties.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/PictureUndo.h"
 #include "platform/gui/Controls.h"
 #include "graph/PolyLineObjects.h"

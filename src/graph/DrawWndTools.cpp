@@ -25,7 +25,7 @@
 #include "platform/gui/Forms.h"
 #include "graph/DrawWnd.h"
 #include "graph/PicCommandObject.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PointObjects.h"

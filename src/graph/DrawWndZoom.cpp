@@ -7,7 +7,7 @@
 #include "foundation/ScopeExit.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawToolState.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/Units.h"

@@ -13,8 +13,8 @@
 #include "foundation/MarkedText.h"
 #include "foundation/NumUtils.h"
 #include "foundation/SharedUtils.h"
-#include "graph/GlobalDrawConfig.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/GlobalDrawConfig.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/DeviceContext.h"
 

@@ -1,5 +1,5 @@
 #include "graph/FDrawProperties.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 
 #include <algorithm>
 #include <cmath>

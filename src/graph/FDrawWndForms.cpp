@@ -14,7 +14,7 @@
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"

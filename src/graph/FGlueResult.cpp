@@ -1,7 +1,7 @@
 #include "graph/FGlueResult.h"
 
 #include "graph/DrawWnd.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/PicManData.h"
 #include "graph/PictureObject.h"
 #include "graph/VectPicture.h"

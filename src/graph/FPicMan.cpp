@@ -8,7 +8,7 @@
 #include "foundation/TextToValue.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PicCommandObject.h"
 #include "graph/PicManData.h"

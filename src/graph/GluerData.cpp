@@ -12,7 +12,7 @@
 #include "foundation/Settings.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GluerSheets.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"

@@ -14,7 +14,7 @@
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"

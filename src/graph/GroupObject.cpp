@@ -9,7 +9,7 @@
 #include "graph/VectPicture.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"

@@ -12,7 +12,7 @@
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"

@@ -7,7 +7,7 @@
 #include "foundation/MsgBox.h"
 #include "graph/DWGCanvas.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/Units.h"
@@ -50,23 +50,6 @@ TSize TVectPicture::Extent() const
 {
     const TRect e = GetExtent(false);
     return {e.Right - e.Left, e.Bottom - e.Top};
-}
-
-int FitPictureRect(const TVectPicture* Picture, TCanvas&, TRect& Rect, int Margin)
-{
-    const int w = Rect.Right - Rect.Left;
-    if (w < 2) return w - 1;
-    const int h = Rect.Bottom - Rect.Top;
-    if (h < 2) return h - 1;
-    if (!Picture) return Rect.Bottom;
-    const_cast<TVectPicture*>(Picture)->ClearSelection(nullptr, false);
-    const TSize e = Picture->Extent();
-    const double ew = e.cx, eh = e.cy;
-    double s = std::max(eh / h, ew / w) * (Margin + 100) / 100.0;
-    if (s < 0.2) s = 0.2;
-    Rect.Right = Rect.Left + RoundHalfEven(ew / s);
-    Rect.Bottom = Rect.Top + RoundHalfEven(eh / s);
-    return Rect.Bottom;
 }
 
 void TVectPicture::DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const

@@ -4,7 +4,7 @@
 
 #include "drawing16/GraphCon.h"
 #include "graph/DMGraph.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/Selector.h"

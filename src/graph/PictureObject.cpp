@@ -16,7 +16,7 @@
 #include "foundation/SharedBuffers.h"
 #include "foundation/TextToValue.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PointObjects.h"
 #include "graph/Units.h"

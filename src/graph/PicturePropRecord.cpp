@@ -11,7 +11,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/TextToValue.h"
 #include "graph/DMGraph.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/PictureObject.h"
 #include "platform/gui/ColorDialog.h"
 #include "platform/rtl/DateTime.h"

@@ -8,7 +8,7 @@
 #include "controls/ApplProgress.h"
 #include "foundation/NumUtils.h"
 #include "graph/CurveObjects.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/ObjStream.h"
 #include "foundation/SharedBuffers.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/PictureObject.h"
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"

@@ -22,7 +22,7 @@
 #include "graph/DimAidObjects.h"
 #include "graph/DrawWnd.h"
 #include "graph/FSelectFontName.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"

@@ -6,9 +6,9 @@
 #include "foundation/EmptyValues.h"
 #include "graph/DrawWnd.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/TextObjects.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/RtlMath.h"

@@ -6,7 +6,7 @@
 #include "drawing16/GraphCon.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/MessageTexts.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/FileDialogs.h"
 

@@ -9,7 +9,7 @@
 #include "graph/DrawWndConfig.h"
 #include "graph/EllipseObjects.h"
 #include "graph/FPictureProp.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/BlockObjects.h"
 #include "graph/TextObjects.h"
 #include "graph/BlockGroups.h"
@@ -24,7 +24,7 @@
 #include "graph/LevelMarkObjects.h"
 #include "graph/LineObjects.h"
 #include "graph/PictureObject.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/PolyLineObjects.h"
 #include "graph/TriangleObjects.h"
 #include "graph/ZoneObjects.h"
@@ -37,7 +37,6 @@
 int32_t DrawAreaLimit = 0;
 int32_t DrawAreaHalfLimit = 0;
 TRect EngineClipRect{};
-int32_t DrawModeOverride = 1;
 TColor EngineEraseColor = clWhite;
 int32_t LastDrawMode = -1;
 bool DrawAllNormal = false;
@@ -71,6 +70,7 @@ void InitGraphUnits()
     SubObjectBoundsSwitch = true;
     RubberBandSelecting = false;
     InitDrawingDataUnit();
+    InstallBlockItemHost();
     RegisterJwColorProperties();
     // The stream classes in the engine's order (the others join as they are built).
     RegisterStreamClass<TJwColor>();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/GlobalDrawConfig.h"
 #include "platform/gui/Graphics.h"
 
 class TGraphObject;
@@ -11,11 +12,6 @@ class TGraphObject;
 extern int32_t DrawAreaLimit;
 extern int32_t DrawAreaHalfLimit;
 extern TRect EngineClipRect;
-// The colour mode every object is painted in unless it asks for another: 2 grey by luminance,
-// 3 standard colours to fixed greys, 4 black and white, 5 GrayedColor, 6 the picture shade,
-// 7 DrawMonoColor with white fills, 8 DrawMonoColor everywhere, 9 the inactive look, 10 to 12
-// lightened; any other value keeps the colours.
-extern int32_t DrawModeOverride;
 // The background colour erased objects are drawn in (the window sets it before painting).
 extern TColor EngineEraseColor;
 // The draw mode whose tools were selected last (-1: none; a window clears it before painting).

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing16/Vip16.h"
 #include "graph/DxfReader.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Metafile.h"
@@ -18,9 +19,6 @@
 class TCustomLayer;
 class TObjectStream;
 class TSharedBufferWithNameTimeDate;
-
-// The user gave up a question; nothing is to be reported.
-HV_DECLARE_EXCEPTION(ECancelOperation, EAbort)
 
 class TVIPImage : public TGraphic {
 public:

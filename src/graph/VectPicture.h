@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datafw/CatItemKinds.h"
+#include "foundation/PictureDrawing.h"
 #include "foundation/ValueScope.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Classes.h"
@@ -61,7 +62,7 @@ enum : uint16_t { psLoading = 0x0002, psPostLoad = 0x0020, psDestroying = 0x0100
 // The document of the vector engine: its layers (and, through them, its objects), the three
 // fixed layers of connectors "L", groups "G" and grips "S", the selection and the grips, the
 // undo and redo lists, the windows that show it, and its stream record.
-class TVectPicture : public TComponent {
+class TVectPicture : public TCustomVectPicture {
 public:
     explicit TVectPicture(TComponent* AOwner = nullptr);
     // The stream constructors: the current layout, the results form, the older layout. The owner
@@ -72,12 +73,13 @@ public:
     ~TVectPicture() override;
 
     // The picture's extent in its own units.
-    virtual TSize Extent() const;
+    TSize Extent() const override;
     // The bounds of the shown (while printing: printable) objects, or of the selected ones;
     // (0, 0, 1, 1) when none. Relative block points and hidden objects do not count.
     TRect GetExtent(bool OnlySelected) const;
     // Draws the whole picture centred and scaled into the rectangle.
-    virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const;
+    void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const override;
+    void DropSelection() override { ClearSelection(nullptr, false); }
     // Paints the shown layers (the active ones last when asked), then the group frames.
     void PaintTo(TCanvas& DC, bool ActiveOnTop, double Scale) const;
     // The pictures of other storeys drawn under this one; the plain picture has none.
@@ -183,7 +185,7 @@ public:
     {
         if (FUpdateLock > 0) --FUpdateLock;
     }
-    bool IsUpdateLocked() const { return FUpdateLock > 0; }
+    bool IsUpdateLocked() const override { return FUpdateLock > 0; }
     int32_t UpdateLockCount() const { return FUpdateLock; }
     bool BatchPaint = false;
 
@@ -470,7 +472,7 @@ public:
 // A catalog item drawn by a block picture: its symbol, fit, mirror variants, the views it may be
 // drawn in, its width and the composition of a block from others (the scale of its picture and
 // the pictures inserted into it, recorded), its stored record and its self-freeing rule.
-class TCatBlockItem : public TSDPCatItem {
+class TCatBlockItem : public TSDPCatItem, public TPictureBlock {
 public:
     TCatBlockItem() = default;
     // A new item of the picture kind: an empty picture, no measures, no default layer, usable on
@@ -548,7 +550,7 @@ public:
     // the stored record has no place for them.
     double GLPictureScale = 100, GLRotXAngle = 0, GLRotYAngle = 0, GLRotZAngle = 0;
     TCatItem* GetBlockItem() override { return this; }
-    TVectPicture* GetPicture() const { return Picture; }
+    TVectPicture* GetPicture() const override { return Picture; }
     // Shrinks the rectangle to the proportions of the block's picture.
     void FitPictureRect(TCanvas& Canvas, TRect& Rect, int Margin) const;
     // The item to draw for the mirroring asked; this one when none is asked or set.
@@ -623,44 +625,15 @@ private:
     std::unique_ptr<TCatBlockItem> FOwnH, FOwnV, FOwnHV;
 };
 
-// Shrinks Rect (top-left kept) to the picture's proportions; answers the new bottom.
-int FitPictureRect(const TVectPicture* Picture, TCanvas& Canvas, TRect& Rect, int Margin);
 // The block items the picture's blocks use (mirror variants as their sources), nested ones before
 // those inserting them, each once; Skip is passed over.
 void CollectPictureBlockItems(const TVectPicture* Picture, std::vector<TCatBlockItem*>& Items,
                               const TCatBlockItem* Skip = nullptr);
-// Draws the block item's picture into the rectangle; a diagonal line when it has none.
-void DrawCatBlockPicture(const TCatBlockItem* Item, TCanvas& Canvas, const TRect& Rect, int Margin);
-
-// Draws a catalog item's picture into the rectangle (state 32 normal, 4 disabled): the picture
-// of a block item; other items have none yet.
-void DrawCatItemPicture(TCanvas& Canvas, TCatItem* Item, const TRect& Rect, int State);
-// The look-ups' form: the picture (a block item's vector picture fitted, a bitmap scaled) in a
-// column of PictureWidth at the rectangle's left, the text beside it (state bits odDisabled and
-// odGrayed draw it greyed).
-void DrawCatItemPicture(TCanvas& Canvas, int Spacing, const TRect& Rect, TObject* Picture, const std::string& Text,
-                        int Alignment, uint16_t State, int PictureWidth, uint32_t TextFlags);
-
-// Set while a hint draws a picture.
-extern bool HintDrawingFlag;
 // Set while a connection search runs for a pipe-like object: block items then measure no distance
 // to the shapes inside their pictures (a point inside a block's frame counts as far).
 extern bool SearchWithoutBlockInteriors;
 // Shows the plot preview of the current picture on the picture (set by the preview's unit).
 extern std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
-
-// The vector picture of the block item referred to between two "¤" in a text, and its factor.
-bool FindTextDrawing(const std::string& Text, TVectPicture*& Picture, double& Factor);
-// The catalog item a hint reference's name stands for: the drawing data module installs its
-// resolution of block references at start-up; nothing is found before.
-extern std::function<TCatItem*(const std::string& Name)> ItemReferenceResolver;
-// A hint reference ("¤", a name, optionally "%S" and a factor) to a catalog item; the factor is
-// 1 when it is no number.
-bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor);
-// A hint reference to a picture: a file name (with ".") is loaded into Loaded; other names are
-// looked up as named pictures. The factor is 1 when empty.
-bool ParsePictureWithFactor(const std::string& Text, std::unique_ptr<TGraphic>& Loaded, TObject*& Picture,
-                            double& Factor);
 
 // Frees an object through its picture (the undo list forgets it and no step collects it), or
 // plainly when it lies on no picture with undo.

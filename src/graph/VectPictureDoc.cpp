@@ -9,7 +9,7 @@
 #include "graph/DrawToolState.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
@@ -51,12 +51,12 @@ void TVectPicture::SetupFixedLayer(TLayer& Layer, const char* Name)
     }
 }
 
-TVectPicture::TVectPicture(TComponent* AOwner, TLoading) : TComponent(AOwner)
+TVectPicture::TVectPicture(TComponent* AOwner, TLoading) : TCustomVectPicture(AOwner)
 {
     StateWord |= psLoading;
 }
 
-TVectPicture::TVectPicture(TComponent* AOwner) : TComponent(AOwner)
+TVectPicture::TVectPicture(TComponent* AOwner) : TCustomVectPicture(AOwner)
 {
     FGroups = std::make_unique<TLayer>();
     SetupFixedLayer(*FGroups, "G");

@@ -7,8 +7,6 @@
 #include "graph/DrawWnd.h"
 #include "graph/VectPicture.h"
 
-bool DrawPictureFills = true;
-TColor DrawMonoColor = clBlack;
 TUpdateRegion* EngineUpdateRegion = nullptr;
 
 void TUpdateRegion::Clear()

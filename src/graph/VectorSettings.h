@@ -2,13 +2,11 @@
 // Colour settings of the picture being drawn by the vector engine, and the box of an update.
 #include <cstdint>
 
-#include "graph/PlaneGeometry.h"
+#include "foundation/GlobalDrawConfig.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/Units.h"
 #include "platform/gui/Graphics.h"
 
-// Fills of the current metafile picture are drawn (otherwise its shapes are hollow).
-extern bool DrawPictureFills;
-extern TColor DrawMonoColor;
 class TDrawWnd;
 class TVectPicture;
 // The box of the points added since it was cleared.

@@ -6,7 +6,7 @@
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/Edition.h"
 #include "catalogs/DMCatFlatStations.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDBString.h"
 #include "drawing16/GraphObject16.h"
 #include "drawing16/VectPicture16.h"

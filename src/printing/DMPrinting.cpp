@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "datafw/DMSystem.h"
-#include "catalogs/RecordFields.h"
+#include "catalog/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"

@@ -10,7 +10,7 @@
 #include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
-#include "graph/VectPicture.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 

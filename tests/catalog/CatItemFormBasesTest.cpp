@@ -23,7 +23,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/Settings.h"
-#include "graph/PictureWnd.h"
+#include "controls/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CatTestItems.h"
+#include "catalog/BlockItemHost.h"
 #include "datafw/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/DMCatCustomWithPic.h"
@@ -218,6 +219,29 @@ TEST_F(CatCompanions, RowsAreBlockCellsOfTheSystemBlockHeightAndSelectionShowsTh
     M->CatBlocks->ViewEx = false;
     M->CatBlocks->OnItemSelChange(M->CatBlocks, &item, false);
     EXPECT_EQ(graph.R_Block->GetLinkedObject(), nullptr) << "a catalog that shows no item links none";
+}
+
+TEST_F(CatCompanions, WithoutTheDrawingModulesHostTheRowsKeepTheirHeightAndNoFormIsMade)
+{
+    TBlockItemHost* installed = BlockItemHost();
+    ASSERT_NE(installed, nullptr) << "the drawing module installs it at start-up";
+    TDM_Graph graph(nullptr);
+    TGlobalOverride<TDM_Graph> current(DM_Graph, &graph);
+    TCatTestItem item;
+    item.SetSymbol("BLO");
+    graph.R_Block->LinkObject(&item);
+    SetBlockItemHost(nullptr);
+    int32_t height = 7;
+    M->CatBlocks->OnMeasureCatItem(M->CatBlocks, nullptr, nullptr, height);
+    TCustomCatItemForm0* form = nullptr;
+    BlockCatalogGetFormEx(M->CatBlocks, nullptr, cdmViewItems, &item, form);
+    UnlinkBlockItemRecord();
+    SetBlockItemHost(installed);
+    EXPECT_EQ(height, 7);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(graph.R_Block->GetLinkedObject(), &item) << "no host, no record to let go of";
+    UnlinkBlockItemRecord();
+    EXPECT_EQ(graph.R_Block->GetLinkedObject(), nullptr) << "through the host, the record lets go";
 }
 
 namespace {

@@ -35,7 +35,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/Settings.h"
-#include "graph/PictureWnd.h"
+#include "controls/PictureWnd.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"

@@ -11,7 +11,7 @@
 #include "catalog/CatStartup.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DocItemsPane.h"
-#include "catalog/FCatBlockItem.h"
+#include "graph/FCatBlockItem.h"
 #include "catalog/FCatProducerItem.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"

@@ -12,7 +12,7 @@
 #include "catalog/CatProducers.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/DMCatProducers.h"
-#include "catalog/FCatBlockItem.h"
+#include "graph/FCatBlockItem.h"
 #include "catalog16/DaneKat.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Forms.h"

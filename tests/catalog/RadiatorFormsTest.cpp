@@ -18,7 +18,7 @@
 #include "CatWindowChoice.h"
 #include "DrawnBlocks.h"
 #include "catalog/CatItemBlocks.h"
-#include "graph/PictureWnd.h"
+#include "controls/PictureWnd.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"

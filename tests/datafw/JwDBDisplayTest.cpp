@@ -6,6 +6,7 @@
 
 #include "JwTestFields.h"
 #include "datafw/CustomCat.h"
+#include "controls/JwHint.h"
 #include "controls/dxBarForm.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBContainers.h"

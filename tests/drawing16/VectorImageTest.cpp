@@ -25,7 +25,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/GrayColors16.h"
 #include "graph/FPictureUnits.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "foundation/ObjStream16.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/ExtCtrls.h"

@@ -15,7 +15,7 @@
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
-#include "catalog/FCatBlockItem.h"
+#include "graph/FCatBlockItem.h"
 #include "foundation/Settings.h"
 #include "platform/rtl/IniFiles.h"
 #include "graph/VectPicture.h"

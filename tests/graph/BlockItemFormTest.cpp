@@ -10,7 +10,7 @@
 
 #include "app/FormSteps.h"
 #include "catalog/CatListBoxes.h"
-#include "catalog/FCatBlockItem.h"
+#include "graph/FCatBlockItem.h"
 #include "common/TestUtil.h"
 #include "controls/NumEdit.h"
 #include "controls/oxSplits.h"
@@ -27,7 +27,7 @@
 #include "graph/FDrawWndForms.h"
 #include "graph/FSelectionTables.h"
 #include "graph/FLayers.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/VectPicture.h"

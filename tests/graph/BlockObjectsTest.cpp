@@ -17,7 +17,7 @@
 #include "foundation/ObjStream.h"
 #include "graph/BlockObjects.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PointObjects.h"

@@ -10,7 +10,7 @@
 #include "foundation/ObjStream.h"
 #include "graph/DimensionObject.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/TextObjects.h"
 #include "foundation/DXFDWGCanvas.h"
 

@@ -22,7 +22,7 @@
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/FDrawProperties.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"

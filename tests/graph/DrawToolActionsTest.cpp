@@ -20,7 +20,7 @@
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/EllipseObjects.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"

@@ -14,7 +14,7 @@
 #include "graph/CommandObjects.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Units.h"
 #include "platform/gui/Clipbrd.h"
 #include "graph/GroupObject.h"

@@ -15,7 +15,7 @@
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/DrawWndFixture.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PictureUndo.h"

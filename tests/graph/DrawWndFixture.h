@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "graph/DrawWnd.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Scrolling.h"

@@ -15,7 +15,7 @@
 #include "graph/DrawWndConfig.h"
 #include "graph/FDrawProperties.h"
 #include "graph/FDrawWndForms.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Controls.h"

@@ -20,7 +20,7 @@
 #include "platform/gui/ColorDialog.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWndConfig.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/JwColor.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"

@@ -6,7 +6,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "graph/DMGraph.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/LabelObjects.h"
 #include "graph/Units.h"

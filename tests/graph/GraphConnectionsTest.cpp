@@ -11,10 +11,10 @@
 #include "graph/BlockObjects.h"
 #include "graph/DimensionObject.h"
 #include "graph/DrawToolState.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 

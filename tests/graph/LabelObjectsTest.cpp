@@ -13,7 +13,7 @@
 #include "graph/InkSheet.h"
 #include "foundation/ObjStream.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/ProjectGraphItems.h"

@@ -9,7 +9,7 @@
 
 #include "common/TestUtil.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"

@@ -13,7 +13,7 @@
 #include "graph/DrawWndConfig.h"
 #include "graph/DimAidObjects.h"
 #include "graph/DrawWndFixture.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/LabelObjects.h"

@@ -18,7 +18,7 @@
 #include "graph/FGlueResult.h"
 #include "graph/FGraphPicturesGluer.h"
 #include "graph/FPicMan.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GluerData.h"
 #include "graph/GluerSheets.h"
 #include "graph/GroupObject.h"

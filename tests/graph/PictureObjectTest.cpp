@@ -11,7 +11,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PictureObject.h"
 #include "graph/Selector.h"

@@ -26,7 +26,7 @@
 #include "datafw/LookUp.h"
 #include "graph/DMGraph.h"
 #include "graph/FPictureProp.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PicturePropRecord.h"
 #include "graph/RIPImage.h"

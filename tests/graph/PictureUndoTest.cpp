@@ -12,7 +12,7 @@
 #include "controls/ApplProgress.h"
 #include "foundation/EmptyValues.h"
 #include "graph/DrawClipboard.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"

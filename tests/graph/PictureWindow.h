@@ -5,7 +5,7 @@
 
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"

@@ -7,10 +7,11 @@
 
 #include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
-#include "graph/CatPictureWnd.h"
+#include "catalog/CatPictureWnd.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
-#include "graph/PictureWnd.h"
+#include "controls/JwHint.h"
+#include "controls/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -22,6 +23,16 @@ public:
     TNamedBlock(std::string symbol, TVectPicture* picture) : TCatBlockItem(0), Symbol(std::move(symbol)) { Picture = picture; }
     std::string Symbol;
     std::string GetProdSymbol() override { return Symbol; }
+};
+
+// An item drawn by another item's block, as product items are drawn by their pictures.
+class TItemDrawnByBlock : public TCatItem {
+public:
+    explicit TItemDrawnByBlock(TCatItem* Block) : FBlock(Block) {}
+    TCatItem* GetBlockItem() override { return FBlock; }
+
+private:
+    TCatItem* FBlock;
 };
 
 struct PictureWndTest : ::testing::Test {
@@ -131,7 +142,7 @@ TEST_F(PictureWndTest, PictureSymbolNamesABlockOfTheDrawingCatalog)
     EXPECT_EQ(wnd->GetPicture(), nullptr);
 
     // A reference without a factor counts 1; a factor that is no number counts 1.
-    TVectPicture* found = nullptr;
+    TCustomVectPicture* found = nullptr;
     double factor = 0;
     const struct {
         const char* text;
@@ -159,5 +170,32 @@ TEST_F(PictureWndTest, CatalogPictureControlLooksTheSymbolUp)
         wnd->SetCat(c.cat ? &Cat : nullptr);
         wnd->SetSymbol(c.symbol);
         EXPECT_EQ(wnd->GetPicture(), c.shown ? &Picture : nullptr) << c.cat << " '" << c.symbol << "'";
+    }
+}
+
+TEST_F(PictureWndTest, ListsDrawTheBlockPictureOfWhateverTheyAreGiven)
+{
+    // The lists know items and pictures only through their lower bases; each must still find
+    // the block's picture.
+    TCatItem* block = Cat.FindBySymbol("Valve.A", false);
+    TCatItem* empty = Cat.FindBySymbol("Valve.Empty", false);
+    TItemDrawnByBlock product(block), productOfEmpty(empty), withoutBlock(nullptr);
+    const struct {
+        TObject* shown;
+        bool ink;
+        const char* what;
+    } cases[] = {{block, true, "a block item"},
+                 {&product, true, "an item drawn by a block"},
+                 {&Picture, true, "a bare picture"},
+                 {&productOfEmpty, true, "a block without picture: its diagonal"},
+                 {&withoutBlock, false, "an item without block"},
+                 {nullptr, false, "nothing"}};
+    const TRect column = Rect(0, 0, 40, 40);
+    for (const auto& c : cases) {
+        TBitmap b(120, 40);
+        b.GetCanvas()->Brush->SetColor(clWhite);
+        b.GetCanvas()->FillRect(Rect(0, 0, 120, 40));
+        DrawCatItemPicture(*b.GetCanvas(), 2, Rect(0, 0, 120, 40), c.shown, std::string(), 0, 0, 40, 0);
+        EXPECT_EQ(CountColor(b, column, ColorToRGB(clWhite)) < 40 * 40, c.ink) << c.what;
     }
 }

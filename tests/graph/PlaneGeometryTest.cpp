@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "foundation/EmptyValues.h"
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/Exceptions.h"
 

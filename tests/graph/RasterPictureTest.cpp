@@ -11,7 +11,7 @@
 
 #include "common/TestUtil.h"
 #include "foundation/ObjStream.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/PictureObject.h"
 #include "graph/RIPImage.h"
 #include "graph/Units.h"

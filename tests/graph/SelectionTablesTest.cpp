@@ -21,7 +21,7 @@
 #include "controls/TextEditor.h"
 #include "graph/FSelectionTables.h"
 #include "graph/FSelectFontName.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"

@@ -8,7 +8,7 @@
 #include "foundation/DXFDWGCanvas.h"
 #include "foundation/ObjStream.h"
 #include "graph/EngineDrawing.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/SheetTables.h"
 #include "graph/VectPicture.h"

@@ -13,6 +13,15 @@ class TDrawWnd;
 class TGraphObject;
 class TVectPicture;
 
+// The colour mode every object is painted in unless it asks for another: 2 grey by luminance,
+// 3 standard colours to fixed greys, 4 black and white, 5 GrayedColor, 6 the picture shade,
+// 7 DrawMonoColor with white fills, 8 DrawMonoColor everywhere, 9 the inactive look, 10 to 12
+// lightened; any other value keeps the colours.
+extern int32_t DrawModeOverride;
+// Fills of the current metafile picture are drawn (otherwise its shapes are hollow).
+extern bool DrawPictureFills;
+extern TColor DrawMonoColor;
+
 class TGlobalDrawConfig : public TObject {
 public:
     TGlobalDrawConfig();

@@ -1,7 +1,8 @@
-#include "graph/CatPictureWnd.h"
+#include "catalog/CatPictureWnd.h"
 
+#include "datafw/CatItems.h"
 #include "datafw/CustomCat.h"
-#include "graph/VectPicture.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/rtl/SysUtils.h"
 
 TCatPictureWnd::TCatPictureWnd(TComponent* AOwner) : TCustomPictureWnd(AOwner) { SetBounds(0, 0, 100, 100); }
@@ -24,7 +25,7 @@ void TCatPictureWnd::SetSymbol(const std::string& Symbol)
 void TCatPictureWnd::Refresh()
 {
     TCatItem* item = FCat && !FSymbol.empty() ? FCat->FindBySymbol(FSymbol, false) : nullptr;
-    auto* block = dynamic_cast<TCatBlockItem*>(item);
+    auto* block = dynamic_cast<TPictureBlock*>(item);
     FPicture = block ? block->GetPicture() : nullptr;
     Invalidate();
 }

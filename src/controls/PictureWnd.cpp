@@ -1,11 +1,12 @@
-#include "graph/PictureWnd.h"
+#include "controls/PictureWnd.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "controls/BarMenus.h"
-#include "graph/VectPicture.h"
+#include "controls/JwHint.h"
+#include "foundation/PictureDrawing.h"
 #include "platform/gui/Graphics.h"
 
 double PictureWndFactor(int32_t ExtentW, int32_t ExtentH, int Width, int Height, int32_t Scale, int32_t Margin)
@@ -110,7 +111,7 @@ void TCustomPictureWnd::Paint()
     c.DrawTransparent(inner.Left, inner.Top, bmp, clWhite);
 }
 
-void TPictureWnd::SetPicture(TVectPicture* Picture)
+void TPictureWnd::SetPicture(TCustomVectPicture* Picture)
 {
     FPicture = Picture;
     Invalidate();
@@ -120,7 +121,7 @@ void TPictureWnd::SetPictureSymbol(const std::string& Value)
 {
     if (Value == FPictureSymbol) return;
     FPictureSymbol = Value;
-    TVectPicture* picture = nullptr;
+    TCustomVectPicture* picture = nullptr;
     double factor = 1;
     FindTextDrawing("\u00a4" + Value + "\u00a4", picture, factor);
     SetPicture(picture);

@@ -1,4 +1,4 @@
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,9 @@
 #include "platform/rtl/TypInfo.h"
 
 TGlobalDrawConfig* GlobalDrawConfig = nullptr;
+int32_t DrawModeOverride = 1;
+bool DrawPictureFills = true;
+TColor DrawMonoColor = clBlack;
 
 namespace {
 // The grey a level (percent) stands for: level x 253 / 100, not 255.

@@ -6,7 +6,7 @@
 
 #include "platform/gui/Controls.h"
 
-class TVectPicture;
+class TCustomVectPicture;
 
 // Drawing units per pixel for a picture extent shown in a client area of Width x Height pixels:
 // 100 / Scale at a fixed zoom (per cent); fitted (Scale 0), the larger of the two ratios, at
@@ -29,13 +29,13 @@ public:
     bool GetGrayed() const { return FGrayed; }
     void SetGrayed(bool Value);
     // The picture shown (nil: none).
-    TVectPicture* GetPicture() const { return FPicture; }
+    TCustomVectPicture* GetPicture() const { return FPicture; }
     // Where the picture's extent is drawn, in client coordinates (empty without a picture).
     TRect PictureRect() const;
 
 protected:
     void Paint() override;
-    TVectPicture* FPicture = nullptr;
+    TCustomVectPicture* FPicture = nullptr;
 
 private:
     int32_t FMargin = 10;
@@ -48,7 +48,7 @@ class TPictureWnd : public TCustomPictureWnd {
 public:
     using TCustomPictureWnd::TCustomPictureWnd;
     // nullptr shows none.
-    void SetPicture(TVectPicture* Picture);
+    void SetPicture(TCustomVectPicture* Picture);
     // The block of the drawing catalog named by the symbol; a name no block item has shows none.
     const std::string& GetPictureSymbol() const { return FPictureSymbol; }
     void SetPictureSymbol(const std::string& Value);

@@ -1,4 +1,4 @@
-#include "graph/PlaneGeometry.h"
+#include "foundation/PlaneGeometry.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,7 +8,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/NumUtils.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"

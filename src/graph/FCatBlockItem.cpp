@@ -1,4 +1,4 @@
-#include "catalog/FCatBlockItem.h"
+#include "graph/FCatBlockItem.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@
 #include "graph/FDrawWndForms.h"
 #include "graph/FSelectionTables.h"
 #include "graph/FBlockScale.h"
-#include "graph/GlobalDrawConfig.h"
+#include "foundation/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/ToolCursors.h"
 #include "graph/VectPicture.h"
