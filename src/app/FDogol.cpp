@@ -19,6 +19,7 @@
 #include "controls/Edit.h"
 #include "controls/JwControls.h"
 #include "controls/JwTabsExt.h"
+#include "controls/NewControl.h"
 #include "controls/NumEdit.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
@@ -93,16 +94,6 @@ const char* const DogolLetteredZones[] = {"I   - темп. наружная tн 
                                           "III - темп. наружная tн = -20 °C", "IV - темп. наружная tн = -22 °C",
                                           "V  - темп. наружная tн = -24 °C"};
 
-template <class C>
-C* DogolControl(TWinControl* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new C(parent);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
 TLabel* DogolLabel(TWinControl* parent, const std::string& caption, int left, int top)
 {
     auto* l = new TLabel(parent);
@@ -115,7 +106,7 @@ TLabel* DogolLabel(TWinControl* parent, const std::string& caption, int left, in
 TNumEdit* DogolNumber(TWinControl* parent, const char* name, int left, int top, double min, double max, bool required,
                       double step = 1, uint8_t decimals = 0)
 {
-    auto* e = DogolControl<TNumEdit>(parent, name, left, top, 70, 21);
+    auto* e = NewItemFormControl<TNumEdit>(parent, name, left, top, 70, 21);
     e->FormulaEnabled = false;
     e->ValMin = min;
     e->ValMax = max;
@@ -137,7 +128,7 @@ int DogolWidestItem(TListBox& list)
 
 TCheckBox* DogolCheck(TWinControl* parent, const char* name, const std::string& caption, int top)
 {
-    auto* c = DogolControl<TCheckBox>(parent, name, 8, top, 520, 19);
+    auto* c = NewItemFormControl<TCheckBox>(parent, name, 8, top, 520, 19);
     c->SetCaption(caption);
     return c;
 }
@@ -169,10 +160,10 @@ TF_DatFlatStationsSystem::TF_DatFlatStationsSystem(TComponent* owner) : TForm(ow
     SetName("F_DatFlatStationsSystem");
     SetCaption("Danfoss");
     SetClientSize(636, 430);
-    GB_FlatStations = DogolControl<TGroupBox>(this, "GB_FlatStations", 8, 8, 620, 210);
+    GB_FlatStations = NewItemFormControl<TGroupBox>(this, "GB_FlatStations", 8, 8, 620, 210);
     GB_FlatStations->SetCaption("Параметры работы квартирных станций");
     DogolLabel(GB_FlatStations, "Система квартирных станций", 8, 20)->SetWidth(200);
-    CB_FlatSystem = DogolControl<TComboBox>(GB_FlatStations, "CB_FlatSystem", 220, 20, 200, 21);
+    CB_FlatSystem = NewItemFormControl<TComboBox>(GB_FlatStations, "CB_FlatSystem", 220, 20, 200, 21);
     CB_FlatSystem->SetStyle(csDropDownList);
     for (const TFlatStationLookUpRow& row : FlatStationTables().LUp_Systems) CB_FlatSystem->Items->Add(row.Caption);
     struct {
@@ -187,7 +178,7 @@ TF_DatFlatStationsSystem::TF_DatFlatStationsSystem(TComponent* owner) : TForm(ow
     };
     int top = 48;
     for (const auto& f : flat) {
-        auto* caption = DogolControl<TJwLabel>(GB_FlatStations, "", 8, top + 3, 100, 18);
+        auto* caption = NewItemFormControl<TJwLabel>(GB_FlatStations, "", 8, top + 3, 100, 18);
         caption->SetCaption(f.Caption);
         *f.Edit = DogolNumber(GB_FlatStations, f.Name, 110, top, f.Min, f.Max, true, f.Step, 1);
         DogolLabel(GB_FlatStations, "°C", 186, top);
@@ -195,12 +186,12 @@ TF_DatFlatStationsSystem::TF_DatFlatStationsSystem(TComponent* owner) : TForm(ow
     }
     L_SimultVariant = DogolLabel(GB_FlatStations, "Вариант выполнения расчета коэф. одновременности", 8, top);
     L_SimultVariant->SetWidth(330);
-    CB_SimultVariant = DogolControl<TComboBox>(GB_FlatStations, "CB_SimultVariant", 340, top, 270, 21);
+    CB_SimultVariant = NewItemFormControl<TComboBox>(GB_FlatStations, "CB_SimultVariant", 340, top, 270, 21);
     CB_SimultVariant->SetStyle(csDropDownList);
     for (const TFlatStationLookUpRow& row : FlatStationTables().LUp_CalcSimultAptStVariants)
         CB_SimultVariant->Items->Add(row.Caption);
     top += 28;
-    CB_HWPriority = DogolControl<TCheckBox>(GB_FlatStations, "CB_HWPriority", 8, top, 300, 19);
+    CB_HWPriority = NewItemFormControl<TCheckBox>(GB_FlatStations, "CB_HWPriority", 8, top, 300, 19);
     CB_HWPriority->SetCaption("Приоритет горячей воды");
     CB_HWPriority->AllowGrayed = true;
 }
@@ -223,19 +214,19 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
 
-    JwTabSet = DogolControl<TJwTabSetExt>(this, "JwTabSet", 0, 0, DogolFormWidth, 22);
+    JwTabSet = NewItemFormControl<TJwTabSetExt>(this, "JwTabSet", 0, 0, DogolFormWidth, 22);
     JwTabSet->SetTabPosition(tpTop);
     for (const char* t : {"&Данные", "Квартирные станции", "&Talden", "Параметры &расчетов",
                           "Модернизация однотрубных систем"})
         JwTabSet->GetTabs()->Add(t);
     JwTabSet->OnChange = [this](TObject*, int tab) { JwTabSetChange(tab); };
-    Notebook1 = DogolControl<TNotebook>(this, "Notebook1", 0, 22, DogolFormWidth, 438);
+    Notebook1 = NewItemFormControl<TNotebook>(this, "Notebook1", 0, 22, DogolFormWidth, 438);
     for (const char* p : {"Data", "FlatStations", "System", "Params", "OnePipe"}) Notebook1->AddPage(p);
 
     // Page 0: the data.
     TWinControl* page = Notebook1->Pages(pgData);
     const auto memo = [page](const char* name, int top, const char* hint) {
-        auto* m = DogolControl<TJwMemo>(page, name, 120, top, 300, 21);
+        auto* m = NewItemFormControl<TJwMemo>(page, name, 120, top, 300, 21);
         m->WantReturns = false;
         m->WordWrap = false;
         m->SetMaxLength(DogolTextLength);
@@ -254,10 +245,10 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     DogolLabel(page, "Проектировщик", 8, 56);
     Mem_Projektant = memo("Mem_Projektant", 56, "|Введите информацию о проектировщике, максимум 50 знаков.");
     DogolLabel(page, "Вариант расчетов", 8, 80);
-    CBox_WariantObl = DogolControl<TComboBox>(page, "CBox_WariantObl", 120, 80, 300, 21);
+    CBox_WariantObl = NewItemFormControl<TComboBox>(page, "CBox_WariantObl", 120, 80, 300, 21);
     CBox_WariantObl->SetStyle(csDropDownList);
     for (const char* v : DogolVariants) CBox_WariantObl->Items->Add(v);
-    LB_StrKlim = DogolControl<TListBox>(page, "LB_StrKlim", 430, 8, 202, 94);
+    LB_StrKlim = NewItemFormControl<TListBox>(page, "LB_StrKlim", 430, 8, 202, 94);
     for (int zone = 0; zone < TDOgol::ZoneCount; ++zone) LB_StrKlim->Items->Add(DogolZoneText(zone));
     // The zones show whole: the list is as wide as its widest entry, the fields before it take
     // the room that is left.
@@ -266,9 +257,9 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     for (TControl* c : std::initializer_list<TControl*>{Mem_ProjName, Mem_ProjLok, Mem_Projektant, CBox_WariantObl})
         c->SetWidth(LB_StrKlim->GetLeft() - 8 - c->GetLeft());
 
-    GB_Carrier = DogolControl<TGroupBox>(page, "GB_Carrier", 8, 106, 300, 100);
+    GB_Carrier = NewItemFormControl<TGroupBox>(page, "GB_Carrier", 8, 106, 300, 100);
     GB_Carrier->SetCaption("Температура теплоносителя");
-    CB_Fluid = DogolControl<TComboBox>(GB_Carrier, "CB_Fluid", 8, 18, 140, 21);
+    CB_Fluid = NewItemFormControl<TComboBox>(GB_Carrier, "CB_Fluid", 8, 18, 140, 21);
     CB_Fluid->SetStyle(csDropDownList);
     for (int i = 0; i < 3; ++i) CB_Fluid->Items->Add(LoadResStr16(DogolFirstFluidMsg + i));
     CB_Fluid->OnChange = [this](TObject* s) { CB_FluidChange(s); };
@@ -285,7 +276,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     ED_Concentr = DogolNumber(GB_Carrier, "ED_Concentr", 120, 70, 1, 60, true, 5);
     L_ConcentrUnit = DogolLabel(GB_Carrier, "%", 196, 70);
 
-    GB_Source = DogolControl<TGroupBox>(page, "GB_Source", 316, 106, DogolFormWidth - 8 - 316, 100);
+    GB_Source = NewItemFormControl<TGroupBox>(page, "GB_Source", 316, 106, DogolFormWidth - 8 - 316, 100);
     GB_Source->SetCaption("Параметры источника тепла");
     DogolLabel(GB_Source, "dP, Pa", 8, 18);
     ED_dPzc = DogolNumber(GB_Source, "ED_dPzc", 110, 18, 0, 900000, true, 1000);
@@ -316,7 +307,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     DogolLabel(page, "Изоляция труб по умолчанию ", 8, 212)->SetWidth(180);
     JwDBEdit1 = DogolNumber(page, "JwDBEdit1", 190, 212, 0, 100, false, 5);
     DogolLabel(page, "%", 264, 212);
-    Tab_Rury = DogolControl<TTab16>(page, "Tab_Rury", 8, 238, DogolFormWidth - 16, 194);
+    Tab_Rury = NewItemFormControl<TTab16>(page, "Tab_Rury", 8, 238, DogolFormWidth - 16, 194);
     Tab_Rury->OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { Tab_RuryKeyDown(s, k, sh); };
     Tab_Rury->SetTabData(TabData_Rury);
 
@@ -386,11 +377,11 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
                                "Учитывать минимальное сопротивление прибора при предварительной настройке", top += 21);
     JwDBExtCheckBox1 = DogolCheck(page, "JwDBExtCheckBox1", "Не подбирать арматуру DN10", top += 21);
 
-    Btn_OK = DogolControl<TButton>(this, "Btn_OK", DogolFormWidth - 176, 468, 80, 25);
+    Btn_OK = NewItemFormControl<TButton>(this, "Btn_OK", DogolFormWidth - 176, 468, 80, 25);
     Btn_OK->SetCaption("OK");
     Btn_OK->ModalResult = mrOk;
     Btn_OK->SetDefault(true);
-    Btn_Cancel = DogolControl<TButton>(this, "Btn_Cancel", DogolFormWidth - 88, 468, 80, 25);
+    Btn_Cancel = NewItemFormControl<TButton>(this, "Btn_Cancel", DogolFormWidth - 88, 468, 80, 25);
     Btn_Cancel->SetCaption("Отмена");
     Btn_Cancel->ModalResult = mrCancel;
     Btn_Cancel->Cancel = true;
