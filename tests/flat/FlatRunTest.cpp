@@ -742,4 +742,11 @@ TEST_F(FlatSample, ManifoldFlatsAreCalculatedClean)
     ASSERT_EQ(settings.size(), static_cast<size_t>(blocks * storeys * TFlatBlocks::kRooms));
     for (double setting : settings) EXPECT_NE(setting, EmptyReal);
     EXPECT_LT(*std::min_element(settings.begin(), settings.end()), *std::max_element(settings.begin(), settings.end()));
+    // The results read back through the manifolds: a line of the presets table for each
+    // thermostatic valve, each lockshield and each balancing valve (at the risers' feet and on
+    // the storeys).
+    ASSERT_TRUE(LoadResults());
+    ASSERT_NE(Wyniki, nullptr);
+    EXPECT_EQ(Wyniki->Presets.size(), 2 * Sections<TGrzejnik>(hvlayer::Radiators).size() + blocks * (1 + storeys));
+    FreeResults();
 }
