@@ -240,12 +240,12 @@ private:
 
     // Flat f fed from manifolds in its first room, where the branch flat has its first tee: the
     // storey's mains end at the left ends of the supply manifold and of the return manifold, which
-    // hangs 10 lower to the left of it. Each room's radiator has its own circuit, the nearest room
-    // on the rightmost outlets: down from the supply manifold to the circuit's lane under the
-    // radiators, along it through the room boundaries to the room's radiator (15 farther into the
-    // room than a branch flat's, clear of the manifold's outlets), back along a lane 10 lower and
-    // up to the return manifold. The lanes of farther rooms lie lower, so that no supply circuit
-    // crosses another.
+    // hangs lower to the left of it, clear of the supply's outlets. Each room's radiator has its
+    // own circuit, the nearest room on the rightmost outlets: down from the supply manifold to the
+    // circuit's lane under the radiators, along it through the room boundaries to the room's
+    // radiator (15 farther into the room than a branch flat's, clear of the manifold's outlets),
+    // back along a lane 10 lower and up to the return manifold. The lanes of farther rooms lie
+    // lower, so that no supply circuit crosses another.
     void ManifoldFlat(int block, int k, int f, int32_t x0, int32_t y)
     {
         TFlatDrawing& d = *Drawing;
@@ -253,7 +253,7 @@ private:
         for (int j = 0; j < kRooms; ++j) FlatRoom(block, k, f, j, x0, y);
         const int32_t before = tee(0) - kPitch;
         TRozdzielaczObject& supply = *d.Manifold(true, tee(0) - 20, y, kRooms, kManifold, kManifoldDn);
-        TRozdzielaczObject& back = *d.Manifold(false, tee(0) - 105, y + 10, kRooms, kManifold, kManifoldDn);
+        TRozdzielaczObject& back = *d.Manifold(false, tee(0) - 95, y + 40, kRooms, kManifold, kManifoldDn);
         d.Pipe(true, before, y, supply.X, supply.Y, 'B');
         TPrzewod* main = d.Pipe(false, back.X, back.Y, before + 10, y + 10, 'B');
         if (f == 0) d.Valve(*main, kBalancingValveKind, kBalancingValve);

@@ -47,6 +47,7 @@
 #include "platform/rtl/Files.h"
 #include "printing/PrintData.h"
 #include "results/DMHv16_32Server.h"
+#include "model/WArm.h"
 #include "model/WNast.h"
 #include "model/WOgol.h"
 #include "model/WPompa.h"
@@ -748,5 +749,21 @@ TEST_F(FlatSample, ManifoldFlatsAreCalculatedClean)
     ASSERT_TRUE(LoadResults());
     ASSERT_NE(Wyniki, nullptr);
     EXPECT_EQ(Wyniki->Presets.size(), 2 * Sections<TGrzejnik>(hvlayer::Radiators).size() + blocks * (1 + storeys));
+    // Each manifold finds its catalog item on its circuits and makes a line of the fittings table.
+    ASSERT_FALSE(Wyniki->Pictures.empty());
+    TLayer16& fittings = *Wyniki->Pictures.front()->TypedLayer(hvlayer::Fittings);
+    size_t lines = 0;
+    for (int32_t i = 0; i < fittings.Count(); ++i)
+        if (auto* result = dynamic_cast<TWRozdzielaczObject*>(fittings.At(i))) {
+            const std::string line = result->GetLine();
+            EXPECT_NE(line.find(std::string(TFlatBlocks::kManifold) + " "), std::string::npos) << line;
+            // Both stand in the flat's first room.
+            EXPECT_NE(line.find("." + std::to_string(TFlatBlocks::kManifoldFlat) + "." + FlatSampleRooms[0].Symbol + "¦"),
+                      std::string::npos)
+                << line;
+            EXPECT_NE(line.find("¦  " + std::to_string(TFlatBlocks::kManifoldDn) + " ¦"), std::string::npos) << line;
+            ++lines;
+        }
+    EXPECT_EQ(lines, manifolds.size());
     FreeResults();
 }
