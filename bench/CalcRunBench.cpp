@@ -3,7 +3,8 @@
 // presettable thermostatic valves and lockshields, the blocks on steel risers and mains from one
 // boiler with its pump, balancing valves at the risers' feet and on every storey (drawn by
 // flat/FlatBlocks.h), also with each block's entrance hall on floor-heating loops behind a mixing
-// set, or with the last flat of every storey fed from a pair of manifolds; variant 0 with and without the diameter correction, from the numbering to
+// set, or with the last flat of every storey fed from a pair of manifolds; variant 0 with and
+// without the diameter correction, from the numbering to
 // the results file in a temporary folder, at about 1,000 to 100,000 sections, beside a plain walk
 // over trees of the same shape. Then the results file of the 10,000-section run read back with the
 // steps after reading, beside a plain read of its bytes:
