@@ -232,7 +232,8 @@ private:
     // The circuits' multilayer pipe: 16 x 2 in every circuit.
     static constexpr const char* kCircuitSeries = "PEXAL";
     static constexpr int16_t kCircuitDn = 16;
-    // How much of a bare lane's heat its sleeve keeps in (%).
+    // How much of a lane's heat its insulation keeps in (%): at the program's default of 80 % the
+    // lanes of all circuits passing through the flat's first room would give it more than its loss.
     static constexpr int16_t kCircuitInsulation = 95;
     // The circuits' lanes under the radiators: the first room's supply this far under the main,
     // each farther room's 20 lower, each return 10 under its supply.
@@ -257,7 +258,7 @@ private:
         d.Pipe(true, before, y, supply.X, supply.Y, 'B');
         TPrzewod* main = d.Pipe(false, back.X, back.Y, before + 10, y + 10, 'B');
         if (f == 0) d.Valve(*main, kBalancingValveKind, kBalancingValve);
-        // The lanes lie in the floor in insulating sleeves; the connections to the radiators are bare.
+        // The lanes lie in the floor under insulation; the connections to the radiators are not.
         const auto run = [&d](bool side, const std::vector<TFlatDrawing::TPoint>& points) {
             for (size_t i = 1; i < points.size(); ++i)
                 d.Pipe(side, points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, 'D')

@@ -508,9 +508,6 @@ TEST_F(FlatSample, BlocksOfFlatsAreBalancedWithoutErrors)
 // same with manifold flats, whose outlets lengthen their circuits' first sections in each run.
 TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
 {
-    for (const bool manifolds : {false, true}) {
-    SCOPED_TRACE(manifolds ? "manifold flats" : "branch flats");
-    ASSERT_TRUE(DrawBlocks("flat-twice", 3, 1, false, TFlatBlocks::kSetValve, manifolds));
     const auto messages = [this] {
         std::vector<std::string> texts;
         for (const auto& entry : Calculate()) {
@@ -520,17 +517,20 @@ TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
         }
         return texts;
     };
-    const std::vector<std::string> first = messages();
-    const std::string results = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
-    ASSERT_FALSE(results.empty());
-    for (int run = 2; run <= 3; ++run) {
-        SCOPED_TRACE(run);
-        EXPECT_EQ(messages(), first);
-        const std::string again = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
-        EXPECT_TRUE(again == results) << "first difference at byte "
-                                      << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first -
-                                             again.begin();
-    }
+    for (const bool manifolds : {false, true}) {
+        SCOPED_TRACE(manifolds ? "manifold flats" : "branch flats");
+        ASSERT_TRUE(DrawBlocks("flat-twice", 3, 1, false, TFlatBlocks::kSetValve, manifolds));
+        const std::vector<std::string> first = messages();
+        const std::string results = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+        ASSERT_FALSE(results.empty());
+        for (int run = 2; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(messages(), first);
+            const std::string again = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+            EXPECT_TRUE(again == results)
+                << "first difference at byte "
+                << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first - again.begin();
+        }
     }
 }
 
