@@ -3,7 +3,8 @@
 // presettable thermostatic valves and lockshields, the blocks on steel risers and mains from one
 // boiler with its pump, balancing valves at the risers' feet and on every storey (drawn by
 // flat/FlatBlocks.h), also with each block's entrance hall on floor-heating loops behind a mixing
-// set; variant 0 with and without the diameter correction, from the numbering to
+// set, or with the last flat of every storey fed from a pair of manifolds; variant 0 with and
+// without the diameter correction, from the numbering to
 // the results file in a temporary folder, at about 1,000 to 100,000 sections, beside a plain walk
 // over trees of the same shape. Then the results file of the 10,000-section run read back with the
 // steps after reading, beside a plain read of its bytes:
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,11 +92,11 @@ constexpr int kRooms = TFlatBlocks::kRooms;
 // A project of `blocks` blocks drawn on one picture and saved.
 class TBenchInstallation {
 public:
-    TBenchInstallation(int blocks, bool halls)
+    TBenchInstallation(int blocks, bool halls, bool manifolds)
     {
         OpenStarterCatalogs();
         Doc = std::make_unique<TDane>();
-        TFlatBlocks drawing(kStoreys, halls);
+        TFlatBlocks drawing(kStoreys, halls, manifolds);
         Sections = drawing.Draw(*Doc, blocks);
     }
     // Saves the project with the correction asked for (outside the timed span).
@@ -117,14 +119,14 @@ public:
 
 // The installation last asked for. As in the program, one project lives at a time: a new one
 // resets the catalogs' caches, which the last run's fittings may still point into.
-TBenchInstallation& BenchInstallation(int blocks, bool halls = false)
+TBenchInstallation& BenchInstallation(int blocks, bool halls = false, bool manifolds = false)
 {
     static std::unique_ptr<TBenchInstallation> made;
-    static std::pair<int, bool> shape;
-    if (!made || shape != std::pair{blocks, halls}) {
+    static std::tuple<int, bool, bool> shape;
+    if (!made || shape != std::tuple{blocks, halls, manifolds}) {
         made.reset();
-        made = std::make_unique<TBenchInstallation>(blocks, halls);
-        shape = {blocks, halls};
+        made = std::make_unique<TBenchInstallation>(blocks, halls, manifolds);
+        shape = {blocks, halls, manifolds};
     }
     return *made;
 }
@@ -154,7 +156,7 @@ void PlainDown(TPlainNode& n, double t)
 
 class TPlainInstallation {
 public:
-    TPlainInstallation(int blocks, bool halls)
+    TPlainInstallation(int blocks, bool halls, bool manifolds)
     {
         for (TPlainNode* root : {&Supply, &Return}) {
             TPlainNode* column = Make(root);
@@ -177,9 +179,22 @@ public:
                     for (int k = 0; k < kStoreys; ++k) {
                         rising = Make(rising);
                         TPlainNode* storey = rising;
-                        for (int j = 0; j < kFlats * kRooms; ++j) {
-                            storey = Make(storey);
-                            Make(Make(storey));
+                        for (int f = 0; f < kFlats; ++f) {
+                            if (manifolds && f == TFlatBlocks::kManifoldFlat) {
+                                // The main to the manifold; from it each room's circuit, longer
+                                // by a piece for each room it passes.
+                                TPlainNode* manifold = storey = Make(storey);
+                                for (int j = 0; j < kRooms; ++j) {
+                                    TPlainNode* circuit = manifold;
+                                    for (int i = 0; i <= j; ++i) circuit = Make(circuit);
+                                    Make(Make(circuit));
+                                }
+                                continue;
+                            }
+                            for (int j = 0; j < kRooms; ++j) {
+                                storey = Make(storey);
+                                Make(Make(storey));
+                            }
                         }
                     }
                 }
@@ -231,8 +246,8 @@ std::map<int, int> PostedMessages()
 // process, its best of as many walks, and the run's best over it.
 void BM_CalcRun(benchmark::State& state)
 {
-    const bool halls = state.range(2) != 0;
-    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)), halls);
+    const bool halls = state.range(2) != 0, manifolds = state.range(3) != 0;
+    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)), halls, manifolds);
     const bool correct = state.range(1) != 0;
     double best = 0;
     std::map<int, int> posted;
@@ -258,7 +273,7 @@ void BM_CalcRun(benchmark::State& state)
         state.ResumeTiming();
     }
     if (state.error_occurred()) return;
-    TPlainInstallation plain(static_cast<int>(state.range(0)), halls);
+    TPlainInstallation plain(static_cast<int>(state.range(0)), halls, manifolds);
     double plainBest = plain.Walk();
     for (int i = 0; i < 20; ++i) plainBest = std::min(plainBest, plain.Walk());
     state.counters["sections"] = project.Sections;
@@ -286,7 +301,7 @@ void BM_CalcRun(benchmark::State& state)
     // bytes of two builds.
     if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
         const std::string name = std::to_string(project.Sections) + (correct ? "-corrected" : "") +
-                                 (halls ? "-halls" : "") + ".bin";
+                                 (halls ? "-halls" : "") + (manifolds ? "-manifolds" : "") + ".bin";
         for (const auto& [kind, file] : {std::pair{"/results-", ResultsFileNameOf(ProjectFileName)},
                                          std::pair{"/errors-", ErrorsFileNameOf(ProjectFileName)}})
             if (std::filesystem::exists(file))
@@ -295,10 +310,13 @@ void BM_CalcRun(benchmark::State& state)
     }
 }
 // Arguments: blocks, the diameter correction, the entrance halls (with them the flows are not
-// analysed: the program analyses none behind a mixing set).
+// analysed: the program analyses none behind a mixing set), the manifold flats (a block holds
+// 1,502 sections with them: 1, 7 and 67 blocks give about 1,000 to 100,000).
 BENCHMARK(BM_CalcRun)
-    ->Args({1, 0, 0})->Args({5, 0, 0})->Args({10, 0, 0})->Args({10, 1, 0})->Args({50, 0, 0})->Args({100, 0, 0})
-    ->Args({1, 0, 1})->Args({10, 0, 1})->Args({100, 0, 1})
+    ->Args({1, 0, 0, 0})->Args({5, 0, 0, 0})->Args({10, 0, 0, 0})->Args({10, 1, 0, 0})->Args({50, 0, 0, 0})
+    ->Args({100, 0, 0, 0})
+    ->Args({1, 0, 1, 0})->Args({10, 0, 1, 0})->Args({100, 0, 1, 0})
+    ->Args({1, 0, 0, 1})->Args({7, 0, 0, 1})->Args({67, 0, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The results file of the 10,000-section run: read and finished as the shell loads it.
@@ -349,10 +367,11 @@ int main(int argc, char** argv)
     MessagesEnabled = false;
     InitProgramUnits();
     const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TBenchForms>());
-    const TFlatBlocks shape(kStoreys), halls(kStoreys, true);
-    std::printf("The drawing space holds %d blocks in %d rows (about %d sections; %d with the halls).\n",
+    const TFlatBlocks shape(kStoreys), halls(kStoreys, true), manifolds(kStoreys, false, true);
+    std::printf("The drawing space holds %d blocks in %d rows (about %d sections; %d with the halls, %d with the "
+                "manifold flats).\n",
                 shape.MaxBlocks(), shape.Rows(), shape.MaxBlocks() * shape.BlockSections(),
-                halls.MaxBlocks() * halls.BlockSections());
+                halls.MaxBlocks() * halls.BlockSections(), manifolds.MaxBlocks() * manifolds.BlockSections());
     // Opened before any project is made: the projects go first at the end.
     OpenStarterCatalogs();
     benchmark::Initialize(&argc, argv);

@@ -336,6 +336,8 @@ void TDzialka::ResetState()
     AccumulatedValue = 0;
     StaticHeight = HeightSpan = CarriedHeightOffset = WorkValue = 0;
     CumulativeLoss = OwnLoss = Surplus = GravitySum = 0;
+    // A manifold's outlet adds its rise to the section in each run anew.
+    ExtraLength = ExtraHeight = 0;
     DownstreamNode = nullptr;
     Children.clear();
 }

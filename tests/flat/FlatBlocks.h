@@ -6,11 +6,14 @@
 // balancing valve at each riser's foot and one on each storey take up the pressure the block and
 // the storey have over the farthest circuit. With lobbies, each block's ground floor holds an
 // entrance hall heated by floor-heating loops behind a mixing set at the riser's foot, a preset
-// valve on the set's return taking up what the storeys above leave the hall. The
-// calculation benchmark draws it at up to 100,000 sections, the tests at a few storeys.
+// valve on the set's return taking up what the storeys above leave the hall. With manifolds, the
+// last flat of every storey is fed from a supply and a return manifold in its first room, each
+// radiator on a circuit of its own in multilayer pipe. The calculation benchmark draws it at up to
+// 100,000 sections, the tests at a few storeys.
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FlatDrawing.h"
 #include "FlatSample.h"
@@ -65,7 +68,15 @@ public:
     static constexpr const char* kSetValve = FlatSampleLockshield;
     static constexpr uint8_t kSetValveKind = TFlatDrawing::ReturnValveKind;
 
-    explicit TFlatBlocks(int storeys, bool lobbies = false) : Storeys(storeys), Lobbies(lobbies) {}
+    // The manifold flats: which flat of a storey, and the manifolds' catalog symbol and size.
+    static constexpr int kManifoldFlat = kFlats - 1;
+    static constexpr const char* kManifold = "ROZDZ2-12";
+    static constexpr int16_t kManifoldDn = 20;
+
+    explicit TFlatBlocks(int storeys, bool lobbies = false, bool manifolds = false)
+        : Storeys(storeys), Lobbies(lobbies), Manifolds(manifolds)
+    {
+    }
 
     // Rows of blocks the drawing space holds, and blocks in all.
     int Rows() const { return (63000 - kEdge - kStoreyHeight) / RowPitch(); }
@@ -74,7 +85,21 @@ public:
     // connections, the radiator), two pieces of the row's main.
     // With lobbies: two riser pieces more, four pieces to the mixing set and back, two from it to
     // its circuit's mains and back, and per loop two main pieces, two connections and the loop.
-    int BlockSections() const { return Storeys * (2 + 5 * kFlats * kRooms) + 2 + (Lobbies ? 8 + 5 * kLoops : 0); }
+    // With manifolds, a manifold flat in place of a branch flat on every storey.
+    int BlockSections() const
+    {
+        return Storeys * (2 + 5 * kFlats * kRooms + (Manifolds ? ManifoldFlatSections() - 5 * kRooms : 0)) + 2 +
+               (Lobbies ? 8 + 5 * kLoops : 0);
+    }
+    // A manifold flat's sections: the mains to its manifolds and per circuit j (to the j-th room)
+    // the drop from the manifold, j pieces along the rooms, the radiator with its two connections,
+    // and back along the rooms (at least one piece) and up to the return manifold.
+    static constexpr int ManifoldFlatSections()
+    {
+        int sections = 2;
+        for (int j = 0; j < kRooms; ++j) sections += (1 + j) + 3 + (std::max(j, 1) + 1);
+        return sections;
+    }
 
     // Draws `blocks` blocks with their general data into the new document; answers the sections
     // drawn.
@@ -105,6 +130,8 @@ public:
             g.Params.AnalyseFlow = 0;
             TakeFloorConstructions(document);
         }
+        // "D": the multilayer pipe of the manifolds' circuits.
+        if (Manifolds) g.PipeTypes[3] = {kCircuitSeries, kCircuitDn, kCircuitDn, 0, 0, 1, 1};
         TFlatDrawing d(*document.Pictures.front());
         Drawing = &d;
 
@@ -174,20 +201,83 @@ private:
             // farthest one, each storey's what the storey has over the top one.
             if (k == 1 && !Lobbies) d.Valve(*riserBack, kBalancingValveKind, kBalancingValve);
             for (int f = 0; f < kFlats; ++f) {
+                if (Manifolds && f == kManifoldFlat) {
+                    ManifoldFlat(block, k, f, x0, y);
+                    continue;
+                }
                 for (int j = 0; j < kRooms; ++j) {
-                    const TFlatSampleRoom& room = FlatSampleRooms[j];
                     const int n = f * kRooms + j;
                     const int32_t x = x0 + (n + 1) * kPitch;
                     d.Pipe(true, x - kPitch, y, x, y, 'B');
                     TPrzewod* back = d.Pipe(false, x + 10, y + 10, x + 10 - kPitch, y + 10, 'B');
                     if (n == 0) d.Valve(*back, kBalancingValveKind, kBalancingValve);
-                    d.Room(n == 0 ? x0 - 150 : x - 100, y - kAbove, x + kPitch - 100, y + kStoreyHeight - kAbove,
-                           std::to_string(block) + "." + std::to_string(k) + "." + std::to_string(f) + "." +
-                               room.Symbol,
-                           room.Temperature, room.HeatLoss / kLoadShare);
+                    FlatRoom(block, k, f, j, x0, y);
                     d.Radiator(x, y, FlatSampleRadiator, FlatSampleThermostaticValve, FlatSampleLockshield, 'B');
                 }
             }
+        }
+    }
+
+    // Room j of flat f on storey k of the block whose riser stands at x0, the storey's main at y.
+    void FlatRoom(int block, int k, int f, int j, int32_t x0, int32_t y)
+    {
+        const TFlatSampleRoom& room = FlatSampleRooms[j];
+        const int n = f * kRooms + j;
+        const int32_t x = x0 + (n + 1) * kPitch;
+        Drawing->Room(n == 0 ? x0 - 150 : x - 100, y - kAbove, x + kPitch - 100, y + kStoreyHeight - kAbove,
+                      std::to_string(block) + "." + std::to_string(k) + "." + std::to_string(f) + "." + room.Symbol,
+                      room.Temperature, room.HeatLoss / kLoadShare);
+    }
+
+    // The circuits' multilayer pipe: 16 x 2 in every circuit.
+    static constexpr const char* kCircuitSeries = "PEXAL";
+    static constexpr int16_t kCircuitDn = 16;
+    // How much of a lane's heat its insulation keeps in (%): at the program's default of 80 % the
+    // lanes of all circuits passing through the flat's first room would give it more than its loss.
+    static constexpr int16_t kCircuitInsulation = 95;
+    // The circuits' lanes under the radiators: the first room's supply this far under the main,
+    // each farther room's 20 lower, each return 10 under its supply.
+    static constexpr int32_t kLane = 130;
+
+    // Flat f fed from manifolds in its first room, where the branch flat has its first tee: the
+    // storey's mains end at the left ends of the supply manifold and of the return manifold, which
+    // hangs lower to the left of it, clear of the supply's outlets. Each room's radiator has its
+    // own circuit, the nearest room on the rightmost outlets: down from the supply manifold to the
+    // circuit's lane under the radiators, along it through the room boundaries to the room's
+    // radiator (15 farther into the room than a branch flat's, clear of the manifold's outlets),
+    // back along a lane 10 lower and up to the return manifold. The lanes of farther rooms lie
+    // lower, so that no supply circuit crosses another.
+    void ManifoldFlat(int block, int k, int f, int32_t x0, int32_t y)
+    {
+        TFlatDrawing& d = *Drawing;
+        const auto tee = [&](int j) { return x0 + (f * kRooms + j + 1) * kPitch; };
+        for (int j = 0; j < kRooms; ++j) FlatRoom(block, k, f, j, x0, y);
+        const int32_t before = tee(0) - kPitch;
+        TRozdzielaczObject& supply = *d.Manifold(true, tee(0) - 20, y, kRooms, kManifold, kManifoldDn);
+        TRozdzielaczObject& back = *d.Manifold(false, tee(0) - 95, y + 40, kRooms, kManifold, kManifoldDn);
+        d.Pipe(true, before, y, supply.X, supply.Y, 'B');
+        TPrzewod* main = d.Pipe(false, back.X, back.Y, before + 10, y + 10, 'B');
+        if (f == 0) d.Valve(*main, kBalancingValveKind, kBalancingValve);
+        // The lanes lie in the floor under insulation; the connections to the radiators are not.
+        const auto run = [&d](bool side, const std::vector<TFlatDrawing::TPoint>& points) {
+            for (size_t i = 1; i < points.size(); ++i)
+                d.Pipe(side, points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, 'D')
+                    ->InsulationSoundness = kCircuitInsulation;
+        };
+        for (int j = 0; j < kRooms; ++j) {
+            const auto from = d.ManifoldOutlet(supply, kRooms - 1 - j);
+            const auto to = d.ManifoldOutlet(back, kRooms - 1 - j);
+            const int32_t lane = y + kLane + 20 * j;
+            std::vector<TFlatDrawing::TPoint> there{from, {from.first, lane}};
+            for (int i = 1; i <= j; ++i) there.push_back({tee(i) + 30, lane});
+            run(true, there);
+            std::vector<TFlatDrawing::TPoint> home{{tee(j) + 40, lane + 10}};
+            for (int i = j - 1; i >= 1; --i) home.push_back({tee(i) + 40, lane + 10});
+            home.push_back({to.first, lane + 10});
+            home.push_back(to);
+            d.Radiator(there.back(), {tee(j) + 55, y + 55}, home.front(), FlatSampleRadiator,
+                       FlatSampleThermostaticValve, FlatSampleLockshield, 'D');
+            run(false, home);
         }
     }
 
@@ -269,4 +359,5 @@ private:
 
     TFlatDrawing* Drawing = nullptr;
     const bool Lobbies;
+    const bool Manifolds;
 };

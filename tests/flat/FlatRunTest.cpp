@@ -38,6 +38,7 @@
 #include "platform/gui/Graphics.h"
 #include "model/ResultWindows.h"
 #include "tables/Tab16.h"
+#include "model/ArmAkces.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
@@ -46,6 +47,7 @@
 #include "platform/rtl/Files.h"
 #include "printing/PrintData.h"
 #include "results/DMHv16_32Server.h"
+#include "model/WArm.h"
 #include "model/WNast.h"
 #include "model/WOgol.h"
 #include "model/WPompa.h"
@@ -106,7 +108,7 @@ protected:
     }
     // A new project of blocks of flats in a folder of its own, saved there.
     bool DrawBlocks(const std::string& name, int storeys, int blocks, bool lobbies = false,
-                    const char* setValve = TFlatBlocks::kSetValve)
+                    const char* setValve = TFlatBlocks::kSetValve, bool manifolds = false)
     {
         const std::string dir = TempPath(name);
         fs::remove_all(dir);
@@ -119,7 +121,7 @@ protected:
         // A new document names itself.
         ProjectFileName = dir + "/blocks.grd";
         ProjectDocument = Doc.get();
-        TFlatBlocks drawing(storeys, lobbies);
+        TFlatBlocks drawing(storeys, lobbies, manifolds);
         drawing.SetValve = setValve;
         drawing.Draw(*Doc, blocks);
         return Doc->SaveProject();
@@ -502,10 +504,10 @@ TEST_F(FlatSample, BlocksOfFlatsAreBalancedWithoutErrors)
 
 // A run depends on the drawing alone: calculated again without reopening, the same document posts
 // the same messages and writes the same results file (what one run leaves in the general data and
-// the network objects must not reach the next). A block of three storeys: its runs are preset.
+// the network objects must not reach the next). A block of three storeys: its runs are preset; the
+// same with manifold flats, whose outlets lengthen their circuits' first sections in each run.
 TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
 {
-    ASSERT_TRUE(DrawBlocks("flat-twice", 3, 1));
     const auto messages = [this] {
         std::vector<std::string> texts;
         for (const auto& entry : Calculate()) {
@@ -515,16 +517,20 @@ TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
         }
         return texts;
     };
-    const std::vector<std::string> first = messages();
-    const std::string results = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
-    ASSERT_FALSE(results.empty());
-    for (int run = 2; run <= 3; ++run) {
-        SCOPED_TRACE(run);
-        EXPECT_EQ(messages(), first);
-        const std::string again = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
-        EXPECT_TRUE(again == results) << "first difference at byte "
-                                      << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first -
-                                             again.begin();
+    for (const bool manifolds : {false, true}) {
+        SCOPED_TRACE(manifolds ? "manifold flats" : "branch flats");
+        ASSERT_TRUE(DrawBlocks("flat-twice", 3, 1, false, TFlatBlocks::kSetValve, manifolds));
+        const std::vector<std::string> first = messages();
+        const std::string results = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+        ASSERT_FALSE(results.empty());
+        for (int run = 2; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(messages(), first);
+            const std::string again = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+            EXPECT_TRUE(again == results)
+                << "first difference at byte "
+                << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first - again.begin();
+        }
     }
 }
 
@@ -682,4 +688,82 @@ TEST_F(FlatSample, AMixingValveSmallerThanItsPrimaryIsReported)
             << sized.front();
         EXPECT_NE(sized.front().find("номинальным диаметром 80 мм"), std::string::npos) << sized.front();
     }
+}
+
+// Blocks whose last flat on every storey is fed from a supply and a return manifold of the starter
+// catalog, each radiator on a circuit of its own: the run posts no error, hands each manifold's flow
+// to its circuits, takes the manifold's loss on each circuit, and presets the circuits' valves to
+// balance the near rooms against the far ones.
+TEST_F(FlatSample, ManifoldFlatsAreCalculatedClean)
+{
+    constexpr int blocks = 2, storeys = 3;
+    ASSERT_TRUE(DrawBlocks("flat-manifolds", storeys, blocks, false, TFlatBlocks::kSetValve, true));
+    for (const auto& entry : Calculate()) {
+        std::string text;
+        entry->GetText(text);
+        EXPECT_LE(entry->MessageId, 59000) << text;
+    }
+    EXPECT_TRUE(fs::exists(ResultsFileNameOf(ProjectFileName)));
+    const auto manifolds = Sections<TRozdzielaczObject>(hvlayer::Fittings);
+    ASSERT_EQ(manifolds.size(), static_cast<size_t>(2 * blocks * storeys));
+    const auto hasManifold = [](TPrzewod& pipe) {
+        for (int k = 0; pipe.FittingList && k < pipe.FittingList->Count(); ++k)
+            if ((*pipe.FittingList)[k].Item->GetSymbol() == TFlatBlocks::kManifold) return true;
+        return false;
+    };
+    for (TRozdzielaczObject* manifold : manifolds) {
+        SCOPED_TRACE(manifold->ObjectNumber);
+        ASSERT_EQ(manifold->Outlets.size(), static_cast<size_t>(TFlatBlocks::kRooms + 1));
+        // The main ends at the bar's left end; the circuits leave the outlets below it.
+        TPrzewod* main = nullptr;
+        std::vector<TPrzewod*> circuits;
+        for (v16::TConnector* outlet : manifold->Outlets)
+            for (TGraphObject16* o : outlet->Attached)
+                if (auto* pipe = dynamic_cast<TPrzewod*>(o))
+                    (outlet->Y == manifold->Y ? main : circuits.emplace_back()) = pipe;
+        ASSERT_NE(main, nullptr);
+        ASSERT_EQ(circuits.size(), static_cast<size_t>(TFlatBlocks::kRooms));
+        EXPECT_FALSE(hasManifold(*main));
+        double carried = 0;
+        for (TPrzewod* circuit : circuits) {
+            EXPECT_GT(circuit->Flow, 0);
+            carried += circuit->Flow;
+            EXPECT_TRUE(hasManifold(*circuit)) << "circuit " << circuit->ObjectNumber;
+        }
+        EXPECT_NEAR(carried, main->Flow, 1e-9 * main->Flow);
+    }
+    // The thermostatic valves of the circuits are preset, the near rooms' more closed than the far.
+    std::vector<double> settings;
+    for (TPrzewod* pipe : Sections<TPrzewod>(hvlayer::SupplyPipes)) {
+        if (pipe->TypeLetter != 'D') continue;
+        for (int k = 0; pipe->FittingList && k < pipe->FittingList->Count(); ++k)
+            if (TDKDzt0* item = (*pipe->FittingList)[k].Item; item->GetSymbol() == FlatSampleThermostaticValve)
+                settings.push_back(item->SettingResult());
+    }
+    ASSERT_EQ(settings.size(), static_cast<size_t>(blocks * storeys * TFlatBlocks::kRooms));
+    for (double setting : settings) EXPECT_NE(setting, EmptyReal);
+    EXPECT_LT(*std::min_element(settings.begin(), settings.end()), *std::max_element(settings.begin(), settings.end()));
+    // The results read back through the manifolds: a line of the presets table for each
+    // thermostatic valve, each lockshield and each balancing valve (at the risers' feet and on
+    // the storeys).
+    ASSERT_TRUE(LoadResults());
+    ASSERT_NE(Wyniki, nullptr);
+    EXPECT_EQ(Wyniki->Presets.size(), 2 * Sections<TGrzejnik>(hvlayer::Radiators).size() + blocks * (1 + storeys));
+    // Each manifold finds its catalog item on its circuits and makes a line of the fittings table.
+    ASSERT_FALSE(Wyniki->Pictures.empty());
+    TLayer16& fittings = *Wyniki->Pictures.front()->TypedLayer(hvlayer::Fittings);
+    size_t lines = 0;
+    for (int32_t i = 0; i < fittings.Count(); ++i)
+        if (auto* result = dynamic_cast<TWRozdzielaczObject*>(fittings.At(i))) {
+            const std::string line = result->GetLine();
+            EXPECT_NE(line.find(std::string(TFlatBlocks::kManifold) + " "), std::string::npos) << line;
+            // Both stand in the flat's first room.
+            EXPECT_NE(line.find("." + std::to_string(TFlatBlocks::kManifoldFlat) + "." + FlatSampleRooms[0].Symbol + "¦"),
+                      std::string::npos)
+                << line;
+            EXPECT_NE(line.find("¦  " + std::to_string(TFlatBlocks::kManifoldDn) + " ¦"), std::string::npos) << line;
+            ++lines;
+        }
+    EXPECT_EQ(lines, manifolds.size());
+    FreeResults();
 }
