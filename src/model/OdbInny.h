@@ -1,6 +1,7 @@
 #pragma once
 // The other heat receiver: a consumer given by its heat output and its flow or cooling, with its
 // resistance and water capacity, on the other-receivers layer.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -157,8 +158,10 @@ private:
         std::vector<int64_t> Keys;
         std::vector<int32_t> Starts;
         std::vector<int32_t> Places;
-        // Boxes too large for the cells are looked at every time.
+        // Boxes too large for the cells, ascending, each with its box (x1, y1, x2, y2): these
+        // are tried by their boxes.
         std::vector<int32_t> Large;
+        std::vector<std::array<int64_t, 4>> LargeBoxes;
         // Open addressing over Keys (a cell's place in Keys plus one, 0 where free; the size a
         // power of two): a small box finds its cells without searching Keys.
         std::vector<int32_t> Slots;

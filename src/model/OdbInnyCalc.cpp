@@ -126,6 +126,8 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
             const int64_t y2 = OdbGridCellOf(std::max<int64_t>(obj->Y, obj->Y + dy));
             if ((x2 - x1 + 1) * (y2 - y1 + 1) > OdbGridMaxCells) {
                 grid.Large.push_back(i);
+                grid.LargeBoxes.push_back({std::min<int64_t>(obj->X, obj->X + dx), std::min<int64_t>(obj->Y, obj->Y + dy),
+                                           std::max<int64_t>(obj->X, obj->X + dx), std::max<int64_t>(obj->Y, obj->Y + dy)});
                 continue;
             }
             for (int64_t cx = x1; cx <= x2; ++cx)
@@ -184,7 +186,13 @@ void TReceiverOverlapGrid::Lists(const TLayerGrid& grid, int32_t from, int64_t x
     const auto takeCell = [&grid, &take](size_t cell) {
         take(grid.Places.data() + grid.Starts[cell], grid.Places.data() + grid.Starts[cell + 1]);
     };
-    take(grid.Large.data(), grid.Large.data() + grid.Large.size());
+    // A large box that misses the box asked about is not tried: a point in a room meets no
+    // list but its cell's unless it lies in a large room.
+    for (size_t i = static_cast<size_t>(std::lower_bound(grid.Large.begin(), grid.Large.end(), from) - grid.Large.begin());
+         i < grid.Large.size(); ++i) {
+        const std::array<int64_t, 4>& b = grid.LargeBoxes[i];
+        if (b[0] <= x2 && x1 <= b[2] && b[1] <= y2 && y1 <= b[3]) lists.push_back({&grid.Large[i], &grid.Large[i] + 1});
+    }
     const int64_t cx1 = OdbGridCellOf(x1), cx2 = OdbGridCellOf(x2);
     const int64_t cy1 = OdbGridCellOf(y1), cy2 = OdbGridCellOf(y2);
     if (cx2 - cx1 < OdbGridProbeCells && cy2 - cy1 < OdbGridProbeCells &&
