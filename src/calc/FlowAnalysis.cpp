@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "calc/Obieg.h"
@@ -56,6 +57,7 @@ public:
         : Calc(calc), General(*calc.Document.General), Excess(excess),
           Rise(PressureSourceRise(calc.HeatSource))
     {
+        calc.ForEachOnLayer(hvlayer::OnePipeInstallations, [this](TGraphObject16&) { OnePipeLoops = true; });
     }
 
     // Records the trees, the receivers' circuits and every section's design flows once: nothing
@@ -74,6 +76,7 @@ public:
     int Cycle = 1;
     double D = 0;
     bool Stop = false;
+    bool OnePipeLoops = false;
 
 private:
     static constexpr uint32_t NoLaw = UINT32_MAX;
@@ -338,10 +341,14 @@ void TFlowAnalysis::Run()
     if (Ended()) return;
     if (std::fabs(D) > 0.35 && !QuickPasses(0.15)) return;
     Calc.SetProgress(90);
-    Calc.SourceTemperatureStep();
     // The laws are fitted anew only for quick passes to use: the full passes below work every
     // loss out at its flow and every head from its temperatures.
-    if (!(std::fabs(D) < 0.05)) {
+    const bool refit = !(std::fabs(D) < 0.05);
+    // The full passes sum the flows and work the temperatures out anew before they read them, so
+    // the temperatures here serve only the new laws; one-pipe loops start their passes from their
+    // last shares, which this step moves.
+    if (refit || OnePipeLoops) Calc.SourceTemperatureStep();
+    if (refit) {
         Characteristics();
         if (!QuickPasses(0.05)) return;
     }

@@ -83,13 +83,12 @@ TDKDzt0* TDaneKat::FindPipeFitting(int slot, const std::string& symbol)
         if (TDKDzt0* fitting = series->FindFitting(symbol)) return fitting;
         return FindFitting(symbol);
     }
-    // Only the series' own pieces are kept: the fittings cache may let its items go.
+    // Only the series' own pieces are kept: the fittings cache may let its items go. A symbol the
+    // series lacks is kept as null, so that the series is not searched for it again.
     auto& kept = RunFittings[static_cast<size_t>(slot)];
-    if (auto found = kept.find(symbol); found != kept.end()) return found->second;
-    if (TDKDzt0* fitting = series->FindFitting(symbol)) {
-        kept.emplace(symbol, fitting);
-        return fitting;
-    }
+    auto found = kept.find(symbol);
+    if (found == kept.end()) found = kept.emplace(symbol, series->FindFitting(symbol)).first;
+    if (found->second) return found->second;
     return FindFitting(symbol);
 }
 

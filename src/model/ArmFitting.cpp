@@ -13,6 +13,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/CachedCast.h"
 #include "model/ArmAkces.h"
 #include "model/Dane.h"
 #include "model/Dzialka.h"
@@ -182,7 +183,7 @@ void TArmObject::ShowInfo() { TDM_CatDzt::ShowItemInfo(Symbol); }
 
 void TArmObject::FindRoomName()
 {
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
     if (!rooms) return;
     if (TPomObject* rect = TPomObject::FirstAt(*rooms, X, Y, false))
@@ -296,14 +297,14 @@ void TArmObject::CheckPlacement(int32_t index)
         }
         if (!right) report(ArmMsgThreeWay);
     }
-    if (auto* pipe = dynamic_cast<TPrzewod*>(Owner); pipe && ObjectKind == okFitting && !(Flags & ArmOffLineAllowed)) {
+    if (auto* pipe = CachedCast<TPrzewod>(Owner); pipe && ObjectKind == okFitting && !(Flags & ArmOffLineAllowed)) {
         if (PointSegmentDistance16(X, Y, pipe->X, pipe->Y, AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY)) > 0) {
             pipe->DetachObject(this);
             ConnectWithOthers();
             if (!Owner) report(ArmMsgNoPipe);
         }
     }
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* picture = CachedCast<THvVectPicture>(GetPicture());
     TLayer16* others = picture ? picture->TypedLayer(index >= 1 ? hvlayer::Fittings : hvlayer::ShapedFittings) : nullptr;
     // Another fitting nearer than 4 units lies within 4 units in x and y.
     if (others && TReceiverOverlapGrid::AnyFrom(*others, index >= 1 ? index : -index, int64_t(X) - 4, int64_t(Y) - 4,

@@ -25,6 +25,12 @@ double NastFlow(const TDztCollItem& item)
     return item.Section && item.Section->VolumeFlow > 0 ? item.Section->VolumeFlow : 0;
 }
 
+// What the fitting can take up at its size, mode and flow (Pa).
+double NastRange(const TDztCollItem& item, int size, int mode, double flow)
+{
+    return std::max(item.Data->PresetLoss(size, mode, flow), 0.0);
+}
+
 // The pipes below a section that the surplus of a regulator reaches stop at state bit 6.
 constexpr uint32_t NastSurplusStop = 0x40;
 
@@ -137,7 +143,7 @@ void TNastDztItems::Add(std::unique_ptr<TDztCollItem> item)
 
 double TNastDztItems::Range(const TDztCollItem& item, int mode) const
 {
-    return std::max(item.Data->PresetLoss(item.Size(), mode, NastFlow(item)), 0.0);
+    return NastRange(item, item.Size(), mode, NastFlow(item));
 }
 
 bool TNastDztItems::StopsFirstPhase(const TDztCollItem& item, const TItemList& list) const
@@ -189,9 +195,10 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
         const bool stops = firstPhase && StopsFirstPhase(item, list);
         RegulatorPressureShift = 0;
         if (!(firstPhase && SkippedInFirstPhase(item))) {
-            const double range = Range(item, Mode);
-            const double flow = NastFlow(item);
+            // The size is looked up once for the range and the choice.
             const int size = item.Size();
+            const double flow = NastFlow(item);
+            const double range = NastRange(item, size, Mode, flow);
             double wanted;
             if (firstPhase && (item.Data->GetFlags() & SelfActingRegulator))
                 wanted = pressure - std::max(rest, 0.0);

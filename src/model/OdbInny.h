@@ -1,6 +1,7 @@
 #pragma once
 // The other heat receiver: a consumer given by its heat output and its flow or cooling, with its
 // resistance and water capacity, on the other-receivers layer.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -157,17 +158,33 @@ private:
         std::vector<int64_t> Keys;
         std::vector<int32_t> Starts;
         std::vector<int32_t> Places;
-        // Boxes too large for the cells are looked at every time.
+        // Boxes too large for the cells, ascending, each with its box (x1, y1, x2, y2): these
+        // are tried by their boxes.
         std::vector<int32_t> Large;
+        std::vector<std::array<int64_t, 4>> LargeBoxes;
+        // Open addressing over Keys (a cell's place in Keys plus one, 0 where free; the size a
+        // power of two): a small box finds its cells without searching Keys.
+        std::vector<int32_t> Slots;
+        // The cell of the key in Keys, or -1.
+        int32_t CellOf(int64_t key) const;
+    };
+    // A run of ascending places of one list.
+    struct TPlaces {
+        const int32_t* First;
+        const int32_t* Last;
     };
     // The grid of the layer in this grid or one it was made inside, or null.
     static const TLayerGrid* GridOf(const TLayer16* layer, const TReceiverOverlapGrid*& owner);
-    // Places from `from` on of the objects whose boxes may reach the box, ascending, into found.
-    void Gather(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-                std::vector<int32_t>& found) const;
+    // The lists of the places from `from` on (none empty) of the objects whose boxes may reach the
+    // box, into lists.
+    static void Lists(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                      std::vector<TPlaces>& lists);
+    // The places of all the lists, ascending without repeats, added to found.
+    static void Merge(const std::vector<TPlaces>& lists, std::vector<int32_t>& found);
     std::vector<TLayerGrid> FLayers;
-    // The room AnyFrom gathers in, kept between questions.
+    // The rooms FirstFrom gathers in, kept between questions.
     mutable std::vector<int32_t> FFound;
+    mutable std::vector<TPlaces> FLists;
     const TReceiverOverlapGrid* FPrevious = nullptr;
 };
 

@@ -95,6 +95,15 @@ int64_t OdbGridKey(int64_t cx, int64_t cy) { return cx * 0x100000000LL + cy; }
 
 int64_t OdbGridCellOf(int64_t v) { return v >= 0 ? v / OdbGridCell : -((-v + OdbGridCell - 1) / OdbGridCell); }
 
+// A box over at most this many cells looks each of them up by its key; a larger one searches the
+// keys column by column.
+constexpr int64_t OdbGridProbeCells = 16;
+
+size_t OdbGridSlot(int64_t key, size_t mask)
+{
+    return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
 } // namespace
 
 TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers) : FPrevious(OdbCurrentGrid)
@@ -117,6 +126,8 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
             const int64_t y2 = OdbGridCellOf(std::max<int64_t>(obj->Y, obj->Y + dy));
             if ((x2 - x1 + 1) * (y2 - y1 + 1) > OdbGridMaxCells) {
                 grid.Large.push_back(i);
+                grid.LargeBoxes.push_back({std::min<int64_t>(obj->X, obj->X + dx), std::min<int64_t>(obj->Y, obj->Y + dy),
+                                           std::max<int64_t>(obj->X, obj->X + dx), std::max<int64_t>(obj->Y, obj->Y + dy)});
                 continue;
             }
             for (int64_t cx = x1; cx <= x2; ++cx)
@@ -133,6 +144,15 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
             grid.Places.push_back(place);
         }
         grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
+        if (grid.Keys.empty()) continue;
+        size_t size = 2;
+        while (size < 2 * grid.Keys.size()) size *= 2;
+        grid.Slots.assign(size, 0);
+        for (size_t cell = 0; cell < grid.Keys.size(); ++cell) {
+            size_t slot = OdbGridSlot(grid.Keys[cell], size - 1);
+            while (grid.Slots[slot] != 0) slot = (slot + 1) & (size - 1);
+            grid.Slots[slot] = static_cast<int32_t>(cell + 1);
+        }
     }
     OdbCurrentGrid = this;
 }
@@ -146,30 +166,57 @@ bool TReceiverOverlapGrid::Holds(const TLayer16* layer) const
     return std::any_of(FLayers.begin(), FLayers.end(), [layer](const TLayerGrid& g) { return g.Layer == layer; });
 }
 
-void TReceiverOverlapGrid::Gather(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-                                  std::vector<int32_t>& found) const
+int32_t TReceiverOverlapGrid::TLayerGrid::CellOf(int64_t key) const
 {
-    // Each list taken is ascending without repeats: only where two lists gave places are they sorted.
-    int lists = 0;
-    const auto take = [&found, &lists, from](const int32_t* first, const int32_t* last) {
+    if (Slots.empty()) return -1;
+    const size_t mask = Slots.size() - 1;
+    for (size_t slot = OdbGridSlot(key, mask); Slots[slot] != 0; slot = (slot + 1) & mask)
+        if (Keys[static_cast<size_t>(Slots[slot] - 1)] == key) return Slots[slot] - 1;
+    return -1;
+}
+
+void TReceiverOverlapGrid::Lists(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                                 std::vector<TPlaces>& lists)
+{
+    lists.clear();
+    const auto take = [&lists, from](const int32_t* first, const int32_t* last) {
         first = std::lower_bound(first, last, from);
-        if (first == last) return;
-        found.insert(found.end(), first, last);
-        ++lists;
+        if (first != last) lists.push_back({first, last});
     };
-    take(grid.Large.data(), grid.Large.data() + grid.Large.size());
+    const auto takeCell = [&grid, &take](size_t cell) {
+        take(grid.Places.data() + grid.Starts[cell], grid.Places.data() + grid.Starts[cell + 1]);
+    };
+    // A large box that misses the box asked about is not tried: a point in a room meets no
+    // list but its cell's unless it lies in a large room.
+    for (size_t i = static_cast<size_t>(std::lower_bound(grid.Large.begin(), grid.Large.end(), from) - grid.Large.begin());
+         i < grid.Large.size(); ++i) {
+        const std::array<int64_t, 4>& b = grid.LargeBoxes[i];
+        if (b[0] <= x2 && x1 <= b[2] && b[1] <= y2 && y1 <= b[3]) lists.push_back({&grid.Large[i], &grid.Large[i] + 1});
+    }
+    const int64_t cx1 = OdbGridCellOf(x1), cx2 = OdbGridCellOf(x2);
+    const int64_t cy1 = OdbGridCellOf(y1), cy2 = OdbGridCellOf(y2);
+    if (cx2 - cx1 < OdbGridProbeCells && cy2 - cy1 < OdbGridProbeCells &&
+        (cx2 - cx1 + 1) * (cy2 - cy1 + 1) <= OdbGridProbeCells) {
+        for (int64_t cx = cx1; cx <= cx2; ++cx)
+            for (int64_t cy = cy1; cy <= cy2; ++cy)
+                if (const int32_t cell = grid.CellOf(OdbGridKey(cx, cy)); cell >= 0) takeCell(static_cast<size_t>(cell));
+        return;
+    }
     // The cells of one column are neighbours among the keys: one search finds the column's first
     // cell in the box, the rest follow it.
-    const int64_t cy1 = OdbGridCellOf(y1), cy2 = OdbGridCellOf(y2);
-    for (int64_t cx = OdbGridCellOf(x1); cx <= OdbGridCellOf(x2); ++cx) {
+    for (int64_t cx = cx1; cx <= cx2; ++cx) {
         const int64_t last = OdbGridKey(cx, cy2);
         for (auto it = std::lower_bound(grid.Keys.begin(), grid.Keys.end(), OdbGridKey(cx, cy1));
-             it != grid.Keys.end() && *it <= last; ++it) {
-            const size_t cell = static_cast<size_t>(it - grid.Keys.begin());
-            take(grid.Places.data() + grid.Starts[cell], grid.Places.data() + grid.Starts[cell + 1]);
-        }
+             it != grid.Keys.end() && *it <= last; ++it)
+            takeCell(static_cast<size_t>(it - grid.Keys.begin()));
     }
-    if (lists < 2) return;
+}
+
+void TReceiverOverlapGrid::Merge(const std::vector<TPlaces>& lists, std::vector<int32_t>& found)
+{
+    for (const TPlaces& list : lists) found.insert(found.end(), list.First, list.Last);
+    // Each list is ascending without repeats: only where two lists gave places are they sorted.
+    if (lists.size() < 2) return;
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
 }
@@ -180,7 +227,9 @@ std::vector<int32_t> TReceiverOverlapGrid::Near(const TLayer16* layer, int64_t x
     std::vector<int32_t> found;
     for (const TLayerGrid& grid : FLayers)
         if (grid.Layer == layer) {
-            Gather(grid, INT32_MIN, x1, y1, x2, y2, found);
+            std::vector<TPlaces> lists;
+            Lists(grid, INT32_MIN, x1, y1, x2, y2, lists);
+            Merge(lists, found);
             break;
         }
     return found;
@@ -200,18 +249,27 @@ TGraphObject16* TReceiverOverlapGrid::FirstFrom(TLayer16& layer, int32_t from, i
 {
     const TReceiverOverlapGrid* owner = nullptr;
     if (const TLayerGrid* cells = GridOf(&layer, owner)) {
-        // The room is taken while the test runs: a question the test itself asks gets its own.
-        std::vector<int32_t> found = std::move(owner->FFound);
-        found.clear();
-        owner->Gather(*cells, from, x1, y1, x2, y2, found);
-        TGraphObject16* first = nullptr;
-        for (int32_t i : found)
-            if (i < layer.Count() && layer.At(i) && test(*layer.At(i))) {
-                first = layer.At(i);
-                break;
-            }
-        owner->FFound = std::move(found);
-        return first;
+        // The rooms are taken while the test runs: a question the test itself asks gets its own.
+        std::vector<TPlaces> lists = std::move(owner->FLists);
+        Lists(*cells, from, x1, y1, x2, y2, lists);
+        const auto first = [&layer, &test](const int32_t* i, const int32_t* last) -> TGraphObject16* {
+            for (; i != last; ++i)
+                if (*i < layer.Count() && layer.At(*i) && test(*layer.At(*i))) return layer.At(*i);
+            return nullptr;
+        };
+        TGraphObject16* found = nullptr;
+        if (lists.size() == 1) {
+            // One list is in layer order already.
+            found = first(lists.front().First, lists.front().Last);
+        } else if (lists.size() >= 2) {
+            std::vector<int32_t> places = std::move(owner->FFound);
+            places.clear();
+            Merge(lists, places);
+            found = first(places.data(), places.data() + places.size());
+            owner->FFound = std::move(places);
+        }
+        owner->FLists = std::move(lists);
+        return found;
     }
     for (int32_t i = std::max(from, 0); i < layer.Count(); ++i)
         if (layer.At(i) && test(*layer.At(i))) return layer.At(i);

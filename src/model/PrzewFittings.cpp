@@ -14,6 +14,7 @@
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
 #include "catalog16/DztOnePipe.h"
+#include "foundation/CachedCast.h"
 #include "foundation/EmptyValues.h"
 #include "model/ArmAkces.h"
 #include "model/Dzialka.h"
@@ -232,7 +233,9 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
             entry.EntrySize = static_cast<int16_t>(item->NearestSize(0));
         else
             errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number, 1), FitMsgNoDn, fitting.Symbol);
-    } else if (auto* owner = dynamic_cast<TArmObject*>(fitting.Owner); owner && owner->ObjectKind == okBottomValveSet) {
+    } else if (auto* owner = fitting.Owner && fitting.Owner->ObjectKind == okBottomValveSet
+                                 ? dynamic_cast<TArmObject*>(fitting.Owner)
+                                 : nullptr) {
         if (TDKDzt0* ownerItem = DaneKat->FindPipeFitting(SeriesIndex, owner->Symbol)) {
             int s = NoSize;
             if (owner->Dn == -32768 || owner->Dn == 0 || !ownerItem->FindDnIndex(s, owner->Dn))
@@ -543,15 +546,17 @@ void TPrzewod::CheckValves()
     for (int i = 0; i < n; ++i) {
         TDztInfoItem& entry = (*FittingList)[i];
         const int kind = entry.Item->GetTypeCode();
-        const std::string symbol = entry.Item->GetSymbol();
         const TCheckContext context = PipeCheckContext(*this, GetErrorLevel(), entry.ObjectNumber);
+        // The symbol is copied only for a message.
         if (!IsEquipmentConnection() && FitThermostaticKind(kind) && consumers > 1)
-            Errors16().AddErrorNameObject(context, supplySide ? FitMsgThermoSupply : FitMsgThermoReturn, symbol);
+            Errors16().AddErrorNameObject(context, supplySide ? FitMsgThermoSupply : FitMsgThermoReturn,
+                                          entry.Item->GetSymbol());
         else if ((kind == 15 || kind == 16) && ChildCount() > 1)
-            Errors16().AddErrorNameObject(context, supplySide ? FitMsgValveSupply : FitMsgValveReturn, symbol);
+            Errors16().AddErrorNameObject(context, supplySide ? FitMsgValveSupply : FitMsgValveReturn,
+                                          entry.Item->GetSymbol());
         const int size = entry.EntrySize == 255 ? FittingSizeFor(*entry.Item) : entry.EntrySize;
         entry.Item->CheckResult(size, context, flow);
-        auto* placed = dynamic_cast<TArmObject*>(entry.PlacedObject);
+        auto* placed = CachedCast<TArmObject>(entry.PlacedObject);
         if (!placed) continue;
         if (!FitTrim(RoomSymbol).empty()) placed->RoomName = RoomSymbol;
         placed->Kv = entry.Item->Kv(size, flow);

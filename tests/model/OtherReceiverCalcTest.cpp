@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ReceiverCalcFixtures.h"
@@ -420,22 +421,32 @@ TEST_F(OtherReceiverCalc, GridQuestionsTryPlacesAscendingOnceAndAnswerAsTheWalk)
             return TReceiverOverlapGrid::AnyFrom(*layer, from, q[0], q[1], q[2], q[3],
                                                  [&](TGraphObject16& o) { return meet(box(o), q); });
         };
-        std::vector<bool> walked;
-        for (int32_t i = 0; i < layer->Count(); ++i) walked.push_back(answer(i + 1, box(*layer->At(i))));
+        // Besides its own box each receiver asks at a point: its box's far corner, as the room at a
+        // point is asked (a point meets a large box only where the box holds it).
+        const auto corner = [&](int32_t i) {
+            const TBox b = box(*layer->At(i));
+            return TBox{b[2], b[3], b[2], b[3]};
+        };
+        std::vector<bool> walked, walkedAtCorner;
+        for (int32_t i = 0; i < layer->Count(); ++i) {
+            walked.push_back(answer(i + 1, box(*layer->At(i))));
+            walkedAtCorner.push_back(answer(0, corner(i)));
+        }
         const TReceiverOverlapGrid grid{layer};
         int met = 0;
-        for (int32_t i = 0; i < layer->Count(); ++i) {
-            const TBox q = box(*layer->At(i));
-            const std::vector<int32_t> places = tried(i + 1, q);
-            EXPECT_TRUE(std::adjacent_find(places.begin(), places.end(), std::greater_equal<>()) == places.end())
-                << i << ": not ascending once each";
-            EXPECT_TRUE(places.empty() || places.front() > i) << i;
-            for (int32_t j = i + 1; j < layer->Count(); ++j)
-                if (meet(box(*layer->At(j)), q))
-                    EXPECT_NE(std::find(places.begin(), places.end(), j), places.end()) << i << " misses " << j;
-            EXPECT_EQ(answer(i + 1, q), walked[static_cast<size_t>(i)]) << i;
-            met += walked[static_cast<size_t>(i)];
-        }
+        for (int32_t i = 0; i < layer->Count(); ++i)
+            for (const auto& [q, from, expected] : {std::tuple{box(*layer->At(i)), i + 1, walked[static_cast<size_t>(i)]},
+                                                    std::tuple{corner(i), 0, walkedAtCorner[static_cast<size_t>(i)]}}) {
+                const std::vector<int32_t> places = tried(from, q);
+                EXPECT_TRUE(std::adjacent_find(places.begin(), places.end(), std::greater_equal<>()) == places.end())
+                    << i << ": not ascending once each";
+                EXPECT_TRUE(places.empty() || places.front() >= from) << i;
+                for (int32_t j = from; j < layer->Count(); ++j)
+                    if (meet(box(*layer->At(j)), q))
+                        EXPECT_NE(std::find(places.begin(), places.end(), j), places.end()) << i << " misses " << j;
+                EXPECT_EQ(answer(from, q), expected) << i;
+                if (from > 0) met += expected;
+            }
         // Each field has receivers of both answers.
         EXPECT_GT(met, 0);
         EXPECT_LT(met, layer->Count() - 1);
