@@ -232,6 +232,12 @@ void TCollection16::Load(TObjectStream16& s)
     LoadItems(s);
 }
 
+namespace {
+// How far ahead, and how much of an item, StoreItems asks for.
+constexpr int32_t StorePrefetchAhead = 4;
+constexpr int32_t StorePrefetchBytes = 1024;
+}  // namespace
+
 void TCollection16::StoreItems(TObjectStream16& s, bool results)
 {
     // The stream form counts in 16 bits: a larger collection cannot be written whole.
@@ -241,6 +247,12 @@ void TCollection16::StoreItems(TObjectStream16& s, bool results)
                                10};
     s.WriteBuffer(header, sizeof header);
     for (int32_t i = 0; i < FCount; ++i) {
+        // The items lie apart in memory and a record reads most of its item: the item a few
+        // places on is asked for while this one is written.
+        if (i + StorePrefetchAhead < FCount) {
+            const char* ahead = reinterpret_cast<const char*>(FItems[i + StorePrefetchAhead]);
+            for (int32_t line = 0; line < StorePrefetchBytes; line += 64) __builtin_prefetch(ahead + line);
+        }
         if (results)
             PutItemResults(s, FItems[i]);
         else

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,36 @@ TEST(MemoryStreamGrowth, GapsAndGrownSizeReadAsZeros)
         EXPECT_EQ(m.Memory()[gapAt], 0);
         EXPECT_EQ(m.Memory()[gapAt + 2], 'y');
     }
+}
+
+// A large block outlives its stream for the next large one: what the old stream held must never
+// show through, whether the next one is smaller, as large or grows past it.
+TEST(MemoryStreamGrowth, ABlockLeftByAFreedStreamShowsNoneOfItsBytes)
+{
+    constexpr int64_t kOld = int64_t{5} << 20;
+    for (int64_t next : {int64_t{3} << 20, kOld, int64_t{11} << 20}) {
+        SCOPED_TRACE(next);
+        {
+            TMemoryStream old;
+            old.SetSize(kOld);
+            std::memset(old.Memory(), 0xAB, static_cast<size_t>(kOld));
+        }
+        TMemoryStream m;
+        m.SetSize(next);
+        const std::vector<uint8_t> zeros(static_cast<size_t>(next));
+        EXPECT_EQ(std::memcmp(m.Memory(), zeros.data(), zeros.size()), 0);
+        m.SetPosition(next + 100);
+        m.Write("z", 1);
+        EXPECT_EQ(m.Memory()[next + 99], 0);
+        EXPECT_EQ(m.Memory()[next + 100], 'z');
+    }
+    // Streams alive together each have their own block.
+    TMemoryStream a, b;
+    for (TMemoryStream* m : {&a, &b}) m->SetSize(int64_t{3} << 20);
+    std::memset(a.Memory(), 1, 3 << 20);
+    std::memset(b.Memory(), 2, 3 << 20);
+    EXPECT_EQ(a.Memory()[(3 << 20) - 1], 1);
+    EXPECT_EQ(b.Memory()[0], 2);
 }
 
 }  // namespace

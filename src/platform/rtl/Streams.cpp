@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,25 +59,71 @@ namespace {
 // Large blocks are mapped and grown with mremap, with huge pages asked for: growing moves no
 // bytes, and a big stream takes a few page faults instead of thousands.
 constexpr int64_t kMappedBlock = int64_t{2} << 20;
+// The largest block kept for reuse once its stream is gone.
+constexpr int64_t kLargestSpare = int64_t{256} << 20;
 
-uint8_t* MapBlock(uint8_t* old, int64_t oldCapacity, int64_t capacity)
+// The last large block freed, kept for the next stream that grows past the mapped size: a
+// document writes its results again after every run, and pages already touched need no fresh
+// zeroing by the kernel.
+struct TSpareBlock {
+    std::mutex Lock;
+    uint8_t* Memory = nullptr;
+    int64_t Capacity = 0;
+};
+
+TSpareBlock& Spare()
 {
+    static TSpareBlock spare;
+    return spare;
+}
+
+// A mapped block of at least capacity bytes (more when the spare one is larger), old's bytes
+// kept; nullptr when none can be had.
+uint8_t* MapBlock(uint8_t* old, int64_t oldCapacity, int64_t& capacity)
+{
+    bool spared = false;
+    if (!old) {
+        TSpareBlock& spare = Spare();
+        const std::lock_guard<std::mutex> hold(spare.Lock);
+        if (spare.Memory) {
+            old = std::exchange(spare.Memory, nullptr);
+            oldCapacity = std::exchange(spare.Capacity, 0);
+            if (oldCapacity >= capacity) {
+                capacity = oldCapacity;
+                return old;
+            }
+            spared = true;
+        }
+    }
     void* p = old ? ::mremap(old, static_cast<size_t>(oldCapacity), static_cast<size_t>(capacity), MREMAP_MAYMOVE)
                   : ::mmap(nullptr, static_cast<size_t>(capacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
+    if (p == MAP_FAILED) {
+        // A spare block that cannot grow is nobody's.
+        if (spared) ::munmap(old, static_cast<size_t>(oldCapacity));
+        return nullptr;
+    }
     ::madvise(p, static_cast<size_t>(capacity), MADV_HUGEPAGE);
     return static_cast<uint8_t*>(p);
 }
 #else
 constexpr int64_t kMappedBlock = INT64_MAX;
-uint8_t* MapBlock(uint8_t*, int64_t, int64_t) { return nullptr; }
+uint8_t* MapBlock(uint8_t*, int64_t, int64_t&) { return nullptr; }
 #endif
 
 void FreeBlock(uint8_t* p, int64_t capacity)
 {
 #ifdef __linux__
     if (capacity >= kMappedBlock) {
-        ::munmap(p, static_cast<size_t>(capacity));
+        // The larger of the kept block and this one stays for the next large stream.
+        if (capacity <= kLargestSpare) {
+            TSpareBlock& spare = Spare();
+            const std::lock_guard<std::mutex> hold(spare.Lock);
+            if (capacity > spare.Capacity) {
+                std::swap(p, spare.Memory);
+                std::swap(capacity, spare.Capacity);
+            }
+        }
+        if (p) ::munmap(p, static_cast<size_t>(capacity));
         return;
     }
 #endif
