@@ -60,7 +60,7 @@ namespace {
 // bytes, and a big stream takes a few page faults instead of thousands.
 constexpr int64_t kMappedBlock = int64_t{2} << 20;
 // The largest block kept for reuse once its stream is gone.
-constexpr int64_t kLargestSpare = int64_t{256} << 20;
+constexpr int64_t kLargestSpare = int64_t{64} << 20;
 
 // The last large block freed, kept for the next stream that grows past the mapped size: a
 // document writes its results again after every run, and pages already touched need no fresh
