@@ -7,18 +7,27 @@
 #include "model/Armakce2.h"
 #include "model/Dane.h"
 #include "model/GrHvobj.h"
+#include "model/GrKatDlg16.h"
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/InstallationUnits.h"
 #include "model/NetworkClasses.h"
 #include "model/OdbInny.h"
+#include "model/PictureKatItems.h"
 #include "model/PullDownSBtnRes.h"
 #include "model/ReceiverUnits.h"
+#include "model/SysGroupObject.h"
+#include "model/WizStrData.h"
 #include "model/ZCObject.h"
 
 void InitModelUnits()
 {
+    // The drawing engine's objects that work on the network: system symbols, the installation
+    // pictures of the picture catalog and the storeys wizard's data.
+    v16::RegisterSysGroupObject();
+    RegisterPictureKatItems();
+    RegisterWizStrData();
     RegisterNetworkClasses();
     RegisterHvVectPictureClasses();
     RegisterInstallationClasses();
@@ -41,6 +50,7 @@ void InitModelUnits()
 
 void DoneModelUnits()
 {
+    FreeGraphKatalogDlg1();
     CloseGrHvobjUnit();
     CloseNetworkUnits();
 }
