@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "app/DMCatMessages.h"
 #include "app/DMAction.h"
 #include "app/DataCommands.h"

@@ -20,6 +20,7 @@
 #include "model/SysGroupObject.h"
 #include "model/WizStrData.h"
 #include "model/ZCObject.h"
+#include "printing/ConfigLayout.h"
 
 void InitModelUnits()
 {
@@ -28,6 +29,9 @@ void InitModelUnits()
     v16::RegisterSysGroupObject();
     RegisterPictureKatItems();
     RegisterWizStrData();
+    // A project file carries the parameters' layout section, whose page and plot layouts are
+    // the print layouts' records.
+    InstallConfigLayoutRecords();
     RegisterNetworkClasses();
     RegisterHvVectPictureClasses();
     RegisterInstallationClasses();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FormSteps.h"
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "catalogs/Edition.h"
 #include "controls/DMPopupMenus.h"
 #include "app/DrawingsFrame.h"
