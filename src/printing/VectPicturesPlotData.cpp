@@ -127,3 +127,8 @@ TLayer* TVectPicturesPlotData::EditLayers(const std::string& LayerName, int32_t 
     EditLayersDone();
     return chosen;
 }
+
+TVectPicturesPlotData* PicturePlotData(const TVectPicture& Picture)
+{
+    return dynamic_cast<TVectPicturesPlotData*>(Picture.GetPlotData());
+}

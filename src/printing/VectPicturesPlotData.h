@@ -40,3 +40,6 @@ public:
 private:
     std::vector<TVectPicture*> FPictures;
 };
+
+// The plot data that list the picture; none while it is listed nowhere.
+TVectPicturesPlotData* PicturePlotData(const TVectPicture& Picture);
