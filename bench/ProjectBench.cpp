@@ -17,6 +17,7 @@
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/BasgrobjText.h"
+#include "drawing16/Config.h"
 #include "drawing16/Layer16.h"
 #include "foundation/MsgBox.h"
 #include "model/ArmAkces.h"
@@ -27,7 +28,6 @@
 #include "model/HvVectPicture.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
-#include "printing/Config.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "catalog16/Kat0.h"
 #include "catalog16/KatMat.h"
 #include "catalog16/Katalog.h"
-#include "drawing16/PictureKatItems.h"
-#include "drawing16/Wizards.h"
+#include "model/PictureKatItems.h"
+#include "model/Wizards.h"
 #include "graph/DMGraph.h"
 #include "platform/rtl/Exceptions.h"
 

@@ -15,12 +15,12 @@
 #include <system_error>
 
 #include "catalog16/Units.h"
+#include "drawing16/Config.h"
 #include "drawing16/Units.h"
 #include "foundation/MsgBox.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Units.h"
-#include "printing/Config.h"
 
 namespace fuzzproject {
 

@@ -594,7 +594,8 @@ bool TDrawPlotFormat::Handles(TDrawWnd&) { return true; }
 bool TDrawPlotFormat::EnabledFor(TDrawWnd& Window)
 {
     TVectPicture* p = Window.GetPicture();
-    return p && p->GetPlotData() && p->GetPlotData()->GetPictureLayOut();
+    TVectPicturesPlotData* d = p ? PicturePlotData(*p) : nullptr;
+    return d && d->GetPictureLayOut();
 }
 void TDrawPlotFormat::Run(TDrawWnd& Window)
 {
@@ -615,7 +616,7 @@ namespace {
 TCustomPicturePlotData* WindowPlotData(TDrawWnd& Window)
 {
     TVectPicture* p = Window.GetPicture();
-    return p ? p->GetPlotData() : nullptr;
+    return p ? PicturePlotData(*p) : nullptr;
 }
 }  // namespace
 

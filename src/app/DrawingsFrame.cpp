@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "app/MainDataTables.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "foundation/FileRoutines.h"
 #include "app/Fgrzpodl.h"
 #include "app/Fpom.h"

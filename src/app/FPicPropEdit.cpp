@@ -9,6 +9,7 @@
 #include "controls/Edit16.h"
 #include "controls/GDICtrls16.h"
 #include "controls/Rulers.h"
+#include "drawing16/Config.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -20,7 +21,6 @@
 #include "model/Wyniki.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
-#include "printing/Config.h"
 
 namespace {
 

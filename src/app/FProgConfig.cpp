@@ -5,6 +5,7 @@
 
 #include "controls/Edit16.h"
 #include "controls/GDICtrls.h"
+#include "drawing16/Config.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MessageIds.h"
 #include "foundation/Utils16.h"
@@ -12,7 +13,6 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
-#include "printing/Config.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
+#include "drawing16/Config.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GrobjScrollBar.h"
 #include "foundation/MsgBox.h"
@@ -19,7 +20,6 @@
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
-#include "printing/Config.h"
 #include "tables/Tab16.h"
 
 TF_WynikiRozw* F_WynikiRozw = nullptr;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "app/DMCatMessages.h"
 #include "app/DMAction.h"
 #include "app/DataCommands.h"
@@ -28,7 +28,7 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
-#include "drawing16/Wizards.h"
+#include "model/Wizards.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/Internet.h"

@@ -5,6 +5,7 @@
 
 #include "app/FileKindDialogs.h"
 #include "app/MainDataTables.h"
+#include "drawing16/Config.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/Expr16.h"
@@ -18,7 +19,6 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/Config.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
 

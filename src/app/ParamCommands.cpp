@@ -4,8 +4,8 @@
 #include "app/FileKindDialogs.h"
 #include "app/Fmain.h"
 #include "catalogs/Edition.h"
+#include "drawing16/Config.h"
 #include "platform/rtl/Files.h"
-#include "printing/Config.h"
 
 std::string ParamsFileName;
 

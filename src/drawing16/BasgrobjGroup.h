@@ -25,6 +25,9 @@ public:
     // Objects in another group and room labels stay out.
     static bool MayJoin(const TGraphObject16* obj);
     void AddObject(TGraphObject16* obj);
+    // Whether a member text keeps its selection to itself instead of telling the picture (the
+    // texts of a placed system symbol belong to the symbol).
+    virtual bool HidesMemberTextSelection() const { return false; }
     bool IsLed() const { return ObjectSubtype == 1; }
     void SetText(const std::string&) override {}
     void GetDescription(std::string& text) override;

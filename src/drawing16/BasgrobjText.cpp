@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjGroup.h"
 #include "drawing16/DXFCanvas.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
-#include "drawing16/SysGroupObject.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
@@ -301,7 +301,7 @@ void TTextObject::GetDescription(std::string& text)
 
 void TTextObject::OnSelect()
 {
-    if (dynamic_cast<TSysGroupObject*>(Group)) return;
+    if (auto* group = dynamic_cast<TGroupObject*>(Group); group && group->HidesMemberTextSelection()) return;
     if (TVectPicture16* p = GetPicture()) p->DoObjectSelChange(this, true);
 }
 

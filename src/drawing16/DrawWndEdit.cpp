@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drawing16/BasgrobjGroup.h"
+#include "drawing16/Config.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphClipBoard16.h"
@@ -15,7 +16,6 @@
 #include "foundation/ScopeExit.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/Config.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/Config.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -18,7 +19,6 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
-#include "printing/Config.h"
 
 TGraphObject16::TGraphObject16(int32_t AX, int32_t AY) : X(AX), Y(AY) { Attached.reserve(1); }
 

@@ -16,7 +16,6 @@ class TDKDzt0;
 class TDKGrz0;
 class TDKRur0;
 class TKatItem;
-class TVectPicture16;
 
 // The lines of the bill are never stored: they live only while results are shown.
 class TMLineItem : public TLinesItem16 {
@@ -215,8 +214,6 @@ public:
     // The fittings that an item names in its link text (">", optionally "*" and a multiplier
     // digit, then names separated by "|"): the first name the fittings index knows.
     void AddLinkedFittings(const TKatItem* item, uint8_t series, int32_t count = 1);
-    // One line for every system group of the picture's groups layer that has its catalog item.
-    void AddSysGroups(TVectPicture16& picture);
     // Once every result object has reported: the collections become the tables' lines.
     void Finish();
 

@@ -12,10 +12,6 @@
 #include "drawing16/GrobjDim.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
-#include "drawing16/GrKatDlg16.h"
-#include "drawing16/PictureKatItems.h"
-#include "drawing16/SysGroupObject.h"
-#include "drawing16/WizStrData.h"
 
 void InitDrawing16Units()
 {
@@ -28,15 +24,11 @@ void InitDrawing16Units()
     v16::RegisterGrobjDim();
     v16::RegisterGrobjShapes();
     v16::RegisterGrobjPicture();
-    v16::RegisterSysGroupObject();
-    RegisterPictureKatItems();
-    RegisterWizStrData();
     InitFgrresUnit();
 }
 
 void DoneDrawing16Units()
 {
-    FreeGraphKatalogDlg1();
     FreeZoomPullDown();
     DoneFgrresUnit();
     GraphClipBoard16.reset();

@@ -13,6 +13,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
+#include "drawing16/VectPlotDataLink16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/ScopeExit.h"
@@ -23,7 +24,6 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
-#include "printing/VectPlotData16.h"
 
 const char* const GroupsLayerName16 = "Grupy";
 const char* const SelectorsLayerName16 = "Selektory";

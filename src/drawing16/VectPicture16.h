@@ -17,7 +17,7 @@ namespace draw16 {
 class TDrawUndo;
 class TUndoDelete;
 } // namespace draw16
-class TVectPicturesPlotData16;
+class TVectPlotDataLink16;
 class TObjectStream16;
 class TTimer;
 
@@ -95,7 +95,7 @@ public:
     std::unique_ptr<TLayer16> ConnectorsLayer;
     draw16::TDrawUndo* Undo = nullptr;
     bool AreaSelection = true;
-    TVectPicturesPlotData16* PlotData = nullptr;
+    TVectPlotDataLink16* PlotData = nullptr;
     // One-shot timer of 200 ms that a press in a window starts: a drag begins only once it has
     // run out. Made at the first press, so that pictures read without a screen need no toolkit.
     std::unique_ptr<TTimer> Timer;

@@ -12,6 +12,7 @@
 #include "graph/Layer.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
+#include "graph/VectPlotDataLink.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
@@ -19,7 +20,6 @@
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/VectPicturesPlotData.h"
 
 namespace {
 
@@ -269,7 +269,7 @@ bool TVectPicture::Plot()
     }
     bool useDefault = true;
     if (OnPlot) OnPlot(this, useDefault);
-    if (useDefault && FPlotData && FPlotData->OnPlot) FPlotData->OnPlot(FPlotData, useDefault);
+    if (useDefault && FPlotData) FPlotData->DoPlot(useDefault);
     if (!useDefault) return true;
     if (ShowCurrentPicturePlotPreview) ShowCurrentPicturePlotPreview(this);
     return true;

@@ -9,7 +9,7 @@
 #include "graph/Layer.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
-#include "printing/VectPicturesPlotData.h"
+#include "graph/VectPlotDataLink.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrTables.h"
@@ -281,8 +281,7 @@ TLayer* TVectPicture::EditLayers(const std::string& Name, int32_t Mode)
     TLayer* chosen = nullptr;
     if (OnEditLayers) OnEditLayers(this, Name, Mode, useDefault, chosen);
     // Then the layer editing of the plot data the picture belongs to.
-    if (useDefault && FPlotData && FPlotData->OnEditLayers)
-        FPlotData->OnEditLayers(this, Name, Mode, useDefault, chosen);
+    if (useDefault && FPlotData) FPlotData->DoEditLayers(this, Name, Mode, useDefault, chosen);
     if (useDefault && DM_Graph) chosen = DM_Graph->ShowLayersDialog(this, Name, Mode);
     if (OnEditLayersEnd) OnEditLayersEnd(this);
     RepaintWindows();
@@ -294,7 +293,7 @@ void TVectPicture::EditLabels(TCustomLabelObject* Label)
     bool useDefault = true;
     if (OnEditLabels) OnEditLabels(this, Label, useDefault);
     // Then the label editing of the plot data the picture belongs to (the label format).
-    if (useDefault && FPlotData && FPlotData->OnEditLabels) FPlotData->OnEditLabels(FPlotData, this, useDefault);
+    if (useDefault && FPlotData) FPlotData->DoEditLabels(this, useDefault);
     RepaintWindows();
 }
 

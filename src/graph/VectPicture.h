@@ -30,7 +30,7 @@ class TUndoItem;
 }  // namespace jwgraph
 class TUpdateRegion;
 class TVectPicture;
-class TVectPicturesPlotData;
+class TVectPlotDataLink;
 
 // A stored view of a picture: kept and written back as it was read.
 struct TView {
@@ -176,8 +176,8 @@ public:
     bool LayersAddedOnPaste = false;
     uint8_t GetDisplayMode() const { return FDisplayMode; }
     void SetDisplayMode(uint8_t Mode);
-    TVectPicturesPlotData* GetPlotData() const { return FPlotData; }
-    void SetPlotData(TVectPicturesPlotData* Value) { FPlotData = Value; }
+    TVectPlotDataLink* GetPlotData() const { return FPlotData; }
+    void SetPlotData(TVectPlotDataLink* Value) { FPlotData = Value; }
     TObject* Catalog = nullptr;
 
     void BeginUpdate() { ++FUpdateLock; }
@@ -438,7 +438,7 @@ private:
     TSelector* FHotSelector = nullptr;
     TGraphObject* FFoundObject = nullptr;
     TGraphObject* FPasteAnchor = nullptr;
-    TVectPicturesPlotData* FPlotData = nullptr;
+    TVectPlotDataLink* FPlotData = nullptr;
     jwgraph::TPictureUndo* FUndo = nullptr;
     jwgraph::TPictureUndo* FRedo = nullptr;
     TTimer* FDrawDelayTimer = nullptr;

@@ -17,9 +17,9 @@
 #include "graph/Units.h"
 #include "graph/PictureUndo.h"
 #include "graph/VectPicture.h"
+#include "graph/VectPlotDataLink.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/VectPicturesPlotData.h"
 
 // --- TView ---
 

@@ -9,6 +9,7 @@
 #include "catalog16/Katalog.h"
 #include "catalog16/VarKat.h"
 #include "controls/ApplProgress.h"
+#include "drawing16/Config.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/FileRoutines.h"
@@ -27,7 +28,6 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/RtlConsts.h"
-#include "printing/Config.h"
 
 namespace {
 

@@ -7,18 +7,31 @@
 #include "model/Armakce2.h"
 #include "model/Dane.h"
 #include "model/GrHvobj.h"
+#include "model/GrKatDlg16.h"
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/InstallationUnits.h"
 #include "model/NetworkClasses.h"
 #include "model/OdbInny.h"
+#include "model/PictureKatItems.h"
 #include "model/PullDownSBtnRes.h"
 #include "model/ReceiverUnits.h"
+#include "model/SysGroupObject.h"
+#include "model/WizStrData.h"
 #include "model/ZCObject.h"
+#include "printing/ConfigLayout.h"
 
 void InitModelUnits()
 {
+    // The drawing engine's objects that work on the network: system symbols, the installation
+    // pictures of the picture catalog and the storeys wizard's data.
+    v16::RegisterSysGroupObject();
+    RegisterPictureKatItems();
+    RegisterWizStrData();
+    // A project file carries the parameters' layout section, whose page and plot layouts are
+    // the print layouts' records.
+    InstallConfigLayoutRecords();
     RegisterNetworkClasses();
     RegisterHvVectPictureClasses();
     RegisterInstallationClasses();
@@ -41,6 +54,7 @@ void InitModelUnits()
 
 void DoneModelUnits()
 {
+    FreeGraphKatalogDlg1();
     CloseGrHvobjUnit();
     CloseNetworkUnits();
 }

@@ -17,6 +17,7 @@
 #include "model/DMResEquipment.h"
 #include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
+#include "model/MaterialySysGroups.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"
@@ -252,7 +253,7 @@ void TWyniki::ComputeTotals()
             WynikiForEach(*picture, name, [this](TGraphObject16* obj) {
                 if (auto* receiver = dynamic_cast<TOdbiornik*>(obj)) receiver->CompleteResults(*this);
             });
-        Materials.AddSysGroups(*picture);
+        AddSysGroups(Materials, *picture);
     }
     if (DM_ResAddMatItems) ReportResEquipment(*DM_ResAddMatItems);
     Materials.Finish();

@@ -245,11 +245,11 @@ TF_PlotPrevcurrent::TF_PlotPrevcurrent(TComponent* AOwner)
 void ShowVectPicturePlotPreview(TVectPicture& Picture)
 {
     TVectPicturesPlotData& current = CurrentVectPicturePlotData();
-    TVectPicturesPlotData* const own = Picture.GetPlotData();
+    TVectPlotDataLink* const own = Picture.GetPlotData();
     struct TRestore {
         TVectPicturesPlotData& Current;
         TVectPicture& Picture;
-        TVectPicturesPlotData* Own;
+        TVectPlotDataLink* Own;
         ~TRestore()
         {
             Current.Clear();

@@ -65,6 +65,22 @@ void TVectPicturesPlotData::RemovePicture(TVectPicture* Picture)
     if (GetPictureIndex() > count - 1) SetPictureIndex(count - 1);
 }
 
+void TVectPicturesPlotData::DoPlot(bool& UseDefaultProc)
+{
+    if (OnPlot) OnPlot(this, UseDefaultProc);
+}
+
+void TVectPicturesPlotData::DoEditLayers(TVectPicture* Picture, const std::string& LayerName, int32_t Mode,
+                                         bool& UseDefaultProc, TLayer*& SelLayer)
+{
+    if (OnEditLayers) OnEditLayers(Picture, LayerName, Mode, UseDefaultProc, SelLayer);
+}
+
+void TVectPicturesPlotData::DoEditLabels(TVectPicture* Picture, bool& UseDefaultProc)
+{
+    if (OnEditLabels) OnEditLabels(this, Picture, UseDefaultProc);
+}
+
 void TVectPicturesPlotData::Clear()
 {
     for (TVectPicture* p : FPictures)
@@ -110,4 +126,9 @@ TLayer* TVectPicturesPlotData::EditLayers(const std::string& LayerName, int32_t 
     }
     EditLayersDone();
     return chosen;
+}
+
+TVectPicturesPlotData* PicturePlotData(const TVectPicture& Picture)
+{
+    return dynamic_cast<TVectPicturesPlotData*>(Picture.GetPlotData());
 }

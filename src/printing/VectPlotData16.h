@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "drawing16/VectPlotDataLink16.h"
 #include "printing/PicturePlotData.h"
 
 class TVectPicture16;
 
-class TVectPicturesPlotData16 : public TCustomPicturePlotData {
+class TVectPicturesPlotData16 : public TCustomPicturePlotData, public TVectPlotDataLink16 {
 public:
     explicit TVectPicturesPlotData16(TComponent* AOwner = nullptr);
     ~TVectPicturesPlotData16() override;
@@ -26,7 +27,7 @@ public:
     // raises EPrinter with message 2633.
     void AddPicture(TComponent* Picture);
     // Drops the picture (also when a picture goes away).
-    void RemovePicture(TVectPicture16* Picture);
+    void RemovePicture(TVectPicture16* Picture) override;
     const std::vector<TVectPicture16*>& Pictures() const { return FPictures; }
     // The listed picture of Index, none past the end.
     TVectPicture16* Picture(int32_t Index) const;

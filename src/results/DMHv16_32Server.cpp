@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "calc/ShownResults.h"
 #include "calc/DMErrors.h"
 #include "catalog/DMCatProducers.h"
@@ -40,6 +40,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/ConfigLayout.h"
 #include "printing/PrintData.h"
 #include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"

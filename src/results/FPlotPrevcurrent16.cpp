@@ -155,14 +155,15 @@ bool ShowPlotPreview16(TVectPicture16& picture)
         ShowErrorFmtId(2944);
         return false;
     }
-    if (picture.PlotData && picture.PlotData->OnBeforePreview) {
+    auto* own = dynamic_cast<TVectPicturesPlotData16*>(picture.PlotData);
+    if (own && own->OnBeforePreview) {
         bool allow = true;
-        picture.PlotData->OnBeforePreview(&picture, allow);
+        own->OnBeforePreview(&picture, allow);
         if (!allow) return false;
     }
     TVectPicturesPlotData16& current = DM_Hv16_32Server().currentPicturePlotData();
     auto form = std::make_unique<TF_PlotPrevcurrent16>(nullptr);
-    TVectPicturesPlotData16* const savedPlotData = picture.PlotData;
+    TVectPlotDataLink16* const savedPlotData = picture.PlotData;
     TVectPicture16* const savedPreview = CurrentPreviewPicture16;
     auto restore = [&] {
         current.Clear();

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "controls/GroupBtn16.h"
+#include "drawing16/Config.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/rtl/StringList.h"
-#include "printing/Config.h"
 #include "tables/Tab16.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "app/FDRozwin.h"
 #include "common/TestUtil.h"
+#include "drawing16/Config.h"
 #include "model/Dane.h"
-#include "printing/Config.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerDlgs16.h"
-#include "drawing16/Wizards.h"
+#include "model/Wizards.h"
 #include "foundation/MsgBox.h"
 #include "graph/ToolCursors.h"
 #include "model/ArmAkces.h"

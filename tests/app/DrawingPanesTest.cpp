@@ -22,6 +22,7 @@
 #include "calc/FListaBledow.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
+#include "drawing16/Config.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjScrollBar.h"
@@ -38,7 +39,6 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/RtlMath.h"
-#include "printing/Config.h"
 #include "tables/Tab16.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "app/MainDataTables.h"
 #include "app/MainResultTables.h"
 #include "model/EquipmentData.h"

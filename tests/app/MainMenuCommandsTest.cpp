@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "app/FormSteps.h"
 #include "app/Fdlabel.h"
 #include "app/FResTran.h"

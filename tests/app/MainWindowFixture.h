@@ -6,12 +6,12 @@
 
 #include "app/Fmain.h"
 #include "common/TestUtil.h"
+#include "drawing16/Config.h"
 #include "foundation/Internet.h"
 #include "model/Dane.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/Config.h"
 
 namespace {
 

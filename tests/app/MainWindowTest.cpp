@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FormSteps.h"
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "catalogs/Edition.h"
 #include "controls/DMPopupMenus.h"
 #include "app/DrawingsFrame.h"
@@ -18,7 +18,7 @@
 #include "common/TestUtil.h"
 #include "controls/Edit.h"
 #include "drawing16/DrawWnd.h"
-#include "drawing16/Wizards.h"
+#include "model/Wizards.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
 #include "graph/Magnifier.h"

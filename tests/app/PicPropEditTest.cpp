@@ -16,6 +16,7 @@
 #include "controls/Edit16.h"
 #include "controls/GDICtrls16.h"
 #include "controls/Rulers.h"
+#include "drawing16/Config.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -25,7 +26,6 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
-#include "printing/Config.h"
 
 namespace {
 

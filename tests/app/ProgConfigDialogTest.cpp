@@ -10,6 +10,7 @@
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
 #include "controls/GDICtrls.h"
+#include "drawing16/Config.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ExtCtrls.h"
@@ -19,7 +20,6 @@
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"
-#include "printing/Config.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "platform/gui/Printers.h"
 #include "common/TestUtil.h"
 #include "drawing16/DrawWnd.h"
@@ -17,6 +17,7 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
 namespace {
@@ -317,6 +318,29 @@ public:
 
 // The table print layout goes through the stored page layout of the print tables: the printer is
 // written back under the name read, installed here or not, so a project's bytes stay as they were.
+TEST_F(ProgramParamsTest, TheLayoutSectionFailsUntouchedWithoutThePrintLayoutsRecords)
+{
+    TConfig written;
+    written.Layout.RoomStep100 = 7;
+    const std::string bytes = LayoutBytes(written);
+    const TConfigLayoutRecords installed = ConfigLayoutRecords();
+    ConfigLayoutRecords() = {};
+    TObjectStream16 out;
+    EXPECT_THROW(written.WriteLayout(out), EInvalidOperation);
+    EXPECT_EQ(out.GetSize(), 0);
+    TObjectStream16 in;
+    in.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    in.SetPosition(0);
+    TConfig read;
+    read.Layout.PipeStep1000 = 3;
+    EXPECT_THROW(read.ReadLayout(in), EInvalidOperation);
+    EXPECT_EQ(read.Layout.PipeStep1000, 3) << "the layout held stays";
+    EXPECT_EQ(in.GetPosition(), 0);
+    ConfigLayoutRecords() = installed;
+    read.ReadLayout(in);
+    EXPECT_EQ(read.Layout, written.Layout);
+}
+
 TEST_F(ProgramParamsTest, TheTablePrinterIsKeptByNameWhetherInstalledOrNot)
 {
     SetPrinterSystem(std::make_unique<TwoPrinters>());

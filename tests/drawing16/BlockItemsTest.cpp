@@ -11,9 +11,9 @@
 #include "drawing16/BasgrobjText.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
-#include "drawing16/PictureKatItems.h"
-#include "drawing16/SysGroupObject.h"
-#include "drawing16/Wizards.h"
+#include "model/PictureKatItems.h"
+#include "model/SysGroupObject.h"
+#include "model/Wizards.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
@@ -21,6 +21,7 @@
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 #include "drawing16/Materialy.h"
+#include "model/MaterialySysGroups.h"
 #include "model/Przew.h"
 
 namespace {
@@ -431,10 +432,28 @@ TEST(CabinetGroup, FindsItsItemByTheSymbolAndListsItInTheBillOfMaterials)
     EXPECT_EQ(description, LoadResStr16(52049));
 
     TMaterialy bill;
-    bill.AddSysGroups(c.picture);
-    bill.AddSysGroups(unknown.picture);
+    AddSysGroups(bill, c.picture);
+    AddSysGroups(bill, unknown.picture);
     ASSERT_EQ(bill.Lines.size(), 1u);
     EXPECT_EQ(bill.Lines[0], (TMaterialy::TMaterialLine{"SZAF", "Cabinet SZAF", "C3", "R 3", "PRD"}));
+}
+
+TEST(CabinetGroup, ItsTextsDoNotTellThePictureTheyAreSelected)
+{
+    Cabinet c;
+    TLayer16* layer = c.frame->Layer;
+    auto* loose = new v16::TTextObject(1000, 900);
+    auto* grouped = new v16::TTextObject(1000, 910);
+    auto* symbolText = new v16::TTextObject(1000, 920);
+    for (v16::TTextObject* t : {loose, grouped, symbolText}) layer->AddObject(t);
+    c.picture.GroupsLayer->AddObject(new v16::TGroupObject(std::vector<TGraphObject16*>{grouped}));
+    c.group->AddObject(symbolText);
+    ASSERT_EQ(symbolText->Group, c.group);
+    std::vector<TGraphObject16*> told;
+    c.picture.OnObjectSelChange = [&](TObject*, TGraphObject16* o, bool) { told.push_back(o); };
+    for (v16::TTextObject* t : {loose, grouped, symbolText}) t->OnSelect();
+    EXPECT_EQ(told, (std::vector<TGraphObject16*>{loose, grouped})) << "only the cabinet keeps its texts' selection";
+    c.picture.OnObjectSelChange = nullptr;
 }
 
 TEST(CabinetGroup, ACopyKeepsTheSymbolAndMarksItsOutletPipes)

@@ -7,7 +7,7 @@
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/BasgrobjShapes.h"
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Config.h"
 #include "drawing16/GraphCon.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Exceptions.h"
-#include "printing/Config.h"
 
 TEST(DrawRoutines16, PointSegmentDistance)
 {

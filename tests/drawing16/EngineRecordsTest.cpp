@@ -18,10 +18,10 @@
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
 #include "drawing16/Layer16.h"
-#include "drawing16/SysGroupObject.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
+#include "model/SysGroupObject.h"
 #include "results/DMHv16_32Server.h"
 
 using namespace v16;

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "TestObjects16.h"
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "controls/ApplProgress.h"
 #include "common/TestUtil.h"
 #include "drawing16/DrawUndo.h"

@@ -18,7 +18,7 @@
 #include "drawing16/GrobjDim.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
-#include "drawing16/SysGroupObject.h"
+#include "model/SysGroupObject.h"
 #include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"

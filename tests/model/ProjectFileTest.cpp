@@ -13,6 +13,7 @@
 #include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Config.h"
 #include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/IntSets.h"
@@ -22,7 +23,6 @@
 #include "model/HvVectPicture.h"
 #include "model/PullDownSBtnRes.h"
 #include "platform/rtl/Files.h"
-#include "printing/Config.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "model/PullDownSBtnRes.h"
 #include "model/EquipmentData.h"
 #include "catalog16/VarKat.h"

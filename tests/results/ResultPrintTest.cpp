@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/Config.h"
+#include "drawing16/Config.h"
 #include "controls/DMPopupMenus.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"

@@ -10,7 +10,7 @@
 #include "catalog16/Katalog.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/NRSplineInterpolation.h"
-#include "drawing16/Wizards.h"
+#include "model/Wizards.h"
 #include "foundation/HvFileStream.h"
 
 void WriteStarterCurves(const TStarterCatalogs& Out)

@@ -1,8 +1,8 @@
-#include "drawing16/GrKatDlg16.h"
+#include "model/GrKatDlg16.h"
 
 #include "catalog16/Kat0.h"
 #include "catalog16/KatalogDlg16.h"
-#include "drawing16/Fgrapkat.h"
+#include "model/Fgrapkat.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"

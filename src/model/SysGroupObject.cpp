@@ -1,16 +1,16 @@
-#include "drawing16/SysGroupObject.h"
+#include "model/SysGroupObject.h"
 
 #include <algorithm>
 
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
-#include "drawing16/PictureKatItems.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
+#include "model/PictureKatItems.h"
 #include "model/Przew.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,4 +1,4 @@
-#include "drawing16/Fgrapkat.h"
+#include "model/Fgrapkat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "controls/Pulldbtn16.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/DrawWnd.h"
-#include "drawing16/GrKatDlg16.h"
+#include "model/GrKatDlg16.h"
 #include "foundation/Settings.h"
 #include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
-#include "drawing16/PictureKatItems.h"
+#include "model/PictureKatItems.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Buttons.h"

@@ -1,4 +1,4 @@
-#include "drawing16/WizStrData.h"
+#include "model/WizStrData.h"
 
 #include "foundation/StreamValues16.h"
 

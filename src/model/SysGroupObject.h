@@ -36,6 +36,7 @@ public:
     void MirrorX(int32_t axis) override;
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     void Select() override;
+    bool HidesMemberTextSelection() const override { return true; }
     // Outlet pipes of the copy are marked as being copied.
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     void SetSymbol(const std::string& text);

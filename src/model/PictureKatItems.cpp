@@ -1,4 +1,4 @@
-#include "drawing16/PictureKatItems.h"
+#include "model/PictureKatItems.h"
 
 #include <algorithm>
 
@@ -6,12 +6,12 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjShapes.h"
 #include "drawing16/Layer16.h"
-#include "drawing16/SysGroupObject.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
+#include "model/SysGroupObject.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/RtlMath.h"

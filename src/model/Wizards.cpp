@@ -1,4 +1,4 @@
-#include "drawing16/Wizards.h"
+#include "model/Wizards.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,18 +7,18 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/FSelGrp.h"
 #include "drawing16/FWizStr.h"
-#include "drawing16/GrKatDlg16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
-#include "drawing16/PictureKatItems.h"
 #include "drawing16/VectPicture16.h"
-#include "drawing16/WizStrData.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ScopeExit.h"
 #include "model/Dane.h"
+#include "model/GrKatDlg16.h"
 #include "model/HvVectPicture.h"
+#include "model/PictureKatItems.h"
 #include "model/Pom.h"
+#include "model/WizStrData.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RtlMath.h"

@@ -35,12 +35,6 @@ struct TConfigPageLayout {
     bool operator==(const TConfigPageLayout&) const = default;
 };
 
-class TPageLayOut;
-// The page values between the parameters and a print layout (the printer goes by name and is
-// left to the caller).
-void ConfigPageToLayout(const TConfigPageLayout& p, TPageLayOut& l);
-void LayoutToConfigPage(const TPageLayOut& l, TConfigPageLayout& p);
-
 // The plot layout: a page layout and the plotting values.
 struct TConfigPictureLayout {
     TConfigPageLayout Page;
@@ -84,6 +78,16 @@ struct TConfigLayout {
     bool operator==(const TConfigLayout&) const = default;
 };
 
+// How the layout section stores its page and plot layouts: as the print layouts' records, whose
+// reading and writing the printing module installs at start-up (InstallConfigLayoutRecords).
+struct TConfigLayoutRecords {
+    std::function<void(TObjectStream16&, TConfigPageLayout&)> ReadPage;
+    std::function<void(TObjectStream16&, const TConfigPageLayout&)> WritePage;
+    std::function<void(TObjectStream16&, TConfigPictureLayout&)> ReadPicture;
+    std::function<void(TObjectStream16&, const TConfigPictureLayout&)> WritePicture;
+};
+TConfigLayoutRecords& ConfigLayoutRecords();
+
 class TConfig {
 public:
     TConfig();
@@ -102,7 +106,8 @@ public:
     // Every value back to its default, the engine's catch distance with them.
     void SetDefaults();
 
-    // The layout section: defaults first, then the record; stream errors reach the caller.
+    // The layout section: defaults first, then the record; stream errors reach the caller, and
+    // EInvalidOperation before anything changes while the layout records are not installed.
     void ReadLayout(TObjectStream16& s);
     void WriteLayout(TObjectStream16& s) const;
 
