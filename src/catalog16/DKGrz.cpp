@@ -1,6 +1,8 @@
 #include "catalog16/DKGrz.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/FGlyphs.h"
 #include "foundation/Errors16.h"
@@ -399,6 +401,24 @@ double TDKGrz::GetHeatOutput(int, int row, double supply, double room, double ma
         const double base = 1 + beta * A2 * kept(dt, A2) * Power(massFlow, e - 1);
         return CheckFloat(most * (1 - Power(base, CheckedDiv(-1, A2))));
     });
+}
+
+// A radiator asks again at the inputs of its last ask in most passes: its own last answer serves
+// then, and the shared table keeps room for the outputs not yet kept (a large network's radiators
+// outnumber its slots).
+double TDKGrz::KeptHeatOutput(TKeptHeatOutput& kept, int connection, int row, double supply, double room,
+                              double massFlow, double factor) const
+{
+    if (supply <= room) return 0;
+    const TGrzSizeRow& size = RowAt(row);
+    // The key of the shared table, in its order.
+    const std::array<double, 12> key{massFlow, supply, room, SizeBase + SizePerElement * size.Count, factor,
+                                     size.OutputFactor, CalcSpecificHeat, A0, A1, A2, A3, A4};
+    if (kept.Used && std::memcmp(kept.Key.data(), key.data(), sizeof key) == 0) return kept.Value;
+    kept.Value = GetHeatOutput(connection, row, supply, room, massFlow, factor);
+    kept.Key = key;
+    kept.Used = true;
+    return kept.Value;
 }
 
 double TDKGrz::RoundedOutput(int row, double supply, double room, double massFlow, double factor) const

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog16/Kat0.h"
+#include "catalog16/KeptHeatOutput.h"
 #include "foundation/EmptyValues.h"
 
 class TBitmap;
@@ -73,6 +74,13 @@ public:
     virtual double GetRadiatorKv(int valveSize, int row, int connection) const;
     virtual double GetHeatOutput(int connection, int row, double supply, double room, double massFlow,
                                  double factor) const;
+    // The same for a radiator that keeps its last answer: unchanged inputs give the kept answer
+    // without a look-up.
+    virtual double KeptHeatOutput(TKeptHeatOutput& kept, int connection, int row, double supply, double room,
+                                  double massFlow, double factor) const
+    {
+        return GetHeatOutput(connection, row, supply, room, massFlow, factor);
+    }
     virtual void GetQuantities(int row, double count, double& capacity, double& amount, double& third) const;
     virtual TGrzTsz* GetSeries() const { return nullptr; }
     virtual void SetSeries(TGrzTsz*) {}
@@ -125,6 +133,8 @@ public:
     double GetRadiatorKv(int valveSize, int row, int connection) const override;
     double GetHeatOutput(int connection, int row, double supply, double room, double massFlow,
                          double factor) const override;
+    double KeptHeatOutput(TKeptHeatOutput& kept, int connection, int row, double supply, double room,
+                          double massFlow, double factor) const override;
     void GetQuantities(int row, double count, double& capacity, double& amount, double& third) const override;
     TGrzTsz* GetSeries() const override { return Series; }
     void SetSeries(TGrzTsz* series) override { Series = series; }

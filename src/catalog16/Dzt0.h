@@ -121,6 +121,10 @@ public:
     virtual int NearestSize(int i) const { return i; }
     virtual int SelectedSize(int i) const { return i; }
     virtual double Kv(int size, double flow) { return 1000000.0; }
+    // True when Kv answers from the size asked and the run's Kv factor alone: not from the flow,
+    // nor from anything a run sets (presets, chosen sizes, minimum-loss Kv). A pipe's fitting list
+    // keeps such a Kv while the pipe's size stays.
+    virtual bool KvFollowsSize() const { return false; }
     virtual double PressureLoss(int size, double flow);
     virtual double PressureLossAtSetting(int size, double setting, double flow);
     virtual double PresetLoss(int size, double setting, double flow);

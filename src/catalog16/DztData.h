@@ -129,6 +129,7 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void ShowInfo() override {}
     double Kv(int size, double flow) override;
+    bool KvFollowsSize() const override { return true; }
     double SizeLimit(int size) const override { return KvRows().RowThird(size); }
     void CheckResult(int size, const TCheckContext& context, double flow) override;
     TDKDzt0* CreateData(bool always) override;
@@ -142,6 +143,7 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void ShowInfo() override {}
     double Kv(int size, double flow) override;
+    bool KvFollowsSize() const override { return true; }
     double SizeLimit(int size) const override { return KvRows().RowThird(size); }
     void CheckResult(int size, const TCheckContext& context, double flow) override;
     TDKDzt0* CreateData(bool always) override;

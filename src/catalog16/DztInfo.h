@@ -7,6 +7,21 @@
 #include "catalog16/Dzt0.h"
 #include "foundation/EmptyValues.h"
 
+class TDKRur;
+
+// The Kv an entry last gave for a fitting whose Kv follows from its size alone, with everything
+// the size and the Kv were worked out from: the pipe's series and row, the entry's size and the
+// run's Kv factor.
+struct TDztKeptKv {
+    const TDKDzt0* Item = nullptr;
+    const TDKRur* Series = nullptr;
+    uint8_t Row = 0;
+    int16_t EntrySize = 0;
+    double Factor = 0;
+    int Size = 0;
+    double Kv = 0;
+};
+
 struct TDztInfoItem {
     // The fitting's data object: placement data (owned unless EntryFlags bit 4) or a catalog item.
     TDKDzt0* Item = nullptr;
@@ -19,6 +34,7 @@ struct TDztInfoItem {
     uint8_t Always = 0;
     int32_t ObjectNumber = -1;
     TObject* PlacedObject = nullptr;
+    TDztKeptKv KeptKv;
 
     void Init() { *this = TDztInfoItem(); }
     bool OwnsItem() const;

@@ -384,14 +384,16 @@ int TDzialka::PipeSizeCode() const
 
 int TDzialka::FittingSizeFor(const TDKDzt0& item) const
 {
+    // Asked for every fitting of every pipe in each pass: the series and the row's standard size
+    // are looked up once.
     const TDKRur* series = DzSeries(*this);
     if (!series || !series->IsRowIndex(DiameterIndex)) return NoSize;
-    if (!item.UsesStandardDns()) return PipeSizeCode();
-    const int size = item.StandardSizeFor(series->Row(DiameterIndex)->Dn);
-    if (size != NoSize || v16::StandardDnIndex(series->Row(DiameterIndex)->Dn) != NoSize) return size;
+    if (!item.UsesStandardDns()) return series->GetSizeCode(DiameterIndex);
+    const int standard = v16::StandardDnIndex(series->Row(DiameterIndex)->Dn);
+    if (standard != NoSize) return item.GetSizeMask() & (1u << standard) ? standard : NoSize;
     // A copper or plastic size (12, 18 ...) is no standard DN: its row's size code names the DN
     // it counts as.
-    const int code = PipeSizeCode();
+    const int code = series->GetSizeCode(DiameterIndex);
     return code >= 0 && code < 32 && (item.GetSizeMask() & (1u << code)) ? code : NoSize;
 }
 

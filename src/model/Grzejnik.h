@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog16/KeptHeatOutput.h"
 #include "model/Odbior.h"
 
 class TDKGrz0;
@@ -129,6 +130,8 @@ public:
     TDKGrz0* SavedCatItem = nullptr;
     uint16_t SizeRow = 0;
     double HeatOutput = 0;
+    // The catalog's last answer for this radiator: the passes ask it again at the same inputs.
+    TKeptHeatOutput KeptOutput;
     double ResultOutput = EmptyReal;
     double FlowChange = EmptyReal;
     uint8_t SizeFixed = 0;

@@ -345,7 +345,8 @@ double TGrzejnik::CalculateDesignOutput(double heat)
     if (!item) return HeatOutput;
     const double room = GrzCalcRoomTemperature(*this);
     if (SizeFixed) {
-        HeatOutput = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
+        HeatOutput =
+            item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
     } else {
         int row = SizeRow;
         uint8_t status = 0;
@@ -363,7 +364,8 @@ double TGrzejnik::CalculateActualOutput(double heat)
     if (!item) return HeatOutput;
     const double room = GrzCalcRoomTemperature(*this);
     const double remembered = Flow;
-    const double q0 = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
+    const double q0 =
+        item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
     uint8_t status = 0;
     double flow = Flow;
     item->FlowForOutput(SizeRow, HeatOutput, InletTemperature(), room, heat, OutputFactor, status, flow);
@@ -373,7 +375,8 @@ double TGrzejnik::CalculateActualOutput(double heat)
     // results record).
     FlowChange = Flow != 0 ? (Flow - remembered) / Flow : 0;
     Flow = BaseFlow / (CalcIterationCounter + 1);
-    HeatOutput = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
+    HeatOutput =
+        item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
     if (HeatOutput != 0) {
         const double change = std::fabs(HeatOutput - q0) / HeatOutput;
         if (change > CalcLargestChange) CalcLargestChange = change;
@@ -385,8 +388,8 @@ double TGrzejnik::ActualEmittedHeat()
 {
     TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
     if (item && !item->IsSeries())
-        HeatOutput = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), GrzCalcRoomTemperature(*this),
-                                         Flow, OutputFactor);
+        HeatOutput = item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, InletTemperature(),
+                                          GrzCalcRoomTemperature(*this), Flow, OutputFactor);
     return HeatOutput;
 }
 

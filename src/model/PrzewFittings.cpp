@@ -2,6 +2,7 @@
 // checking them, and the values derived from the list; angles between pipes and the branch and
 // bend code tables.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -81,16 +82,28 @@ const TDKRur* FitSeries(uint8_t series) { return DaneKat && series < 37 ? DaneKa
 constexpr int FitMsgFirstBend = 56086, FitMsgFirstBranch = 56088;
 constexpr size_t FitCodeChars = 4;
 
-// The Kv of one fitting entry of the pipe at the flow; size learns the size it was asked at.
+// The Kv of one fitting entry of the pipe at the flow; size learns the size it was asked at. The
+// run asks every pipe's fittings in each of its passes: a Kv that follows from the size alone is
+// kept in the entry and given again while nothing it was worked out from changed.
 inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double flow)
 {
+    TDKDzt0* item = entry.Item;
+    const TDKRur* series = DaneKat ? DaneKat->SlotSeries(pipe.SeriesIndex) : nullptr;
+    TDztKeptKv& kept = entry.KeptKv;
+    if (kept.Item == item && kept.Series == series && kept.Row == pipe.DiameterIndex &&
+        kept.EntrySize == entry.EntrySize && std::bit_cast<uint64_t>(kept.Factor) == std::bit_cast<uint64_t>(KvFactor)) {
+        size = kept.Size;
+        return kept.Kv;
+    }
     if (entry.EntrySize == 255) {
-        size = pipe.FittingSizeFor(*entry.Item);
+        size = pipe.FittingSizeFor(*item);
     } else {
         size = entry.EntrySize;
-        if (entry.Item->IsPlacementData()) entry.Item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
+        if (item->IsPlacementData()) item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
     }
-    return entry.Item->Kv(size, flow);
+    const double kv = item->Kv(size, flow);
+    if (item->KvFollowsSize()) kept = {item, series, pipe.DiameterIndex, entry.EntrySize, KvFactor, size, kv};
+    return kv;
 }
 
 } // namespace
@@ -420,17 +433,22 @@ double TPrzewod::FittingsKv(double volumeFlow)
     }
     StateFlags &= ~(MarkReduction | MarkExpansion);
     if (Parent && Parent->DiameterIndex != DiameterIndex && !(StateFlags & MarkRegulator) && DaneKat) {
-        const double r1 = DaneKat->PipeLinkedValue(SeriesIndex, DiameterIndex);
-        const double r2 = DaneKat->PipeLinkedValue2(SeriesIndex, DiameterIndex);
         const bool parentSmaller = Parent->DiameterIndex < DiameterIndex;
         const bool supply = (StateFlags & 1) != 0;
         const bool expansion = supply == parentSmaller;
-        if (expansion && !(flags & 0x10) && r2 > 0) {
-            sum += 1.0 / (r2 * r2);
-            StateFlags |= MarkExpansion;
-        } else if (!expansion && !(flags & 8) && r1 > 0) {
-            sum += 1.0 / (r1 * r1);
-            StateFlags |= MarkReduction;
+        // Only the fitting of the change the pipe makes is looked up.
+        if (expansion && !(flags & 0x10)) {
+            const double r2 = DaneKat->PipeLinkedValue2(SeriesIndex, DiameterIndex);
+            if (r2 > 0) {
+                sum += 1.0 / (r2 * r2);
+                StateFlags |= MarkExpansion;
+            }
+        } else if (!expansion && !(flags & 8)) {
+            const double r1 = DaneKat->PipeLinkedValue(SeriesIndex, DiameterIndex);
+            if (r1 > 0) {
+                sum += 1.0 / (r1 * r1);
+                StateFlags |= MarkReduction;
+            }
         }
     }
     return sum > 0 ? 1.0 / std::sqrt(sum) : 1000000.0;

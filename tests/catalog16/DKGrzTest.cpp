@@ -139,12 +139,16 @@ TEST_F(Radiators, HeatOutputAskedAgainFollowsEverythingItDependsOn)
         CalcSpecificHeat = 4190;
         auto r = GrzTestRadiator({10});
         TAsk ask;
+        // A radiator's own kept answer follows the same inputs as the shared table.
+        TKeptHeatOutput kept;
         const double before = r->GetHeatOutput(0, 0, ask.Supply, ask.Room, ask.Flow, ask.Factor);
         EXPECT_EQ(before, r->GetHeatOutput(0, 0, ask.Supply, ask.Room, ask.Flow, ask.Factor)) << name;
+        EXPECT_EQ(before, r->KeptHeatOutput(kept, 0, 0, ask.Supply, ask.Room, ask.Flow, ask.Factor)) << name;
         change(*r, ask);
         const double after = r->GetHeatOutput(0, 0, ask.Supply, ask.Room, ask.Flow, ask.Factor);
         EXPECT_NE(after, before) << name;
         EXPECT_NEAR(after, formula(*r, ask), 1e-9 * after) << name;
+        EXPECT_EQ(r->KeptHeatOutput(kept, 0, 0, ask.Supply, ask.Room, ask.Flow, ask.Factor), after) << name;
     }
 }
 

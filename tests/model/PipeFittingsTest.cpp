@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "PipeCalcFixtures.h"
@@ -15,6 +16,7 @@
 #include "common/TestCatalogModule.h"
 #include "model/Zmiesz.h"
 #include "catalog16/DztOnePipe.h"
+#include "foundation/HeatCarrier.h"
 #include "model/NastDzt.h"
 #include "model/PrzewCalc.h"
 #include "platform/rtl/StrTables.h"
@@ -117,6 +119,72 @@ TEST_F(PipeFittings, EquivalentKvOfFittingsInSeries)
         EXPECT_NEAR(pipe->FittingsKv(1.0), c.Kv, 1e-9) << c.Symbols.size();
         project.Messages();
     }
+}
+
+// A fitting whose Kv the run sets (as presets do): it is asked again every time.
+class TSettableKvFitting : public TDKDzt {
+public:
+    uint16_t GetRegistrationCode() const override { return 9902; }
+    double Kv(int size, double flow) override { return Value + size + flow; }
+    double Value = 3;
+};
+
+// A catalog valve's Kv follows from the size alone and is kept in the list entry: asked again after
+// any of its inputs changed, the list gives what a fresh entry gives.
+TEST_F(PipeFittings, KeptKvOfASizedValveFollowsEverythingItDependsOn)
+{
+    std::vector<TKvTestRow> rows, otherRows;
+    for (int size = 0; size < 9; ++size) {
+        rows.push_back({size, 1.5 + size});
+        otherRows.push_back({size, 20.0 + size});
+    }
+    auto valve = KvTestValve(5, rows);
+    auto other = KvTestValve(5, otherRows);
+    auto wider = MakePipeSeries("MIEDZ", 3, {{25, 0.028, 0.025, 1.0}, {50, 0.054, 0.05, 1.2}});
+    project.Holder->SetSlotSeries(5, wider.get());
+    TSettableKvFitting settable;
+    const double savedFactor = KvFactor;
+    struct Case {
+        const char* What;
+        std::function<void(TPrzewod&)> Change;
+    } cases[] = {
+        {"nothing", [](TPrzewod&) {}},
+        {"the pipe's size", [](TPrzewod& p) { p.DiameterIndex = 3; }},
+        {"the pipe's series", [](TPrzewod& p) { p.SeriesIndex = 5; }},
+        {"the run's Kv factor", [](TPrzewod&) { KvFactor = 1.25; }},
+        {"the entry's fitting", [&](TPrzewod& p) { (*p.FittingList)[0].Item = other.get(); }},
+        {"the entry's own size", [](TPrzewod& p) { (*p.FittingList)[0].EntrySize = 4; }},
+        {"a fitting whose Kv the run sets", [&](TPrzewod&) { settable.Value = 40; }},
+    };
+    for (const Case& c : cases) {
+        KvFactor = 1.0;
+        settable.Value = 3;
+        auto pipe = MakeCalcPipe();
+        pipe->DiameterIndex = 1;
+        TDztInfoItem entry;
+        entry.Item = valve.get();
+        entry.Count = 2;
+        pipe->FittingList->Add(entry);
+        entry.Item = &settable;
+        entry.Count = 1;
+        pipe->FittingList->Add(entry);
+        pipe->FittingsKv(0.5);
+        c.Change(*pipe);
+        // What the entries give asked afresh, each once.
+        double sum = 0;
+        for (int i = 0; i < 2; ++i) {
+            const TDztInfoItem& e = (*pipe->FittingList)[i];
+            const int size = e.EntrySize == 255 ? pipe->FittingSizeFor(*e.Item) : e.EntrySize;
+            const double kv = e.Item->Kv(size, 0.5);
+            sum += e.Count / (kv * kv);
+        }
+        EXPECT_EQ(pipe->FittingsKv(0.5), 1 / std::sqrt(sum)) << c.What;
+        int size = -1;
+        SectionFittingValue(*pipe, 0, size, 0.5);
+        const TDztInfoItem& first = (*pipe->FittingList)[0];
+        EXPECT_EQ(size, first.EntrySize == 255 ? pipe->FittingSizeFor(*first.Item) : first.EntrySize) << c.What;
+    }
+    KvFactor = savedFactor;
 }
 
 TEST_F(PipeFittings, SizeChangeAddsTheReductionOrExpansionOnce)

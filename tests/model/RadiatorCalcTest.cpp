@@ -39,6 +39,11 @@ public:
     {
         return massFlow * 1000 * factor;
     }
+    double KeptHeatOutput(TKeptHeatOutput&, int connection, int row, double supply, double room, double massFlow,
+                          double factor) const override
+    {
+        return GetHeatOutput(connection, row, supply, room, massFlow, factor);
+    }
     void FlowForOutput(int, double& output, double, double, double required, double factor, uint8_t&,
                        double& massFlow) override
     {
