@@ -9,7 +9,7 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "datafw/PullDownActions.h"
 #include "drawing16/DrawWnd.h"

@@ -9,7 +9,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"
 #include "controls/CommandMessages.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "controls/Edit16.h"
-#include "controls/GDICtrls.h"
+#include "datafw/GDICtrls.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MessageIds.h"
 #include "foundation/Utils16.h"

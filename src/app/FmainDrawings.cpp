@@ -15,7 +15,7 @@
 #include "app/Fmainadd.h"
 #include "app/MainCommands.h"
 #include "calc/CalcCommand.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "controls/oxSplits.h"
 #include "controls/Pulldbtn16.h"
 #include "calc/ErrList16.h"

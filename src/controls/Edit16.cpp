@@ -7,7 +7,7 @@
 #include "catalog16/FPullKat.h"
 #include "catalog16/VarKat.h"
 #include "controls/CommandMessages.h"
-#include "controls/Edit.h"
+#include "datafw/Edit.h"
 #include "controls/Flibres.h"
 #include "controls/Basic16.h"
 #include "foundation/EmptyValues.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/Edit16.h"
-#include "controls/Pulldbtn.h"
+#include "datafw/Pulldbtn.h"
 #include "foundation/ScopeExit.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"

@@ -77,7 +77,7 @@ void RegisterWizStrData()
 
 #include <algorithm>
 
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 #include "controls/Pulldbtn16.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/BasgrobjLevels.h"

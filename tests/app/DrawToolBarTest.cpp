@@ -23,7 +23,7 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "datafw/LookUpList.h"
 #include "datafw/PullDownActions.h"

@@ -46,7 +46,7 @@
 #include "model/Wyniki.h"
 #include "model/PullDownSBtnRes.h"
 #include "common/TestUtil.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"

@@ -9,7 +9,7 @@
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
-#include "controls/GDICtrls.h"
+#include "datafw/GDICtrls.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ExtCtrls.h"

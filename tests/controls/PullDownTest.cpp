@@ -7,9 +7,9 @@
 
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
-#include "controls/PullDownForm.h"
-#include "controls/Pulldbtn.h"
 #include "controls/Pulldbtn16.h"
+#include "datafw/PullDownForm.h"
+#include "datafw/Pulldbtn.h"
 #include "foundation/Settings.h"
 
 namespace {

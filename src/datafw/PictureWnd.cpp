@@ -1,11 +1,11 @@
-#include "controls/PictureWnd.h"
+#include "datafw/PictureWnd.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "controls/BarMenus.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "foundation/PictureDrawing.h"
 #include "platform/gui/Graphics.h"
 

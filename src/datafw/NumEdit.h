@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/Edit.h"
+#include "datafw/Edit.h"
 
 class TJwCustomNumEdit0 : public TCustomJwEdit {
 public:

@@ -2,7 +2,7 @@
 // captions with mark-up, its row heights and the drop marks of a drag.
 #include <algorithm>
 
-#include "controls/JwcxTreeList.h"
+#include "datafw/JwcxTreeList.h"
 #include "datafw/LookUp.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/LinesItem.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A speed button that opens its pull-down on a long press, at once with QuickPullDown, or on a
 // double click; a quick click stays an ordinary click.
-#include "controls/Edit.h"
+#include "datafw/Edit.h"
 #include "platform/gui/Buttons.h"
 
 class TPullDownSBtn : public TSpeedButton {

@@ -1,4 +1,4 @@
-#include "controls/PullDownForm.h"
+#include "datafw/PullDownForm.h"
 
 #include "datafw/LookUpCtrls.h"
 #include "datafw/LookUpList.h"

@@ -1,4 +1,4 @@
-#include "controls/GDICtrls.h"
+#include "datafw/GDICtrls.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/JwcxTreeList.h"
+#include "datafw/JwcxTreeList.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/LinesItem.h"
 #include "foundation/MarkedText.h"

@@ -1,4 +1,4 @@
-#include "controls/JwTabsClassic.h"
+#include "datafw/JwTabsClassic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/JwTabs.h"
+#include "datafw/JwTabs.h"
 #include "platform/gui/Notebooks.h"
 
 using TJwTabPosition = TTabPosition; // tpTop or tpBottom

@@ -1,4 +1,4 @@
-#include "controls/JwTabs.h"
+#include "datafw/JwTabs.h"
 
 #include <algorithm>
 #include <cmath>

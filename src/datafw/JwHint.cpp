@@ -1,4 +1,4 @@
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "controls/JwdxBar.h"
+#include "datafw/JwdxBar.h"
 
 #include <cmath>
 #include <memory>
 
-#include "controls/PullDownForm.h"
 #include "datafw/LookUp.h"
+#include "datafw/PullDownForm.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/Settings.h"

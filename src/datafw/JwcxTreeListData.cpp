@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/JwcxTreeList.h"
+#include "datafw/JwcxTreeList.h"
 #include "foundation/LinesItem.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjCollection.h"

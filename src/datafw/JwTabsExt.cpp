@@ -1,4 +1,4 @@
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 
 #include <algorithm>
 #include <cmath>

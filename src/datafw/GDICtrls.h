@@ -5,7 +5,7 @@
 #include <string>
 
 #include "controls/JwControls.h"
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/FontList.h"
 

@@ -3,7 +3,7 @@
 // and a pair of arrow buttons at the right end scrolls them when they do not fit.
 #include <memory>
 
-#include "controls/JwTabs.h"
+#include "datafw/JwTabs.h"
 
 class TImageList;
 

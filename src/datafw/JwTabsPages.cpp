@@ -1,7 +1,7 @@
-#include "controls/JwTabsPages.h"
+#include "datafw/JwTabsPages.h"
 
-#include "controls/JwTabs.h"
 #include "controls/dxBarForm.h"
+#include "datafw/JwTabs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 #include "platform/rtl/SysUtils.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/Edit.h"
 #include "controls/EditTypes.h"
-#include "controls/JwHint.h"
+#include "datafw/Edit.h"
+#include "datafw/JwHint.h"
 #include "platform/gui/Bars.h"
 
 class TCustomLookUp;

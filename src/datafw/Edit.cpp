@@ -1,4 +1,4 @@
-#include "controls/Edit.h"
+#include "datafw/Edit.h"
 
 #include <climits>
 

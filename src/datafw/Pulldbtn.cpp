@@ -1,4 +1,4 @@
-#include "controls/Pulldbtn.h"
+#include "datafw/Pulldbtn.h"
 
 #include "foundation/ScopeExit.h"
 #include "foundation/Tools.h"

@@ -1,4 +1,4 @@
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "controls/JwcxTreeList.h"
+#include "datafw/JwcxTreeList.h"
 
 #include <algorithm>
 
