@@ -7,7 +7,6 @@
 #include "app/FDRozwin.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
-#include "catalog16/Katalog.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "controls/Pulldbtn16.h"
 #include "datafw/PullDownActions.h"
@@ -27,6 +26,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Katalog.h"
 
 namespace {
 

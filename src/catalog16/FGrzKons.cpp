@@ -6,7 +6,6 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/VarKat.h"
 #include "catalog16/Warstwa.h"
 #include "controls/Edit16.h"
 #include "controls/Flibres.h"
@@ -21,6 +20,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab16.h"
+#include "tables/VarKat.h"
 
 namespace {
 constexpr int GrzKonsMsgAskCancel = 50517;

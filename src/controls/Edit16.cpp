@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "catalog16/FPullKat.h"
-#include "catalog16/VarKat.h"
+#include "tables/FPullKat.h"
+#include "tables/VarKat.h"
 #include "controls/CommandMessages.h"
 #include "datafw/Edit.h"
 #include "controls/Flibres.h"

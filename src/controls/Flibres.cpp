@@ -1,6 +1,6 @@
 #include "controls/Flibres.h"
 
-#include "catalog16/VarKat.h"
+#include "tables/VarKat.h"
 #include "controls/CommandMessages.h"
 #include "controls/Edit16.h"
 #include "platform/gui/SvgGlyphs.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 #include "drawing16/Fgrapkat.h"
 #include "drawing16/GrKatDlg16.h"
 #include "drawing16/PictureKatItems.h"

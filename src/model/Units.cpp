@@ -2,7 +2,6 @@
 
 #include "catalog/DatProjectItem.h"
 #include "catalog16/FGrzKons.h"
-#include "catalog16/VarKat.h"
 #include "model/ArmAkces.h"
 #include "model/Armakce2.h"
 #include "model/Dane.h"
@@ -16,6 +15,7 @@
 #include "model/PullDownSBtnRes.h"
 #include "model/ReceiverUnits.h"
 #include "model/ZCObject.h"
+#include "tables/VarKat.h"
 
 void InitModelUnits()
 {

@@ -17,7 +17,7 @@
 #include "model/PullDownSBtnRes.h"
 #include "datafw/CatLookUp.h"
 #include "datafw/CustomCat.h"
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatFlatStations.h"

@@ -14,7 +14,6 @@
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FGrzKons.h"
-#include "catalog16/Katalog.h"
 #include "catalog16/PipeFixtures.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
@@ -28,6 +27,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Katalog.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/VarKat.h"
 #include "controls/CommandMessages.h"
 #include "controls/Edit16.h"
 #include "controls/EditTestUtil.h"
@@ -13,6 +12,7 @@
 #include "datafw/Edit.h"
 #include "platform/gui/Clipbrd.h"
 #include "tables/TabEdit16.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "catalog16/Kat0.h"
 #include "foundation/EmptyValues.h"
+#include "tables/Kat0.h"
 
 class TControl;
 class TWinControl;

@@ -1,4 +1,4 @@
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 
 #include <cmath>
 #include <set>

@@ -1,9 +1,9 @@
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 
 #include <cstring>
 
 #include "datafw/CustomCat.h"
-#include "catalog16/DKMenItemsDlg16.h"
+#include "tables/DKMenItemsDlg16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/IntSets.h"
 #include "foundation/MessageIds.h"

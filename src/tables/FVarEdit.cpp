@@ -1,12 +1,12 @@
-#include "catalog16/FVarEdit.h"
+#include "tables/FVarEdit.h"
 
-#include "catalog16/VarKat.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/Tab16.h"
+#include "tables/VarKat.h"
 
 namespace {
 

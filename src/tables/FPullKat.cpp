@@ -1,16 +1,16 @@
-#include "catalog16/FPullKat.h"
+#include "tables/FPullKat.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "catalog16/FPullList.h"
-#include "catalog16/Katalog.h"
-#include "catalog16/VarKat.h"
 #include "controls/Flibres.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/FPullList.h"
+#include "tables/Katalog.h"
+#include "tables/VarKat.h"
 
 namespace {
 

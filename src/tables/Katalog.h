@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "catalog16/Kat0.h"
 #include "foundation/Collections16.h"
+#include "tables/Kat0.h"
 
 class TDKMenItemsDlg16;
 class TIntSet;

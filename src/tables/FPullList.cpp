@@ -1,4 +1,4 @@
-#include "catalog16/FPullList.h"
+#include "tables/FPullList.h"
 
 #include <algorithm>
 

@@ -1,11 +1,10 @@
-#include "catalog16/VarKat.h"
+#include "tables/VarKat.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "catalog16/FVarEdit.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/MessageIds.h"
@@ -16,6 +15,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/FVarEdit.h"
 
 namespace {
 
