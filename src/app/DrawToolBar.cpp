@@ -10,7 +10,7 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "datafw/JwTabsExt.h"
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 #include "datafw/PullDownActions.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/FZoomPullDown.h"

@@ -8,7 +8,6 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "catalogs/DMCatPumpModules.h"
-#include "controls/Pulldbtn16.h"
 #include "datafw/PullDownActions.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
@@ -27,6 +26,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "tables/Katalog.h"
+#include "tables/Pulldbtn16.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "calc/ErrList16.h"
 #include "controls/CommandMessages.h"
 #include "datafw/JwTabsExt.h"
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"

@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "controls/Edit16.h"
 #include "datafw/GDICtrls.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MessageIds.h"
@@ -13,6 +12,7 @@
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "printing/Config.h"
+#include "tables/Edit16.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "calc/CalcCommand.h"
 #include "datafw/JwTabsExt.h"
 #include "controls/oxSplits.h"
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 #include "calc/ErrList16.h"
 #include "calc/FListaBledow.h"
 #include "drawing16/DrawUndo.h"

@@ -1,7 +1,7 @@
 #include "controls/Units.h"
 
 #include "controls/ApplProgress.h"
-#include "controls/Flibres.h"
+#include "tables/Flibres.h"
 #include "controls/JwCheckBox.h"
 #include "controls/JwClipboard.h"
 #include "datafw/JwcxTreeList.h"

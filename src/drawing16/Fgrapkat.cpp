@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tables/Kat0.h"
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GrKatDlg16.h"

@@ -78,7 +78,7 @@ void RegisterWizStrData()
 #include <algorithm>
 
 #include "datafw/NumEdit.h"
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/BasgrobjLevels.h"
 #include "drawing16/DrawWnd.h"

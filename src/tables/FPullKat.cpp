@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls/Flibres.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/FPullList.h"
+#include "tables/Flibres.h"
 #include "tables/Katalog.h"
 #include "tables/VarKat.h"
 

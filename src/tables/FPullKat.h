@@ -1,7 +1,7 @@
 #pragma once
 // The older pull-down catalog panel: flat buttons for the items of a pull-down list of catalog
 // items (or the project's variables), a "none" button and a button that edits the list.
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 
 class TPullDownKatalog;
 class TVarKat;

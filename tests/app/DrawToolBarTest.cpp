@@ -24,7 +24,7 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "datafw/JwTabsExt.h"
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 #include "datafw/LookUpList.h"
 #include "datafw/PullDownActions.h"
 #include "drawing16/DrawWnd.h"

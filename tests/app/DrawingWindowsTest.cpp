@@ -31,7 +31,7 @@
 #include "app/FDRozwin.h"
 #include "app/FPicPropEdit.h"
 #include "app/FormSteps.h"
-#include "controls/Edit16.h"
+#include "tables/Edit16.h"
 #include "app/FRRozwin.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"

@@ -16,7 +16,6 @@
 #include "catalog16/FGrzKons.h"
 #include "catalog16/PipeFixtures.h"
 #include "common/TestUtil.h"
-#include "controls/Edit16.h"
 #include "foundation/Boxes16.h"
 #include "foundation/ErrorItem16.h"
 #include "model/Dane.h"
@@ -27,6 +26,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Edit16.h"
 #include "tables/Katalog.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "app/FProgConfig.h"
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
-#include "controls/Edit16.h"
 #include "datafw/GDICtrls.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
@@ -20,6 +19,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"
 #include "printing/Config.h"
+#include "tables/Edit16.h"
 
 namespace {
 

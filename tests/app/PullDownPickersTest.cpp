@@ -28,7 +28,7 @@
 #include "model/HvVectPicture.h"
 #include "platform/gui/Metafile.h"
 #include "common/TestUtil.h"
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "platform/gui/Clipbrd.h"

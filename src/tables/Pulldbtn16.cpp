@@ -1,14 +1,14 @@
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 
 #include <algorithm>
 
-#include "controls/Edit16.h"
 #include "datafw/Pulldbtn.h"
 #include "foundation/ScopeExit.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Popups.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/Edit16.h"
 
 int32_t PullDownDelay16 = 200;
 

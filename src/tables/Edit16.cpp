@@ -1,4 +1,4 @@
-#include "controls/Edit16.h"
+#include "tables/Edit16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "tables/VarKat.h"
 #include "controls/CommandMessages.h"
 #include "datafw/Edit.h"
-#include "controls/Flibres.h"
+#include "tables/Flibres.h"
 #include "controls/Basic16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"

@@ -1,8 +1,8 @@
-#include "controls/Flibres.h"
+#include "tables/Flibres.h"
 
 #include "tables/VarKat.h"
 #include "controls/CommandMessages.h"
-#include "controls/Edit16.h"
+#include "tables/Edit16.h"
 #include "platform/gui/SvgGlyphs.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Clipbrd.h"
