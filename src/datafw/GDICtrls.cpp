@@ -312,7 +312,7 @@ void TFontLB::SetFontName(const std::string& Value)
     Choose(Value);
 }
 
-void TFontLB::SetFontDevice(TFontDevice Value)
+void TFontLB::SetFontDevice(TFontDialogDevice Value)
 {
     FFontDevice = Value;
     FillItems();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/JwControls.h"
+#include "datafw/LookUpKinds.h"
 #include "datafw/NumEdit.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/FontList.h"
@@ -90,15 +91,13 @@ private:
     bool FSetting = false;
 };
 
-enum TFontDevice { fdScreen, fdPrinter, fdBoth };
-
 class TFontLB : public TJwCustomListBox {
 public:
     explicit TFontLB(TComponent* AOwner);
     const std::string& GetFontName() const { return FFontName; }
     void SetFontName(const std::string& Value);
-    TFontDevice GetFontDevice() const { return FFontDevice; }
-    void SetFontDevice(TFontDevice Value);
+    TFontDialogDevice GetFontDevice() const { return FFontDevice; }
+    void SetFontDevice(TFontDialogDevice Value);
     TFontDialogOptions GetFontOptions() const { return FFontOptions; }
     void SetFontOptions(TFontDialogOptions Value);
     TControl* GetNameEdit() const { return FNameEdit; }
@@ -114,7 +113,7 @@ private:
     void FillItems();
     void Choose(const std::string& Name);
     std::string FFontName;
-    TFontDevice FFontDevice = fdScreen;
+    TFontDialogDevice FFontDevice = fdScreen;
     TFontDialogOptions FFontOptions = 0;
     TControl* FNameEdit = nullptr;
     TCustomMemo* FSampleMemo = nullptr;
