@@ -23,11 +23,11 @@
 #include "datafw/CustomCat.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/Katalog.h"
 #include "model/PictureKatItems.h"
 #include "model/Wizards.h"
+#include "tables/Katalog.h"
 #include "graph/DMGraph.h"
 #include "platform/rtl/Exceptions.h"
 

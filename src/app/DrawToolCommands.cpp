@@ -7,9 +7,7 @@
 #include "app/FDRozwin.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
-#include "catalog16/Katalog.h"
 #include "catalogs/DMCatPumpModules.h"
-#include "controls/Pulldbtn16.h"
 #include "datafw/PullDownActions.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
@@ -27,6 +25,8 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Katalog.h"
+#include "tables/Pulldbtn16.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/PullDownSBtnRes.h"
 #include "model/EquipmentData.h"
 #include "calc/ErrList16.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"

@@ -6,7 +6,6 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "app/MainCommands.h"
-#include "controls/Edit16.h"
 #include "controls/GDICtrls16.h"
 #include "controls/Rulers.h"
 #include "drawing16/Config.h"
@@ -21,6 +20,7 @@
 #include "model/Wyniki.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Edit16.h"
 
 namespace {
 

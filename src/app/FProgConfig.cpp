@@ -3,9 +3,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "controls/Edit16.h"
-#include "controls/GDICtrls.h"
 #include "drawing16/Config.h"
+#include "datafw/GDICtrls.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MessageIds.h"
 #include "foundation/Utils16.h"
@@ -13,6 +12,7 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Edit16.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "catalog16/DKGrzPodl.h"
-#include "catalog16/Katalog.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MessageIds.h"
@@ -14,6 +13,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Katalog.h"
 
 namespace {
 

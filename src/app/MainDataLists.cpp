@@ -9,9 +9,7 @@
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FKatalog16.h"
-#include "catalog16/FPullKat.h"
 #include "catalog16/FResource.h"
-#include "catalog16/Katalog.h"
 #include "drawing16/BasgrobjText.h"
 #include "drawing16/Layer16.h"
 #include "foundation/IntSets.h"
@@ -27,6 +25,8 @@
 #include "model/Zmiesz.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/FPullKat.h"
+#include "tables/Katalog.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
 

@@ -4,7 +4,7 @@
 
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/FPullKat.h"
+#include "tables/FPullKat.h"
 #include "drawing16/BasgrobjText.h"
 #include "drawing16/GraphObject16.h"
 #include "drawing16/Layer16.h"

@@ -20,7 +20,7 @@
 #include "calc/Obieg.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/Dzt0.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "drawing16/Layer16.h"
 #include "model/ArmAkces.h"
 #include "model/Armakce2.h"

@@ -13,7 +13,7 @@
 #include "autoupdate/DMAutoUpdate.h"
 #include "app/UpdateCommands.h"
 #include "catalog16/FResource.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "catalog/FCatBrowser.h"
 #include "catalog/FCatManager.h"
 #include "catalog/FCatTreePopUp.h"

@@ -28,9 +28,9 @@
 #include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"
-#include "catalog16/FPullKat.h"
+#include "tables/FPullKat.h"
 #include "catalog16/FResource.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "catalog16/PipeChooser.h"
 #include "catalog16/Units.h"
 #include "catalogs/CatCubicSplines.h"
@@ -65,9 +65,7 @@
 #include "model/DMResAddMatItems.h"
 #include "model/DMResEquipment.h"
 #include "results/ResultsUnit.h"
-#include "tables/FSortFormat.h"
-#include "tables/Tab16.h"
-#include "tables/TabViewFormat.h"
+#include "tables/Units.h"
 
 std::vector<std::string> StartUpSteps;
 
@@ -84,9 +82,7 @@ void InitUnitsOfProgram()
     InitMultInst();
     InitControlsUnits();
     InitDatafwUnits();
-    InitTab16Unit();
-    InitTabViewFormatUnit();
-    InitSortFormatUnit();
+    InitTablesUnits();
     InitCatalogUnits();
     InitCatalog16Units();
     InitCatInsulationsUnit();
@@ -268,8 +264,7 @@ void DoneProgramUnits()
     DoneDrawing16Units();
     DoneCatInsulationsUnit();
     DoneCatalogUnits();
-    DoneTabViewFormatUnit();
-    DoneTab16Unit();
+    DoneTablesUnits();
     DoneDatafwUnits();
     DoneControlsUnits();
     DoneMultInst();

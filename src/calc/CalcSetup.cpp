@@ -8,7 +8,7 @@
 #include "calc/CalcWalks.h"
 #include "calc/Obieg.h"
 #include "catalog16/DKGrzPodl.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/IntSets.h"

@@ -6,7 +6,7 @@
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
 #include "foundation/MsgBox.h"
-#include "controls/PictureWnd.h"
+#include "datafw/PictureWnd.h"
 #include "foundation/PictureDrawing.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"

@@ -8,7 +8,7 @@
 #include "catalog/DocItemsPane.h"
 #include "catalog/CatItemPages.h"
 #include "catalog/ItemChecks.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"

@@ -1,10 +1,10 @@
 #include "catalog/CatItemPages.h"
 
 #include "catalog/DMCatProducers.h"
-#include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
+#include "datafw/JwTabsExt.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Notebooks.h"

@@ -3,7 +3,7 @@
 // catalog; no picture for another kind of item, a blank symbol or no catalog.
 #include <string>
 
-#include "controls/PictureWnd.h"
+#include "datafw/PictureWnd.h"
 
 class TCustomCat;
 

@@ -10,7 +10,7 @@
 #include "datafw/CatDlg.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/IncSearch.h"
-#include "controls/JwcxTreeList.h"
+#include "datafw/JwcxTreeList.h"
 
 class TCustomCatTreeList;
 class TF_CustomCatForm;

@@ -12,7 +12,7 @@
 #include "datafw/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "catalog/CatPictureWnd.h"

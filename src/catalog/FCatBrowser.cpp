@@ -10,7 +10,7 @@
 #include "catalog/CatListBoxes.h"
 #include "catalog/CatSearchPanel.h"
 #include "catalog/FCat.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "foundation/Settings.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Buttons.h"

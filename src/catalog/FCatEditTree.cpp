@@ -11,7 +11,7 @@
 #include "catalog/CatListBoxes.h"
 #include "catalog/IncSearch.h"
 #include "controls/JwClipboard.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/LookUp.h"
 #include "foundation/Settings.h"
 #include "platform/gui/ActnList.h"

@@ -6,7 +6,7 @@
 #include "datafw/CatItems.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DocItemsPane.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"

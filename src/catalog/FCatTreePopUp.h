@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/PullDownForm.h"
+#include "datafw/PullDownForm.h"
 
 class TAction;
 class TBitBtn;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/Kat0.h"
 #include "catalog16/KeptHeatOutput.h"
 #include "foundation/EmptyValues.h"
+#include "tables/Kat0.h"
 
 class TBitmap;
 class TComponent;

@@ -9,7 +9,7 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/FGrzKons.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/VarKat.h"
+#include "tables/VarKat.h"
 #include "catalog16/Warstwa.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Lines16.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 
 class TComponent;
 class TDKRur;

@@ -3,7 +3,7 @@
 // texts.
 #include <string>
 
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 
 class TDKProd0 : public TSOKatItem {
 public:

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "catalog16/Dzt0.h"
-#include "catalog16/Katalog.h"
 #include "foundation/CachedCast.h"
 #include "foundation/Errors16.h"
 #include "foundation/ValueScope.h"
+#include "tables/Katalog.h"
 
 TDKRur* PipeBeingLinked = nullptr;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/Kat0.h"
 #include "catalog16/KeptHeatEmission.h"
 #include "foundation/HeatCarrier.h"
 #include "foundation/Utils16.h"
+#include "tables/Kat0.h"
 
 // Row indexes of a size table: no size (size 0) and not found.
 constexpr uint8_t PipeNoRow = 254;

@@ -3,10 +3,10 @@
 #include "catalog16/DKGrz.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/Dzt0.h"
-#include "catalog16/Katalog.h"
 #include "foundation/MsgBox16.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Katalog.h"
 
 TDaneKat* DaneKat = nullptr;
 

@@ -12,7 +12,7 @@
 #include "catalog16/KatMat.h"
 #include "catalog16/FResource.h"
 #include "catalog16/FRurSelDn.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "catalog16/PipeChooser.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MessageIds.h"

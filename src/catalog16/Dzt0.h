@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/Kat0.h"
 #include "foundation/EmptyValues.h"
+#include "tables/Kat0.h"
 
 class TBitmap;
 class TDKDzt0;

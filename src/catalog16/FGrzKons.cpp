@@ -6,10 +6,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/VarKat.h"
 #include "catalog16/Warstwa.h"
-#include "controls/Edit16.h"
-#include "controls/Flibres.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/MessageIds.h"
@@ -20,7 +17,10 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/Edit16.h"
+#include "tables/Flibres.h"
 #include "tables/Tab16.h"
+#include "tables/VarKat.h"
 
 namespace {
 constexpr int GrzKonsMsgAskCancel = 50517;

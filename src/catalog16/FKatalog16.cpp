@@ -1,13 +1,13 @@
 #include "catalog16/FKatalog16.h"
 
 #include "catalog16/FRurSelDn.h"
-#include "catalog16/Kat0.h"
 #include "catalog16/KatLists16.h"
 #include "catalog16/KatalogDlg16.h"
 #include "controls/NewControl.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Kat0.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "catalog16/DaneKat0.h"
 #include "catalog16/KatMat.h"
-#include "controls/Edit16.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Edits.h"
@@ -17,6 +16,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/Edit16.h"
 
 namespace {
 constexpr int MatWinHelp = 64001;

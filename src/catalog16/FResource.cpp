@@ -1,9 +1,9 @@
 #include "catalog16/FResource.h"
 
-#include "catalog16/DKMenItemsDlg16.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/Katalog.h"
 #include "catalog16/KatalogDlg16.h"
+#include "tables/DKMenItemsDlg16.h"
+#include "tables/Katalog.h"
 
 TFResource* FResource = nullptr;
 

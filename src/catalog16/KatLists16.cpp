@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/FGlyphs.h"
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 #include "foundation/IntSets.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 
 // The flags bit of the items the project writer stores with the project.
 constexpr uint32_t MatItemStoredFlag = 0x200;

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "catalog16/DKMenItemsDlg16.h"
 #include "catalog16/FDKMenItems.h"
-#include "catalog16/Kat0.h"
 #include "catalog16/KatLists16.h"
-#include "catalog16/Katalog.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/BitBtn.h"
@@ -19,6 +16,9 @@
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/DKMenItemsDlg16.h"
+#include "tables/Kat0.h"
+#include "tables/Katalog.h"
 
 namespace {
 std::string BlockFileName;

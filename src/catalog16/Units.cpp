@@ -9,10 +9,10 @@
 #include "catalog16/DztPressureRegulators.h"
 #include "catalog16/DztSeries.h"
 #include "catalog16/DztSets.h"
-#include "catalog16/Kat0.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/VarKat.h"
 #include "catalog16/Warstwa.h"
+#include "tables/Kat0.h"
+#include "tables/VarKat.h"
 
 void InitCatalog16Units()
 {

@@ -2,7 +2,6 @@
 
 #include "catalog16/DaneKat0.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/VarKat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/HvFileStream.h"
@@ -10,6 +9,7 @@
 #include "foundation/Utils16.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "datafw/CatItems.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/DMCatBCMat.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"

@@ -5,7 +5,7 @@
 #include "catalog/CatItemBlocks.h"
 #include "datafw/CatItems.h"
 #include "catalogs/CatDzt.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"

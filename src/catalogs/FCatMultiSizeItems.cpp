@@ -1,7 +1,7 @@
 #include "catalogs/FCatMultiSizeItems.h"
 
 #include "catalog/CatItemPages.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/DMCatDnConnData.h"

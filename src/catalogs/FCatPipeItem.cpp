@@ -7,7 +7,7 @@
 #include "datafw/CatItems.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"

@@ -9,7 +9,7 @@
 #include "catalog/DocItemsPane.h"
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/FCatDztItem.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"

@@ -8,7 +8,7 @@
 #include "catalogs/CatUFRadiators.h"
 #include "catalogs/DMCatUFRadiators.h"
 #include "catalogs/UFRadCalcPage.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"

@@ -6,7 +6,7 @@
 
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/Interpolation.h"
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/TextToValue.h"
 #include "platform/gui/Edits.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/PullDownForm.h"
+#include "datafw/PullDownForm.h"
 
 class TCatItem;
 class TLabel;

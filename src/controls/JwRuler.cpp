@@ -3,25 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "controls/RulerTicks.h"
 #include "controls/ScrollMath.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
 
-constexpr int MajorTick = 8, HalfTick = 5, MinorTick = 3;
 // Gap between a number and the base line (horizontal) or the ticks' edge (vertical).
 constexpr int NumberGapH = 5, NumberGapV = 4;
-
-// The major step of the tick units per pixel.
-int32_t StepFor(double x)
-{
-    if (x >= 0.25) return 100;
-    if (x >= 0.1) return 200;
-    if (x >= 0.05) return 500;
-    if (x >= 0.025) return 1000;
-    if (x >= 0.01) return 2000;
-    return 5000;
-}
 
 } // namespace
 
@@ -51,7 +40,7 @@ void TCustomJwRuler::Notification(TComponent* AComponent, TOperation Operation)
 void TCustomJwRuler::UpdateTicks()
 {
     const int32_t u = GetUnit();
-    FMajor = u * StepFor(u * FScale);
+    FMajor = u * RulerMajorStep(u * FScale);
     FHalf = static_cast<int32_t>(Round(FMajor / 2.0));
     FMinor = static_cast<int32_t>(Round(FMajor / 10.0));
 }
@@ -111,13 +100,11 @@ void TCustomJwRuler::PaintHorizontal()
     for (int64_t v = (static_cast<int64_t>(FPos) - FZeroPos) / FMinor * FMinor - FMinor; v < end; v += FMinor) {
         const int x = ClampToInt32((static_cast<double>(v) - FPos + FZeroPos) * FScale);
         if (static_cast<int64_t>(x) > static_cast<int64_t>(W) + FMajor) break;
-        int tick = MinorTick;
-        if (v % FMajor == 0) tick = MajorTick;
-        else if (v % FHalf == 0) tick = HalfTick;
+        const int tick = RulerTickLength(v, FMajor, FHalf);
         // The tick covers the base line's pixel and tick - 1 above it.
         c.MoveTo(x, H - tick);
         c.LineTo(x, H);
-        if (tick == MajorTick) {
+        if (tick == RulerMajorTick) {
             int64_t n = Round(static_cast<double>(v) / u / 100);
             if (Negate) n = -n;
             const std::string text = std::to_string(n);
@@ -143,14 +130,12 @@ void TCustomJwRuler::PaintVertical()
     c.Font->Assign(*Font);
     if (FMinor <= 0) return;
     const int32_t u = GetUnit();
-    const int numberEdge = edge + dir * (MajorTick + NumberGapV);
+    const int numberEdge = edge + dir * (RulerMajorTick + NumberGapV);
     const int64_t end = static_cast<int64_t>(FPos) + FRange;
     for (int64_t v = (static_cast<int64_t>(FPos) - FZeroPos) / FMinor * FMinor - FMinor; v < end; v += FMinor) {
         const int y = ClampToInt32((static_cast<double>(v) - FPos + FZeroPos) * FScale);
         if (static_cast<int64_t>(y) > static_cast<int64_t>(H) + FMajor) break;
-        int tick = MinorTick;
-        if (v % FMajor == 0) tick = MajorTick;
-        else if (v % FHalf == 0) tick = HalfTick;
+        const int tick = RulerTickLength(v, FMajor, FHalf);
         if (right) {
             c.MoveTo(W - tick, y);
             c.LineTo(W, y);
@@ -158,7 +143,7 @@ void TCustomJwRuler::PaintVertical()
             c.MoveTo(0, y);
             c.LineTo(tick, y);
         }
-        if (tick == MajorTick) {
+        if (tick == RulerMajorTick) {
             int64_t n = Round(static_cast<double>(v) / u / 100);
             if (Negate) n = -n;
             const std::string text = std::to_string(n);

@@ -3,24 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "controls/RulerTicks.h"
 #include "controls/ScrollMath.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
 
-constexpr int MajorTick = 8, HalfTick = 5, MinorTick = 3;
 // Farthest a cursor line is drawn from the ruler's start.
 constexpr int CursorLimit = 131068;
-
-int32_t MajorFor(double scale)
-{
-    if (scale >= 0.25) return 100;
-    if (scale >= 0.1) return 200;
-    if (scale >= 0.05) return 500;
-    if (scale >= 0.025) return 1000;
-    if (scale >= 0.01) return 2000;
-    return 5000;
-}
 
 } // namespace
 
@@ -33,7 +23,7 @@ TRuler16::TRuler16(TComponent* AOwner) : TWindow16(AOwner)
 
 void TRuler16::UpdateTicks()
 {
-    FMajor = MajorFor(FScale);
+    FMajor = RulerMajorStep(FScale);
     FHalf = static_cast<int32_t>(Round(FMajor / 2.0));
     FMinor = static_cast<int32_t>(Round(FMajor / 10.0));
 }
@@ -123,13 +113,11 @@ void TRuler16::PaintHorizontal(TCanvas& c)
     for (int64_t v = first;; v += FMinor) {
         const int x = ClampToInt32((static_cast<double>(v) - FPos + FZeroPos) * FScale);
         if (static_cast<int64_t>(x) > static_cast<int64_t>(W) + FMajor) break;
-        int tick = MinorTick;
-        if (v % FMajor == 0) tick = MajorTick;
-        else if (v % FHalf == 0) tick = HalfTick;
+        const int tick = RulerTickLength(v, FMajor, FHalf);
         // Down to the base line: the tick covers its pixel and tick - 1 above it.
         c.MoveTo(x, H - tick);
         c.LineTo(x, H);
-        if (tick == MajorTick) {
+        if (tick == RulerMajorTick) {
             const std::string text = std::to_string(Round(static_cast<double>(v) / 100));
             c.TextOut(x - c.TextWidth(text) / 2, numberTop, text);
         }
@@ -150,15 +138,13 @@ void TRuler16::PaintVertical(TCanvas& c)
     for (int64_t v = first;; v += FMinor) {
         const int y = ClampToInt32((static_cast<double>(v) - FPos + FZeroPos) * FScale);
         if (static_cast<int64_t>(y) > static_cast<int64_t>(H) + FMajor) break;
-        int tick = MinorTick;
-        if (v % FMajor == 0) tick = MajorTick;
-        else if (v % FHalf == 0) tick = HalfTick;
+        const int tick = RulerTickLength(v, FMajor, FHalf);
         c.MoveTo(W - tick, y);
         c.LineTo(W, y);
-        if (tick == MajorTick) {
+        if (tick == RulerMajorTick) {
             // The drawing's vertical axis points up.
             const std::string text = std::to_string(-Round(static_cast<double>(v) / 100));
-            c.TextOut(W - 1 - MajorTick - 4 - c.TextWidth(text), y - eight, text);
+            c.TextOut(W - 1 - RulerMajorTick - 4 - c.TextWidth(text), y - eight, text);
         }
     }
 }

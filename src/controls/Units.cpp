@@ -1,13 +1,8 @@
 #include "controls/Units.h"
 
 #include "controls/ApplProgress.h"
-#include "controls/Flibres.h"
 #include "controls/JwCheckBox.h"
 #include "controls/JwClipboard.h"
-#include "controls/JwcxTreeList.h"
-#include "controls/JwHint.h"
-#include "controls/JwdxBar.h"
-#include "controls/Pulldbtn.h"
 #include "controls/dxBarForm.h"
 #include "foundation/MSUnicode.h"
 #include "platform/gui/Graphics.h"
@@ -31,23 +26,14 @@ void InitControlsUnits()
     ApplPosLine = new TApplPosLine();
     GaugePanel16 = new TGaugePanel16();
     GlobalShowHints = true;
-    InitJwHintUnit();
-    InitJwdxBarUnit();
     InitJwCheckBoxUnit();
-    InitFlibresUnit();
     InitJwClipboardUnit();
-    InitJwcxTreeListUnit();
 }
 
 void DoneControlsUnits()
 {
-    DoneJwcxTreeListUnit();
     DoneJwClipboardUnit();
-    DoneJwdxBarUnit();
-    DonePulldbtnUnit();
-    DoneFlibresUnit();
     DoneJwCheckBoxUnit();
-    DoneJwHintUnit();
     delete GaugePanel16;
     GaugePanel16 = nullptr;
     delete ApplPosLine;

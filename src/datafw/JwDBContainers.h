@@ -4,8 +4,8 @@
 // notebooks (visibility only).
 #include "controls/JwControls.h"
 #include "controls/JwShape.h"
-#include "controls/JwTabsPages.h"
 #include "datafw/JwDBCheck.h"
+#include "datafw/JwTabsPages.h"
 #include "platform/gui/BitBtn.h"
 
 // A container or button that follows its field: one refresh for value and state.

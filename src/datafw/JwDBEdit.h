@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "controls/NumEdit.h"
 #include "datafw/JwDB.h"
+#include "datafw/NumEdit.h"
 
 // The program-wide hint switch of the own controls (bound group boxes, bevels and images ask it).
 bool OwnHintsEnabled();

@@ -5,7 +5,7 @@
 #include "datafw/CustomCat.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "foundation/PictureDrawing.h"
 #include "platform/rtl/SysUtils.h"
 

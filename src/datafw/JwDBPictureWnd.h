@@ -2,7 +2,7 @@
 // A picture window that shows the catalog block picture named by a record field: by the field's
 // text, its hint or its component name.
 #include "datafw/JwDBCheck.h"
-#include "controls/PictureWnd.h"
+#include "datafw/PictureWnd.h"
 
 enum TPictureSymbolSource { pss_Text, pss_Hint, pss_Name };
 

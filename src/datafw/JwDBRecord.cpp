@@ -2,8 +2,8 @@
 // the comparison of objects by a field.
 #include <algorithm>
 
-#include "controls/JwcxTreeList.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwcxTreeList.h"
 #include "foundation/ErrorsWriter.h"
 #include "foundation/ItemNumbers.h"
 #include "foundation/MsgBox.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A tab set whose selected tab is the value of an integer or look-up field; its tabs can come
 // from the field's look-up (caption, hint, glyph or image, greyed when the item is disabled).
-#include "controls/JwTabsExt.h"
 #include "datafw/JwDBCheck.h"
+#include "datafw/JwTabsExt.h"
 
 class TJwDBTabSetExt : public TCustomJwTabSetExt, public TJwDBChoiceBinding, public IJwFieldControl {
 public:

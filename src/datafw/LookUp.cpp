@@ -5,7 +5,7 @@
 #include "datafw/CatItems.h"
 #include "datafw/CatLookUp.h"
 #include "datafw/CustomCat.h"
-#include "controls/JwdxBar.h"
+#include "datafw/JwdxBar.h"
 #include "datafw/LookUpCtrls.h"
 #include "datafw/LookUpGroup.h"
 #include "datafw/LookUpList.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/PullDownForm.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpList.h"
+#include "datafw/PullDownForm.h"
 #include "platform/gui/Popups.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/RtlMath.h"

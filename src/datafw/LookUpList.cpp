@@ -5,7 +5,7 @@
 
 #include "foundation/DMGlyphs.h"
 #include "controls/DMStyles.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "datafw/LookUpCtrls.h"
 #include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"

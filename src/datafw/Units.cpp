@@ -4,12 +4,19 @@
 #include "datafw/DMVisibilityFormat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBViewFormats.h"
+#include "datafw/JwHint.h"
+#include "datafw/JwcxTreeList.h"
+#include "datafw/JwdxBar.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpCtrls.h"
+#include "datafw/Pulldbtn.h"
 #include "foundation/LinesItem.h"
 
 void InitDatafwUnits()
 {
+    InitJwHintUnit();
+    InitJwdxBarUnit();
+    InitJwcxTreeListUnit();
     InitJwDBUnit();
     InitViewFormatUnit();
     InitDMVisibilityFormat();
@@ -28,4 +35,8 @@ void DoneDatafwUnits()
     DoneLookUpCtrlsUnit();
     DoneDMVisibilityFormat();
     DoneJwDBUnit();
+    DoneJwcxTreeListUnit();
+    DoneJwdxBarUnit();
+    DonePulldbtnUnit();
+    DoneJwHintUnit();
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 
 class TDrawWnd16;
 

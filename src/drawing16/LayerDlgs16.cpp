@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "controls/GDICtrls.h"
 #include "controls/GDICtrls16.h"
+#include "datafw/GDICtrls.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/Layer16.h"

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "controls/JwControls.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
-#include "controls/PictureWnd.h"
+#include "datafw/PictureWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImgList.h"

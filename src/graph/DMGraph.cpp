@@ -11,7 +11,7 @@
 
 #include "catalog/BlockItemHost.h"
 #include "datafw/CatItems.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "graph/BlockObjects.h"
 #include "graph/FCatBlockItem.h"
 #include "graph/GraphObject.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "controls/Pulldbtn.h"
+#include "datafw/Pulldbtn.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"

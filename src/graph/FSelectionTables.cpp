@@ -1,7 +1,7 @@
 #include "graph/FSelectionTables.h"
 
-#include "controls/JwTabs.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabs.h"
+#include "datafw/JwTabsExt.h"
 #include "graph/DMGraph.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/Tab.h"

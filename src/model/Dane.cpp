@@ -4,8 +4,6 @@
 #include <initializer_list>
 
 #include "catalog16/DaneKat.h"
-#include "catalog16/Katalog.h"
-#include "catalog16/VarKat.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphObject16.h"
 #include "drawing16/Layer16.h"
@@ -14,6 +12,8 @@
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
 #include "model/PullDownSBtnRes.h"
+#include "tables/Katalog.h"
+#include "tables/VarKat.h"
 
 TDane* ProjectDocument = nullptr;
 TDataTablesView* DataTablesWindow = nullptr;

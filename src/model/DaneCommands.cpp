@@ -4,7 +4,6 @@
 
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/Katalog.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
@@ -17,6 +16,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Katalog.h"
 
 namespace {
 constexpr int DaneCmdMsgReplaceConstruction = 54009;

@@ -6,8 +6,6 @@
 
 #include "catalog16/DaneKat0.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/Katalog.h"
-#include "catalog16/VarKat.h"
 #include "controls/ApplProgress.h"
 #include "drawing16/Config.h"
 #include "drawing16/GraphCon.h"
@@ -28,6 +26,8 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/RtlConsts.h"
+#include "tables/Katalog.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "foundation/HeatCarrier.h"
 #include "calc/Obieg.h"
 #include "catalog16/DaneKat0.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"

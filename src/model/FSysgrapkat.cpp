@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "catalog16/Kat0.h"
 #include "model/Fgrapkat.h"
 #include "model/GrKatDlg16.h"
 #include "model/PictureKatItems.h"
+#include "tables/Kat0.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/EmptyValues.h"
 #include "datafw/LookUp.h"

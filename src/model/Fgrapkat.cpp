@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalog16/Kat0.h"
-#include "controls/Pulldbtn16.h"
+#include "tables/Kat0.h"
+#include "tables/Pulldbtn16.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/DrawWnd.h"
 #include "model/GrKatDlg16.h"

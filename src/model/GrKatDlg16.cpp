@@ -1,11 +1,11 @@
 #include "model/GrKatDlg16.h"
 
-#include "catalog16/Kat0.h"
 #include "catalog16/KatalogDlg16.h"
 #include "model/Fgrapkat.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Kat0.h"
 
 namespace {
 std::unique_ptr<TGraphKatalogDlg16> GrKatDialogInstance;

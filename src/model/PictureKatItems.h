@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/Kat0.h"
 #include "drawing16/GraphObject16.h"
 #include "platform/gui/Types.h"
+#include "tables/Kat0.h"
 
 class TCanvas;
 class TLayer16;

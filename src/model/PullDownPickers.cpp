@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "foundation/FGlyphs.h"
-#include "catalog16/FPullList.h"
+#include "tables/FPullList.h"
 #include "drawing16/GrobjPicture.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/Pulldbtn16.h"
+#include "tables/Pulldbtn16.h"
 
 class TMouseDownSBtn16;
 

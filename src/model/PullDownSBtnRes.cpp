@@ -5,9 +5,9 @@
 
 #include "catalog16/DaneKat.h"
 #include "catalog16/FResource.h"
-#include "catalog16/Katalog.h"
 #include "foundation/IntSets.h"
 #include "platform/rtl/Exceptions.h"
+#include "tables/Katalog.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "controls/Flibres.h"
 #include "datafw/JwDB.h"
 #include "foundation/Tools.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
+#include "tables/Flibres.h"
 #include "tables/Tab16.h"
 #include "tables/TabRecord.h"
 

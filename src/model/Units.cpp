@@ -2,7 +2,6 @@
 
 #include "catalog/DatProjectItem.h"
 #include "catalog16/FGrzKons.h"
-#include "catalog16/VarKat.h"
 #include "model/ArmAkces.h"
 #include "model/Armakce2.h"
 #include "model/Dane.h"
@@ -21,6 +20,7 @@
 #include "model/WizStrData.h"
 #include "model/ZCObject.h"
 #include "printing/ConfigLayout.h"
+#include "tables/VarKat.h"
 
 void InitModelUnits()
 {

@@ -3,7 +3,6 @@
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/Katalog.h"
 #include "foundation/Errors16.h"
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
@@ -13,6 +12,7 @@
 #include "model/Wyniki.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Katalog.h"
 
 namespace {
 

@@ -77,8 +77,8 @@ void RegisterWizStrData()
 
 #include <algorithm>
 
-#include "controls/NumEdit.h"
-#include "controls/Pulldbtn16.h"
+#include "datafw/NumEdit.h"
+#include "tables/Pulldbtn16.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/BasgrobjLevels.h"
 #include "drawing16/DrawWnd.h"

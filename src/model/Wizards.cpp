@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "catalog16/Katalog.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/FSelGrp.h"
 #include "drawing16/FWizStr.h"
@@ -22,6 +21,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RtlMath.h"
+#include "tables/Katalog.h"
 
 TVizards* Vizards = nullptr;
 

@@ -9,7 +9,7 @@
 #include "catalog16/DaneKat0.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/DialogControls.h"
-#include "controls/JwTabsClassic.h"
+#include "datafw/JwTabsClassic.h"
 #include "datafw/JwDB.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"

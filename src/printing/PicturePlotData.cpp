@@ -21,7 +21,7 @@
 #include "graph/VectPicture.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
-#include "controls/JwTabsClassic.h"
+#include "datafw/JwTabsClassic.h"
 #include "platform/gui/Printers.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/DialogControls.h"
 #include "controls/PrintDialogs.h"
-#include "controls/JwTabsClassic.h"
+#include "datafw/JwTabsClassic.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUpKinds.h"
 #include "datafw/JwDBCheck.h"

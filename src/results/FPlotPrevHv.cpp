@@ -4,7 +4,7 @@
 
 #include "controls/DMPopupMenus.h"
 #include "calc/ShownResults.h"
-#include "controls/JwTabsClassic.h"
+#include "datafw/JwTabsClassic.h"
 #include "drawing16/VectPicture16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "catalog16/Kat0.h"
 #include "foundation/Utils16.h"
 #include "model/WPom.h"
+#include "tables/Kat0.h"
 
 int CompareResultItemNumbers(const TResultItemNumber& a, const TResultItemNumber& b)
 {

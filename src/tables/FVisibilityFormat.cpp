@@ -4,10 +4,10 @@
 #include <iterator>
 #include <vector>
 
-#include "controls/JwcxTreeList.h"
 #include "datafw/DMVisibilityFormat.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwcxTreeList.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/Settings.h"

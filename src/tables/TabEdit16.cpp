@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "catalog16/VarKat.h"
 #include "controls/Basic16.h"
 #include "controls/CommandMessages.h"
 #include "foundation/MsgBox16.h"
@@ -13,6 +12,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab16Undo.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/Fmain.h"
 #include "app/StartProgram.h"
 #include "app/Units.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "platform/gui/Forms.h"
 #include "foundation/EmptyValues.h"
 #include "common/TestUtil.h"

@@ -14,10 +14,8 @@
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FGrzKons.h"
-#include "catalog16/Katalog.h"
 #include "catalog16/PipeFixtures.h"
 #include "common/TestUtil.h"
-#include "controls/Edit16.h"
 #include "foundation/Boxes16.h"
 #include "foundation/ErrorItem16.h"
 #include "model/Dane.h"
@@ -28,6 +26,8 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Edit16.h"
+#include "tables/Katalog.h"
 
 namespace {
 

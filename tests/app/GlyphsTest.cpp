@@ -20,7 +20,7 @@
 #include "catalog/DMDocItem.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/Dzt0.h"
-#include "controls/Flibres.h"
+#include "tables/Flibres.h"
 #include "foundation/DrawRoutines.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Buttons.h"

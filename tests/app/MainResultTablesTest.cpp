@@ -12,7 +12,7 @@
 #include "datafw/CustomCat.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DztPreset.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "common/TestUtil.h"
 #include "common/TestValveItem.h"
 #include "controls/GroupBtn.h"

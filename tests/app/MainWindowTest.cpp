@@ -16,7 +16,7 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/FMaterialy.h"
 #include "common/TestUtil.h"
-#include "controls/Edit.h"
+#include "datafw/Edit.h"
 #include "drawing16/DrawWnd.h"
 #include "model/Wizards.h"
 #include "foundation/Internet.h"

@@ -13,7 +13,6 @@
 #include "app/FPicPropEdit.h"
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
-#include "controls/Edit16.h"
 #include "controls/GDICtrls16.h"
 #include "controls/Rulers.h"
 #include "drawing16/Config.h"
@@ -26,6 +25,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Edit16.h"
 
 namespace {
 

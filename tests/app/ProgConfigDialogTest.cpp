@@ -8,9 +8,8 @@
 #include "app/FProgConfig.h"
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
-#include "controls/Edit16.h"
-#include "controls/GDICtrls.h"
 #include "drawing16/Config.h"
+#include "datafw/GDICtrls.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ExtCtrls.h"
@@ -20,6 +19,7 @@
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/Edit16.h"
 
 namespace {
 

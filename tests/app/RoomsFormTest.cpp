@@ -10,7 +10,6 @@
 #include "app/FormSteps.h"
 #include "app/Fpom.h"
 #include "app/PanelClicks.h"
-#include "catalog16/FPullList.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
@@ -25,6 +24,7 @@
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"
+#include "tables/FPullList.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "catalog16/DaneKat.h"
-#include "catalog16/Katalog.h"
 #include "foundation/IntSets.h"
 #include "foundation/ObjStream.h"
 #include "foundation/StreamValues16.h"
 #include "model/PullDownSBtnRes.h"
 #include "platform/rtl/Exceptions.h"
+#include "tables/Katalog.h"
 
 namespace {
 

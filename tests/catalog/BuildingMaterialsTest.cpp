@@ -17,7 +17,7 @@
 #include "catalogs/DatBCMatLayer.h"
 #include "catalogs/FCatBCMatItem.h"
 #include "common/TestUtil.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"

@@ -14,7 +14,7 @@
 #include "catalog/CatSearchPanel.h"
 #include "catalog/FCatBrowser.h"
 #include "common/TestUtil.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/LookUp.h"
 #include "foundation/Settings.h"
 #include "platform/gui/BitBtn.h"

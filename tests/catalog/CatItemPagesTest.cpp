@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "catalog/CatItemPages.h"
-#include "controls/JwTabsExt.h"
 #include "datafw/JwDBEdit.h"
+#include "datafw/JwTabsExt.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Notebooks.h"

@@ -12,7 +12,7 @@
 #include "datafw/CustomCat.h"
 #include "catalog/FCat.h"
 #include "common/TestUtil.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "foundation/Settings.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Edits.h"

@@ -8,7 +8,7 @@
 #include "CatTestItems.h"
 #include "catalog/FCatSplitForm.h"
 #include "common/TestUtil.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "foundation/ErrorsWriter.h"
 #include "foundation/Settings.h"
 #include "platform/gui/ActnList.h"

@@ -20,7 +20,7 @@
 #include "catalog/IncSearch.h"
 #include "common/TestUtil.h"
 #include "controls/JwClipboard.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/LookUp.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"

@@ -16,7 +16,7 @@
 #include "catalog/FCat.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPipeItem.h"

@@ -8,7 +8,7 @@
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/FFlatStationA0_A6Calculator.h"
 #include "common/TestUtil.h"
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"

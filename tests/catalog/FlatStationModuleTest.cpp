@@ -21,7 +21,7 @@
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
 #include "datafw/LookUpList.h"
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBGroups.h"

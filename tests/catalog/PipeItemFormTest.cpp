@@ -17,7 +17,7 @@
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/FCatPipeItem.h"
 #include "common/TestUtil.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"

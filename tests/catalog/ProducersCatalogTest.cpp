@@ -15,7 +15,7 @@
 #include "catalog/FCatProducerItem.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBString.h"
 #include "foundation/FileVerInfo.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "catalog16/Kat0.h"
 #include "catalog16/KatalogDlg16.h"
 #include "common/TestUtil.h"
 #include "foundation/HvFileStream.h"
 #include "platform/gui/FileDialogs.h"
+#include "tables/Kat0.h"
 
 namespace {
 struct BlockDialogRunner {

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/DKMenItemsDlg16.h"
 #include "catalog16/FDKMenItems.h"
-#include "catalog16/Kat0.h"
 #include "catalog16/KatLists16.h"
 #include "catalog16/KatalogDlg16.h"
 #include "common/TestUtil.h"
@@ -20,6 +18,8 @@
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/DKMenItemsDlg16.h"
+#include "tables/Kat0.h"
 
 namespace {
 

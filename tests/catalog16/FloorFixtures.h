@@ -7,9 +7,9 @@
 #include "MaterialFixtures.h"
 #include "PipeFixtures.h"
 #include "catalog16/DKGrzPodl.h"
-#include "catalog16/Katalog.h"
 #include "catalog16/Warstwa.h"
 #include "foundation/Lines16.h"
+#include "tables/Katalog.h"
 
 // False when a file could not be written.
 inline bool WriteFloorCatalogFiles(const std::string& folder)

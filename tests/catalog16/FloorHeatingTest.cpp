@@ -12,7 +12,6 @@
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/VarKat.h"
 #include "catalog16/Warstwa.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
@@ -20,6 +19,7 @@
 #include "foundation/Errors16.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "datafw/CatItemKinds.h"
 #include "datafw/CustomCat.h"
 #include "catalog/DMCatProducers.h"
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 #include "common/TestUtil.h"
 
 namespace {

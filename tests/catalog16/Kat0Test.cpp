@@ -4,12 +4,12 @@
 #include <fstream>
 #include <vector>
 
-#include "catalog16/Kat0.h"
-#include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "platform/rtl/Files.h"
+#include "tables/Kat0.h"
+#include "tables/VarKat.h"
 
 namespace {
 

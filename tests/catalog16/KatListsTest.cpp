@@ -8,7 +8,7 @@
 #include "foundation/FGlyphs.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 #include "catalog16/KatLists16.h"
 #include "common/TestUtil.h"
 #include "foundation/IntSets.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "catalog16/DKMenItemsDlg16.h"
+#include "tables/DKMenItemsDlg16.h"
 #include "catalog16/DaneKat.h"
 #include "common/TestUtil.h"
 #include "foundation/FileRoutines.h"

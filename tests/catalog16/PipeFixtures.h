@@ -7,9 +7,9 @@
 
 #include "catalog16/DKRur.h"
 #include "catalog16/Dzt0.h"
-#include "catalog16/Katalog.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
+#include "tables/Katalog.h"
 
 // A fitting whose Kv is 10 plus its size index.
 class TPipeTestFitting : public TDKDzt {

@@ -10,18 +10,18 @@
 
 #include "PipeFixtures.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/FPullKat.h"
-#include "catalog16/FPullList.h"
-#include "catalog16/Katalog.h"
-#include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
-#include "controls/Edit16.h"
 #include "model/PullDownSBtnRes.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/StringList.h"
+#include "tables/Edit16.h"
+#include "tables/FPullKat.h"
+#include "tables/FPullList.h"
+#include "tables/Katalog.h"
+#include "tables/VarKat.h"
 
 namespace {
 

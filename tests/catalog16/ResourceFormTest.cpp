@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "catalog16/DKMenItemsDlg16.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FResource.h"
-#include "catalog16/Katalog.h"
 #include "catalog16/KatalogDlg16.h"
 #include "model/PullDownSBtnRes.h"
+#include "tables/DKMenItemsDlg16.h"
+#include "tables/Katalog.h"
 
 TEST(ResourceForm, CatalogDialogsCarryTheirSettings)
 {

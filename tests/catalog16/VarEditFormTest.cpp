@@ -3,16 +3,16 @@
 
 #include <functional>
 
-#include "catalog16/FVarEdit.h"
-#include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/FVarEdit.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
+#include "tables/VarKat.h"
 
 namespace {
 struct TVars : testing::Test {

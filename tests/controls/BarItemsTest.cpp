@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "controls/JwdxBar.h"
-#include "controls/PullDownForm.h"
+#include "datafw/JwdxBar.h"
 #include "datafw/LookUp.h"
+#include "datafw/PullDownForm.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"

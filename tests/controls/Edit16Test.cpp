@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
-#include "controls/Edit16.h"
 #include "controls/EditTestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Spin.h"
+#include "tables/Edit16.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "controls/Edit.h"
 #include "controls/EditTestUtil.h"
-#include "controls/NumEdit.h"
 #include "controls/dxBarForm.h"
+#include "datafw/Edit.h"
 #include "datafw/LookUp.h"
+#include "datafw/NumEdit.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"

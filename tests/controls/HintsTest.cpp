@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "common/TestUtil.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MarkedText.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "controls/JwTabsClassic.h"
-#include "controls/JwTabsExt.h"
-#include "controls/JwTabsPages.h"
+#include "datafw/JwTabsClassic.h"
+#include "datafw/JwTabsExt.h"
+#include "datafw/JwTabsPages.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"

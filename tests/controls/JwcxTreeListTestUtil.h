@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/JwcxTreeList.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"
+#include "datafw/JwcxTreeList.h"
 #include "datafw/LookUp.h"
 #include "foundation/LinesItem.h"
 #include "foundation/ObjCollection.h"

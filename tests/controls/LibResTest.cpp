@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/VarKat.h"
 #include "controls/CommandMessages.h"
-#include "controls/Edit.h"
-#include "controls/Edit16.h"
 #include "controls/EditTestUtil.h"
-#include "controls/Flibres.h"
+#include "datafw/Edit.h"
 #include "platform/gui/Clipbrd.h"
+#include "tables/Edit16.h"
+#include "tables/Flibres.h"
 #include "tables/TabEdit16.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "controls/DMPopupMenus.h"
-#include "controls/Edit.h"
 #include "controls/JwControls.h"
-#include "controls/NumEdit.h"
 #include "controls/dxBarForm.h"
+#include "datafw/Edit.h"
+#include "datafw/NumEdit.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Menus.h"
 

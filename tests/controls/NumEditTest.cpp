@@ -8,7 +8,7 @@
 
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 #include "foundation/EmptyValues.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controls/EditTestUtil.h"
-#include "controls/GDICtrls.h"
 #include "controls/GDICtrls16.h"
+#include "datafw/GDICtrls.h"
 #include "platform/rtl/StrTables.h"
 
 namespace {

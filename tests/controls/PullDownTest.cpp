@@ -7,10 +7,10 @@
 
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
-#include "controls/PullDownForm.h"
-#include "controls/Pulldbtn.h"
-#include "controls/Pulldbtn16.h"
+#include "datafw/PullDownForm.h"
+#include "datafw/Pulldbtn.h"
 #include "foundation/Settings.h"
+#include "tables/Pulldbtn16.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "controls/Basic.h"
 #include "controls/JwControls.h"
-#include "controls/Pulldbtn.h"
-#include "controls/Pulldbtn16.h"
+#include "datafw/Pulldbtn.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
+#include "tables/Pulldbtn16.h"
 
 namespace {
 

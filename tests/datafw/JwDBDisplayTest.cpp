@@ -6,7 +6,7 @@
 
 #include "JwTestFields.h"
 #include "datafw/CustomCat.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "controls/dxBarForm.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBContainers.h"

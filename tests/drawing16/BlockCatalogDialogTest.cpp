@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "common/TestUtil.h"
 #include "datafw/LookUpCombo.h"
 #include "drawing16/BasgrobjShapes.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/BasgrobjText.h"
 #include "drawing16/GraphCon.h"

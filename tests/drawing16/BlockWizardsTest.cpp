@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/FSelGrp.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "controls/GDICtrls.h"
 #include "controls/GDICtrls16.h"
+#include "datafw/GDICtrls.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerDlgs16.h"
 #include "drawing16/VectPicture16.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 #include "drawing16/BasgrobjLevels.h"
 #include "drawing16/FWizStr.h"
 #include "drawing16/GraphClipBoard16.h"

@@ -12,7 +12,7 @@
 #include "catalog/CatListBoxes.h"
 #include "graph/FCatBlockItem.h"
 #include "common/TestUtil.h"
-#include "controls/NumEdit.h"
+#include "datafw/NumEdit.h"
 #include "controls/oxSplits.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBEdit.h"

@@ -15,7 +15,7 @@
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/LookUpList.h"
-#include "controls/Edit.h"
+#include "datafw/Edit.h"
 #include "platform/rtl/SysUtils.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"

@@ -23,7 +23,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
-#include "controls/Pulldbtn.h"
+#include "datafw/Pulldbtn.h"
 #include "platform/gui/ExtCtrls.h"
 #include "foundation/ObjStream.h"
 

@@ -9,7 +9,7 @@
 #include "datafw/CatItems.h"
 #include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
-#include "controls/JwHint.h"
+#include "datafw/JwHint.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/LookUp.h"

@@ -28,7 +28,7 @@
 #include "graph/PictureUndo.h"
 #include "graph/TextObjects.h"
 #include "graph/VectPicture.h"
-#include "controls/JwTabsExt.h"
+#include "datafw/JwTabsExt.h"
 #include "datafw/JwDBCheck.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"

@@ -22,7 +22,7 @@
 #include "calc/CalcWalks.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DztInfo.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "model/ArmAkces.h"
 #include "model/Armakce2.h"
 #include "model/FlatStation.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalog16/DKGrzPodl.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "ProjectFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"

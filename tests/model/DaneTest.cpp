@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/Katalog.h"
-#include "catalog16/VarKat.h"
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "tables/Katalog.h"
+#include "tables/VarKat.h"
 
 namespace {
 

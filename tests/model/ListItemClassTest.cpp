@@ -11,11 +11,11 @@
 #include "calc/Obieg.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/VarKat.h"
 #include "catalog16/Warstwa.h"
 #include "foundation/Lines16.h"
 #include "foundation/ObjStream16.h"
 #include "model/HvVectPicture.h"
+#include "tables/VarKat.h"
 
 namespace {
 

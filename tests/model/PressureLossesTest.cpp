@@ -18,7 +18,6 @@
 #include "calc/CalcWalks.h"
 #include "calc/Obieg.h"
 #include "calc/PressureWalks.h"
-#include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
@@ -32,6 +31,7 @@
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
 #include "model/StrefaZmiesz.h"
+#include "tables/Katalog.h"
 
 namespace {
 

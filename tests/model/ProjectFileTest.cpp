@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "ProjectFixtures.h"
-#include "catalog16/Katalog.h"
-#include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Config.h"
@@ -23,6 +21,8 @@
 #include "model/HvVectPicture.h"
 #include "model/PullDownSBtnRes.h"
 #include "platform/rtl/Files.h"
+#include "tables/Katalog.h"
+#include "tables/VarKat.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "drawing16/Config.h"
 #include "model/PullDownSBtnRes.h"
 #include "model/EquipmentData.h"
-#include "catalog16/VarKat.h"
+#include "tables/VarKat.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"

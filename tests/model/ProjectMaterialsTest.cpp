@@ -12,7 +12,7 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/FloorFixtures.h"
 #include "catalog16/KatMat.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "catalog16/MaterialFixtures.h"
 #include "catalog16/Warstwa.h"
 #include "common/TestUtil.h"

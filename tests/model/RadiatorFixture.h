@@ -6,7 +6,7 @@
 
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "model/Grzejnik.h"

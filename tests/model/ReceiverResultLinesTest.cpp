@@ -13,7 +13,7 @@
 #include "catalog16/DKGrzPodl.h"
 #include "common/TestUtil.h"
 #include "catalog16/DKRur.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
@@ -19,6 +18,7 @@
 #include "model/Przew.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "tables/Katalog.h"
 
 namespace {
 

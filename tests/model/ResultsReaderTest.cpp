@@ -8,7 +8,6 @@
 
 #include "calc/Obieg.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
@@ -22,6 +21,7 @@
 #include "model/Wyniki.h"
 #include "platform/rtl/Files.h"
 #include "results/ResultPipes.h"
+#include "tables/Katalog.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "common/JoinedSections.h"
 #include "common/TestCatalogModule.h"
 #include "common/TestFlatStations.h"

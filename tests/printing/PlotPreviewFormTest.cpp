@@ -9,7 +9,7 @@
 #include "controls/DMPopupMenus.h"
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
-#include "controls/JwTabsClassic.h"
+#include "datafw/JwTabsClassic.h"
 #include "datafw/LookUp.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawToolState.h"

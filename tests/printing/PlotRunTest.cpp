@@ -12,7 +12,7 @@
 #include "app/FormSteps.h"
 #include "common/PdfProbe.h"
 #include "common/TestUtil.h"
-#include "controls/JwTabsClassic.h"
+#include "datafw/JwTabsClassic.h"
 #include "datafw/ViewFormat.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/Tools.h"

@@ -10,7 +10,7 @@
 #include "app/FormSteps.h"
 #include "controls/PrintDialogs.h"
 #include "common/TestUtil.h"
-#include "controls/JwcxTreeList.h"
+#include "datafw/JwcxTreeList.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"

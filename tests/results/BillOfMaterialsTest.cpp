@@ -12,7 +12,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Utils16.h"

@@ -19,7 +19,7 @@
 #include "common/PdfProbe.h"
 #include "common/TestUtil.h"
 #include "controls/GroupBtn16.h"
-#include "controls/JwTabsClassic.h"
+#include "datafw/JwTabsClassic.h"
 #include "datafw/ViewFormat.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"

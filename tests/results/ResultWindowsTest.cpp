@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "controls/Flibres.h"
 #include "controls/GroupBtn16.h"
 #include "drawing16/LayerDlgs16.h"
 #include "foundation/Tools.h"
@@ -22,6 +21,7 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "results/Fwlabel.h"
+#include "tables/Flibres.h"
 #include "tables/Tab16.h"
 #include "tables/TabRecord.h"
 

@@ -14,7 +14,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztPreset.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatDztHv.h"

@@ -10,7 +10,7 @@
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztPreset.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "catalogs/CatRadiators.h"
 #include "catalogs/DMCatRadiators.h"
 #include "foundation/EmptyValues.h"

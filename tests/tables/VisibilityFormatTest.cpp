@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "controls/JwcxTreeList.h"
+#include "datafw/JwcxTreeList.h"
 #include "datafw/DMVisibilityFormat.h"
 #include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"

@@ -7,7 +7,7 @@
 #include "StarterTables.h"
 #include "StarterWriters.h"
 #include "datafw/CustomCat.h"
-#include "catalog16/Katalog.h"
+#include "tables/Katalog.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/NRSplineInterpolation.h"
 #include "model/Wizards.h"

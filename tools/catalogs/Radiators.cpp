@@ -11,9 +11,9 @@
 #include "catalog16/DKGrz.h"
 #include "catalog16/DztFamilies.h"
 #include "catalog16/DztPreset.h"
-#include "catalog16/Katalog.h"
 #include "catalogs/CatRadiators.h"
 #include "foundation/EmptyValues.h"
+#include "tables/Katalog.h"
 
 namespace {
 

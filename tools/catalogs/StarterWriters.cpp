@@ -6,7 +6,7 @@
 #include "StarterTables.h"
 #include "datafw/CatItems.h"
 #include "datafw/CustomCat.h"
-#include "catalog16/Kat0.h"
+#include "tables/Kat0.h"
 #include "catalogs/CatDnConnData.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
