@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
@@ -10,14 +9,6 @@
 #include "platform/gui/Graphics.h"
 
 namespace {
-
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 void WriteFile(const std::string& name, const std::string& content)
 {
@@ -151,7 +142,7 @@ TEST(HvFileStreamTest, CreatingWritesTheBareSignatureOfTheChosenVersion)
         THvFileStream s(50578, fmCreate, ProjectFileTable16, name);
         EXPECT_EQ(s.CaptionId, 50578);
     }
-    EXPECT_EQ(ReadFile(name), "G_HV-DAT3.80");
+    EXPECT_EQ(ReadAll(name), "G_HV-DAT3.80");
 
     SetFileVersionIndex16(ErrorsFileTable16, 2);
     {
@@ -159,7 +150,7 @@ TEST(HvFileStreamTest, CreatingWritesTheBareSignatureOfTheChosenVersion)
         const uint8_t data[] = {1, 2};
         s.Write(data, 2);
     }
-    EXPECT_EQ(ReadFile(name), std::string("G_HV-ERR3.60\x01\x02", 14));
+    EXPECT_EQ(ReadAll(name), std::string("G_HV-ERR3.60\x01\x02", 14));
     SetFileVersionIndex16(ErrorsFileTable16, 0);
 
     ErrorsFileTable16.VersionIndex = 9;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/TestUtil.h"
 #include "foundation/MsgBox.h"
@@ -14,14 +12,6 @@
 #include "platform/rtl/CodePages.h"
 
 namespace {
-
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 // Silent mode with a fresh log for one test; the previous settings come back afterwards.
 class SilentLog : public testing::Test {
@@ -47,7 +37,7 @@ protected:
         SilentLogFileName = Saved.File;
         for (int i = 0; i < 6; ++i) MessageTitles[i] = SavedTitles[i];
     }
-    std::string LogText() const { return AnsiToUtf8(ReadFile(Log)); }
+    std::string LogText() const { return AnsiToUtf8(ReadAll(Log)); }
 
     struct { bool Mode, Enabled, Messages; std::string File; } Saved;
     std::string SavedTitles[6];
@@ -60,7 +50,7 @@ TEST_F(SilentLog, EachMessageIsOneLineInTheAnsiCodePage)
 {
     ShowError("Файл не найден");
     ShowErrorById(2616);
-    const std::string bytes = ReadFile(Log);
+    const std::string bytes = ReadAll(Log);
     EXPECT_EQ(bytes, Utf8ToAnsi("   V6311463!! Talden H.V. - Ошибка: Файл не найден\r\n"
                                 "   V6311463!! Talden H.V. - Ошибка: Поле не может остаться незаполненным.\r\n"));
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 #include "Boxes16.h"
@@ -12,14 +11,6 @@
 #include "platform/rtl/StringList.h"
 
 namespace {
-
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 void WriteFile(const std::string& name, const std::string& content)
 {
@@ -229,12 +220,12 @@ TEST(Utils16Test, ReplacingAFileKeepsTheOldOneUntilTheNewIsComplete)
     WriteFile(target, "old");
     WriteFile(source, "new");
     EXPECT_TRUE(ReplaceFile16(source, target));
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ReadAll(target), "new");
     EXPECT_FALSE(Exists(source));
 
     // The move fails (no such source): the target stays as it was, and the failure is shown.
     EXPECT_FALSE(ReplaceFile16(TempPath("missing.TMP"), target));
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ReadAll(target), "new");
     ASSERT_EQ(TBoxRecorder16::Shown().size(), 1u);
     EXPECT_NE(TBoxRecorder16::Shown()[0].Text.find("'" + target + "'"), std::string::npos);
 
@@ -244,7 +235,7 @@ TEST(Utils16Test, ReplacingAFileKeepsTheOldOneUntilTheNewIsComplete)
     ::chmod(target.c_str(), 0444);
     EXPECT_TRUE(IsFileReadOnly16(target));
     EXPECT_FALSE(ReplaceFile16(source, target));
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ReadAll(target), "new");
     EXPECT_EQ(TBoxRecorder16::Shown().size(), 1u);
     EXPECT_TRUE(CheckFileReadOnly(target));
     ::chmod(target.c_str(), 0644);
@@ -257,10 +248,10 @@ TEST(Utils16Test, BackupAndTemporaryNames)
     const std::string plan = TempPath("PLAN.GRD");
     WriteFile(plan, "v1");
     EXPECT_TRUE(MakeBackupFile(plan));
-    EXPECT_EQ(ReadFile(TempPath("PLAN.~GRD")), "v1");
+    EXPECT_EQ(ReadAll(TempPath("PLAN.~GRD")), "v1");
     WriteFile(plan, "v2");
     EXPECT_TRUE(MakeBackupFile(plan)) << "an older backup is replaced";
-    EXPECT_EQ(ReadFile(TempPath("PLAN.~GRD")), "v2");
+    EXPECT_EQ(ReadAll(TempPath("PLAN.~GRD")), "v2");
     EXPECT_FALSE(Exists(plan));
     const std::string bare = TempPath("NOTES");
     WriteFile(bare, "n");
