@@ -391,7 +391,7 @@ double TDKGrz::GetHeatOutput(int, int row, double supply, double room, double ma
     const auto kept = [](double base, double exponent) {
         return powers.Get({base, exponent}, [&] { return Power(base, exponent); });
     };
-    return outputs.Get({massFlow, supply, room, x, factor, size.OutputFactor, c, A0, A1, A2, A3, A4}, [&] {
+    return outputs.Get(OutputKey(size, supply, room, massFlow, factor), [&] {
         const double k = A0 * kept(x, A1);
         double beta = CheckedDiv(k, c * factor);
         if (size.OutputFactor != EmptyReal) beta *= size.OutputFactor;
@@ -410,15 +410,19 @@ double TDKGrz::KeptHeatOutput(TKeptHeatOutput& kept, int connection, int row, do
                               double massFlow, double factor) const
 {
     if (supply <= room) return 0;
-    const TGrzSizeRow& size = RowAt(row);
-    // The key of the shared table, in its order.
-    const std::array<double, 12> key{massFlow, supply, room, SizeBase + SizePerElement * size.Count, factor,
-                                     size.OutputFactor, CalcSpecificHeat, A0, A1, A2, A3, A4};
+    const std::array<double, 12> key = OutputKey(RowAt(row), supply, room, massFlow, factor);
     if (kept.Used && std::memcmp(kept.Key.data(), key.data(), sizeof key) == 0) return kept.Value;
     kept.Value = GetHeatOutput(connection, row, supply, room, massFlow, factor);
     kept.Key = key;
     kept.Used = true;
     return kept.Value;
+}
+
+std::array<double, 12> TDKGrz::OutputKey(const TGrzSizeRow& size, double supply, double room, double massFlow,
+                                         double factor) const
+{
+    return {massFlow, supply, room, SizeBase + SizePerElement * size.Count, factor, size.OutputFactor,
+            CalcSpecificHeat, A0, A1, A2, A3, A4};
 }
 
 double TDKGrz::RoundedOutput(int row, double supply, double room, double massFlow, double factor) const

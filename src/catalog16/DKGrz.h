@@ -3,6 +3,7 @@
 // output, flow and resistance model, and the radiator series that picks the member best suited
 // to a required output. Also the type texts of radiators and the kind texts of heat sources
 // and other receivers.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -179,6 +180,9 @@ private:
     void FixSizeTable();
     // The output of a row rounded to watts, as the size choice compares it.
     double RoundedOutput(int row, double supply, double room, double massFlow, double factor) const;
+    // Everything a row's output is worked out from: the key of the kept outputs.
+    std::array<double, 12> OutputKey(const TGrzSizeRow& size, double supply, double room, double massFlow,
+                                     double factor) const;
     bool FLinked = false;
 };
 
