@@ -22,6 +22,7 @@
 #include "calc/FListaBledow.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
+#include "datafw/JwTabsExt.h"
 #include "drawing16/Config.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"

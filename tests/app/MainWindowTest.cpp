@@ -38,6 +38,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Kat0.h"
 #include "tables/Tab.h"
 
 namespace {

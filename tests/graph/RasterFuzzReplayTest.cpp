@@ -12,6 +12,7 @@
 
 #include "../../fuzz/RasterHarness.h"
 #include "common/TestUtil.h"
+#include "datafw/CustomCat.h"
 #include "graph/DMGraph.h"
 #include "graph/PictureObject.h"
 

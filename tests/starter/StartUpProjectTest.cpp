@@ -8,6 +8,7 @@
 #include "foundation/Errors16.h"
 #include "catalog16/CatalogFolders.h"
 #include "catalog16/DKGrzPodl.h"
+#include "catalog16/DKRur.h"
 #include "catalog16/DKRur0.h"
 #include "catalog16/DaneKat.h"
 #include "foundation/EmptyValues.h"
