@@ -281,7 +281,7 @@ void TRIPImage::LoadFromFile(const std::string& Name)
 void TRIPImage::SaveToFile(const std::string& Name) const
 {
     const std::string_view bytes(reinterpret_cast<const char*>(FData->Data()), FData->Size());
-    if (const int error = WriteFileAtomic(Name, bytes, {Name + ".tmp~"}))
+    if (const int error = TryWriteFileAtomic(Name, bytes, {Name + ".tmp~"}))
         throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, error));
 }
 

@@ -45,11 +45,11 @@ struct AtomicFileTest : testing::Test {
 TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsTheOldOneAsBackupWhenAsked)
 {
     Put(Target, "old");
-    EXPECT_EQ(WriteFileAtomic(Target, "new"), 0);
+    EXPECT_EQ(TryWriteFileAtomic(Target, "new"), 0);
     EXPECT_EQ(Get(Target), "new");
     EXPECT_EQ(Names(), std::vector<std::string>{"data.xml"});
 
-    EXPECT_EQ(WriteFileAtomic(Target, "newer", {Dir + "/data.part", Dir + "/data.~xm"}), 0);
+    EXPECT_EQ(TryWriteFileAtomic(Target, "newer", {Dir + "/data.part", Dir + "/data.~xm"}), 0);
     EXPECT_EQ(Get(Target), "newer");
     EXPECT_EQ(Get(Dir + "/data.~xm"), "new");
     EXPECT_EQ(Names(), (std::vector<std::string>{"data.xml", "data.~xm"}));
@@ -57,7 +57,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsTheOldOneAsBackupWhenAsked)
     // No old file: nothing to back up.
     fs::remove(Dir + "/data.~xm");
     const std::string fresh = Dir + "/fresh.xml";
-    EXPECT_EQ(WriteFileAtomic(fresh, "first", {{}, Dir + "/fresh.~xm"}), 0);
+    EXPECT_EQ(TryWriteFileAtomic(fresh, "first", {{}, Dir + "/fresh.~xm"}), 0);
     EXPECT_EQ(Get(fresh), "first");
     EXPECT_FALSE(fs::exists(Dir + "/fresh.~xm"));
 }
@@ -80,7 +80,7 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileWhole)
         fs::remove_all(Dir);
         fs::create_directories(Dir);
         Put(Target, "old");
-        EXPECT_NE(WriteFileAtomic(Target, "new", {c.temp, c.backup, c.keepTemp}), 0);
+        EXPECT_NE(TryWriteFileAtomic(Target, "new", {c.temp, c.backup, c.keepTemp}), 0);
         EXPECT_EQ(Get(Target), "old");
         EXPECT_EQ(Names(), c.left);
     }

@@ -31,7 +31,7 @@ int TAtomicFile::Commit()
     return error.value() ? error.value() : EIO;
 }
 
-int WriteFileAtomic(const std::string& target, std::string_view bytes, TAtomicFileOptions options)
+int TryWriteFileAtomic(const std::string& target, std::string_view bytes, TAtomicFileOptions options)
 {
     TAtomicFile file(target, std::move(options));
     {

@@ -42,5 +42,6 @@ private:
     bool FDone = false;
 };
 
-// Writes bytes to the target through a TAtomicFile: 0, or the system's error number.
-int WriteFileAtomic(const std::string& target, std::string_view bytes, TAtomicFileOptions options = {});
+// Writes bytes to the target through a TAtomicFile: 0, or the system's error number (unlike
+// WriteFileAtomic of Files.h, which raises).
+int TryWriteFileAtomic(const std::string& target, std::string_view bytes, TAtomicFileOptions options = {});

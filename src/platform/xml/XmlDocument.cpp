@@ -219,6 +219,6 @@ void TXmlDocument::SaveToStream(TStream& stream) const
 
 void TXmlDocument::SaveToFile(const std::string& fileName) const
 {
-    if (const int error = WriteFileAtomic(fileName, SaveToString()))
+    if (const int error = TryWriteFileAtomic(fileName, SaveToString()))
         throw EXmlError(FileErrorText(SFWriteErrorEx, fileName, error));
 }
