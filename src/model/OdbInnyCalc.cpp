@@ -180,7 +180,7 @@ void TReceiverOverlapGrid::Lists(const TLayerGrid& grid, int32_t from, int64_t x
 {
     lists.clear();
     const auto take = [&lists, from](const int32_t* first, const int32_t* last) {
-        first = std::lower_bound(first, last, from);
+        if (first != last && *first < from) first = std::lower_bound(first, last, from);
         if (first != last) lists.push_back({first, last});
     };
     const auto takeCell = [&grid, &take](size_t cell) {
@@ -244,19 +244,60 @@ const TReceiverOverlapGrid::TLayerGrid* TReceiverOverlapGrid::GridOf(const TLaye
     return nullptr;
 }
 
-TGraphObject16* TReceiverOverlapGrid::FirstFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2,
-                                                int64_t y2, const std::function<bool(TGraphObject16&)>& test)
+TGraphObject16* TReceiverOverlapGrid::FirstPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2,
+                                                   int64_t y2, TTest test, const void* callable)
 {
+    const auto first = [&layer, test, callable](const int32_t* i, const int32_t* last) -> TGraphObject16* {
+        for (; i != last; ++i)
+            if (*i < layer.Count())
+                if (TGraphObject16* obj = layer.At(*i); obj && test(callable, *obj)) return obj;
+        return nullptr;
+    };
     const TReceiverOverlapGrid* owner = nullptr;
     if (const TLayerGrid* cells = GridOf(&layer, owner)) {
+        // A question within one cell (a point, the most asked) meets that cell's list and the few
+        // large boxes that reach it: the two are walked side by side in layer order, without
+        // gathering them first. A large box is never in a cell's list.
+        const int64_t cx = OdbGridCellOf(x1), cy = OdbGridCellOf(y1);
+        if (cx == OdbGridCellOf(x2) && cy == OdbGridCellOf(y2)) {
+            constexpr size_t most = 8;
+            int32_t large[most];
+            size_t met = 0;
+            bool many = false;
+            const auto& b = cells->LargeBoxes;
+            for (size_t i = cells->Large.empty() || cells->Large.front() >= from
+                                ? 0
+                                : static_cast<size_t>(std::lower_bound(cells->Large.begin(), cells->Large.end(), from) -
+                                                      cells->Large.begin());
+                 i < cells->Large.size(); ++i)
+                if (b[i][0] <= x2 && x1 <= b[i][2] && b[i][1] <= y2 && y1 <= b[i][3]) {
+                    if (met == most) {
+                        many = true;
+                        break;
+                    }
+                    large[met++] = cells->Large[i];
+                }
+            if (!many) {
+                const int32_t cell = cells->CellOf(OdbGridKey(cx, cy));
+                const int32_t* begin = nullptr;
+                const int32_t* end = nullptr;
+                if (cell >= 0) {
+                    begin = cells->Places.data() + cells->Starts[static_cast<size_t>(cell)];
+                    end = cells->Places.data() + cells->Starts[static_cast<size_t>(cell) + 1];
+                    if (begin != end && *begin < from) begin = std::lower_bound(begin, end, from);
+                }
+                if (met == 0) return first(begin, end);
+                for (size_t k = 0;;) {
+                    const bool fromCell = begin != end && (k == met || *begin < large[k]);
+                    if (!fromCell && k == met) return nullptr;
+                    const int32_t* place = fromCell ? begin++ : &large[k++];
+                    if (TGraphObject16* obj = first(place, place + 1)) return obj;
+                }
+            }
+        }
         // The rooms are taken while the test runs: a question the test itself asks gets its own.
         std::vector<TPlaces> lists = std::move(owner->FLists);
         Lists(*cells, from, x1, y1, x2, y2, lists);
-        const auto first = [&layer, &test](const int32_t* i, const int32_t* last) -> TGraphObject16* {
-            for (; i != last; ++i)
-                if (*i < layer.Count() && layer.At(*i) && test(*layer.At(*i))) return layer.At(*i);
-            return nullptr;
-        };
         TGraphObject16* found = nullptr;
         if (lists.size() == 1) {
             // One list is in layer order already.
@@ -272,14 +313,8 @@ TGraphObject16* TReceiverOverlapGrid::FirstFrom(TLayer16& layer, int32_t from, i
         return found;
     }
     for (int32_t i = std::max(from, 0); i < layer.Count(); ++i)
-        if (layer.At(i) && test(*layer.At(i))) return layer.At(i);
+        if (layer.At(i) && test(callable, *layer.At(i))) return layer.At(i);
     return nullptr;
-}
-
-bool TReceiverOverlapGrid::AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-                                   const std::function<bool(TGraphObject16&)>& test)
-{
-    return FirstFrom(layer, from, x1, y1, x2, y2, test) != nullptr;
 }
 
 bool TOdbInny::OverlapsAnyIn(TLayer16& layer, int32_t from)

@@ -389,7 +389,8 @@ TEST_F(OtherReceiverCalc, GridQuestionsTryPlacesAscendingOnceAndAnswerAsTheWalk)
     struct TCase {
         int32_t Field, Size, Count;
     };
-    const TCase cases[] = {{600, 120, 40}, {3000, 300, 120}, {20000, 900, 200}, {2000, 40000, 30}};
+    // The fourth mixes boxes in the cells with a few large ones, so that a point meets both.
+    const TCase cases[] = {{600, 120, 40}, {3000, 300, 120}, {20000, 900, 200}, {5000, 4000, 80}, {2000, 40000, 30}};
     std::mt19937 random(7);
     TLayer16* layer = picture->TypedLayer(hvlayer::OtherReceivers);
     using TBox = std::array<int64_t, 4>;
