@@ -81,8 +81,9 @@ bool TOdbInny::OverlapsReceiver(TGraphObject16& other)
 
 namespace {
 
-// Cells of the overlap grid, in drawing units.
-constexpr int64_t OdbGridCell = 256;
+// Cells of the overlap grid are 2^8 = 256 drawing units wide: the cell of a place is a shift
+// (rounding down, below the origin too).
+constexpr int OdbGridCellBits = 8;
 // A box over more cells than this is kept apart.
 constexpr int64_t OdbGridMaxCells = 64;
 // How far beyond its box another object can still overlap a receiver (connection marks count
@@ -93,7 +94,7 @@ const TReceiverOverlapGrid* OdbCurrentGrid = nullptr;
 
 int64_t OdbGridKey(int64_t cx, int64_t cy) { return cx * 0x100000000LL + cy; }
 
-int64_t OdbGridCellOf(int64_t v) { return v >= 0 ? v / OdbGridCell : -((-v + OdbGridCell - 1) / OdbGridCell); }
+int64_t OdbGridCellOf(int64_t v) { return v >> OdbGridCellBits; }
 
 // A box over at most this many cells looks each of them up by its key; a larger one searches the
 // keys column by column.
