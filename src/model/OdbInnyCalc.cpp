@@ -1,6 +1,7 @@
 // The other heat receiver in a calculation run: a fixed heat and a fixed resistance; its flow or
 // its cooling follows from the other.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -109,12 +110,21 @@ size_t OdbGridSlot(int64_t key, size_t mask)
 
 TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers) : FPrevious(OdbCurrentGrid)
 {
+    // The cells each object's box covers, in layer order.
+    struct TCover {
+        int32_t Place;
+        int64_t X1, Y1, X2, Y2;
+    };
+    std::vector<TCover> covers;
     std::vector<std::pair<int64_t, int32_t>> cells;
+    std::vector<int32_t> counts;
     for (TLayer16* layer : layers) {
         if (!layer) continue;
         TLayerGrid& grid = FLayers.emplace_back();
         grid.Layer = layer;
-        cells.clear();
+        covers.clear();
+        size_t entries = 0;
+        int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
         for (int32_t i = 0; i < layer->Count(); ++i) {
             TGraphObject16* obj = layer->At(i);
             if (!obj) continue;
@@ -125,24 +135,57 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
             const int64_t x2 = OdbGridCellOf(std::max<int64_t>(obj->X, obj->X + dx));
             const int64_t y1 = OdbGridCellOf(std::min<int64_t>(obj->Y, obj->Y + dy));
             const int64_t y2 = OdbGridCellOf(std::max<int64_t>(obj->Y, obj->Y + dy));
-            if ((x2 - x1 + 1) * (y2 - y1 + 1) > OdbGridMaxCells) {
+            const int64_t area = (x2 - x1 + 1) * (y2 - y1 + 1);
+            if (area > OdbGridMaxCells) {
                 grid.Large.push_back(i);
                 grid.LargeBoxes.push_back({std::min<int64_t>(obj->X, obj->X + dx), std::min<int64_t>(obj->Y, obj->Y + dy),
                                            std::max<int64_t>(obj->X, obj->X + dx), std::max<int64_t>(obj->Y, obj->Y + dy)});
                 continue;
             }
-            for (int64_t cx = x1; cx <= x2; ++cx)
-                for (int64_t cy = y1; cy <= y2; ++cy) cells.emplace_back(OdbGridKey(cx, cy), i);
+            covers.push_back({i, x1, y1, x2, y2});
+            entries += static_cast<size_t>(area);
+            left = std::min(left, x1), top = std::min(top, y1), right = std::max(right, x2), bottom = std::max(bottom, y2);
         }
-        // By cell, and within a cell by place.
-        std::sort(cells.begin(), cells.end());
-        grid.Places.reserve(cells.size());
-        for (const auto& [key, place] : cells) {
-            if (grid.Keys.empty() || grid.Keys.back() != key) {
-                grid.Keys.push_back(key);
-                grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
+        const int64_t columns = right - left + 1, rows = bottom - top + 1;
+        if (!covers.empty() && columns * rows <= 4 * static_cast<int64_t>(entries) + 1024) {
+            // The boxes lie close together: the cells of their field are counted, and the places
+            // handed out in layer order, each cell's ascending; the field's cells by column, each
+            // column by row, are the keys ascending.
+            const auto at = [left, top, rows](int64_t cx, int64_t cy) { return static_cast<size_t>((cx - left) * rows + (cy - top)); };
+            counts.assign(static_cast<size_t>(columns * rows), 0);
+            for (const TCover& c : covers)
+                for (int64_t cx = c.X1; cx <= c.X2; ++cx)
+                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) ++counts[at(cx, cy)];
+            int32_t start = 0;
+            for (int64_t cx = left; cx <= right; ++cx)
+                for (int64_t cy = top; cy <= bottom; ++cy)
+                    if (int32_t& n = counts[at(cx, cy)]; n > 0) {
+                        grid.Keys.push_back(OdbGridKey(cx, cy));
+                        grid.Starts.push_back(start);
+                        // The count becomes the cell's next free position.
+                        std::swap(n, start);
+                        start += n;
+                    }
+            grid.Places.resize(entries);
+            for (const TCover& c : covers)
+                for (int64_t cx = c.X1; cx <= c.X2; ++cx)
+                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) grid.Places[static_cast<size_t>(counts[at(cx, cy)]++)] = c.Place;
+        } else {
+            // Far apart: by cell, and within a cell by place.
+            cells.clear();
+            cells.reserve(entries);
+            for (const TCover& c : covers)
+                for (int64_t cx = c.X1; cx <= c.X2; ++cx)
+                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) cells.emplace_back(OdbGridKey(cx, cy), c.Place);
+            std::sort(cells.begin(), cells.end());
+            grid.Places.reserve(cells.size());
+            for (const auto& [key, place] : cells) {
+                if (grid.Keys.empty() || grid.Keys.back() != key) {
+                    grid.Keys.push_back(key);
+                    grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
+                }
+                grid.Places.push_back(place);
             }
-            grid.Places.push_back(place);
         }
         grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
         if (grid.Keys.empty()) continue;
