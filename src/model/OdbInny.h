@@ -167,8 +167,13 @@ public:
 private:
     struct TLayerGrid {
         const TLayer16* Layer = nullptr;
-        // The cells that hold a box, ascending, with where each cell's places start in Places
-        // (one start more than cells); the places of a cell are ascending.
+        // Boxes lying close together fill a field of cells, Columns by Rows from cell (Left, Top):
+        // Starts holds where each of its cells' places start in Places (by column, each column by
+        // row, and one start more than cells), and Keys and Slots stay empty.
+        bool Field = false;
+        int64_t Left = 0, Top = 0, Columns = 0, Rows = 0;
+        // Else the cells that hold a box, ascending, with where each cell's places start in
+        // Places (one start more than cells). The places of a cell are ascending.
         std::vector<int64_t> Keys;
         std::vector<int32_t> Starts;
         std::vector<int32_t> Places;
@@ -181,6 +186,8 @@ private:
         std::vector<int32_t> Slots;
         // The cell of the key in Keys, or -1.
         int32_t CellOf(int64_t key) const;
+        // The places of the cell (cx, cy), ascending; none when it holds no box.
+        void PlacesOf(int64_t cx, int64_t cy, const int32_t*& first, const int32_t*& last) const;
     };
     // A run of ascending places of one list.
     struct TPlaces {

@@ -149,27 +149,23 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
         const int64_t columns = right - left + 1, rows = bottom - top + 1;
         if (!covers.empty() && columns * rows <= 4 * static_cast<int64_t>(entries) + 1024) {
             // The boxes lie close together: the cells of their field are counted, and the places
-            // handed out in layer order, each cell's ascending; the field's cells by column, each
-            // column by row, are the keys ascending.
+            // handed out in layer order, each cell's ascending.
+            grid.Field = true;
+            grid.Left = left, grid.Top = top, grid.Columns = columns, grid.Rows = rows;
             const auto at = [left, top, rows](int64_t cx, int64_t cy) { return static_cast<size_t>((cx - left) * rows + (cy - top)); };
-            counts.assign(static_cast<size_t>(columns * rows), 0);
+            const size_t field = static_cast<size_t>(columns * rows);
+            grid.Starts.assign(field + 1, 0);
             for (const TCover& c : covers)
                 for (int64_t cx = c.X1; cx <= c.X2; ++cx)
-                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) ++counts[at(cx, cy)];
-            int32_t start = 0;
-            for (int64_t cx = left; cx <= right; ++cx)
-                for (int64_t cy = top; cy <= bottom; ++cy)
-                    if (int32_t& n = counts[at(cx, cy)]; n > 0) {
-                        grid.Keys.push_back(OdbGridKey(cx, cy));
-                        grid.Starts.push_back(start);
-                        // The count becomes the cell's next free position.
-                        std::swap(n, start);
-                        start += n;
-                    }
+                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) ++grid.Starts[at(cx, cy) + 1];
+            for (size_t cell = 0; cell < field; ++cell) grid.Starts[cell + 1] += grid.Starts[cell];
+            // Each cell's next free position.
+            counts.assign(grid.Starts.begin(), grid.Starts.end() - 1);
             grid.Places.resize(entries);
             for (const TCover& c : covers)
                 for (int64_t cx = c.X1; cx <= c.X2; ++cx)
                     for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) grid.Places[static_cast<size_t>(counts[at(cx, cy)]++)] = c.Place;
+            continue;
         } else {
             // Far apart: by cell, and within a cell by place.
             cells.clear();
@@ -219,6 +215,22 @@ int32_t TReceiverOverlapGrid::TLayerGrid::CellOf(int64_t key) const
     return -1;
 }
 
+void TReceiverOverlapGrid::TLayerGrid::PlacesOf(int64_t cx, int64_t cy, const int32_t*& first, const int32_t*& last) const
+{
+    first = last = nullptr;
+    size_t cell;
+    if (Field) {
+        if (cx < Left || cx - Left >= Columns || cy < Top || cy - Top >= Rows) return;
+        cell = static_cast<size_t>((cx - Left) * Rows + (cy - Top));
+    } else {
+        const int32_t found = CellOf(OdbGridKey(cx, cy));
+        if (found < 0) return;
+        cell = static_cast<size_t>(found);
+    }
+    first = Places.data() + Starts[cell];
+    last = Places.data() + Starts[cell + 1];
+}
+
 void TReceiverOverlapGrid::Lists(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                  std::vector<TPlaces>& lists)
 {
@@ -239,6 +251,17 @@ void TReceiverOverlapGrid::Lists(const TLayerGrid& grid, int32_t from, int64_t x
     }
     const int64_t cx1 = OdbGridCellOf(x1), cx2 = OdbGridCellOf(x2);
     const int64_t cy1 = OdbGridCellOf(y1), cy2 = OdbGridCellOf(y2);
+    if (grid.Field) {
+        // The cells of the box within the field, each found by its place in it.
+        const int64_t fx1 = std::max(cx1, grid.Left), fx2 = std::min(cx2, grid.Left + grid.Columns - 1);
+        const int64_t fy1 = std::max(cy1, grid.Top), fy2 = std::min(cy2, grid.Top + grid.Rows - 1);
+        for (int64_t cx = fx1; cx <= fx2; ++cx)
+            for (int64_t cy = fy1; cy <= fy2; ++cy)
+                if (const auto cell = static_cast<size_t>((cx - grid.Left) * grid.Rows + (cy - grid.Top));
+                    grid.Starts[cell] != grid.Starts[cell + 1])
+                    takeCell(cell);
+        return;
+    }
     if (cx2 - cx1 < OdbGridProbeCells && cy2 - cy1 < OdbGridProbeCells &&
         (cx2 - cx1 + 1) * (cy2 - cy1 + 1) <= OdbGridProbeCells) {
         for (int64_t cx = cx1; cx <= cx2; ++cx)
@@ -322,14 +345,10 @@ TGraphObject16* TReceiverOverlapGrid::FirstPassing(TLayer16& layer, int32_t from
                     large[met++] = cells->Large[i];
                 }
             if (!many) {
-                const int32_t cell = cells->CellOf(OdbGridKey(cx, cy));
-                const int32_t* begin = nullptr;
-                const int32_t* end = nullptr;
-                if (cell >= 0) {
-                    begin = cells->Places.data() + cells->Starts[static_cast<size_t>(cell)];
-                    end = cells->Places.data() + cells->Starts[static_cast<size_t>(cell) + 1];
-                    if (begin != end && *begin < from) begin = std::lower_bound(begin, end, from);
-                }
+                const int32_t* begin;
+                const int32_t* end;
+                cells->PlacesOf(cx, cy, begin, end);
+                if (begin != end && *begin < from) begin = std::lower_bound(begin, end, from);
                 if (met == 0) return first(begin, end);
                 for (size_t k = 0;;) {
                     const bool fromCell = begin != end && (k == met || *begin < large[k]);
