@@ -152,7 +152,9 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
             // handed out in layer order, each cell's ascending.
             grid.Field = true;
             grid.Left = left, grid.Top = top, grid.Columns = columns, grid.Rows = rows;
-            const auto at = [left, top, rows](int64_t cx, int64_t cy) { return static_cast<size_t>((cx - left) * rows + (cy - top)); };
+            const auto at = [left, top, rows](int64_t cx, int64_t cy) {
+                return static_cast<size_t>((cx - left) * rows + (cy - top));
+            };
             const size_t field = static_cast<size_t>(columns * rows);
             grid.Starts.assign(field + 1, 0);
             for (const TCover& c : covers)
@@ -164,24 +166,24 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
             grid.Places.resize(entries);
             for (const TCover& c : covers)
                 for (int64_t cx = c.X1; cx <= c.X2; ++cx)
-                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) grid.Places[static_cast<size_t>(counts[at(cx, cy)]++)] = c.Place;
+                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy)
+                        grid.Places[static_cast<size_t>(counts[at(cx, cy)]++)] = c.Place;
             continue;
-        } else {
-            // Far apart: by cell, and within a cell by place.
-            cells.clear();
-            cells.reserve(entries);
-            for (const TCover& c : covers)
-                for (int64_t cx = c.X1; cx <= c.X2; ++cx)
-                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) cells.emplace_back(OdbGridKey(cx, cy), c.Place);
-            std::sort(cells.begin(), cells.end());
-            grid.Places.reserve(cells.size());
-            for (const auto& [key, place] : cells) {
-                if (grid.Keys.empty() || grid.Keys.back() != key) {
-                    grid.Keys.push_back(key);
-                    grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
-                }
-                grid.Places.push_back(place);
+        }
+        // Far apart: by cell, and within a cell by place.
+        cells.clear();
+        cells.reserve(entries);
+        for (const TCover& c : covers)
+            for (int64_t cx = c.X1; cx <= c.X2; ++cx)
+                for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) cells.emplace_back(OdbGridKey(cx, cy), c.Place);
+        std::sort(cells.begin(), cells.end());
+        grid.Places.reserve(cells.size());
+        for (const auto& [key, place] : cells) {
+            if (grid.Keys.empty() || grid.Keys.back() != key) {
+                grid.Keys.push_back(key);
+                grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
             }
+            grid.Places.push_back(place);
         }
         grid.Starts.push_back(static_cast<int32_t>(grid.Places.size()));
         if (grid.Keys.empty()) continue;
