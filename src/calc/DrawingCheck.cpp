@@ -137,11 +137,13 @@ void TCalcObject::DrawingCheck()
         DrawingCheckEach<TGrzPodl>(picture, hvlayer::FloorHeating,
                                    [&number](TGrzPodl& o) { o.CheckDrawingForCalculation(number++); });
         number = 0;
-        // The other receivers look for overlaps among themselves and the floor heatings.
-        const TReceiverOverlapGrid overlaps{picture.TypedLayer(hvlayer::OtherReceivers),
-                                            picture.TypedLayer(hvlayer::FloorHeating)};
-        DrawingCheckEach<TZCGrzObject>(picture, hvlayer::OtherReceivers,
-                                       [&number](TZCGrzObject& o) { o.CheckConnections(number++); });
+        {
+            // The other receivers look for overlaps among themselves and the floor heatings.
+            const TReceiverOverlapGrid overlaps{picture.TypedLayer(hvlayer::OtherReceivers),
+                                                picture.TypedLayer(hvlayer::FloorHeating)};
+            DrawingCheckEach<TZCGrzObject>(picture, hvlayer::OtherReceivers,
+                                           [&number](TZCGrzObject& o) { o.CheckConnections(number++); });
+        }
         SetProgress(18);
         {
             // The fittings look for others on their places.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -143,18 +144,36 @@ public:
     std::vector<int32_t> Near(const TLayer16* layer, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
     // Whether an object of the layer from place `from` on passes the test: with the grid in use
     // holding the layer only those whose boxes reach the given box are tried, else all of them.
-    static bool AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-                        const std::function<bool(TGraphObject16&)>& test);
+    template <class Test>
+    static bool AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2, Test&& test)
+    {
+        return FirstFrom(layer, from, x1, y1, x2, y2, test) != nullptr;
+    }
     // The first object of the layer (in layer order) from place `from` on whose box reaches the
-    // given box and that passes the test, or null.
+    // given box and that passes the test, or null. The places are tried ascending, each once.
+    template <class Test>
     static TGraphObject16* FirstFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-                                     const std::function<bool(TGraphObject16&)>& test);
+                                     Test&& test)
+    {
+        // The test is called through a plain function: a question costs no wrapper to be made.
+        using TCallable = std::remove_reference_t<Test>;
+        return FirstPassing(layer, from, x1, y1, x2, y2,
+                            [](const void* callable, TGraphObject16& obj) -> bool {
+                                return (*static_cast<TCallable*>(const_cast<void*>(callable)))(obj);
+                            },
+                            &test);
+    }
 
 private:
     struct TLayerGrid {
         const TLayer16* Layer = nullptr;
-        // The cells that hold a box, ascending, with where each cell's places start in Places
-        // (one start more than cells); the places of a cell are ascending.
+        // Boxes lying close together fill a field of cells, Columns by Rows from cell (Left, Top):
+        // Starts holds where each of its cells' places start in Places (by column, each column by
+        // row, and one start more than cells), and Keys and Slots stay empty.
+        bool Field = false;
+        int64_t Left = 0, Top = 0, Columns = 0, Rows = 0;
+        // Else the cells that hold a box, ascending, with where each cell's places start in
+        // Places (one start more than cells). The places of a cell are ascending.
         std::vector<int64_t> Keys;
         std::vector<int32_t> Starts;
         std::vector<int32_t> Places;
@@ -167,6 +186,8 @@ private:
         std::vector<int32_t> Slots;
         // The cell of the key in Keys, or -1.
         int32_t CellOf(int64_t key) const;
+        // The places of the cell (cx, cy), ascending; none when it holds no box.
+        void PlacesOf(int64_t cx, int64_t cy, const int32_t*& first, const int32_t*& last) const;
     };
     // A run of ascending places of one list.
     struct TPlaces {
@@ -181,6 +202,9 @@ private:
                       std::vector<TPlaces>& lists);
     // The places of all the lists, ascending without repeats, added to found.
     static void Merge(const std::vector<TPlaces>& lists, std::vector<int32_t>& found);
+    using TTest = bool (*)(const void* callable, TGraphObject16& obj);
+    static TGraphObject16* FirstPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                                        TTest test, const void* callable);
     std::vector<TLayerGrid> FLayers;
     // The rooms FirstFrom gathers in, kept between questions.
     mutable std::vector<int32_t> FFound;

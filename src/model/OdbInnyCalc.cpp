@@ -1,6 +1,7 @@
 // The other heat receiver in a calculation run: a fixed heat and a fixed resistance; its flow or
 // its cooling follows from the other.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -81,8 +82,9 @@ bool TOdbInny::OverlapsReceiver(TGraphObject16& other)
 
 namespace {
 
-// Cells of the overlap grid, in drawing units.
-constexpr int64_t OdbGridCell = 256;
+// Cells of the overlap grid are 2^8 = 256 drawing units wide: the cell of a place is a shift
+// (rounding down, below the origin too).
+constexpr int OdbGridCellBits = 8;
 // A box over more cells than this is kept apart.
 constexpr int64_t OdbGridMaxCells = 64;
 // How far beyond its box another object can still overlap a receiver (connection marks count
@@ -93,7 +95,7 @@ const TReceiverOverlapGrid* OdbCurrentGrid = nullptr;
 
 int64_t OdbGridKey(int64_t cx, int64_t cy) { return cx * 0x100000000LL + cy; }
 
-int64_t OdbGridCellOf(int64_t v) { return v >= 0 ? v / OdbGridCell : -((-v + OdbGridCell - 1) / OdbGridCell); }
+int64_t OdbGridCellOf(int64_t v) { return v >> OdbGridCellBits; }
 
 // A box over at most this many cells looks each of them up by its key; a larger one searches the
 // keys column by column.
@@ -108,12 +110,21 @@ size_t OdbGridSlot(int64_t key, size_t mask)
 
 TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers) : FPrevious(OdbCurrentGrid)
 {
+    // The cells each object's box covers, in layer order.
+    struct TCover {
+        int32_t Place;
+        int64_t X1, Y1, X2, Y2;
+    };
+    std::vector<TCover> covers;
     std::vector<std::pair<int64_t, int32_t>> cells;
+    std::vector<int32_t> counts;
     for (TLayer16* layer : layers) {
         if (!layer) continue;
         TLayerGrid& grid = FLayers.emplace_back();
         grid.Layer = layer;
-        cells.clear();
+        covers.clear();
+        size_t entries = 0;
+        int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
         for (int32_t i = 0; i < layer->Count(); ++i) {
             TGraphObject16* obj = layer->At(i);
             if (!obj) continue;
@@ -124,16 +135,47 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
             const int64_t x2 = OdbGridCellOf(std::max<int64_t>(obj->X, obj->X + dx));
             const int64_t y1 = OdbGridCellOf(std::min<int64_t>(obj->Y, obj->Y + dy));
             const int64_t y2 = OdbGridCellOf(std::max<int64_t>(obj->Y, obj->Y + dy));
-            if ((x2 - x1 + 1) * (y2 - y1 + 1) > OdbGridMaxCells) {
+            const int64_t area = (x2 - x1 + 1) * (y2 - y1 + 1);
+            if (area > OdbGridMaxCells) {
                 grid.Large.push_back(i);
                 grid.LargeBoxes.push_back({std::min<int64_t>(obj->X, obj->X + dx), std::min<int64_t>(obj->Y, obj->Y + dy),
                                            std::max<int64_t>(obj->X, obj->X + dx), std::max<int64_t>(obj->Y, obj->Y + dy)});
                 continue;
             }
-            for (int64_t cx = x1; cx <= x2; ++cx)
-                for (int64_t cy = y1; cy <= y2; ++cy) cells.emplace_back(OdbGridKey(cx, cy), i);
+            covers.push_back({i, x1, y1, x2, y2});
+            entries += static_cast<size_t>(area);
+            left = std::min(left, x1), top = std::min(top, y1), right = std::max(right, x2), bottom = std::max(bottom, y2);
         }
-        // By cell, and within a cell by place.
+        const int64_t columns = right - left + 1, rows = bottom - top + 1;
+        if (!covers.empty() && columns * rows <= 4 * static_cast<int64_t>(entries) + 1024) {
+            // The boxes lie close together: the cells of their field are counted, and the places
+            // handed out in layer order, each cell's ascending.
+            grid.Field = true;
+            grid.Left = left, grid.Top = top, grid.Columns = columns, grid.Rows = rows;
+            const auto at = [left, top, rows](int64_t cx, int64_t cy) {
+                return static_cast<size_t>((cx - left) * rows + (cy - top));
+            };
+            const size_t field = static_cast<size_t>(columns * rows);
+            grid.Starts.assign(field + 1, 0);
+            for (const TCover& c : covers)
+                for (int64_t cx = c.X1; cx <= c.X2; ++cx)
+                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) ++grid.Starts[at(cx, cy) + 1];
+            for (size_t cell = 0; cell < field; ++cell) grid.Starts[cell + 1] += grid.Starts[cell];
+            // Each cell's next free position.
+            counts.assign(grid.Starts.begin(), grid.Starts.end() - 1);
+            grid.Places.resize(entries);
+            for (const TCover& c : covers)
+                for (int64_t cx = c.X1; cx <= c.X2; ++cx)
+                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy)
+                        grid.Places[static_cast<size_t>(counts[at(cx, cy)]++)] = c.Place;
+            continue;
+        }
+        // Far apart: by cell, and within a cell by place.
+        cells.clear();
+        cells.reserve(entries);
+        for (const TCover& c : covers)
+            for (int64_t cx = c.X1; cx <= c.X2; ++cx)
+                for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) cells.emplace_back(OdbGridKey(cx, cy), c.Place);
         std::sort(cells.begin(), cells.end());
         grid.Places.reserve(cells.size());
         for (const auto& [key, place] : cells) {
@@ -175,12 +217,28 @@ int32_t TReceiverOverlapGrid::TLayerGrid::CellOf(int64_t key) const
     return -1;
 }
 
+void TReceiverOverlapGrid::TLayerGrid::PlacesOf(int64_t cx, int64_t cy, const int32_t*& first, const int32_t*& last) const
+{
+    first = last = nullptr;
+    size_t cell;
+    if (Field) {
+        if (cx < Left || cx - Left >= Columns || cy < Top || cy - Top >= Rows) return;
+        cell = static_cast<size_t>((cx - Left) * Rows + (cy - Top));
+    } else {
+        const int32_t found = CellOf(OdbGridKey(cx, cy));
+        if (found < 0) return;
+        cell = static_cast<size_t>(found);
+    }
+    first = Places.data() + Starts[cell];
+    last = Places.data() + Starts[cell + 1];
+}
+
 void TReceiverOverlapGrid::Lists(const TLayerGrid& grid, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                  std::vector<TPlaces>& lists)
 {
     lists.clear();
     const auto take = [&lists, from](const int32_t* first, const int32_t* last) {
-        first = std::lower_bound(first, last, from);
+        if (first != last && *first < from) first = std::lower_bound(first, last, from);
         if (first != last) lists.push_back({first, last});
     };
     const auto takeCell = [&grid, &take](size_t cell) {
@@ -195,6 +253,17 @@ void TReceiverOverlapGrid::Lists(const TLayerGrid& grid, int32_t from, int64_t x
     }
     const int64_t cx1 = OdbGridCellOf(x1), cx2 = OdbGridCellOf(x2);
     const int64_t cy1 = OdbGridCellOf(y1), cy2 = OdbGridCellOf(y2);
+    if (grid.Field) {
+        // The cells of the box within the field, each found by its place in it.
+        const int64_t fx1 = std::max(cx1, grid.Left), fx2 = std::min(cx2, grid.Left + grid.Columns - 1);
+        const int64_t fy1 = std::max(cy1, grid.Top), fy2 = std::min(cy2, grid.Top + grid.Rows - 1);
+        for (int64_t cx = fx1; cx <= fx2; ++cx)
+            for (int64_t cy = fy1; cy <= fy2; ++cy)
+                if (const auto cell = static_cast<size_t>((cx - grid.Left) * grid.Rows + (cy - grid.Top));
+                    grid.Starts[cell] != grid.Starts[cell + 1])
+                    takeCell(cell);
+        return;
+    }
     if (cx2 - cx1 < OdbGridProbeCells && cy2 - cy1 < OdbGridProbeCells &&
         (cx2 - cx1 + 1) * (cy2 - cy1 + 1) <= OdbGridProbeCells) {
         for (int64_t cx = cx1; cx <= cx2; ++cx)
@@ -244,19 +313,56 @@ const TReceiverOverlapGrid::TLayerGrid* TReceiverOverlapGrid::GridOf(const TLaye
     return nullptr;
 }
 
-TGraphObject16* TReceiverOverlapGrid::FirstFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2,
-                                                int64_t y2, const std::function<bool(TGraphObject16&)>& test)
+TGraphObject16* TReceiverOverlapGrid::FirstPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2,
+                                                   int64_t y2, TTest test, const void* callable)
 {
+    const auto first = [&layer, test, callable](const int32_t* i, const int32_t* last) -> TGraphObject16* {
+        for (; i != last; ++i)
+            if (*i < layer.Count())
+                if (TGraphObject16* obj = layer.At(*i); obj && test(callable, *obj)) return obj;
+        return nullptr;
+    };
     const TReceiverOverlapGrid* owner = nullptr;
     if (const TLayerGrid* cells = GridOf(&layer, owner)) {
+        // A question within one cell (a point, the most asked) meets that cell's list and the few
+        // large boxes that reach it: the two are walked side by side in layer order, without
+        // gathering them first. A large box is never in a cell's list.
+        const int64_t cx = OdbGridCellOf(x1), cy = OdbGridCellOf(y1);
+        if (cx == OdbGridCellOf(x2) && cy == OdbGridCellOf(y2)) {
+            constexpr size_t most = 8;
+            int32_t large[most];
+            size_t met = 0;
+            bool many = false;
+            const auto& b = cells->LargeBoxes;
+            for (size_t i = cells->Large.empty() || cells->Large.front() >= from
+                                ? 0
+                                : static_cast<size_t>(std::lower_bound(cells->Large.begin(), cells->Large.end(), from) -
+                                                      cells->Large.begin());
+                 i < cells->Large.size(); ++i)
+                if (b[i][0] <= x2 && x1 <= b[i][2] && b[i][1] <= y2 && y1 <= b[i][3]) {
+                    if (met == most) {
+                        many = true;
+                        break;
+                    }
+                    large[met++] = cells->Large[i];
+                }
+            if (!many) {
+                const int32_t* begin;
+                const int32_t* end;
+                cells->PlacesOf(cx, cy, begin, end);
+                if (begin != end && *begin < from) begin = std::lower_bound(begin, end, from);
+                if (met == 0) return first(begin, end);
+                for (size_t k = 0;;) {
+                    const bool fromCell = begin != end && (k == met || *begin < large[k]);
+                    if (!fromCell && k == met) return nullptr;
+                    const int32_t* place = fromCell ? begin++ : &large[k++];
+                    if (TGraphObject16* obj = first(place, place + 1)) return obj;
+                }
+            }
+        }
         // The rooms are taken while the test runs: a question the test itself asks gets its own.
         std::vector<TPlaces> lists = std::move(owner->FLists);
         Lists(*cells, from, x1, y1, x2, y2, lists);
-        const auto first = [&layer, &test](const int32_t* i, const int32_t* last) -> TGraphObject16* {
-            for (; i != last; ++i)
-                if (*i < layer.Count() && layer.At(*i) && test(*layer.At(*i))) return layer.At(*i);
-            return nullptr;
-        };
         TGraphObject16* found = nullptr;
         if (lists.size() == 1) {
             // One list is in layer order already.
@@ -272,14 +378,8 @@ TGraphObject16* TReceiverOverlapGrid::FirstFrom(TLayer16& layer, int32_t from, i
         return found;
     }
     for (int32_t i = std::max(from, 0); i < layer.Count(); ++i)
-        if (layer.At(i) && test(*layer.At(i))) return layer.At(i);
+        if (layer.At(i) && test(callable, *layer.At(i))) return layer.At(i);
     return nullptr;
-}
-
-bool TReceiverOverlapGrid::AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-                                   const std::function<bool(TGraphObject16&)>& test)
-{
-    return FirstFrom(layer, from, x1, y1, x2, y2, test) != nullptr;
 }
 
 bool TOdbInny::OverlapsAnyIn(TLayer16& layer, int32_t from)

@@ -302,7 +302,7 @@ void TOdbiornik::AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missi
 {
     auto* picture = CachedCast<THvVectPicture>(GetPicture());
     TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
-    auto* rect = rooms ? CachedCast<TPomObject>(TPomObject::FirstAt(*rooms, AX, AY, false)) : nullptr;
+    TPomObject* rect = rooms ? TPomObject::FirstAt(*rooms, AX, AY, false) : nullptr;
     if (!rect) {
         missing = true;
         return;

@@ -283,15 +283,10 @@ bool TPomObject::OverlapsRoom(const TPomObject& other) const
 
 TPomObject* TPomObject::FirstAt(TLayer16& rooms, int32_t x, int32_t y, bool withRoom)
 {
-    // The test holds one pointer, which the function wrapper keeps without allocating: every
-    // section asks this at three points.
-    const struct {
-        int32_t X, Y;
-        bool WithRoom;
-    } at{x, y, withRoom};
-    return CachedCast<TPomObject>(TReceiverOverlapGrid::FirstFrom(rooms, 0, x, y, x, y, [p = &at](TGraphObject16& obj) {
+    // Only a rectangle passes the test: what is found needs no second cast.
+    return static_cast<TPomObject*>(TReceiverOverlapGrid::FirstFrom(rooms, 0, x, y, x, y, [x, y, withRoom](TGraphObject16& obj) {
         auto* rect = CachedCast<TPomObject>(&obj);
-        return rect && (rect->Room || !p->WithRoom) && PointInRectOpen(p->X, p->Y, rect->X, rect->Y, rect->DX, rect->DY);
+        return rect && (rect->Room || !withRoom) && PointInRectOpen(x, y, rect->X, rect->Y, rect->DX, rect->DY);
     }));
 }
 

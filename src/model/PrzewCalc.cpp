@@ -69,6 +69,8 @@ void CalcRoomsAt(TLayer16* rooms, const int32_t (&points)[N][2], TPom* (&found)[
 void CalcRegister(TPrzewod& pipe, TPom* room)
 {
     pipe.Room = room;
+    // A room holds a few pipes: its list is made once at a size for them rather than grown.
+    if (room->Pipes.capacity() == 0) room->Pipes.reserve(8);
     room->Pipes.push_back(&pipe);
 }
 

@@ -340,6 +340,51 @@ TEST_F(OtherReceiverCalc, OverlapsFoundThroughTheGridAreThoseOfTheWholeWalk)
     EXPECT_EQ(overlaps(), walked);
 }
 
+// A question about a place whose cell holds no box tries nothing: points just past each edge and
+// corner of the receivers' field, with the boxes close together and far apart, below the origin
+// too; a point inside a box alone in its cell tries that box alone.
+TEST_F(OtherReceiverCalc, GridQuestionsBesideTheBoxesTryNothing)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<std::array<int32_t, 4>> Boxes;
+    };
+    const TCase cases[] = {
+        {"close", {{0, 0, 100, 100}, {300, 0, 100, 100}, {600, 0, 100, 100}, {0, 300, 100, 100}, {600, 600, 100, 100}}},
+        {"close below the origin", {{-1000, -1000, 100, 100}, {-700, -1000, 100, 100}, {-1000, -400, 100, 100}}},
+        {"far apart", {{0, 0, 100, 100}, {60000, 0, 100, 100}, {0, 60000, 100, 100}, {60000, 60000, 100, 100}}},
+    };
+    TLayer16* layer = picture->TypedLayer(hvlayer::OtherReceivers);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        layer->FreeAll();
+        int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+        for (const auto& [x, y, dx, dy] : c.Boxes) {
+            auto* r = new TOdbInny(0, 0);
+            r->SetGeometry(x, y, dx, dy);
+            ASSERT_TRUE(layer->AddObject(r));
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + dx), bottom = std::max(bottom, y + dy);
+        }
+        const TReceiverOverlapGrid grid{layer};
+        const auto tried = [&](int32_t x, int32_t y) {
+            std::vector<int32_t> places;
+            TReceiverOverlapGrid::AnyFrom(*layer, 0, x, y, x, y, [&](TGraphObject16& o) {
+                places.push_back(layer->IndexOf(&o));
+                return false;
+            });
+            return places;
+        };
+        // 300 units past an edge lies in a cell past the boxes' ones.
+        const int32_t beyond = 300;
+        for (const int32_t x : {left - beyond, (left + right) / 2, right + beyond})
+            for (const int32_t y : {top - beyond, (top + bottom) / 2, bottom + beyond})
+                if (x != (left + right) / 2 || y != (top + bottom) / 2) EXPECT_TRUE(tried(x, y).empty()) << x << ", " << y;
+        for (size_t i = 0; i < c.Boxes.size(); ++i)
+            EXPECT_EQ(tried(c.Boxes[i][0] + 50, c.Boxes[i][1] + 50), std::vector<int32_t>{static_cast<int32_t>(i)});
+    }
+    layer->FreeAll();
+}
+
 // Connection marks overlap where two of their ends lie nearer than 5 units by the rounded
 // distance: every offset around both ends, the rounding edges among them (3, 3) and (3, 4), and
 // offsets beyond 2^30, up to one whose distance overflows, answer as the distance of each pair.
@@ -389,7 +434,8 @@ TEST_F(OtherReceiverCalc, GridQuestionsTryPlacesAscendingOnceAndAnswerAsTheWalk)
     struct TCase {
         int32_t Field, Size, Count;
     };
-    const TCase cases[] = {{600, 120, 40}, {3000, 300, 120}, {20000, 900, 200}, {2000, 40000, 30}};
+    // The fourth mixes boxes in the cells with a few large ones, so that a point meets both.
+    const TCase cases[] = {{600, 120, 40}, {3000, 300, 120}, {20000, 900, 200}, {5000, 4000, 80}, {2000, 40000, 30}};
     std::mt19937 random(7);
     TLayer16* layer = picture->TypedLayer(hvlayer::OtherReceivers);
     using TBox = std::array<int64_t, 4>;
