@@ -167,8 +167,10 @@ double WaterSpecificHeat(double t)
     return 4190.2 - 0.7983 * t + 0.0107 * t * t;
 }
 
+// Water's own formulas cost less than a look-up: only a glycol's polynomials are kept.
 double HeatCarrierDensity(double t)
 {
+    if (HeatCarrierState.Kind == 0) return WaterDensity(t);
     [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
     return memo.Get(t, [t] {
         return HeatCarrierProperty(t, HeatCarrierState.DensityLow, HeatCarrierState.DensityHigh, 2, WaterDensity);
@@ -177,6 +179,7 @@ double HeatCarrierDensity(double t)
 
 double HeatCarrierViscosity(double t)
 {
+    if (HeatCarrierState.Kind == 0) return WaterViscosity(t);
     [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
     return memo.Get(t, [t] {
         return HeatCarrierProperty(t, HeatCarrierState.ViscosityLow, HeatCarrierState.ViscosityHigh, 6,
@@ -186,6 +189,7 @@ double HeatCarrierViscosity(double t)
 
 double HeatCarrierSpecificHeat(double t)
 {
+    if (HeatCarrierState.Kind == 0) return WaterSpecificHeat(t);
     [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
     return memo.Get(t, [t] {
         return HeatCarrierProperty(t, HeatCarrierState.SpecificHeatLow, HeatCarrierState.SpecificHeatHigh, 1,
