@@ -232,8 +232,22 @@ double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
         if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
         return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
     };
-    const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
-    const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
+    // Whether a part's emission is sure to come out a finite amount of 0 or more: a section with
+    // none of that part (all vertical, or all level) then takes 0 from it whatever the amount, so
+    // it is not worked out.
+    const auto surelyFinite = [&](double c1, double c2, double m) {
+        if (!(cg > 0) || !(dt > 0) || !std::isfinite(cg * dt)) return false;
+        const double perKelvin = c1 * borePowers.Get({d, c2}, [&] { return std::pow(d, c2); }) * length;
+        if (!(perKelvin >= 0) || !std::isfinite(perKelvin)) return false;
+        if (m == 0) return true;
+        // The power of dt stays finite, so the base is a number from 1 up.
+        return m > 0 && m <= 100 && dt <= 1000 && std::isfinite(m * perKelvin);
+    };
+    const double qVertical =
+        lv == 0 && surelyFinite(Emission[0], Emission[1], Emission[2]) ? 0 : emitted(Emission[0], Emission[1], Emission[2]);
+    const double qHorizontal = length - lv == 0 && surelyFinite(Emission[3], Emission[4], Emission[5])
+                                   ? 0
+                                   : emitted(Emission[3], Emission[4], Emission[5]);
     return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
 }
 

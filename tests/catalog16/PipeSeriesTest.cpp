@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 
@@ -316,6 +319,46 @@ TEST(PipeHydraulics, HeatEmissionOfPartlyVerticalAndInsulatedSections)
     const double cg = HeatCarrierSpecificHeat(0) * 0.05;
     const double expected = cg * 60 * (1 - std::exp(-8.0 * std::pow(0.0269, 0.9) * 10 / cg));
     ExpectRelative(pipe->HeatEmission(1, 0, 80, 20, 0.05, 10, 0), expected, 1e-12, "no exponent");
+}
+
+TEST(PipeHydraulics, HeatEmissionOfWhollyVerticalOrLevelSections)
+{
+    // A section that is all vertical or all level takes nothing from the other part's formula,
+    // unless that formula fails: then the section's emission fails as the formula's would.
+    TPipeMeanTemperature mean(70);
+    auto pipe = MakeSteelSeries();
+    const std::array<double, 6> usual{8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
+    struct {
+        const char* Case;
+        std::array<double, 6> Emission;
+        double Vertical;
+        bool Fails;
+    } cases[] = {
+        {"all level", usual, 0, false},
+        {"all vertical", usual, 10, false},
+        {"vertical beyond the length", usual, 15, false},
+        {"all level, the vertical part without an exponent", {8.0, 0.9, 0, 9.0, 0.9, 0.25}, 0, false},
+        {"all vertical, the level part without an exponent", {8.0, 0.9, 0.25, 9.0, 0.9, 0}, 10, false},
+        {"all level, a large vertical exponent", {8.0, 0.9, 120, 9.0, 0.9, 0.25}, 0, false},
+        {"all level, the vertical part's root of a negative", {8e5, 0.9, -0.3, 9.0, 0.9, 0.25}, 0, true},
+        {"all vertical, the level part's root of a negative", {8.0, 0.9, 0.25, 8e5, 0.9, -0.3}, 10, true},
+        {"all level, a negative vertical constant", {-8e5, 0.9, 0.3, 9.0, 0.9, 0.25}, 0, true},
+    };
+    for (const auto& c : cases) {
+        pipe->Emission = c.Emission;
+        TEmissionArgs a;
+        a.Vertical = c.Vertical;
+        const double expected = WorkedEmission(*pipe, a, CalcSpecificHeat);
+        ASSERT_EQ(std::isnan(expected), c.Fails) << c.Case;
+        const double plain =
+            pipe->HeatEmission(a.Row, a.Insulation, a.TWater, a.TAmbient, a.Flow, a.Length, a.Vertical);
+        TKeptHeatEmission kept;
+        const double section =
+            pipe->HeatEmission(kept, a.Row, a.Insulation, a.TWater, a.TAmbient, a.Flow, a.Length, a.Vertical);
+        // Bit for bit: the results of a run must not move.
+        EXPECT_EQ(std::bit_cast<uint64_t>(plain), std::bit_cast<uint64_t>(expected)) << c.Case;
+        EXPECT_EQ(std::bit_cast<uint64_t>(section), std::bit_cast<uint64_t>(expected)) << c.Case;
+    }
 }
 
 TEST(PipeHydraulics, HeatEmissionTakesTheSpecificHeatTheRunHolds)
