@@ -243,8 +243,9 @@ double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
         // The power of dt stays finite, so the base is a number from 1 up.
         return m > 0 && m <= 100 && dt <= 1000 && std::isfinite(m * perKelvin);
     };
-    const double qVertical =
-        lv == 0 && surelyFinite(Emission[0], Emission[1], Emission[2]) ? 0 : emitted(Emission[0], Emission[1], Emission[2]);
+    const double qVertical = lv == 0 && surelyFinite(Emission[0], Emission[1], Emission[2])
+                                 ? 0
+                                 : emitted(Emission[0], Emission[1], Emission[2]);
     const double qHorizontal = length - lv == 0 && surelyFinite(Emission[3], Emission[4], Emission[5])
                                    ? 0
                                    : emitted(Emission[3], Emission[4], Emission[5]);
