@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog16/KeptHeatEmission.h"
+#include "catalog16/KeptUnitLoss.h"
 #include "foundation/HeatCarrier.h"
 #include "foundation/Utils16.h"
 #include "tables/Kat0.h"
@@ -98,9 +99,15 @@ public:
     double DynamicPressure(int row, double flow, double t, double scale) const;
     // Pa/m.
     double UnitPressureLoss(int row, double flow, double t, double roughness, double scale) const;
+    // The same for a section that keeps its last answers: inputs unchanged since one of them give
+    // that answer without a look-up.
+    double UnitPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double roughness,
+                            double scale) const;
     // Pa; kv is the combined Kv (m³/h) of the section's local resistances.
     double SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
                                double scale) const;
+    double SectionPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double length, double kv,
+                               double roughness, double scale) const;
     // The row for the flow under the velocity and unit-loss limits (see the .cpp).
     uint8_t SelectSize(uint32_t allowedRows, int lowestRow, double flow, double roughness, double scale,
                        double maxVelocityFactor, double rMax, int highestRow) const;
@@ -112,22 +119,24 @@ public:
     // W given off by a section with the mass flow in kg/s.
     double HeatEmission(int row, double insulationPercent, double tWater, double tAmbient, double massFlow,
                         double length, double verticalLength) const;
-    // The same for a section that keeps its last answer: unchanged inputs give the kept answer
-    // without a look-up. The kept key is compared in place, bit for bit as the table compares, in
-    // the key's order; it is built only when it differs.
+    // The same for a section that keeps its last answers: inputs unchanged since one of them give
+    // that answer without working it out. A kept key is compared in place, bit for bit, the
+    // temperature difference and the flow first; it is built only when none is the same.
     double HeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double tWater, double tAmbient,
                         double massFlow, double length, double verticalLength) const
     {
         if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
         const double dt = tWater - tAmbient;
-        const auto same = [&kept](size_t i, double v) {
-            return std::bit_cast<uint64_t>(kept.Key[i]) == std::bit_cast<uint64_t>(v);
-        };
-        if (kept.Used && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) && same(3, length) &&
-            same(4, std::min(std::fabs(verticalLength), length)) && same(5, insulationPercent) &&
-            same(6, CalcSpecificHeat) && same(7, Emission[0]) && same(8, Emission[1]) && same(9, Emission[2]) &&
-            same(10, Emission[3]) && same(11, Emission[4]) && same(12, Emission[5]))
-            return kept.Value;
+        for (const TKeptHeatEmission::TEntry& e : kept.Entries) {
+            const auto same = [&e](size_t i, double v) {
+                return std::bit_cast<uint64_t>(e.Key[i]) == std::bit_cast<uint64_t>(v);
+            };
+            if (e.Used && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) && same(3, length) &&
+                same(4, std::min(std::fabs(verticalLength), length)) && same(5, insulationPercent) &&
+                same(6, CalcSpecificHeat) && same(7, Emission[0]) && same(8, Emission[1]) && same(9, Emission[2]) &&
+                same(10, Emission[3]) && same(11, Emission[4]) && same(12, Emission[5]))
+                return e.Value;
+        }
         return KeepHeatEmission(kept, row, insulationPercent, dt, massFlow, length, verticalLength);
     }
 
@@ -151,6 +160,8 @@ private:
     THeatEmissionKey HeatEmissionKey(int row, double insulationPercent, double dt, double massFlow, double length,
                                      double verticalLength) const;
     double HeatEmissionOf(const THeatEmissionKey& key) const;
+    // The unit loss from its formula; d is the bore left inside the scale layer.
+    double WorkedUnitPressureLoss(int row, double flow, double t, double roughness, double scale, double d) const;
     double KeepHeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double dt, double massFlow,
                             double length, double verticalLength) const;
 

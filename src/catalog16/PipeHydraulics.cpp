@@ -1,5 +1,6 @@
 // The hydraulic and thermal formulas of a pipe section of a series.
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -87,11 +88,43 @@ double TDKRur0::UnitPressureLoss(int row, double flow, double t, double roughnes
     const std::array<double, 7> key{flow, t, inner, FrictionCorrection, roughness, scale,
                                     static_cast<double>(HeatCarrierChangeCount())};
     [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<7, 3> memo;
-    return memo.Get(key, [&] {
-        const double v = Velocity(row, flow, scale);
-        const double lambda = FrictionFactor(row, v, t, roughness);
-        return lambda * FrictionCorrection / d * HeatCarrierDensity(t) * v * v / 2;
-    });
+    return memo.Get(key, [&] { return WorkedUnitPressureLoss(row, flow, t, roughness, scale, d); });
+}
+
+double TDKRur0::WorkedUnitPressureLoss(int row, double flow, double t, double roughness, double scale, double d) const
+{
+    const double v = Velocity(row, flow, scale);
+    const double lambda = FrictionFactor(row, v, t, roughness);
+    return lambda * FrictionCorrection / d * HeatCarrierDensity(t) * v * v / 2;
+}
+
+double TDKRur0::UnitPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double roughness,
+                                 double scale) const
+{
+    if (flow <= 0) return 0;
+    const double inner = RowInnerDiameter(row);
+    const double d = inner - 2 * scale;
+    if (d <= 0) return 0;
+    const std::array<double, 5> shared{inner, FrictionCorrection, roughness, scale,
+                                       static_cast<double>(HeatCarrierChangeCount())};
+    const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    bool sameShared = true;
+    for (size_t i = 0; i < shared.size(); ++i) sameShared &= same(kept.Shared[i], shared[i]);
+    if (!sameShared) {
+        kept.Shared = shared;
+        kept.Count = 0;
+        kept.Next = 0;
+    }
+    for (uint8_t i = 0; i < kept.Count; ++i) {
+        const TKeptUnitLoss::TEntry& e = kept.Entries[i];
+        if (same(e.Flow, flow) && same(e.Temperature, t)) return e.Value;
+    }
+    // An answer the section has not kept is seldom another section's: it is worked out afresh.
+    const double value = WorkedUnitPressureLoss(row, flow, t, roughness, scale, d);
+    kept.Entries[kept.Next] = {flow, t, value};
+    kept.Next = static_cast<uint8_t>((kept.Next + 1) % TKeptUnitLoss::Size);
+    if (kept.Count < TKeptUnitLoss::Size) ++kept.Count;
+    return value;
 }
 
 double TDKRur0::SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
@@ -101,6 +134,16 @@ double TDKRur0::SectionPressureLoss(int row, double flow, double t, double lengt
     const double q = 3600 * flow / kv;
     double loss = 100000 * q * q;
     if (length > 0) loss += UnitPressureLoss(row, flow, t, roughness, scale) * length;
+    return loss;
+}
+
+double TDKRur0::SectionPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double length, double kv,
+                                    double roughness, double scale) const
+{
+    if (flow == 0) return 0;
+    const double q = 3600 * flow / kv;
+    double loss = 100000 * q * q;
+    if (length > 0) loss += UnitPressureLoss(kept, row, flow, t, roughness, scale) * length;
     return loss;
 }
 
@@ -189,8 +232,23 @@ double TDKRur0::HeatEmissionOf(const THeatEmissionKey& key) const
         if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
         return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
     };
-    const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
-    const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
+    // Whether a part's emission is sure to come out a finite amount of 0 or more: a section with
+    // none of that part (all vertical, or all level) then takes 0 from it whatever the amount, so
+    // it is not worked out.
+    const auto surelyFinite = [&](double c1, double c2, double m) {
+        if (!(cg > 0) || !(dt > 0) || !std::isfinite(cg * dt)) return false;
+        const double perKelvin = c1 * borePowers.Get({d, c2}, [&] { return std::pow(d, c2); }) * length;
+        if (!(perKelvin >= 0) || !std::isfinite(perKelvin)) return false;
+        if (m == 0) return true;
+        // The power of dt stays finite, so the base is a number from 1 up.
+        return m > 0 && m <= 100 && dt <= 1000 && std::isfinite(m * perKelvin);
+    };
+    const double qVertical = lv == 0 && surelyFinite(Emission[0], Emission[1], Emission[2])
+                                 ? 0
+                                 : emitted(Emission[0], Emission[1], Emission[2]);
+    const double qHorizontal = length - lv == 0 && surelyFinite(Emission[3], Emission[4], Emission[5])
+                                   ? 0
+                                   : emitted(Emission[3], Emission[4], Emission[5]);
     return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
 }
 
@@ -205,8 +263,10 @@ double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, d
 double TDKRur0::KeepHeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double dt,
                                  double massFlow, double length, double verticalLength) const
 {
-    kept.Key = HeatEmissionKey(row, insulationPercent, dt, massFlow, length, verticalLength);
-    kept.Value = HeatEmissionOf(kept.Key);
-    kept.Used = true;
-    return kept.Value;
+    TKeptHeatEmission::TEntry& e = kept.Entries[kept.Older];
+    e.Key = HeatEmissionKey(row, insulationPercent, dt, massFlow, length, verticalLength);
+    e.Value = HeatEmissionOf(e.Key);
+    e.Used = true;
+    kept.Older ^= 1;
+    return e.Value;
 }

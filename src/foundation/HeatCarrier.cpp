@@ -167,7 +167,10 @@ double WaterSpecificHeat(double t)
     return 4190.2 - 0.7983 * t + 0.0107 * t * t;
 }
 
-double HeatCarrierDensity(double t)
+namespace {
+
+// A glycol's properties come from its brackets' polynomials, kept by the exact temperature.
+[[gnu::noinline]] double GlycolDensity(double t)
 {
     [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
     return memo.Get(t, [t] {
@@ -175,7 +178,7 @@ double HeatCarrierDensity(double t)
     });
 }
 
-double HeatCarrierViscosity(double t)
+[[gnu::noinline]] double GlycolViscosity(double t)
 {
     [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
     return memo.Get(t, [t] {
@@ -184,13 +187,24 @@ double HeatCarrierViscosity(double t)
     });
 }
 
-double HeatCarrierSpecificHeat(double t)
+[[gnu::noinline]] double GlycolSpecificHeat(double t)
 {
     [[gnu::tls_model("initial-exec")]] thread_local THeatCarrierMemo memo;
     return memo.Get(t, [t] {
         return HeatCarrierProperty(t, HeatCarrierState.SpecificHeatLow, HeatCarrierState.SpecificHeatHigh, 1,
                                    WaterSpecificHeat);
     });
+}
+}  // namespace
+
+// Water's own formulas cost less than a look-up: only a glycol's polynomials are kept.
+double HeatCarrierDensity(double t) { return HeatCarrierState.Kind == 0 ? WaterDensity(t) : GlycolDensity(t); }
+
+double HeatCarrierViscosity(double t) { return HeatCarrierState.Kind == 0 ? WaterViscosity(t) : GlycolViscosity(t); }
+
+double HeatCarrierSpecificHeat(double t)
+{
+    return HeatCarrierState.Kind == 0 ? WaterSpecificHeat(t) : GlycolSpecificHeat(t);
 }
 
 void SetHeatCarrier(uint8_t kind, double concentration)

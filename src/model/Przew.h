@@ -9,6 +9,7 @@
 
 #include "catalog16/DztInfo.h"
 #include "catalog16/KeptHeatEmission.h"
+#include "catalog16/KeptUnitLoss.h"
 #include "foundation/EmptyValues.h"
 #include "model/Przewod0.h"
 
@@ -132,6 +133,8 @@ public:
     // The emission the last heat-loss pass worked out, with its inputs: a pass over an unchanged
     // pipe takes it as it stands.
     TKeptHeatEmission KeptEmission;
+    // The unit losses the last pressure-loss passes worked out, with their inputs.
+    TKeptUnitLoss KeptUnitLoss;
     double FittingsKvValue = EmptyReal;
     double Velocity = EmptyReal;
     double LocalLoss = EmptyReal;

@@ -319,8 +319,8 @@ double TPrzewod::PressureLoss()
     FittingsKvValue = FittingsKv(CalcVolumeFlow());
     TDKRur* series = CalcSeries(SeriesIndex);
     if (!series || !series->IsRowIndex(DiameterIndex)) return 0;
-    return series->SectionPressureLoss(DiameterIndex, CalcVolumeFlow() / 3600, InletTemperature(), CalculatedLength,
-                                       FittingsKvValue, DaneKat->SlotRoughness(SeriesIndex) / 1000,
+    return series->SectionPressureLoss(KeptUnitLoss, DiameterIndex, CalcVolumeFlow() / 3600, InletTemperature(),
+                                       CalculatedLength, FittingsKvValue, DaneKat->SlotRoughness(SeriesIndex) / 1000,
                                        DaneKat->SlotScale(SeriesIndex) / 1000);
 }
 
@@ -438,7 +438,12 @@ void TPrzewod::ComputeResultValues()
     const double flow = CalcVolumeFlow() / 3600;
     ResultDn = PipeDn();
     Velocity = DaneKat->PipeVelocity(SeriesIndex, DiameterIndex, flow);
-    UnitLoss = DaneKat->PipeUnitPressureLoss(SeriesIndex, DiameterIndex, flow, InletTemperature());
+    // The loss of the last pressure-loss pass, kept with the pipe when nothing has changed since.
+    const TDKRur* series = DaneKat->SlotSeries(SeriesIndex);
+    UnitLoss = series ? series->UnitPressureLoss(KeptUnitLoss, DiameterIndex, flow, InletTemperature(),
+                                                 DaneKat->SlotRoughness(SeriesIndex) / 1000,
+                                                 DaneKat->SlotScale(SeriesIndex) / 1000)
+                      : 0;
     LocalLoss = DaneKat->PipeLossCoefficient(SeriesIndex, DiameterIndex, FittingsKvValue);
     if (StateFlags & 0x8000000) return;
     TErrors& errors = Errors16();

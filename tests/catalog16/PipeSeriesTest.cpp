@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 
@@ -214,7 +217,11 @@ TEST(PipeHydraulics, KeptUnitLossesFollowEveryInput)
         {"first asked", [] {}},
         {"another flow", [&] { a.Flow = 0.0003; }},
         {"laminar flow", [&] { a.Flow = 0.000005; }},
+        {"the first flow again", [&] { a.Flow = 0.0002; }},
         {"another temperature", [&] { a.Flow = 0.0003, a.T = 55; }},
+        {"the first temperature again", [&] { a.T = 70; }},
+        {"the first flow and temperature once more", [&] { a.Flow = 0.0002; }},
+        {"the temperature before again", [&] { a.T = 55; }},
         {"a rougher wall", [&] { a.Roughness = 0.001; }},
         {"a scale layer", [&] { a.Scale = 0.001; }},
         {"another row", [&] { a.Row = 2; }},
@@ -224,15 +231,24 @@ TEST(PipeHydraulics, KeptUnitLossesFollowEveryInput)
         {"another concentration", [] { SetHeatCarrier(1, 40); }},
         {"water again", [] { SetHeatCarrier(0, 0); }},
     };
+    // A section keeps its own last answers besides the shared ones.
+    TKeptUnitLoss kept;
     double before = 0;
     for (const auto& step : steps) {
         step.Change();
         const double expected = worked();
-        for (int ask = 0; ask < 2; ++ask)
+        for (int ask = 0; ask < 2; ++ask) {
             EXPECT_DOUBLE_EQ(pipe->UnitPressureLoss(a.Row, a.Flow, a.T, a.Roughness, a.Scale), expected)
                 << step.Case << ", asked " << ask + 1 << " times";
+            EXPECT_DOUBLE_EQ(pipe->UnitPressureLoss(kept, a.Row, a.Flow, a.T, a.Roughness, a.Scale), expected)
+                << step.Case << ", asked the section " << ask + 1 << " times";
+        }
+        const double local = 100000 * (3600 * a.Flow / 5) * (3600 * a.Flow / 5);
         EXPECT_DOUBLE_EQ(pipe->SectionPressureLoss(a.Row, a.Flow, a.T, 10, 5, a.Roughness, a.Scale),
-                         100000 * (3600 * a.Flow / 5) * (3600 * a.Flow / 5) + expected * 10)
+                         local + expected * 10)
+            << step.Case;
+        EXPECT_DOUBLE_EQ(pipe->SectionPressureLoss(kept, a.Row, a.Flow, a.T, 10, 5, a.Roughness, a.Scale),
+                         local + expected * 10)
             << step.Case;
         // Each change moves the loss, so an answer kept from the step before would show.
         if (before != 0) EXPECT_NE(expected, before) << step.Case;
@@ -305,6 +321,46 @@ TEST(PipeHydraulics, HeatEmissionOfPartlyVerticalAndInsulatedSections)
     ExpectRelative(pipe->HeatEmission(1, 0, 80, 20, 0.05, 10, 0), expected, 1e-12, "no exponent");
 }
 
+TEST(PipeHydraulics, HeatEmissionOfWhollyVerticalOrLevelSections)
+{
+    // A section that is all vertical or all level takes nothing from the other part's formula,
+    // unless that formula fails: then the section's emission fails as the formula's would.
+    TPipeMeanTemperature mean(70);
+    auto pipe = MakeSteelSeries();
+    const std::array<double, 6> usual{8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
+    struct {
+        const char* Case;
+        std::array<double, 6> Emission;
+        double Vertical;
+        bool Fails;
+    } cases[] = {
+        {"all level", usual, 0, false},
+        {"all vertical", usual, 10, false},
+        {"vertical beyond the length", usual, 15, false},
+        {"all level, the vertical part without an exponent", {8.0, 0.9, 0, 9.0, 0.9, 0.25}, 0, false},
+        {"all vertical, the level part without an exponent", {8.0, 0.9, 0.25, 9.0, 0.9, 0}, 10, false},
+        {"all level, a large vertical exponent", {8.0, 0.9, 120, 9.0, 0.9, 0.25}, 0, false},
+        {"all level, the vertical part's root of a negative", {8e5, 0.9, -0.3, 9.0, 0.9, 0.25}, 0, true},
+        {"all vertical, the level part's root of a negative", {8.0, 0.9, 0.25, 8e5, 0.9, -0.3}, 10, true},
+        {"all level, a negative vertical constant", {-8e5, 0.9, 0.3, 9.0, 0.9, 0.25}, 0, true},
+    };
+    for (const auto& c : cases) {
+        pipe->Emission = c.Emission;
+        TEmissionArgs a;
+        a.Vertical = c.Vertical;
+        const double expected = WorkedEmission(*pipe, a, CalcSpecificHeat);
+        ASSERT_EQ(std::isnan(expected), c.Fails) << c.Case;
+        const double plain =
+            pipe->HeatEmission(a.Row, a.Insulation, a.TWater, a.TAmbient, a.Flow, a.Length, a.Vertical);
+        TKeptHeatEmission kept;
+        const double section =
+            pipe->HeatEmission(kept, a.Row, a.Insulation, a.TWater, a.TAmbient, a.Flow, a.Length, a.Vertical);
+        // Bit for bit: the results of a run must not move.
+        EXPECT_EQ(std::bit_cast<uint64_t>(plain), std::bit_cast<uint64_t>(expected)) << c.Case;
+        EXPECT_EQ(std::bit_cast<uint64_t>(section), std::bit_cast<uint64_t>(expected)) << c.Case;
+    }
+}
+
 TEST(PipeHydraulics, HeatEmissionTakesTheSpecificHeatTheRunHolds)
 {
     // The water cools by the one specific heat the run keeps, as in the receivers, whatever the
@@ -341,6 +397,8 @@ TEST(PipeHydraulics, KeptHeatEmissionsFollowEveryInput)
     } steps[] = {
         {"first asked", [] {}},
         {"another flow", [&] { a.Flow = 0.08; }},
+        {"the first flow again", [&] { a.Flow = 0.05; }},
+        {"the flow before again", [&] { a.Flow = 0.08; }},
         {"a warmer water", [&] { a.TWater = 85; }},
         {"a warmer room", [&] { a.TAmbient = 24; }},
         {"a longer pipe", [&] { a.Length = 12; }},
@@ -353,15 +411,22 @@ TEST(PipeHydraulics, KeptHeatEmissionsFollowEveryInput)
         {"another specific heat of the run", [] { CalcSpecificHeat = 4190; }},
         {"a glycol's specific heat", [] { CalcSpecificHeat = 3600; }},
     };
+    // A section keeps its own last two answers.
+    TKeptHeatEmission kept;
     double before = 0;
     for (const auto& step : steps) {
         step.Change();
         const double expected = WorkedEmission(*pipe, a, CalcSpecificHeat);
         ASSERT_GT(expected, 0) << step.Case;
-        for (int ask = 0; ask < 2; ++ask)
+        for (int ask = 0; ask < 2; ++ask) {
             EXPECT_DOUBLE_EQ(
                 pipe->HeatEmission(a.Row, a.Insulation, a.TWater, a.TAmbient, a.Flow, a.Length, a.Vertical), expected)
                 << step.Case << ", asked " << ask + 1 << " times";
+            EXPECT_DOUBLE_EQ(pipe->HeatEmission(kept, a.Row, a.Insulation, a.TWater, a.TAmbient, a.Flow, a.Length,
+                                                a.Vertical),
+                             expected)
+                << step.Case << ", asked the section " << ask + 1 << " times";
+        }
         // Each change moves the emission, so an answer kept from the step before would show.
         if (before != 0) EXPECT_NE(expected, before) << step.Case;
         before = expected;
