@@ -196,7 +196,8 @@ TEST_F(PullPanelTest, AnyKeyClosesAndANewPanelFreesTheOldOne)
     first->OnDestroy = [&](TObject*) { firstGone = true; };
     TFPullDownKat* second = Open();
     EXPECT_TRUE(firstGone);
-    EXPECT_NE(second, first);
+    // (The new panel may well take the freed one's memory, so their addresses say nothing.)
+    ASSERT_NE(second, nullptr);
     bool secondGone = false;
     second->OnDestroy = [&](TObject*) { secondGone = true; };
     KeyboardKeyDown(second, 'A', 0);
