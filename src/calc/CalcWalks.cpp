@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/CalcRun.h"
 #include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"
@@ -168,3 +169,11 @@ void SubtreeTotalsPass(TDzialka* section)
     SubtreeSumPass(section);
     SubtreeLoadPass(section);
 }
+
+TKeptPassOrder::TKeptPassOrder(TCalcObject& calc) : Calc(calc), Previous(calc.KeptPassOrder)
+{
+    Order.Record(calc.MainSupply, calc.MainReturn);
+    calc.KeptPassOrder = &Order;
+}
+
+TKeptPassOrder::~TKeptPassOrder() { Calc.KeptPassOrder = Previous; }

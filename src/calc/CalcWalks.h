@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "model/Dzialka.h"
+#include "model/PrzewPasses.h"
+
+class TCalcObject;
 
 namespace calcwalks {
 inline bool IsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
@@ -84,3 +87,18 @@ void SubtreeLoadPass(TDzialka* section);
 // The two passes above, one after the other, in what they leave (in one walk where no flat
 // station stands in the tree).
 void SubtreeTotalsPass(TDzialka* section);
+// While it lives, the calculation object's temperature steps go down the order of its trees'
+// sections recorded when it was made, instead of walking the trees: for a stage that links,
+// unlinks or moves no section meanwhile. The order kept before comes back when it ends.
+class TKeptPassOrder {
+public:
+    explicit TKeptPassOrder(TCalcObject& calc);
+    ~TKeptPassOrder();
+    TKeptPassOrder(const TKeptPassOrder&) = delete;
+    TKeptPassOrder& operator=(const TKeptPassOrder&) = delete;
+
+private:
+    TCalcObject& Calc;
+    const TPassOrder* Previous;
+    TPassOrder Order;
+};

@@ -16,6 +16,7 @@
 #include "calc/PressureWalks.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/HeatCarrier.h"
+#include "foundation/ScopeExit.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Odbior.h"
@@ -83,6 +84,9 @@ public:
     double D = 0;
     bool Stop = false;
     bool OnePipeLoops = false;
+    // The order the temperature steps meet the trees' sections in, recorded with the analysis'
+    // own records.
+    TPassOrder Order;
 
 private:
     static constexpr uint32_t NoLaw = UINT32_MAX;
@@ -176,6 +180,11 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
 {
     Design.push_back({&s, {s.Flow, s.VolumeFlow}});
     const bool pipe = PressureIsPipe(s);
+    const bool walkPipe = calcwalks::IsPipe(s);
+    if (!pipesOnly)
+        Order.AddSupply(s);
+    else if (walkPipe)
+        Order.BeginReturnPipe(s);
     uint32_t law = NoLaw;
     if (!pipesOnly || pipe) {
         // A section below the section the walk came from takes that one's law as its parent's, and
@@ -191,8 +200,13 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
             Steps.push_back({&s, law, s.Parent ? parentLaw : NoLaw});
         }
     }
-    if (calcwalks::IsPipe(s))
-        for (TDzialka* child : s.Children) RecordTree(*child, &s, law, pipesOnly, sums);
+    if (walkPipe) {
+        for (TDzialka* child : s.Children) {
+            RecordTree(*child, &s, law, pipesOnly, sums);
+            if (pipesOnly) Order.AddReturnShare(*child);
+        }
+        if (pipesOnly) Order.EndReturnPipe(s);
+    }
     // A pipe of the return tree has its law; a pipe met again answers the law it was given.
     if (pipe) sums.push_back({&s, law != NoLaw ? law : LawOf(s)});
 }
@@ -204,6 +218,7 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     // faulted in, at every step of a large network.
     const size_t room = static_cast<size_t>(std::max(Calc.LastObjectNumber, 0)) + receivers.size();
     Design.reserve(room);
+    Order.Supply.reserve(room);
     Steps.reserve(room);
     Laws.reserve(room);
     Owners.reserve(room);
@@ -410,6 +425,11 @@ void TCalcObject::FlowAnalysis()
         receivers.push_back(circuit->Receiver);
     }
     analysis.Record(receivers);
+    // Nothing below links, unlinks or moves a section: the temperature steps go down the
+    // analysis' record of the trees.
+    const TPassOrder* keptOrder = KeptPassOrder;
+    KeptPassOrder = &analysis.Order;
+    const TScopeExit keptBack([this, keptOrder] { KeptPassOrder = keptOrder; });
     {
         // The design flows go back also when a pass raises.
         struct TPutBack {

@@ -171,18 +171,168 @@ void ReturnFlatStationPass(TDzialka* section) { PassFlatStations(*section, false
 
 void SupplyFlatStationPass(TDzialka* section) { PassFlatStations(*section, true); }
 
-void SupplyTemperaturePass(TDzialka* section)
+namespace {
+
+// A section's step of the supply temperature pass: the temperature from its parent (or its
+// mixing system) and its heat loss.
+void PassSupplyTemperatureAt(TDzialka& section)
 {
-    if (section->Parent) section->FInletTemperature = section->Parent->OutletTemperature();
-    if (section->IsEquipmentConnection() && section->Equipment) {
-        TZmieszObject& mixing = *section->Equipment;
+    if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
+    if (section.IsEquipmentConnection() && section.Equipment) {
+        TZmieszObject& mixing = *section.Equipment;
         const uint8_t kind = mixing.ObjectKind, subtype = mixing.ObjectSubtype;
         if (kind == okLowLossHeader || kind == okHeatBuffer || subtype == 7 || subtype == 8 || subtype == 16)
-            mixing.SetTZmieszDane(section->InletTemperature());
+            mixing.SetTZmieszDane(section.InletTemperature());
         else
-            section->FInletTemperature = mixing.GetTZmiesz();
+            section.FInletTemperature = mixing.GetTZmiesz();
     }
-    section->CalculateHeatLoss();
+    section.CalculateHeatLoss();
+}
+
+// What a section below a return pipe adds to the pipe's sum in the return temperature pass.
+double PassReturnTemperatureShare(TDzialka& child)
+{
+    return PassValue(child.Flow) * PassValue(child.OutletTemperature());
+}
+
+// A return pipe's temperature once its children's shares are summed; first is its first child,
+// count the number of its children.
+void PassReturnTemperatureEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
+{
+    const double g = PassValue(section.Flow);
+    if (g < PassNoFlow) {
+        if (count != 0) section.FInletTemperature = first->OutletTemperature();
+    } else if (count == 1 && first->IsEquipmentConnection() && first->Equipment) {
+        section.FInletTemperature = first->Equipment->TpPrim();
+    } else {
+        section.FInletTemperature = sum / g;
+    }
+    section.CalculateHeatLoss();
+}
+
+// A section's step of the supply volume pass: its temperature, heat loss and volume flow.
+void PassSupplyVolumeAt(TDzialka& section)
+{
+    if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
+    if (section.IsEquipmentConnection() && section.Equipment) section.FInletTemperature = section.Equipment->GetTZmiesz();
+    section.CalculateHeatLoss();
+    if (!PassIsPipe(section)) {
+        const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
+        section.VolumeFlow = PassDensityFlow(section.Flow, mean);
+        return;
+    }
+    section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+}
+
+double PassReturnVolumeShare(TDzialka& child)
+{
+    return PassValue(child.OutletTemperature()) * PassValue(child.BaseFlow);
+}
+
+void PassReturnVolumeEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
+{
+    const double flowSum = PassValue(section.BaseFlow);
+    if (flowSum < PassNoFlow) {
+        if (count != 0) section.FInletTemperature = first->OutletTemperature();
+    } else if (count == 1 && first->IsEquipmentConnection() && PassValue(first->BaseFlow) > PassNoFlow) {
+        section.FInletTemperature = sum / first->BaseFlow;
+    } else {
+        section.FInletTemperature = sum / flowSum;
+    }
+    section.CalculateHeatLoss();
+    section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+}
+
+// Sections lie far apart in a large network: the records ask for a section's lines some steps
+// before the pass reaches it.
+constexpr size_t PassAhead = 8;
+
+inline void PassPrefetch(const TDzialka* s)
+{
+    __builtin_prefetch(s);
+    __builtin_prefetch(&s->FInletTemperature);
+    __builtin_prefetch(&s->BaseFlow);
+}
+
+TDzialka* PassFirstChild(const TDzialka& section)
+{
+    return section.Children.empty() ? nullptr : section.Children.front();
+}
+
+// The return steps in their order: a pipe's sum is kept on a stack while the pipes below it
+// have theirs.
+template <typename Share, typename End>
+void PassReturnSteps(const TPassOrder& order, Share&& share, End&& end)
+{
+    std::vector<double> sums;
+    sums.reserve(order.ReturnDepth);
+    const size_t n = order.Return.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + PassAhead < n) PassPrefetch(order.Return[i + PassAhead].Section);
+        const TPassOrder::TReturnStep& step = order.Return[i];
+        switch (step.Kind) {
+        case TPassOrder::rsBegin: sums.push_back(0); break;
+        case TPassOrder::rsShare: sums.back() += share(*step.Section); break;
+        case TPassOrder::rsEnd: {
+            const double sum = sums.back();
+            sums.pop_back();
+            end(*step.Section, sum, step.First, step.Count);
+            break;
+        }
+        }
+    }
+}
+
+void PassRecordReturn(TPassOrder& order, TDzialka& section)
+{
+    if (!PassIsPipe(section)) return;
+    order.BeginReturnPipe(section);
+    for (TDzialka* child : section.Children) {
+        if (PassIsPipe(*child)) PassRecordReturn(order, *child);
+        order.AddReturnShare(*child);
+    }
+    order.EndReturnPipe(section);
+}
+
+void PassRecordSupply(TPassOrder& order, TDzialka& section)
+{
+    order.AddSupply(section);
+    if (!PassIsPipe(section)) return;
+    for (TDzialka* child : section.Children) PassRecordSupply(order, *child);
+}
+
+} // namespace
+
+void TPassOrder::BeginReturnPipe(TDzialka& pipe)
+{
+    Return.push_back({&pipe, nullptr, 0, rsBegin});
+    ReturnDepth = std::max(ReturnDepth, ++Open);
+}
+
+void TPassOrder::EndReturnPipe(TDzialka& pipe)
+{
+    --Open;
+    Return.push_back({&pipe, PassFirstChild(pipe), static_cast<uint32_t>(pipe.Children.size()), rsEnd});
+}
+
+void TPassOrder::Clear()
+{
+    Supply.clear();
+    Return.clear();
+    ReturnDepth = 0;
+    Open = 0;
+}
+
+void TPassOrder::Record(TDzialka* supplyRoot, TDzialka* returnRoot)
+{
+    Clear();
+    if (supplyRoot) PassRecordSupply(*this, *supplyRoot);
+    if (returnRoot) PassRecordReturn(*this, *returnRoot);
+}
+
+void SupplyTemperaturePass(TDzialka* section)
+{
+    PassSupplyTemperatureAt(*section);
     if (!PassIsPipe(*section)) return;
     for (TDzialka* child : section->Children) SupplyTemperaturePass(child);
 }
@@ -193,31 +343,15 @@ void ReturnTemperaturePass(TDzialka* section)
     double sum = 0;
     for (TDzialka* child : section->Children) {
         if (PassIsPipe(*child)) ReturnTemperaturePass(child);
-        sum += PassValue(child->Flow) * PassValue(child->OutletTemperature());
+        sum += PassReturnTemperatureShare(*child);
     }
-    const double g = PassValue(section->Flow);
-    if (g < PassNoFlow) {
-        if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
-    } else if (section->Children.size() == 1 && section->Children.front()->IsEquipmentConnection() &&
-               section->Children.front()->Equipment) {
-        section->FInletTemperature = section->Children.front()->Equipment->TpPrim();
-    } else {
-        section->FInletTemperature = sum / g;
-    }
-    section->CalculateHeatLoss();
+    PassReturnTemperatureEnd(*section, sum, PassFirstChild(*section), section->Children.size());
 }
 
 void SupplyVolumePass(TDzialka* section)
 {
-    if (section->Parent) section->FInletTemperature = section->Parent->OutletTemperature();
-    if (section->IsEquipmentConnection() && section->Equipment) section->FInletTemperature = section->Equipment->GetTZmiesz();
-    section->CalculateHeatLoss();
-    if (!PassIsPipe(*section)) {
-        const double mean = (section->InletTemperature() + section->OutletTemperature()) / 2;
-        section->VolumeFlow = PassDensityFlow(section->Flow, mean);
-        return;
-    }
-    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature());
+    PassSupplyVolumeAt(*section);
+    if (!PassIsPipe(*section)) return;
     for (TDzialka* child : section->Children) SupplyVolumePass(child);
 }
 
@@ -227,19 +361,38 @@ void ReturnVolumePass(TDzialka* section)
     double sum = 0;
     for (TDzialka* child : section->Children) {
         if (PassIsPipe(*child)) ReturnVolumePass(child);
-        sum += PassValue(child->OutletTemperature()) * PassValue(child->BaseFlow);
+        sum += PassReturnVolumeShare(*child);
     }
-    const double flowSum = PassValue(section->BaseFlow);
-    if (flowSum < PassNoFlow) {
-        if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
-    } else if (section->Children.size() == 1 && section->Children.front()->IsEquipmentConnection() &&
-               PassValue(section->Children.front()->BaseFlow) > PassNoFlow) {
-        section->FInletTemperature = sum / section->Children.front()->BaseFlow;
-    } else {
-        section->FInletTemperature = sum / flowSum;
+    PassReturnVolumeEnd(*section, sum, PassFirstChild(*section), section->Children.size());
+}
+
+namespace {
+
+// The routine on each section of the supply record, parents first.
+template <typename F>
+void PassSupplySteps(const TPassOrder& order, F&& routine)
+{
+    const size_t n = order.Supply.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + PassAhead < n) PassPrefetch(order.Supply[i + PassAhead]);
+        routine(*order.Supply[i]);
     }
-    section->CalculateHeatLoss();
-    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature());
+}
+
+} // namespace
+
+void SupplyTemperaturePass(const TPassOrder& order) { PassSupplySteps(order, PassSupplyTemperatureAt); }
+
+void ReturnTemperaturePass(const TPassOrder& order)
+{
+    PassReturnSteps(order, PassReturnTemperatureShare, PassReturnTemperatureEnd);
+}
+
+void SupplyVolumePass(const TPassOrder& order) { PassSupplySteps(order, PassSupplyVolumeAt); }
+
+void ReturnVolumePass(const TPassOrder& order)
+{
+    PassReturnSteps(order, PassReturnVolumeShare, PassReturnVolumeEnd);
 }
 
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot)
