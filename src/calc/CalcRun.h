@@ -314,7 +314,7 @@ public:
     // --- kept by the stages that run the temperature steps many times over and link, unlink or
     // move no section meanwhile: the order the steps meet the trees' sections in (nil: the steps
     // walk the trees).
-    const TPassOrder* KeptPassOrder = nullptr;
+    TPassOrder* KeptPassOrder = nullptr;
 
 private:
     // Working values of the authority walks, shared by the plain pass and the controller loops.

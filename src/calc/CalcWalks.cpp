@@ -172,7 +172,6 @@ void SubtreeTotalsPass(TDzialka* section)
 
 TKeptPassOrder::TKeptPassOrder(TCalcObject& calc) : Calc(calc), Previous(calc.KeptPassOrder)
 {
-    Order.Record(calc.MainSupply, calc.MainReturn);
     calc.KeptPassOrder = &Order;
 }
 

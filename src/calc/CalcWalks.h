@@ -87,9 +87,10 @@ void SubtreeLoadPass(TDzialka* section);
 // The two passes above, one after the other, in what they leave (in one walk where no flat
 // station stands in the tree).
 void SubtreeTotalsPass(TDzialka* section);
-// While it lives, the calculation object's temperature steps go down the order of its trees'
-// sections recorded when it was made, instead of walking the trees: for a stage that links,
-// unlinks or moves no section meanwhile. The order kept before comes back when it ends.
+// While it lives, the calculation object's temperature steps keep an order of its trees'
+// sections: the first step records it, the next ones go down it instead of walking the trees.
+// For a stage that links, unlinks or moves no section meanwhile; the order kept before comes
+// back when it ends.
 class TKeptPassOrder {
 public:
     explicit TKeptPassOrder(TCalcObject& calc);
@@ -99,6 +100,6 @@ public:
 
 private:
     TCalcObject& Calc;
-    const TPassOrder* Previous;
+    TPassOrder* Previous;
     TPassOrder Order;
 };

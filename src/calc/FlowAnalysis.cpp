@@ -229,6 +229,8 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     if (Calc.MainReturn) RecordTree(*Calc.MainReturn, nullptr, NoLaw, true, returnSums);
     if (Calc.MainSupply) RecordTree(*Calc.MainSupply, nullptr, NoLaw, false, Sums);
     Sums.insert(Sums.end(), returnSums.begin(), returnSums.end());
+    Order.SupplyRecorded(Calc.MainSupply);
+    Order.ReturnRecorded(Calc.MainReturn);
     Receivers.reserve(receivers.size());
     for (TOdbiornik* receiver : receivers) {
         TDzialka* back = PressureReturnOf(*receiver);
@@ -427,7 +429,7 @@ void TCalcObject::FlowAnalysis()
     analysis.Record(receivers);
     // Nothing below links, unlinks or moves a section: the temperature steps go down the
     // analysis' record of the trees.
-    const TPassOrder* keptOrder = KeptPassOrder;
+    TPassOrder* keptOrder = KeptPassOrder;
     KeptPassOrder = &analysis.Order;
     const TScopeExit keptBack([this, keptOrder] { KeptPassOrder = keptOrder; });
     {

@@ -41,13 +41,13 @@ void TCalcObject::TemperatureStep()
     if (MainSupply) {
         MainSupply->SetInletTemperature(general.SupplyTemperature);
         if (KeptPassOrder)
-            SupplyTemperaturePass(*KeptPassOrder);
+            SupplyTemperaturePass(MainSupply, *KeptPassOrder);
         else
             SupplyTemperaturePass(MainSupply);
     }
     if (MainReturn) {
         if (KeptPassOrder)
-            ReturnTemperaturePass(*KeptPassOrder);
+            ReturnTemperaturePass(MainReturn, *KeptPassOrder);
         else
             ReturnTemperaturePass(MainReturn);
         general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());
@@ -64,7 +64,7 @@ void TCalcObject::SourceTemperatureStep()
     if (MainSupply) {
         MainSupply->SetInletTemperature(general.SupplyTemperature);
         if (KeptPassOrder)
-            SupplyVolumePass(*KeptPassOrder);
+            SupplyVolumePass(MainSupply, *KeptPassOrder);
         else
             SupplyVolumePass(MainSupply);
     }
@@ -74,7 +74,7 @@ void TCalcObject::SourceTemperatureStep()
     });
     if (MainReturn) {
         if (KeptPassOrder)
-            ReturnVolumePass(*KeptPassOrder);
+            ReturnVolumePass(MainReturn, *KeptPassOrder);
         else
             ReturnVolumePass(MainReturn);
         general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());

@@ -283,23 +283,79 @@ void PassReturnSteps(const TPassOrder& order, Share&& share, End&& end)
     }
 }
 
-void PassRecordReturn(TPassOrder& order, TDzialka& section)
+// The routine on each section of the supply record, parents first.
+template <typename F>
+void PassSupplySteps(const TPassOrder& order, F&& routine)
 {
-    if (!PassIsPipe(section)) return;
-    order.BeginReturnPipe(section);
-    for (TDzialka* child : section.Children) {
-        if (PassIsPipe(*child)) PassRecordReturn(order, *child);
-        order.AddReturnShare(*child);
+    const size_t n = order.Supply.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + PassAhead < n) PassPrefetch(order.Supply[i + PassAhead]);
+        routine(*order.Supply[i]);
     }
-    order.EndReturnPipe(section);
 }
 
-void PassRecordSupply(TPassOrder& order, TDzialka& section)
+// The supply passes over the tree, parents first, recording it when given an order.
+template <typename F>
+void PassSupplyWalk(TDzialka& section, F&& routine, TPassOrder* record)
 {
-    order.AddSupply(section);
+    if (record) record->AddSupply(section);
+    routine(section);
     if (!PassIsPipe(section)) return;
-    for (TDzialka* child : section.Children) PassRecordSupply(order, *child);
+    for (TDzialka* child : section.Children) PassSupplyWalk(*child, routine, record);
 }
+
+// The return passes over the tree: each pipe's children's shares summed once the pipes below
+// have theirs.
+template <typename Share, typename End>
+void PassReturnWalk(TDzialka& section, Share&& share, End&& end, TPassOrder* record)
+{
+    if (!PassIsPipe(section)) return;
+    if (record) record->BeginReturnPipe(section);
+    double sum = 0;
+    for (TDzialka* child : section.Children) {
+        if (PassIsPipe(*child)) PassReturnWalk(*child, share, end, record);
+        if (record) record->AddReturnShare(*child);
+        sum += share(*child);
+    }
+    if (record) record->EndReturnPipe(section);
+    end(section, sum, PassFirstChild(section), section.Children.size());
+}
+
+template <typename F>
+void PassSupplyOrder(TDzialka* root, TPassOrder& order, F&& routine)
+{
+    if (order.SupplyRoot == root) {
+        PassSupplySteps(order, routine);
+        return;
+    }
+    order.ClearSupply();
+    PassSupplyWalk(*root, routine, &order);
+    order.SupplyRecorded(root);
+}
+
+template <typename Share, typename End>
+void PassReturnOrder(TDzialka* root, TPassOrder& order, Share&& share, End&& end)
+{
+    if (order.ReturnRoot == root) {
+        PassReturnSteps(order, share, end);
+        return;
+    }
+    order.ClearReturn();
+    PassReturnWalk(*root, share, end, &order);
+    order.ReturnRecorded(root);
+}
+
+// The four passes' steps as routines the walks call directly.
+const auto PassSupplyTemperatureRoutine = [](TDzialka& s) { PassSupplyTemperatureAt(s); };
+const auto PassSupplyVolumeRoutine = [](TDzialka& s) { PassSupplyVolumeAt(s); };
+const auto PassReturnTemperatureShareRoutine = [](TDzialka& s) { return PassReturnTemperatureShare(s); };
+const auto PassReturnTemperatureEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
+    PassReturnTemperatureEnd(s, sum, first, count);
+};
+const auto PassReturnVolumeShareRoutine = [](TDzialka& s) { return PassReturnVolumeShare(s); };
+const auto PassReturnVolumeEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
+    PassReturnVolumeEnd(s, sum, first, count);
+};
 
 } // namespace
 
@@ -315,84 +371,49 @@ void TPassOrder::EndReturnPipe(TDzialka& pipe)
     Return.push_back({&pipe, PassFirstChild(pipe), static_cast<uint32_t>(pipe.Children.size()), rsEnd});
 }
 
-void TPassOrder::Clear()
+void TPassOrder::ClearSupply()
 {
     Supply.clear();
+    SupplyRoot = nullptr;
+}
+
+void TPassOrder::ClearReturn()
+{
     Return.clear();
+    ReturnRoot = nullptr;
     ReturnDepth = 0;
     Open = 0;
 }
 
-void TPassOrder::Record(TDzialka* supplyRoot, TDzialka* returnRoot)
-{
-    Clear();
-    if (supplyRoot) PassRecordSupply(*this, *supplyRoot);
-    if (returnRoot) PassRecordReturn(*this, *returnRoot);
-}
-
-void SupplyTemperaturePass(TDzialka* section)
-{
-    PassSupplyTemperatureAt(*section);
-    if (!PassIsPipe(*section)) return;
-    for (TDzialka* child : section->Children) SupplyTemperaturePass(child);
-}
+void SupplyTemperaturePass(TDzialka* section) { PassSupplyWalk(*section, PassSupplyTemperatureRoutine, nullptr); }
 
 void ReturnTemperaturePass(TDzialka* section)
 {
-    if (!PassIsPipe(*section)) return;
-    double sum = 0;
-    for (TDzialka* child : section->Children) {
-        if (PassIsPipe(*child)) ReturnTemperaturePass(child);
-        sum += PassReturnTemperatureShare(*child);
-    }
-    PassReturnTemperatureEnd(*section, sum, PassFirstChild(*section), section->Children.size());
+    PassReturnWalk(*section, PassReturnTemperatureShareRoutine, PassReturnTemperatureEndRoutine, nullptr);
 }
 
-void SupplyVolumePass(TDzialka* section)
-{
-    PassSupplyVolumeAt(*section);
-    if (!PassIsPipe(*section)) return;
-    for (TDzialka* child : section->Children) SupplyVolumePass(child);
-}
+void SupplyVolumePass(TDzialka* section) { PassSupplyWalk(*section, PassSupplyVolumeRoutine, nullptr); }
 
 void ReturnVolumePass(TDzialka* section)
 {
-    if (!PassIsPipe(*section)) return;
-    double sum = 0;
-    for (TDzialka* child : section->Children) {
-        if (PassIsPipe(*child)) ReturnVolumePass(child);
-        sum += PassReturnVolumeShare(*child);
-    }
-    PassReturnVolumeEnd(*section, sum, PassFirstChild(*section), section->Children.size());
+    PassReturnWalk(*section, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine, nullptr);
 }
 
-namespace {
-
-// The routine on each section of the supply record, parents first.
-template <typename F>
-void PassSupplySteps(const TPassOrder& order, F&& routine)
+void SupplyTemperaturePass(TDzialka* root, TPassOrder& order)
 {
-    const size_t n = order.Supply.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + PassAhead < n) PassPrefetch(order.Supply[i + PassAhead]);
-        routine(*order.Supply[i]);
-    }
+    PassSupplyOrder(root, order, PassSupplyTemperatureRoutine);
 }
 
-} // namespace
-
-void SupplyTemperaturePass(const TPassOrder& order) { PassSupplySteps(order, PassSupplyTemperatureAt); }
-
-void ReturnTemperaturePass(const TPassOrder& order)
+void ReturnTemperaturePass(TDzialka* root, TPassOrder& order)
 {
-    PassReturnSteps(order, PassReturnTemperatureShare, PassReturnTemperatureEnd);
+    PassReturnOrder(root, order, PassReturnTemperatureShareRoutine, PassReturnTemperatureEndRoutine);
 }
 
-void SupplyVolumePass(const TPassOrder& order) { PassSupplySteps(order, PassSupplyVolumeAt); }
+void SupplyVolumePass(TDzialka* root, TPassOrder& order) { PassSupplyOrder(root, order, PassSupplyVolumeRoutine); }
 
-void ReturnVolumePass(const TPassOrder& order)
+void ReturnVolumePass(TDzialka* root, TPassOrder& order)
 {
-    PassReturnSteps(order, PassReturnVolumeShare, PassReturnVolumeEnd);
+    PassReturnOrder(root, order, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine);
 }
 
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot)

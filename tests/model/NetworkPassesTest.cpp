@@ -349,6 +349,7 @@ TEST(NetworkPasses, RecordedOrderPassesAsTheTreeWalks)
             pipe->BaseFlow = pick(6) == 0 ? 0 : pipe->Flow;
         }
         TDzialka* root = sections.front();
+        std::vector<uint64_t> plainTemperatures, plainVolumes;
         const auto values = [&sections] {
             std::vector<uint64_t> v;
             for (TDzialka* s : sections)
@@ -363,24 +364,38 @@ TEST(NetworkPasses, RecordedOrderPassesAsTheTreeWalks)
             }
             root->FInletTemperature = 75;
         };
+        // Each pass three times: over the tree, over the tree recording it, down the record.
         TPassOrder order;
-        order.Record(root, root);
-        spoil();
-        SupplyTemperaturePass(root);
-        ReturnTemperaturePass(root);
-        const std::vector<uint64_t> temperatures = values();
-        spoil();
-        SupplyTemperaturePass(order);
-        ReturnTemperaturePass(order);
-        EXPECT_EQ(values(), temperatures) << "temperature passes";
-        spoil();
-        SupplyVolumePass(root);
-        ReturnVolumePass(root);
-        const std::vector<uint64_t> volumes = values();
-        spoil();
-        SupplyVolumePass(order);
-        ReturnVolumePass(order);
-        EXPECT_EQ(values(), volumes) << "volume passes";
+        for (int walk = 0; walk < 3; ++walk) {
+            SCOPED_TRACE(testing::Message() << "walk " << walk);
+            spoil();
+            if (walk == 0) {
+                SupplyTemperaturePass(root);
+                ReturnTemperaturePass(root);
+            } else {
+                SupplyTemperaturePass(root, order);
+                ReturnTemperaturePass(root, order);
+            }
+            const std::vector<uint64_t> temperatures = values();
+            spoil();
+            if (walk == 0) {
+                SupplyVolumePass(root);
+                ReturnVolumePass(root);
+            } else {
+                SupplyVolumePass(root, order);
+                ReturnVolumePass(root, order);
+            }
+            const std::vector<uint64_t> volumes = values();
+            if (walk == 0) {
+                plainTemperatures = temperatures;
+                plainVolumes = volumes;
+                continue;
+            }
+            EXPECT_EQ(temperatures, plainTemperatures) << "temperature passes";
+            EXPECT_EQ(volumes, plainVolumes) << "volume passes";
+        }
+        EXPECT_EQ(order.SupplyRoot, root);
+        EXPECT_EQ(order.ReturnRoot, root);
     }
 }
 
