@@ -172,6 +172,9 @@ void SubtreeTotalsPass(TDzialka* section)
 
 TKeptPassOrder::TKeptPassOrder(TCalcObject& calc) : Calc(calc), Previous(calc.KeptPassOrder)
 {
+    // The objects' count bounds the sections of the trees: records grown step by step were
+    // copied at every step of a large network.
+    Order.Reserve(static_cast<size_t>(std::max(calc.LastObjectNumber, 0)));
     calc.KeptPassOrder = &Order;
 }
 

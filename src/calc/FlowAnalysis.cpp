@@ -205,7 +205,7 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
             RecordTree(*child, &s, law, pipesOnly, sums);
             if (pipesOnly) Order.AddReturnShare(*child);
         }
-        if (pipesOnly) Order.EndReturnPipe(s);
+        if (pipesOnly) Order.EndReturnPipe(s, s.Children.empty() ? nullptr : s.Children.front(), s.Children.size());
     }
     // A pipe of the return tree has its law; a pipe met again answers the law it was given.
     if (pipe) sums.push_back({&s, law != NoLaw ? law : LawOf(s)});
@@ -218,7 +218,7 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     // faulted in, at every step of a large network.
     const size_t room = static_cast<size_t>(std::max(Calc.LastObjectNumber, 0)) + receivers.size();
     Design.reserve(room);
-    Order.Supply.reserve(room);
+    Order.Reserve(room);
     Steps.reserve(room);
     Laws.reserve(room);
     Owners.reserve(room);

@@ -175,7 +175,7 @@ namespace {
 
 // A section's step of the supply temperature pass: the temperature from its parent (or its
 // mixing system) and its heat loss.
-void PassSupplyTemperatureAt(TDzialka& section)
+[[gnu::always_inline]] inline void PassSupplyTemperatureAt(TDzialka& section)
 {
     if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
     if (section.IsEquipmentConnection() && section.Equipment) {
@@ -190,14 +190,14 @@ void PassSupplyTemperatureAt(TDzialka& section)
 }
 
 // What a section below a return pipe adds to the pipe's sum in the return temperature pass.
-double PassReturnTemperatureShare(TDzialka& child)
+[[gnu::always_inline]] inline double PassReturnTemperatureShare(TDzialka& child)
 {
     return PassValue(child.Flow) * PassValue(child.OutletTemperature());
 }
 
 // A return pipe's temperature once its children's shares are summed; first is its first child,
 // count the number of its children.
-void PassReturnTemperatureEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
+[[gnu::always_inline]] inline void PassReturnTemperatureEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
 {
     const double g = PassValue(section.Flow);
     if (g < PassNoFlow) {
@@ -211,7 +211,7 @@ void PassReturnTemperatureEnd(TDzialka& section, double sum, TDzialka* first, si
 }
 
 // A section's step of the supply volume pass: its temperature, heat loss and volume flow.
-void PassSupplyVolumeAt(TDzialka& section)
+[[gnu::always_inline]] inline void PassSupplyVolumeAt(TDzialka& section)
 {
     if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
     if (section.IsEquipmentConnection() && section.Equipment) section.FInletTemperature = section.Equipment->GetTZmiesz();
@@ -224,12 +224,12 @@ void PassSupplyVolumeAt(TDzialka& section)
     section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
 }
 
-double PassReturnVolumeShare(TDzialka& child)
+[[gnu::always_inline]] inline double PassReturnVolumeShare(TDzialka& child)
 {
     return PassValue(child.OutletTemperature()) * PassValue(child.BaseFlow);
 }
 
-void PassReturnVolumeEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
+[[gnu::always_inline]] inline void PassReturnVolumeEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
 {
     const double flowSum = PassValue(section.BaseFlow);
     if (flowSum < PassNoFlow) {
@@ -259,27 +259,21 @@ TDzialka* PassFirstChild(const TDzialka& section)
     return section.Children.empty() ? nullptr : section.Children.front();
 }
 
-// The return steps in their order: a pipe's sum is kept on a stack while the pipes below it
-// have theirs.
+// The return steps in their order, each pipe's sum in its slot.
 template <typename Share, typename End>
-void PassReturnSteps(const TPassOrder& order, Share&& share, End&& end)
+void PassReturnSteps(TPassOrder& order, Share&& share, End&& end)
 {
-    std::vector<double> sums;
-    sums.reserve(order.ReturnDepth);
+    std::vector<double>& sums = order.Sums;
+    std::fill(sums.begin(), sums.end(), 0.0);
     const size_t n = order.Return.size();
+    const TPassOrder::TReturnStep* steps = order.Return.data();
     for (size_t i = 0; i < n; ++i) {
-        if (i + PassAhead < n) PassPrefetch(order.Return[i + PassAhead].Section);
-        const TPassOrder::TReturnStep& step = order.Return[i];
-        switch (step.Kind) {
-        case TPassOrder::rsBegin: sums.push_back(0); break;
-        case TPassOrder::rsShare: sums.back() += share(*step.Section); break;
-        case TPassOrder::rsEnd: {
-            const double sum = sums.back();
-            sums.pop_back();
-            end(*step.Section, sum, step.First, step.Count);
-            break;
-        }
-        }
+        if (i + PassAhead < n) PassPrefetch(steps[i + PassAhead].Section);
+        const TPassOrder::TReturnStep& step = steps[i];
+        if (step.Count < 0)
+            sums[step.Slot] += share(*step.Section);
+        else
+            end(*step.Section, sums[step.Slot], step.First, static_cast<size_t>(step.Count));
     }
 }
 
@@ -317,8 +311,10 @@ void PassReturnWalk(TDzialka& section, Share&& share, End&& end, TPassOrder* rec
         if (record) record->AddReturnShare(*child);
         sum += share(*child);
     }
-    if (record) record->EndReturnPipe(section);
-    end(section, sum, PassFirstChild(section), section.Children.size());
+    TDzialka* first = PassFirstChild(section);
+    const size_t count = section.Children.size();
+    if (record) record->EndReturnPipe(section, first, count);
+    end(section, sum, first, count);
 }
 
 template <typename F>
@@ -359,16 +355,12 @@ const auto PassReturnVolumeEndRoutine = [](TDzialka& s, double sum, TDzialka* fi
 
 } // namespace
 
-void TPassOrder::BeginReturnPipe(TDzialka& pipe)
+void TPassOrder::Reserve(size_t sections)
 {
-    Return.push_back({&pipe, nullptr, 0, rsBegin});
-    ReturnDepth = std::max(ReturnDepth, ++Open);
-}
-
-void TPassOrder::EndReturnPipe(TDzialka& pipe)
-{
-    --Open;
-    Return.push_back({&pipe, PassFirstChild(pipe), static_cast<uint32_t>(pipe.Children.size()), rsEnd});
+    Supply.reserve(sections);
+    // A section's share and, of a pipe, its end.
+    Return.reserve(2 * sections);
+    Sums.reserve(sections);
 }
 
 void TPassOrder::ClearSupply()
@@ -381,8 +373,8 @@ void TPassOrder::ClearReturn()
 {
     Return.clear();
     ReturnRoot = nullptr;
-    ReturnDepth = 0;
-    Open = 0;
+    Sums.clear();
+    Open.clear();
 }
 
 void SupplyTemperaturePass(TDzialka* section) { PassSupplyWalk(*section, PassSupplyTemperatureRoutine, nullptr); }

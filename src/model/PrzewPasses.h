@@ -2,6 +2,7 @@
 // The recursive passes over the supply and return trees of a circuit that live with the pipes:
 // design flows, flat-station loads, water temperatures and volume flows, diameters and valve
 // checks. The calculation stages call them in their order.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,23 +14,33 @@ class TDzialka;
 // is linked, unlinked or moved.
 class TPassOrder {
 public:
-    // A step of the return passes: a pipe begins (its sum starts at 0), a section adds its share
-    // to the sum of the pipe it hangs on, or a pipe ends (with its first child and its count of
-    // children, which decide how the sum becomes its temperature).
-    enum TKind : uint8_t { rsBegin, rsShare, rsEnd };
+    // A step of the return passes: a section adds its share to the sum of the pipe it hangs on
+    // (Count below 0), or a pipe ends (with its first child and its count of children, which
+    // decide how its sum becomes its temperature). Slot: the pipe's sum among the pipes' sums.
     struct TReturnStep {
         TDzialka* Section;
         TDzialka* First;
-        uint32_t Count;
-        TKind Kind;
+        uint32_t Slot;
+        int32_t Count;
     };
 
     // For a walk of its own that meets the sections in the passes' order: the supply tree's next
     // section, the return tree's steps, and at its end the roots of the trees it recorded.
     void AddSupply(TDzialka& s) { Supply.push_back(&s); }
-    void BeginReturnPipe(TDzialka& pipe);
-    void AddReturnShare(TDzialka& s) { Return.push_back({&s, nullptr, 0, rsShare}); }
-    void EndReturnPipe(TDzialka& pipe);
+    void BeginReturnPipe(TDzialka&)
+    {
+        Open.push_back(static_cast<uint32_t>(Sums.size()));
+        Sums.push_back(0);
+    }
+    void AddReturnShare(TDzialka& s) { Return.push_back({&s, nullptr, Open.back(), -1}); }
+    // The pipe's first child and count of children as its children list holds them.
+    void EndReturnPipe(TDzialka& pipe, TDzialka* first, std::size_t count)
+    {
+        Return.push_back({&pipe, first, Open.back(), static_cast<int32_t>(count)});
+        Open.pop_back();
+    }
+    // Room for the records of trees of that many sections.
+    void Reserve(std::size_t sections);
     void SupplyRecorded(TDzialka* root) { SupplyRoot = root; }
     void ReturnRecorded(TDzialka* root) { ReturnRoot = root; }
     // Drops a tree's records before it is recorded again.
@@ -39,15 +50,15 @@ public:
     // The supply tree's sections, parents first.
     std::vector<TDzialka*> Supply;
     std::vector<TReturnStep> Return;
-    // The deepest nesting of pipes in the return steps.
-    uint32_t ReturnDepth = 0;
+    // The pipes' sums of a return pass, one per pipe of the return steps.
+    std::vector<double> Sums;
     // The roots of the trees recorded; nil while a tree is not.
     TDzialka* SupplyRoot = nullptr;
     TDzialka* ReturnRoot = nullptr;
 
 private:
-    // Pipes begun and not yet ended.
-    uint32_t Open = 0;
+    // The slots of the pipes begun and not yet ended while the return tree is recorded.
+    std::vector<uint32_t> Open;
 };
 
 // The return and supply flows, then the flat-station loads of both trees; true when no error
