@@ -288,32 +288,32 @@ void PassSupplySteps(const TPassOrder& order, F&& routine)
     }
 }
 
-// The supply passes over the tree, parents first, recording it when given an order.
-template <typename F>
+// The supply passes over the tree, parents first, recording it into the order when Recording.
+template <bool Recording, typename F>
 void PassSupplyWalk(TDzialka& section, F&& routine, TPassOrder* record)
 {
-    if (record) record->AddSupply(section);
+    if constexpr (Recording) record->AddSupply(section);
     routine(section);
     if (!PassIsPipe(section)) return;
-    for (TDzialka* child : section.Children) PassSupplyWalk(*child, routine, record);
+    for (TDzialka* child : section.Children) PassSupplyWalk<Recording>(*child, routine, record);
 }
 
 // The return passes over the tree: each pipe's children's shares summed once the pipes below
 // have theirs.
-template <typename Share, typename End>
+template <bool Recording, typename Share, typename End>
 void PassReturnWalk(TDzialka& section, Share&& share, End&& end, TPassOrder* record)
 {
     if (!PassIsPipe(section)) return;
-    if (record) record->BeginReturnPipe(section);
+    if constexpr (Recording) record->BeginReturnPipe(section);
     double sum = 0;
     for (TDzialka* child : section.Children) {
-        if (PassIsPipe(*child)) PassReturnWalk(*child, share, end, record);
-        if (record) record->AddReturnShare(*child);
+        if (PassIsPipe(*child)) PassReturnWalk<Recording>(*child, share, end, record);
+        if constexpr (Recording) record->AddReturnShare(*child);
         sum += share(*child);
     }
     TDzialka* first = PassFirstChild(section);
     const size_t count = section.Children.size();
-    if (record) record->EndReturnPipe(section, first, count);
+    if constexpr (Recording) record->EndReturnPipe(section, first, count);
     end(section, sum, first, count);
 }
 
@@ -325,7 +325,7 @@ void PassSupplyOrder(TDzialka* root, TPassOrder& order, F&& routine)
         return;
     }
     order.ClearSupply();
-    PassSupplyWalk(*root, routine, &order);
+    PassSupplyWalk<true>(*root, routine, &order);
     order.SupplyRecorded(root);
 }
 
@@ -337,7 +337,7 @@ void PassReturnOrder(TDzialka* root, TPassOrder& order, Share&& share, End&& end
         return;
     }
     order.ClearReturn();
-    PassReturnWalk(*root, share, end, &order);
+    PassReturnWalk<true>(*root, share, end, &order);
     order.ReturnRecorded(root);
 }
 
@@ -377,18 +377,18 @@ void TPassOrder::ClearReturn()
     Open.clear();
 }
 
-void SupplyTemperaturePass(TDzialka* section) { PassSupplyWalk(*section, PassSupplyTemperatureRoutine, nullptr); }
+void SupplyTemperaturePass(TDzialka* section) { PassSupplyWalk<false>(*section, PassSupplyTemperatureRoutine, nullptr); }
 
 void ReturnTemperaturePass(TDzialka* section)
 {
-    PassReturnWalk(*section, PassReturnTemperatureShareRoutine, PassReturnTemperatureEndRoutine, nullptr);
+    PassReturnWalk<false>(*section, PassReturnTemperatureShareRoutine, PassReturnTemperatureEndRoutine, nullptr);
 }
 
-void SupplyVolumePass(TDzialka* section) { PassSupplyWalk(*section, PassSupplyVolumeRoutine, nullptr); }
+void SupplyVolumePass(TDzialka* section) { PassSupplyWalk<false>(*section, PassSupplyVolumeRoutine, nullptr); }
 
 void ReturnVolumePass(TDzialka* section)
 {
-    PassReturnWalk(*section, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine, nullptr);
+    PassReturnWalk<false>(*section, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine, nullptr);
 }
 
 void SupplyTemperaturePass(TDzialka* root, TPassOrder& order)
