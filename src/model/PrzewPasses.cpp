@@ -247,11 +247,13 @@ namespace {
 // before the pass reaches it.
 constexpr size_t PassAhead = 8;
 
-inline void PassPrefetch(const TDzialka* s)
+// The lines a pass reads of a section: its kind and state, its temperature and flows, and on the
+// way back its base flow.
+inline void PassPrefetch(const TDzialka* s, bool back)
 {
     __builtin_prefetch(s);
     __builtin_prefetch(&s->FInletTemperature);
-    __builtin_prefetch(&s->BaseFlow);
+    if (back) __builtin_prefetch(&s->BaseFlow);
 }
 
 TDzialka* PassFirstChild(const TDzialka& section)
@@ -267,14 +269,18 @@ void PassReturnSteps(TPassOrder& order, Share&& share, End&& end)
     std::fill(sums.begin(), sums.end(), 0.0);
     const size_t n = order.Return.size();
     const TPassOrder::TReturnStep* steps = order.Return.data();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + PassAhead < n) PassPrefetch(steps[i + PassAhead].Section);
-        const TPassOrder::TReturnStep& step = steps[i];
+    const auto at = [&](const TPassOrder::TReturnStep& step) {
         if (step.Count < 0)
             sums[step.Slot] += share(*step.Section);
         else
             end(*step.Section, sums[step.Slot], step.First, static_cast<size_t>(step.Count));
+    };
+    size_t i = 0;
+    for (; i + PassAhead < n; ++i) {
+        PassPrefetch(steps[i + PassAhead].Section, true);
+        at(steps[i]);
     }
+    for (; i < n; ++i) at(steps[i]);
 }
 
 // The routine on each section of the supply record, parents first.
@@ -282,10 +288,13 @@ template <typename F>
 void PassSupplySteps(const TPassOrder& order, F&& routine)
 {
     const size_t n = order.Supply.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + PassAhead < n) PassPrefetch(order.Supply[i + PassAhead]);
-        routine(*order.Supply[i]);
+    TDzialka* const* sections = order.Supply.data();
+    size_t i = 0;
+    for (; i + PassAhead < n; ++i) {
+        PassPrefetch(sections[i + PassAhead], false);
+        routine(*sections[i]);
     }
+    for (; i < n; ++i) routine(*sections[i]);
 }
 
 // The supply passes over the tree, parents first, recording it into the order when Recording.
