@@ -4,8 +4,8 @@
 // pass until the pressure its circuit loses matches what the source leaves for the network. The
 // design flows are put back afterwards; each circuit keeps the per-cent change of its flow.
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -207,8 +207,8 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
         }
         if (pipesOnly) Order.EndReturnPipe(s, s.Children.empty() ? nullptr : s.Children.front(), s.Children.size());
     }
-    // A pipe of the return tree has its law; a pipe met again answers the law it was given.
-    if (pipe) sums.push_back({&s, law != NoLaw ? law : LawOf(s)});
+    // Every pipe met has its law (see above).
+    if (pipe) sums.push_back({&s, law});
 }
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
