@@ -322,6 +322,9 @@ bool TCalcObject::ReceiverPass(bool abortTest)
 
 bool TCalcObject::HeatGainLoop(int16_t variant)
 {
+    // The passes below link, unlink and move no section: the temperature steps walk the trees
+    // once and go down the record of that walk from then on.
+    const TKeptPassOrder order(*this);
     const auto plainPasses = [this](double span) {
         for (int pass = 1; pass <= 3; ++pass) {
             ++CalcIterationCounter;

@@ -21,6 +21,7 @@ class THeatBufferObject;
 class TIntList;
 class TObiegi;
 class TOdbiornik;
+class TPassOrder;
 class TPom;
 class TSectionOrder;
 class TStrefaZmiesz;
@@ -310,6 +311,10 @@ public:
     // A pass of the diameter correction changed a size.
     bool DiametersChanged = false;
     std::unique_ptr<TIntList> IntList;
+    // --- kept by the stages that run the temperature steps many times over and link, unlink or
+    // move no section meanwhile: the order the steps meet the trees' sections in (nil: the steps
+    // walk the trees).
+    TPassOrder* KeptPassOrder = nullptr;
 
 private:
     // Working values of the authority walks, shared by the plain pass and the controller loops.

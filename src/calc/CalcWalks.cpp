@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/CalcRun.h"
 #include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"
@@ -168,3 +169,13 @@ void SubtreeTotalsPass(TDzialka* section)
     SubtreeSumPass(section);
     SubtreeLoadPass(section);
 }
+
+TKeptPassOrder::TKeptPassOrder(TCalcObject& calc) : Calc(calc), Previous(calc.KeptPassOrder)
+{
+    // The objects' count bounds the sections of the trees: records grown step by step were
+    // copied at every step of a large network.
+    Order.Reserve(static_cast<size_t>(std::max(calc.LastObjectNumber, 0)));
+    calc.KeptPassOrder = &Order;
+}
+
+TKeptPassOrder::~TKeptPassOrder() { Calc.KeptPassOrder = Previous; }

@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "model/Dzialka.h"
+#include "model/PrzewPasses.h"
+
+class TCalcObject;
 
 namespace calcwalks {
 inline bool IsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
@@ -84,3 +87,19 @@ void SubtreeLoadPass(TDzialka* section);
 // The two passes above, one after the other, in what they leave (in one walk where no flat
 // station stands in the tree).
 void SubtreeTotalsPass(TDzialka* section);
+// While it lives, the calculation object's temperature steps keep an order of its trees'
+// sections: the first step records it, the next ones go down it instead of walking the trees.
+// For a stage that links, unlinks or moves no section meanwhile; the order kept before comes
+// back when it ends.
+class TKeptPassOrder {
+public:
+    explicit TKeptPassOrder(TCalcObject& calc);
+    ~TKeptPassOrder();
+    TKeptPassOrder(const TKeptPassOrder&) = delete;
+    TKeptPassOrder& operator=(const TKeptPassOrder&) = delete;
+
+private:
+    TCalcObject& Calc;
+    TPassOrder* Previous;
+    TPassOrder Order;
+};

@@ -4,6 +4,7 @@
 // pass until the pressure its circuit loses matches what the source leaves for the network. The
 // design flows are put back afterwards; each circuit keeps the per-cent change of its flow.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "calc/PressureWalks.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/HeatCarrier.h"
+#include "foundation/ScopeExit.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Odbior.h"
@@ -44,6 +46,11 @@ double FlowTemperature(const TDzialka& s)
 // averages its flow over the passes of a cycle.
 struct TFlowLaw {
     double S = 0, N = 2, L = 0, H = 0, Pg = 0, M = 0;
+    // The carrier's density at the temperature the section's volume flow was last worked out at,
+    // with that temperature's bits (the first temperature is always worked out).
+    uint64_t DensityAt = 0;
+    bool HasDensity = false;
+    double Density = 0;
 };
 
 // The design state every section goes back to.
@@ -77,6 +84,9 @@ public:
     double D = 0;
     bool Stop = false;
     bool OnePipeLoops = false;
+    // The order the temperature steps meet the trees' sections in, recorded with the analysis'
+    // own records.
+    TPassOrder Order;
 
 private:
     static constexpr uint32_t NoLaw = UINT32_MAX;
@@ -85,6 +95,11 @@ private:
         TDzialka* Section;
         uint32_t Law;
         uint32_t Parent;
+    };
+    // A pipe whose flow is its children's, with its law.
+    struct TSumStep {
+        TDzialka* Section;
+        uint32_t Law;
     };
     // A receiver with its law and its return section's (NoLaw without one).
     struct TReceiverStep {
@@ -102,8 +117,10 @@ private:
     uint32_t NewLaw(TDzialka& s);
     // Every section below s, parents first; the pipes into sums children first.
     void RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t parentLaw, bool pipesOnly,
-                    std::vector<TDzialka*>& sums);
-    void SetFlow(TDzialka& s, double g);
+                    std::vector<TSumStep>& sums);
+    // The flow and its volume at the section's temperature; the law keeps the density of the
+    // last temperature, which the quick passes and the fits ask again and again.
+    void SetFlow(TDzialka& s, TFlowLaw& law, double g);
     void Characteristics();
     void FlowSums();
     double SourceHead(const TDzialka& s) const
@@ -127,7 +144,7 @@ private:
     // The return tree's pipes and every section of the supply tree, parents first.
     std::vector<TStep> Steps;
     // The pipes of both trees, children first: the flow sums' order.
-    std::vector<TDzialka*> Sums;
+    std::vector<TSumStep> Sums;
     std::vector<TReceiverStep> Receivers;
     std::vector<TDesignStep> Design;
     // A section was met that may be met twice, or below another than its parent: from then on the
@@ -159,10 +176,15 @@ uint32_t TFlowAnalysis::NewLaw(TDzialka& s)
 }
 
 void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t parentLaw, bool pipesOnly,
-                               std::vector<TDzialka*>& sums)
+                               std::vector<TSumStep>& sums)
 {
     Design.push_back({&s, {s.Flow, s.VolumeFlow}});
     const bool pipe = PressureIsPipe(s);
+    const bool walkPipe = calcwalks::IsPipe(s);
+    if (!pipesOnly)
+        Order.AddSupply(s);
+    else if (walkPipe)
+        Order.BeginReturnPipe(s);
     uint32_t law = NoLaw;
     if (!pipesOnly || pipe) {
         // A section below the section the walk came from takes that one's law as its parent's, and
@@ -178,9 +200,15 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
             Steps.push_back({&s, law, s.Parent ? parentLaw : NoLaw});
         }
     }
-    if (calcwalks::IsPipe(s))
-        for (TDzialka* child : s.Children) RecordTree(*child, &s, law, pipesOnly, sums);
-    if (pipe) sums.push_back(&s);
+    if (walkPipe) {
+        for (TDzialka* child : s.Children) {
+            RecordTree(*child, &s, law, pipesOnly, sums);
+            if (pipesOnly) Order.AddReturnShare(*child);
+        }
+        if (pipesOnly) Order.EndReturnPipe(s, s.Children.empty() ? nullptr : s.Children.front(), s.Children.size());
+    }
+    // Every pipe met has its law (see above).
+    if (pipe) sums.push_back({&s, law});
 }
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
@@ -190,16 +218,19 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     // faulted in, at every step of a large network.
     const size_t room = static_cast<size_t>(std::max(Calc.LastObjectNumber, 0)) + receivers.size();
     Design.reserve(room);
+    Order.Reserve(room);
     Steps.reserve(room);
     Laws.reserve(room);
     Owners.reserve(room);
     Sums.reserve(room);
     // A receiver met in both trees is kept twice with the same values, which puts back the same.
     // The return tree's passes walk its pipes only.
-    std::vector<TDzialka*> returnSums;
+    std::vector<TSumStep> returnSums;
     if (Calc.MainReturn) RecordTree(*Calc.MainReturn, nullptr, NoLaw, true, returnSums);
     if (Calc.MainSupply) RecordTree(*Calc.MainSupply, nullptr, NoLaw, false, Sums);
     Sums.insert(Sums.end(), returnSums.begin(), returnSums.end());
+    Order.SupplyRecorded(Calc.MainSupply);
+    Order.ReturnRecorded(Calc.MainReturn);
     Receivers.reserve(receivers.size());
     for (TOdbiornik* receiver : receivers) {
         TDzialka* back = PressureReturnOf(*receiver);
@@ -208,10 +239,17 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     }
 }
 
-void TFlowAnalysis::SetFlow(TDzialka& s, double g)
+void TFlowAnalysis::SetFlow(TDzialka& s, TFlowLaw& law, double g)
 {
     s.Flow = g;
-    s.VolumeFlow = g * 3600 / HeatCarrierDensity(FlowTemperature(s));
+    const double t = FlowTemperature(s);
+    const auto bits = std::bit_cast<uint64_t>(t);
+    if (!law.HasDensity || bits != law.DensityAt) {
+        law.DensityAt = bits;
+        law.HasDensity = true;
+        law.Density = HeatCarrierDensity(t);
+    }
+    s.VolumeFlow = g * 3600 / law.Density;
 }
 
 void TFlowAnalysis::RestoreDesign()
@@ -230,11 +268,11 @@ void TFlowAnalysis::Characteristics()
         const double g0 = FlowValue(s.Flow);
         const double g1 = FlowLowShare * g0;
         const double g2 = FlowHighShare * g0;
-        SetFlow(s, g1);
+        SetFlow(s, law, g1);
         const double p1 = s.PressureLoss();
-        SetFlow(s, g2);
+        SetFlow(s, law, g2);
         const double p2 = s.PressureLoss();
-        SetFlow(s, g0);
+        SetFlow(s, law, g0);
         // A section that loses nothing (or carries no water) has no law to fit: it stays
         // without loss instead of spreading 0/0 through every balance.
         if (p1 > 0 && p2 > 0 && g1 > 0) {
@@ -262,10 +300,10 @@ double TFlowAnalysis::GravityShare(const TReceiverStep& receiver) const
 
 void TFlowAnalysis::FlowSums()
 {
-    for (TDzialka* s : Sums) {
+    for (const TSumStep& sum : Sums) {
         double g = 0;
-        for (TDzialka* child : s->Children) g += FlowValue(child->Flow);
-        SetFlow(*s, g);
+        for (TDzialka* child : sum.Section->Children) g += FlowValue(child->Flow);
+        SetFlow(*sum.Section, Laws[sum.Law], g);
     }
 }
 
@@ -277,7 +315,7 @@ void TFlowAnalysis::Pass(bool full)
         TFlowLaw& law = Laws[step.Law];
         const double parentL = step.Parent == NoLaw ? 0 : Laws[step.Parent].L;
         if (full) {
-            SetFlow(s, FlowValue(s.Flow));
+            SetFlow(s, law, FlowValue(s.Flow));
             law.L = s.PressureLoss() + parentL;
             law.H = s.GravityPressure() + (s.Parent ? ParentH(step) : SourceHead(s));
         } else {
@@ -298,14 +336,14 @@ void TFlowAnalysis::Balance(TOdbiornik& receiver, TFlowLaw& law, double p)
     if (!(p > 0)) {
         g *= FlowUnresistedRise;
         law.M += g;
-        SetFlow(receiver, g);
+        SetFlow(receiver, law, g);
         return;
     }
     const double r = std::sqrt(Excess / p);
     const double deviation = r - 1;
     g = (law.M + g * r / 2) / (Cycle + 0.5);
     law.M += g;
-    SetFlow(receiver, g);
+    SetFlow(receiver, law, g);
     // A change that is no number ends the analysis (see Ended).
     if (std::isnan(deviation) || std::fabs(deviation) > std::fabs(D)) D = deviation;
 }
@@ -389,6 +427,11 @@ void TCalcObject::FlowAnalysis()
         receivers.push_back(circuit->Receiver);
     }
     analysis.Record(receivers);
+    // Nothing below links, unlinks or moves a section: the temperature steps go down the
+    // analysis' record of the trees.
+    TPassOrder* keptOrder = KeptPassOrder;
+    KeptPassOrder = &analysis.Order;
+    const TScopeExit keptBack([this, keptOrder] { KeptPassOrder = keptOrder; });
     {
         // The design flows go back also when a pass raises.
         struct TPutBack {

@@ -40,10 +40,16 @@ void TCalcObject::TemperatureStep()
     TDOgol& general = *Document.General;
     if (MainSupply) {
         MainSupply->SetInletTemperature(general.SupplyTemperature);
-        SupplyTemperaturePass(MainSupply);
+        if (KeptPassOrder)
+            SupplyTemperaturePass(MainSupply, *KeptPassOrder);
+        else
+            SupplyTemperaturePass(MainSupply);
     }
     if (MainReturn) {
-        ReturnTemperaturePass(MainReturn);
+        if (KeptPassOrder)
+            ReturnTemperaturePass(MainReturn, *KeptPassOrder);
+        else
+            ReturnTemperaturePass(MainReturn);
         general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());
     }
 }
@@ -57,14 +63,20 @@ void TCalcObject::SourceTemperatureStep()
     }
     if (MainSupply) {
         MainSupply->SetInletTemperature(general.SupplyTemperature);
-        SupplyVolumePass(MainSupply);
+        if (KeptPassOrder)
+            SupplyVolumePass(MainSupply, *KeptPassOrder);
+        else
+            SupplyVolumePass(MainSupply);
     }
     // The loops mix their radiators' returns before the return tree gathers them.
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
         if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->FinalTemperaturePass();
     });
     if (MainReturn) {
-        ReturnVolumePass(MainReturn);
+        if (KeptPassOrder)
+            ReturnVolumePass(MainReturn, *KeptPassOrder);
+        else
+            ReturnVolumePass(MainReturn);
         general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());
     }
 }

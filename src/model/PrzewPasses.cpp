@@ -171,75 +171,250 @@ void ReturnFlatStationPass(TDzialka* section) { PassFlatStations(*section, false
 
 void SupplyFlatStationPass(TDzialka* section) { PassFlatStations(*section, true); }
 
-void SupplyTemperaturePass(TDzialka* section)
+namespace {
+
+// A section's step of the supply temperature pass: the temperature from its parent (or its
+// mixing system) and its heat loss.
+[[gnu::always_inline]] inline void PassSupplyTemperatureAt(TDzialka& section)
 {
-    if (section->Parent) section->FInletTemperature = section->Parent->OutletTemperature();
-    if (section->IsEquipmentConnection() && section->Equipment) {
-        TZmieszObject& mixing = *section->Equipment;
+    if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
+    if (section.IsEquipmentConnection() && section.Equipment) {
+        TZmieszObject& mixing = *section.Equipment;
         const uint8_t kind = mixing.ObjectKind, subtype = mixing.ObjectSubtype;
         if (kind == okLowLossHeader || kind == okHeatBuffer || subtype == 7 || subtype == 8 || subtype == 16)
-            mixing.SetTZmieszDane(section->InletTemperature());
+            mixing.SetTZmieszDane(section.InletTemperature());
         else
-            section->FInletTemperature = mixing.GetTZmiesz();
+            section.FInletTemperature = mixing.GetTZmiesz();
     }
-    section->CalculateHeatLoss();
-    if (!PassIsPipe(*section)) return;
-    for (TDzialka* child : section->Children) SupplyTemperaturePass(child);
+    section.CalculateHeatLoss();
 }
+
+// What a section below a return pipe adds to the pipe's sum in the return temperature pass.
+[[gnu::always_inline]] inline double PassReturnTemperatureShare(TDzialka& child)
+{
+    return PassValue(child.Flow) * PassValue(child.OutletTemperature());
+}
+
+// A return pipe's temperature once its children's shares are summed; first is its first child,
+// count the number of its children.
+[[gnu::always_inline]] inline void PassReturnTemperatureEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
+{
+    const double g = PassValue(section.Flow);
+    if (g < PassNoFlow) {
+        if (count != 0) section.FInletTemperature = first->OutletTemperature();
+    } else if (count == 1 && first->IsEquipmentConnection() && first->Equipment) {
+        section.FInletTemperature = first->Equipment->TpPrim();
+    } else {
+        section.FInletTemperature = sum / g;
+    }
+    section.CalculateHeatLoss();
+}
+
+// A section's step of the supply volume pass: its temperature, heat loss and volume flow.
+[[gnu::always_inline]] inline void PassSupplyVolumeAt(TDzialka& section)
+{
+    if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
+    if (section.IsEquipmentConnection() && section.Equipment) section.FInletTemperature = section.Equipment->GetTZmiesz();
+    section.CalculateHeatLoss();
+    if (!PassIsPipe(section)) {
+        const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
+        section.VolumeFlow = PassDensityFlow(section.Flow, mean);
+        return;
+    }
+    section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+}
+
+[[gnu::always_inline]] inline double PassReturnVolumeShare(TDzialka& child)
+{
+    return PassValue(child.OutletTemperature()) * PassValue(child.BaseFlow);
+}
+
+[[gnu::always_inline]] inline void PassReturnVolumeEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
+{
+    const double flowSum = PassValue(section.BaseFlow);
+    if (flowSum < PassNoFlow) {
+        if (count != 0) section.FInletTemperature = first->OutletTemperature();
+    } else if (count == 1 && first->IsEquipmentConnection() && PassValue(first->BaseFlow) > PassNoFlow) {
+        section.FInletTemperature = sum / first->BaseFlow;
+    } else {
+        section.FInletTemperature = sum / flowSum;
+    }
+    section.CalculateHeatLoss();
+    section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+}
+
+// Sections lie far apart in a large network: the records ask for a section's lines some steps
+// before the pass reaches it.
+constexpr size_t PassAhead = 8;
+
+// The lines a pass reads of a section: its kind and state, its temperature and flows, and on the
+// way back its base flow.
+inline void PassPrefetch(const TDzialka* s, bool back)
+{
+    __builtin_prefetch(s);
+    __builtin_prefetch(&s->FInletTemperature);
+    if (back) __builtin_prefetch(&s->BaseFlow);
+}
+
+TDzialka* PassFirstChild(const TDzialka& section)
+{
+    return section.Children.empty() ? nullptr : section.Children.front();
+}
+
+// The return steps in their order, each pipe's sum in its slot.
+template <typename Share, typename End>
+void PassReturnSteps(TPassOrder& order, Share&& share, End&& end)
+{
+    std::vector<double>& sums = order.Sums;
+    std::fill(sums.begin(), sums.end(), 0.0);
+    const size_t n = order.Return.size();
+    const TPassOrder::TReturnStep* steps = order.Return.data();
+    const auto at = [&](const TPassOrder::TReturnStep& step) {
+        if (step.Count < 0)
+            sums[step.Slot] += share(*step.Section);
+        else
+            end(*step.Section, sums[step.Slot], step.First, static_cast<size_t>(step.Count));
+    };
+    size_t i = 0;
+    for (; i + PassAhead < n; ++i) {
+        PassPrefetch(steps[i + PassAhead].Section, true);
+        at(steps[i]);
+    }
+    for (; i < n; ++i) at(steps[i]);
+}
+
+// The routine on each section of the supply record, parents first.
+template <typename F>
+void PassSupplySteps(const TPassOrder& order, F&& routine)
+{
+    const size_t n = order.Supply.size();
+    TDzialka* const* sections = order.Supply.data();
+    size_t i = 0;
+    for (; i + PassAhead < n; ++i) {
+        PassPrefetch(sections[i + PassAhead], false);
+        routine(*sections[i]);
+    }
+    for (; i < n; ++i) routine(*sections[i]);
+}
+
+// The supply passes over the tree, parents first, recording it into the order when Recording.
+template <bool Recording, typename F>
+void PassSupplyWalk(TDzialka& section, F&& routine, TPassOrder* record)
+{
+    if constexpr (Recording) record->AddSupply(section);
+    routine(section);
+    if (!PassIsPipe(section)) return;
+    for (TDzialka* child : section.Children) PassSupplyWalk<Recording>(*child, routine, record);
+}
+
+// The return passes over the tree: each pipe's children's shares summed once the pipes below
+// have theirs.
+template <bool Recording, typename Share, typename End>
+void PassReturnWalk(TDzialka& section, Share&& share, End&& end, TPassOrder* record)
+{
+    if (!PassIsPipe(section)) return;
+    if constexpr (Recording) record->BeginReturnPipe(section);
+    double sum = 0;
+    for (TDzialka* child : section.Children) {
+        if (PassIsPipe(*child)) PassReturnWalk<Recording>(*child, share, end, record);
+        if constexpr (Recording) record->AddReturnShare(*child);
+        sum += share(*child);
+    }
+    TDzialka* first = PassFirstChild(section);
+    const size_t count = section.Children.size();
+    if constexpr (Recording) record->EndReturnPipe(section, first, count);
+    end(section, sum, first, count);
+}
+
+template <typename F>
+void PassSupplyOrder(TDzialka* root, TPassOrder& order, F&& routine)
+{
+    if (order.SupplyRoot == root) {
+        PassSupplySteps(order, routine);
+        return;
+    }
+    order.ClearSupply();
+    PassSupplyWalk<true>(*root, routine, &order);
+    order.SupplyRecorded(root);
+}
+
+template <typename Share, typename End>
+void PassReturnOrder(TDzialka* root, TPassOrder& order, Share&& share, End&& end)
+{
+    if (order.ReturnRoot == root) {
+        PassReturnSteps(order, share, end);
+        return;
+    }
+    order.ClearReturn();
+    PassReturnWalk<true>(*root, share, end, &order);
+    order.ReturnRecorded(root);
+}
+
+// The four passes' steps as routines the walks call directly.
+const auto PassSupplyTemperatureRoutine = [](TDzialka& s) { PassSupplyTemperatureAt(s); };
+const auto PassSupplyVolumeRoutine = [](TDzialka& s) { PassSupplyVolumeAt(s); };
+const auto PassReturnTemperatureShareRoutine = [](TDzialka& s) { return PassReturnTemperatureShare(s); };
+const auto PassReturnTemperatureEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
+    PassReturnTemperatureEnd(s, sum, first, count);
+};
+const auto PassReturnVolumeShareRoutine = [](TDzialka& s) { return PassReturnVolumeShare(s); };
+const auto PassReturnVolumeEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
+    PassReturnVolumeEnd(s, sum, first, count);
+};
+
+} // namespace
+
+void TPassOrder::Reserve(size_t sections)
+{
+    Supply.reserve(sections);
+    // A section's share and, of a pipe, its end.
+    Return.reserve(2 * sections);
+    Sums.reserve(sections);
+}
+
+void TPassOrder::ClearSupply()
+{
+    Supply.clear();
+    SupplyRoot = nullptr;
+}
+
+void TPassOrder::ClearReturn()
+{
+    Return.clear();
+    ReturnRoot = nullptr;
+    Sums.clear();
+    Open.clear();
+}
+
+void SupplyTemperaturePass(TDzialka* section) { PassSupplyWalk<false>(*section, PassSupplyTemperatureRoutine, nullptr); }
 
 void ReturnTemperaturePass(TDzialka* section)
 {
-    if (!PassIsPipe(*section)) return;
-    double sum = 0;
-    for (TDzialka* child : section->Children) {
-        if (PassIsPipe(*child)) ReturnTemperaturePass(child);
-        sum += PassValue(child->Flow) * PassValue(child->OutletTemperature());
-    }
-    const double g = PassValue(section->Flow);
-    if (g < PassNoFlow) {
-        if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
-    } else if (section->Children.size() == 1 && section->Children.front()->IsEquipmentConnection() &&
-               section->Children.front()->Equipment) {
-        section->FInletTemperature = section->Children.front()->Equipment->TpPrim();
-    } else {
-        section->FInletTemperature = sum / g;
-    }
-    section->CalculateHeatLoss();
+    PassReturnWalk<false>(*section, PassReturnTemperatureShareRoutine, PassReturnTemperatureEndRoutine, nullptr);
 }
 
-void SupplyVolumePass(TDzialka* section)
-{
-    if (section->Parent) section->FInletTemperature = section->Parent->OutletTemperature();
-    if (section->IsEquipmentConnection() && section->Equipment) section->FInletTemperature = section->Equipment->GetTZmiesz();
-    section->CalculateHeatLoss();
-    if (!PassIsPipe(*section)) {
-        const double mean = (section->InletTemperature() + section->OutletTemperature()) / 2;
-        section->VolumeFlow = PassDensityFlow(section->Flow, mean);
-        return;
-    }
-    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature());
-    for (TDzialka* child : section->Children) SupplyVolumePass(child);
-}
+void SupplyVolumePass(TDzialka* section) { PassSupplyWalk<false>(*section, PassSupplyVolumeRoutine, nullptr); }
 
 void ReturnVolumePass(TDzialka* section)
 {
-    if (!PassIsPipe(*section)) return;
-    double sum = 0;
-    for (TDzialka* child : section->Children) {
-        if (PassIsPipe(*child)) ReturnVolumePass(child);
-        sum += PassValue(child->OutletTemperature()) * PassValue(child->BaseFlow);
-    }
-    const double flowSum = PassValue(section->BaseFlow);
-    if (flowSum < PassNoFlow) {
-        if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
-    } else if (section->Children.size() == 1 && section->Children.front()->IsEquipmentConnection() &&
-               PassValue(section->Children.front()->BaseFlow) > PassNoFlow) {
-        section->FInletTemperature = sum / section->Children.front()->BaseFlow;
-    } else {
-        section->FInletTemperature = sum / flowSum;
-    }
-    section->CalculateHeatLoss();
-    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature());
+    PassReturnWalk<false>(*section, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine, nullptr);
+}
+
+void SupplyTemperaturePass(TDzialka* root, TPassOrder& order)
+{
+    PassSupplyOrder(root, order, PassSupplyTemperatureRoutine);
+}
+
+void ReturnTemperaturePass(TDzialka* root, TPassOrder& order)
+{
+    PassReturnOrder(root, order, PassReturnTemperatureShareRoutine, PassReturnTemperatureEndRoutine);
+}
+
+void SupplyVolumePass(TDzialka* root, TPassOrder& order) { PassSupplyOrder(root, order, PassSupplyVolumeRoutine); }
+
+void ReturnVolumePass(TDzialka* root, TPassOrder& order)
+{
+    PassReturnOrder(root, order, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine);
 }
 
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot)

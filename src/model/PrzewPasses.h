@@ -2,7 +2,64 @@
 // The recursive passes over the supply and return trees of a circuit that live with the pipes:
 // design flows, flat-station loads, water temperatures and volume flows, diameters and valve
 // checks. The calculation stages call them in their order.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 class TDzialka;
+
+// The order in which the temperature and volume passes meet the sections of a supply and a return
+// tree (both descending through pipes only). The first pass given an order walks its tree and
+// records it; the next ones go down the records instead, which is right for as long as no section
+// is linked, unlinked or moved.
+class TPassOrder {
+public:
+    // A step of the return passes: a section adds its share to the sum of the pipe it hangs on
+    // (Count below 0), or a pipe ends (with its first child and its count of children, which
+    // decide how its sum becomes its temperature). Slot: the pipe's sum among the pipes' sums.
+    struct TReturnStep {
+        TDzialka* Section;
+        TDzialka* First;
+        uint32_t Slot;
+        int32_t Count;
+    };
+
+    // For a walk of its own that meets the sections in the passes' order: the supply tree's next
+    // section, the return tree's steps, and at its end the roots of the trees it recorded.
+    void AddSupply(TDzialka& s) { Supply.push_back(&s); }
+    void BeginReturnPipe(TDzialka&)
+    {
+        Open.push_back(static_cast<uint32_t>(Sums.size()));
+        Sums.push_back(0);
+    }
+    void AddReturnShare(TDzialka& s) { Return.push_back({&s, nullptr, Open.back(), -1}); }
+    // The pipe's first child and count of children as its children list holds them.
+    void EndReturnPipe(TDzialka& pipe, TDzialka* first, std::size_t count)
+    {
+        Return.push_back({&pipe, first, Open.back(), static_cast<int32_t>(count)});
+        Open.pop_back();
+    }
+    // Room for the records of trees of that many sections.
+    void Reserve(std::size_t sections);
+    void SupplyRecorded(TDzialka* root) { SupplyRoot = root; }
+    void ReturnRecorded(TDzialka* root) { ReturnRoot = root; }
+    // Drops a tree's records before it is recorded again.
+    void ClearSupply();
+    void ClearReturn();
+
+    // The supply tree's sections, parents first.
+    std::vector<TDzialka*> Supply;
+    std::vector<TReturnStep> Return;
+    // The pipes' sums of a return pass, one per pipe of the return steps.
+    std::vector<double> Sums;
+    // The roots of the trees recorded; nil while a tree is not.
+    TDzialka* SupplyRoot = nullptr;
+    TDzialka* ReturnRoot = nullptr;
+
+private:
+    // The slots of the pipes begun and not yet ended while the return tree is recorded.
+    std::vector<uint32_t> Open;
+};
 
 // The return and supply flows, then the flat-station loads of both trees; true when no error
 // is present.
@@ -15,6 +72,12 @@ void SupplyTemperaturePass(TDzialka* section);
 void ReturnTemperaturePass(TDzialka* section);
 void SupplyVolumePass(TDzialka* section);
 void ReturnVolumePass(TDzialka* section);
+// The same four passes with an order of the trees: down its records of the root's tree, or
+// over the tree recording it when they hold another; they leave what the passes above leave.
+void SupplyTemperaturePass(TDzialka* root, TPassOrder& order);
+void ReturnTemperaturePass(TDzialka* root, TPassOrder& order);
+void SupplyVolumePass(TDzialka* root, TPassOrder& order);
+void ReturnVolumePass(TDzialka* root, TPassOrder& order);
 // Diameters bottom-up over the supply tree, then the return pipes still to be chosen; true when
 // no error is present.
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +32,23 @@ public:
     double PressureLoss() override
     {
         const double g = this->Flow == -1e17 ? 0 : this->Flow;
+        if (CheckVolume) {
+            // The volume flow the analysis gave the section for its flow at its temperature.
+            const double t = this->InletTemperature() == -1e17 ? CalcMeanTemperature : this->InletTemperature();
+            if (std::bit_cast<uint64_t>(this->VolumeFlow) != std::bit_cast<uint64_t>(g * 3600 / HeatCarrierDensity(t)))
+                ++StaleVolumes;
+            Temperatures.insert(t);
+        }
         return K * std::pow(g, N);
     }
-    // Pipes of the tests give off no heat.
-    double EmittedHeat() override { return 0; }
+    // Pipes of the tests give off no heat; receivers give off what they are told.
+    double EmittedHeat() override { return Heat; }
     double K = 0;
     double N = 2;
+    double Heat = 0;
+    bool CheckVolume = false;
+    int StaleVolumes = 0;
+    std::set<double> Temperatures;
 };
 
 class TLawPipe : public TLawSection<TDzialka> {
@@ -299,6 +313,27 @@ TEST_F(FlowAnalysisTest, AReceiverWithoutDesignFlowGetsNoChange)
     ASSERT_EQ(r->Reported.size(), 1u);
     EXPECT_TRUE(std::isfinite(r->Reported[0]));
     EXPECT_DOUBLE_EQ(idle->Flow, 0);
+}
+
+TEST_F(FlowAnalysisTest, EveryLossSeesTheVolumeFlowOfItsFlowAtItsTemperature)
+{
+    // The receivers give off heat, so the return water cools the more the less water flows: the
+    // return pipe's temperature moves from pass to pass and its volume flow has to follow it.
+    for (double ratio : {1.21, 2.0, 4.0}) {
+        SCOPED_TRACE(ratio);
+        TearDown();
+        SetUp();
+        TLawReceiver* r = OneCircuit(2);
+        r->Heat = 4000;
+        for (TDzialka* s : {static_cast<TDzialka*>(supply), static_cast<TDzialka*>(back)})
+            static_cast<TLawPipe*>(s)->CheckVolume = true;
+        SourcePressure(1000 * ratio);
+        calc->FlowAnalysis();
+        ASSERT_EQ(r->Reported.size(), 1u);
+        EXPECT_GE(back->Temperatures.size(), 3u) << "the return temperature moves";
+        EXPECT_EQ(supply->StaleVolumes, 0);
+        EXPECT_EQ(back->StaleVolumes, 0);
+    }
 }
 
 TEST_F(FlowAnalysisTest, AnAbortEndsTheAnalysisWithTheDesignFlowsBack)

@@ -9,6 +9,7 @@
 
 #include "calc/CalcWalks.h"
 #include "catalogs/Simultaneity.h"
+#include "foundation/EmptyValues.h"
 #include "model/EquipmentData.h"
 #include "model/FlatStation.h"
 #include "model/Odbior.h"
@@ -316,6 +317,86 @@ TEST(NetworkPasses, TotalsInOneWalkAsTheTwoPasses)
         }
     }
     EquipmentData().FlatStations.Settings.HWPriority = 0;
+}
+
+// The temperature and volume passes down a recorded order leave what the walks over the trees
+// leave, bit for bit, on random trees: branches, deep single-child runs, pipes and receivers
+// without flow or base flow.
+TEST(NetworkPasses, RecordedOrderPassesAsTheTreeWalks)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        NetTree tree;
+        std::vector<TDzialka*> sections{tree.Pipe()}, pipes{sections.front()};
+        for (int i = 0; i < 80; ++i) {
+            // Late sections hang on late pipes now and then: deep unbranched runs.
+            const size_t at = pick(3) == 0 ? pipes.size() - 1 : static_cast<size_t>(pick(static_cast<int>(pipes.size())));
+            TDzialka* parent = pipes[at];
+            if (pick(2) == 0) {
+                pipes.push_back(tree.Pipe(parent));
+                sections.push_back(pipes.back());
+            } else {
+                const double flow = pick(4) == 0 ? 0 : 0.01 * (1 + pick(50));
+                auto* r = tree.Receiver(parent, flow, 30 + pick(30));
+                r->BaseFlow = pick(5) == 0 ? EmptyReal : flow;
+                sections.push_back(r);
+            }
+        }
+        for (TDzialka* pipe : pipes) {
+            pipe->Flow = pick(6) == 0 ? 0 : 0.01 * (1 + pick(400));
+            pipe->BaseFlow = pick(6) == 0 ? 0 : pipe->Flow;
+        }
+        TDzialka* root = sections.front();
+        std::vector<uint64_t> plainTemperatures, plainVolumes;
+        const auto values = [&sections] {
+            std::vector<uint64_t> v;
+            for (TDzialka* s : sections)
+                for (double x : {s->FInletTemperature, s->VolumeFlow}) v.push_back(std::bit_cast<uint64_t>(x));
+            return v;
+        };
+        // The same stale values before each pass: the passes leave some of them alone.
+        const auto spoil = [&sections, root] {
+            for (size_t i = 0; i < sections.size(); ++i) {
+                sections[i]->FInletTemperature = 20 + static_cast<double>(i * 7 % 60);
+                sections[i]->VolumeFlow = static_cast<double>(i * 13 % 100);
+            }
+            root->FInletTemperature = 75;
+        };
+        // Each pass three times: over the tree, over the tree recording it, down the record.
+        TPassOrder order;
+        for (int walk = 0; walk < 3; ++walk) {
+            SCOPED_TRACE(testing::Message() << "walk " << walk);
+            spoil();
+            if (walk == 0) {
+                SupplyTemperaturePass(root);
+                ReturnTemperaturePass(root);
+            } else {
+                SupplyTemperaturePass(root, order);
+                ReturnTemperaturePass(root, order);
+            }
+            const std::vector<uint64_t> temperatures = values();
+            spoil();
+            if (walk == 0) {
+                SupplyVolumePass(root);
+                ReturnVolumePass(root);
+            } else {
+                SupplyVolumePass(root, order);
+                ReturnVolumePass(root, order);
+            }
+            const std::vector<uint64_t> volumes = values();
+            if (walk == 0) {
+                plainTemperatures = temperatures;
+                plainVolumes = volumes;
+                continue;
+            }
+            EXPECT_EQ(temperatures, plainTemperatures) << "temperature passes";
+            EXPECT_EQ(volumes, plainVolumes) << "volume passes";
+        }
+        EXPECT_EQ(order.SupplyRoot, root);
+        EXPECT_EQ(order.ReturnRoot, root);
+    }
 }
 
 TEST(NetworkPasses, SimultaneityFactor)
