@@ -72,6 +72,8 @@ void TDztCollItem::Replace(TDKDzt0* chosen)
     if (chosen == old) return;
     const bool owned = Entry ? Entry->OwnsItem() : SlotOwned && *SlotOwned;
     place = chosen;
+    // What the entry kept was worked out for the data it held (whose place a later one may take).
+    if (Entry) Entry->KeptKv = {};
     if (SlotOwned) *SlotOwned = chosen->IsPlacementData();
     if (owned) delete old;
 }

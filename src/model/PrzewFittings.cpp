@@ -83,26 +83,44 @@ constexpr int FitMsgFirstBend = 56086, FitMsgFirstBranch = 56088;
 constexpr size_t FitCodeChars = 4;
 
 // The Kv of one fitting entry of the pipe at the flow; size learns the size it was asked at. The
-// run asks every pipe's fittings in each of its passes: a Kv that follows from the size alone is
-// kept in the entry and given again while nothing it was worked out from changed.
+// run asks every pipe's fittings in each of its passes: the size is kept in the entry and taken
+// again while nothing it was worked out from changed, and so is a Kv that follows from the size
+// alone. Any other Kv (a preset valve's) is asked every time.
 inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double flow)
 {
     TDKDzt0* item = entry.Item;
     const TDKRur* series = DaneKat ? DaneKat->SlotSeries(pipe.SeriesIndex) : nullptr;
     TDztKeptKv& kept = entry.KeptKv;
-    if (kept.Item == item && kept.Series == series && kept.Row == pipe.DiameterIndex &&
-        kept.EntrySize == entry.EntrySize && std::bit_cast<uint64_t>(kept.Factor) == std::bit_cast<uint64_t>(KvFactor)) {
+    const bool sameSize = kept.Item == item && kept.Series == series && kept.Row == pipe.DiameterIndex &&
+                          kept.EntrySize == entry.EntrySize && kept.Dn1Option == DontSelectDN1;
+    if (sameSize && kept.KvKept && std::bit_cast<uint64_t>(kept.Factor) == std::bit_cast<uint64_t>(KvFactor)) {
         size = kept.Size;
         return kept.Kv;
     }
     if (entry.EntrySize == 255) {
-        size = pipe.FittingSizeFor(*item);
+        size = sameSize ? kept.Size : pipe.FittingSizeFor(*item);
     } else {
         size = entry.EntrySize;
         if (item->IsPlacementData()) item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
     }
     const double kv = item->Kv(size, flow);
-    if (item->KvFollowsSize()) kept = {item, series, pipe.DiameterIndex, entry.EntrySize, KvFactor, size, kv};
+    kept = {item, series, pipe.DiameterIndex, DontSelectDN1, item->KvFollowsSize(), entry.EntrySize, KvFactor, size, kv};
+    return kv;
+}
+
+// The Kv of the pipe's reducer (expansion: expander) at its row, as the series gives it. The
+// fittings' Kv is asked for in every pass of the run, and a pipe keeps its row through most of
+// them: the pipe keeps the last answer with the series, row and Kv factor it was taken for.
+inline double FitSizeChangeKv(TPrzewod& pipe, bool expansion)
+{
+    const TDKRur* series = DaneKat->SlotSeries(pipe.SeriesIndex);
+    TPrzewod::TKeptSizeChangeKv& kept = pipe.KeptSizeChangeKv;
+    if (kept.Series == series && series && kept.Row == pipe.DiameterIndex && kept.Expansion == expansion &&
+        std::bit_cast<uint64_t>(kept.Factor) == std::bit_cast<uint64_t>(KvFactor))
+        return kept.Kv;
+    const double kv = expansion ? DaneKat->PipeLinkedValue2(pipe.SeriesIndex, pipe.DiameterIndex)
+                                : DaneKat->PipeLinkedValue(pipe.SeriesIndex, pipe.DiameterIndex);
+    kept = {series, pipe.DiameterIndex, expansion, KvFactor, kv};
     return kv;
 }
 
@@ -134,6 +152,7 @@ void TPrzewod::ResetCalculation()
     HeatGain = 0;
     FittingsKvValue = 0;
     AdditionalKv = 0;
+    KeptSizeChangeKv = {};
     // The receivers take the pipe type of their supply pipes when they are linked, before the
     // pipes' data check: it must be the letter's, not what the last run or the file left.
     if (const uint8_t series = SeriesFromTypeLetter(); series != 255) SeriesIndex = series;
@@ -438,13 +457,13 @@ double TPrzewod::FittingsKv(double volumeFlow)
         const bool expansion = supply == parentSmaller;
         // Only the fitting of the change the pipe makes is looked up.
         if (expansion && !(flags & 0x10)) {
-            const double r2 = DaneKat->PipeLinkedValue2(SeriesIndex, DiameterIndex);
+            const double r2 = FitSizeChangeKv(*this, true);
             if (r2 > 0) {
                 sum += 1.0 / (r2 * r2);
                 StateFlags |= MarkExpansion;
             }
         } else if (!expansion && !(flags & 8)) {
-            const double r1 = DaneKat->PipeLinkedValue(SeriesIndex, DiameterIndex);
+            const double r1 = FitSizeChangeKv(*this, false);
             if (r1 > 0) {
                 sum += 1.0 / (r1 * r1);
                 StateFlags |= MarkReduction;
@@ -618,6 +637,7 @@ void TPrzewod::CheckFittingSides()
             const bool owned = entry.OwnsItem();
             const int answer = before->MemberForEnd(entry.Item, side);
             // The member stands in for the data it came from.
+            if (entry.Item != before) entry.KeptKv = {};
             if (entry.Item != before && owned) delete before;
             if (answer == 1 || answer == 2) {
                 if (MoveFittingToCounterpart(i)) continue;
