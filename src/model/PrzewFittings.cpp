@@ -2,6 +2,7 @@
 // checking them, and the values derived from the list; angles between pipes and the branch and
 // bend code tables.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -485,16 +486,19 @@ namespace {
 [[gnu::tls_model("initial-exec")]] thread_local TPointerMap<uint32_t>* KeptSizes = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local int SizesKeepers = 0;
 
-// While sizes are kept, the rows of a series that a fitting's sizes allow, as last worked out: the
-// pipes ask it for the same few pieces of one series over and over, and nothing changes a series'
-// rows while sizes are kept.
+// While sizes are kept, the rows of a series that a fitting's sizes allow, as last worked out for
+// a few fittings: the pipes ask it for the same few pieces of one series over and over (a pipe's
+// plain fitting and its valve in turn), and nothing changes a series' rows while sizes are kept.
 struct TKeptRows {
     const TDKRur* Series = nullptr;
     uint32_t Sizes = 0;
     bool ByCode = false;
     uint32_t Rows = 0;
 };
-[[gnu::tls_model("initial-exec")]] thread_local TKeptRows KeptRows;
+constexpr size_t KeptRowsSlots = 4;
+[[gnu::tls_model("initial-exec")]] thread_local std::array<TKeptRows, KeptRowsSlots> KeptRows;
+// The slot the next rows worked out take.
+[[gnu::tls_model("initial-exec")]] thread_local size_t KeptRowsNext = 0;
 
 uint32_t FitRowsAllowed(const TDKRur& series, uint32_t sizes, bool byCode)
 {
@@ -510,6 +514,7 @@ TAdmissibleSizesKept::TAdmissibleSizesKept(size_t pipes)
     if (SizesKeepers++ == 0) {
         KeptSizes = new TPointerMap<uint32_t>;
         KeptRows = {};
+        KeptRowsNext = 0;
     }
     if (pipes) KeptSizes->Reserve(pipes);
 }
@@ -543,10 +548,19 @@ uint32_t TPrzewod::AdmissibleSizes()
             set &= FitRowsAllowed(*series, sizes, byCode);
             continue;
         }
-        TKeptRows& last = KeptRows;
-        if (last.Series != series || last.Sizes != sizes || last.ByCode != byCode)
-            last = {series, sizes, byCode, FitRowsAllowed(*series, sizes, byCode)};
-        set &= last.Rows;
+        const TKeptRows* found = nullptr;
+        for (const TKeptRows& k : KeptRows)
+            if (k.Series == series && k.Sizes == sizes && k.ByCode == byCode) {
+                found = &k;
+                break;
+            }
+        if (!found) {
+            TKeptRows& slot = KeptRows[KeptRowsNext];
+            KeptRowsNext = (KeptRowsNext + 1) % KeptRowsSlots;
+            slot = {series, sizes, byCode, FitRowsAllowed(*series, sizes, byCode)};
+            found = &slot;
+        }
+        set &= found->Rows;
     }
     if (kept) *kept = set;
     return set;
