@@ -13,6 +13,7 @@
 #include "model/Dzialka.h"
 #include "model/Odbior.h"
 #include "model/Przew.h"
+#include "model/PrzewCalc.h"
 #include "foundation/CachedCast.h"
 
 bool PresetRunEndsAtOneReceiver = false;
@@ -62,6 +63,8 @@ bool NastAuthorityOption()
 int TDztCollItem::Size() const
 {
     if (SizeIndex != 255 || !Section || !Data) return SizeIndex;
+    // A pipe's entry keeps the size its fitting was last asked at.
+    if (Entry && Entry->Item == Data && Entry->EntrySize == 255) return SectionFittingSize(*Section, *Entry);
     return Section->FittingSizeFor(*Data);
 }
 

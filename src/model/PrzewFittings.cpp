@@ -87,13 +87,19 @@ constexpr size_t FitCodeChars = 4;
 // run asks every pipe's fittings in each of its passes: the size is kept in the entry and taken
 // again while nothing it was worked out from changed, and so is a Kv that follows from the size
 // alone. Any other Kv (a preset valve's) is asked every time.
+// Whether the entry's kept size was worked out for its fitting on a section of that series and row.
+inline bool FitKeptSizeHolds(const TDztKeptKv& kept, const TDztInfoItem& entry, const TDKRur* series, uint8_t row)
+{
+    return kept.Item == entry.Item && kept.Series == series && kept.Row == row && kept.EntrySize == entry.EntrySize &&
+           kept.Dn1Option == DontSelectDN1;
+}
+
 inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double flow)
 {
     TDKDzt0* item = entry.Item;
     const TDKRur* series = DaneKat ? DaneKat->SlotSeries(pipe.SeriesIndex) : nullptr;
     TDztKeptKv& kept = entry.KeptKv;
-    const bool sameSize = kept.Item == item && kept.Series == series && kept.Row == pipe.DiameterIndex &&
-                          kept.EntrySize == entry.EntrySize && kept.Dn1Option == DontSelectDN1;
+    const bool sameSize = FitKeptSizeHolds(kept, entry, series, pipe.DiameterIndex);
     if (sameSize && kept.KvKept && std::bit_cast<uint64_t>(kept.Factor) == std::bit_cast<uint64_t>(KvFactor)) {
         size = kept.Size;
         return kept.Kv;
@@ -477,6 +483,18 @@ double TPrzewod::FittingsKv(double volumeFlow)
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow)
 {
     return FitEntryKv(pipe, (*pipe.FittingList)[index], size, flow);
+}
+
+int SectionFittingSize(const TDzialka& section, TDztInfoItem& entry)
+{
+    if (entry.EntrySize != 255) return entry.EntrySize;
+    const TDKRur* series = DaneKat ? DaneKat->SlotSeries(section.SeriesIndex) : nullptr;
+    TDztKeptKv& kept = entry.KeptKv;
+    if (FitKeptSizeHolds(kept, entry, series, section.DiameterIndex)) return kept.Size;
+    const int size = section.FittingSizeFor(*entry.Item);
+    // Only the size is kept: the Kv is asked afresh.
+    kept = {entry.Item, series, section.DiameterIndex, DontSelectDN1, false, entry.EntrySize, KvFactor, size, 0};
+    return size;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "PipeCalcFixtures.h"
@@ -273,6 +274,17 @@ TEST(Presets, AFittingIsAskedAtTheSizeOfItsPipe)
     items.UpdateItems(pressure);
     ASSERT_FALSE(valve.Sizes.empty());
     for (int size : valve.Sizes) EXPECT_EQ(size, v16::StandardDnIndex(20));
+    // The entry keeps the size it was asked at; the pipe's next row is asked at its own size.
+    for (const auto& [row, dn] : {std::pair{2, 25}, std::pair{3, 32}, std::pair{1, 20}}) {
+        pipe->DiameterIndex = static_cast<uint8_t>(row);
+        valve.Sizes.clear();
+        TNastDztItems again(-1);
+        again.AddItem(entry, pipe.get());
+        pressure = 500;
+        again.UpdateItems(pressure);
+        ASSERT_FALSE(valve.Sizes.empty()) << dn;
+        for (int size : valve.Sizes) EXPECT_EQ(size, v16::StandardDnIndex(dn)) << dn;
+    }
 }
 
 namespace {
