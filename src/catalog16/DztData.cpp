@@ -145,6 +145,14 @@ std::string TDztKvRows::RowName(int size) const
 
 double TDKKvDzt::Kv(int size, double) { return KvRows().RowKv(size) * KvFactor; }
 
+double TDKKvDzt::PresetLoss(int size, double, double flow)
+{
+    // The loss at any setting less the loss: the Kv follows from the size alone, so both are the
+    // same product (0, or no number when the loss is not finite).
+    const double loss = TDKDzt0::PressureLoss(size, flow);
+    return loss - loss;
+}
+
 void TDKKvDzt::CheckResult(int size, const TCheckContext& context, double flow)
 {
     const double dp = DztDataLossKpa(flow, Kv(size, flow));

@@ -130,6 +130,8 @@ public:
     void ShowInfo() override {}
     double Kv(int size, double flow) override;
     bool KvFollowsSize() const override { return true; }
+    // A plain Kv fitting has no preset: what it takes at a setting is what it takes at all.
+    double PresetLoss(int size, double setting, double flow) override;
     double SizeLimit(int size) const override { return KvRows().RowThird(size); }
     void CheckResult(int size, const TCheckContext& context, double flow) override;
     TDKDzt0* CreateData(bool always) override;

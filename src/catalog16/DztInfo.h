@@ -9,13 +9,16 @@
 
 class TDKRur;
 
-// The Kv an entry last gave for a fitting whose Kv follows from its size alone, with everything
-// the size and the Kv were worked out from: the pipe's series and row, the entry's size and the
-// run's Kv factor.
+// The size an entry last asked its fitting at and the Kv it got, with everything the size and the
+// Kv were worked out from: the fitting, the pipe's series and row, the entry's size, the DN 10
+// option and the run's Kv factor. The Kv is given again only for a fitting whose Kv follows from
+// its size alone; any other fitting is asked at the kept size.
 struct TDztKeptKv {
     const TDKDzt0* Item = nullptr;
     const TDKRur* Series = nullptr;
     uint8_t Row = 0;
+    uint8_t Dn1Option = 0;
+    bool KvKept = false;
     int16_t EntrySize = 0;
     double Factor = 0;
     int Size = 0;

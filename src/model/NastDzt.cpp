@@ -2,15 +2,18 @@
 #include "model/NastDzt.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "foundation/HeatCarrier.h"
 #include "catalog16/DztData.h"
+#include "catalog16/DztPreset.h"
 #include "catalog16/DztInfo.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Dzialka.h"
 #include "model/Odbior.h"
 #include "model/Przew.h"
+#include "model/PrzewCalc.h"
 #include "foundation/CachedCast.h"
 
 bool PresetRunEndsAtOneReceiver = false;
@@ -60,6 +63,8 @@ bool NastAuthorityOption()
 int TDztCollItem::Size() const
 {
     if (SizeIndex != 255 || !Section || !Data) return SizeIndex;
+    // A pipe's entry keeps the size its fitting was last asked at.
+    if (Entry && Entry->Item == Data && Entry->EntrySize == 255) return SectionFittingSize(*Section, *Entry);
     return Section->FittingSizeFor(*Data);
 }
 
@@ -72,6 +77,8 @@ void TDztCollItem::Replace(TDKDzt0* chosen)
     if (chosen == old) return;
     const bool owned = Entry ? Entry->OwnsItem() : SlotOwned && *SlotOwned;
     place = chosen;
+    // What the entry kept was worked out for the data it held (whose place a later one may take).
+    if (Entry) Entry->KeptKv = {};
     if (SlotOwned) *SlotOwned = chosen->IsPlacementData();
     if (owned) delete old;
 }
@@ -92,6 +99,7 @@ void TNastDztItems::Clear()
         list->clear();
     }
     SupplyFlags = ReturnFlags = 0;
+    SharedData = false;
     Regulator = nullptr;
     Total = Reached = 0;
     Mode = 1;
@@ -131,6 +139,9 @@ void TNastDztItems::Add(std::unique_ptr<TDztCollItem> item)
         Spare.push_back(std::move(item));
         return;
     }
+    if (!SharedData && typeid(*item->Data) != typeid(TDKKvDzt))
+        for (const TItemList* list : {&SupplyItems, &ReturnItems})
+            for (const auto& other : *list) SharedData = SharedData || other->Data == item->Data;
     if (DztOwnDataKind(item->Data->GetTypeCode())) Regulator = item.get();
     if (NastOnSupply(*item)) {
         SupplyFlags |= item->Data->GetFlags();
@@ -141,9 +152,35 @@ void TNastDztItems::Add(std::unique_ptr<TDztCollItem> item)
     }
 }
 
-double TNastDztItems::Range(const TDztCollItem& item, int mode) const
+double TNastDztItems::Range(TDztCollItem& item, int mode)
 {
-    return NastRange(item, item.Size(), mode, NastFlow(item));
+    const int size = item.Size();
+    const double range = NastRange(item, size, mode, NastFlow(item));
+    const size_t m = mode == 2 ? 1 : 0;
+    item.KeptRange[m] = range;
+    item.KeptIn[m] = TotalsNumber;
+    item.KeptData = item.Data;
+    item.KeptSize = size;
+    return range;
+}
+
+bool TNastDztItems::KeptRangeHolds(const TDztCollItem& item) const
+{
+    const size_t m = Mode == 2 ? 1 : 0;
+    return !RangesStale && !SharedData && item.KeptIn[m] == TotalsNumber && item.KeptData == item.Data &&
+           std::find(Selected.begin(), Selected.end(), item.Data) == Selected.end();
+}
+
+void TNastDztItems::NoteSelected(TDKDzt0* data, const TDKDzt0* chosen)
+{
+    // A plain catalog Kv fitting presets nothing; a preset valve changes itself only, and stays.
+    // Any other fitting may change what it likes.
+    if (typeid(*data) == typeid(TDKKvDzt)) return;
+    if (typeid(*data) == typeid(TDKRKvDztDat) && chosen == data) {
+        Selected.push_back(data);
+        return;
+    }
+    RangesStale = true;
 }
 
 bool TNastDztItems::StopsFirstPhase(const TDztCollItem& item, const TItemList& list) const
@@ -170,6 +207,9 @@ void TNastDztItems::TotalsOf(const TItemList& list, int mode, bool firstPhase)
 
 void TNastDztItems::Totals(double pressure, bool firstPhase)
 {
+    ++TotalsNumber;
+    RangesStale = false;
+    Selected.clear();
     for (Mode = 1; Mode <= 2; ++Mode) {
         Total = 0;
         TotalsOf(SupplyItems, Mode, firstPhase);
@@ -195,10 +235,12 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
         const bool stops = firstPhase && StopsFirstPhase(item, list);
         RegulatorPressureShift = 0;
         if (!(firstPhase && SkippedInFirstPhase(item))) {
-            // The size is looked up once for the range and the choice.
-            const int size = item.Size();
+            // The size and the range are those the totals worked out while nothing since changed
+            // them; else they are looked up once for the range and the choice.
+            const bool kept = KeptRangeHolds(item);
+            const int size = kept ? item.KeptSize : item.Size();
             const double flow = NastFlow(item);
-            const double range = NastRange(item, size, Mode, flow);
+            const double range = kept ? item.KeptRange[Mode == 2 ? 1 : 0] : NastRange(item, size, Mode, flow);
             double wanted;
             if (firstPhase && (item.Data->GetFlags() & SelfActingRegulator))
                 wanted = pressure - std::max(rest, 0.0);
@@ -210,7 +252,10 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
             if (firstPhase) fixed += item.Data->PressureLoss(size, flow);
             // The fitting answers with what it could not take up of the wanted drop.
             double left = wanted;
-            item.Replace(item.Data->Select(size, left, Mode, flow));
+            TDKDzt0* preset = item.Data;
+            TDKDzt0* chosen = preset->Select(size, left, Mode, flow);
+            NoteSelected(preset, chosen);
+            item.Replace(chosen);
             const double reached = wanted - left;
             Reached += reached;
             rest += wanted - reached;
@@ -221,6 +266,7 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
                 NastReceiversBelow(*item.Section, receivers, seen);
                 for (TOdbiornik* r : receivers)
                     if (TDKDzt0* valve = r->RegulatingValve()) valve->SetExtraValue(valve->ExtraValue() + adjust);
+                RangesStale = true;
                 rest += adjust;
             }
         }

@@ -32,6 +32,12 @@ public:
     double R1 = EmptyReal;
     double R2 = EmptyReal;
     TDzialka* Section = nullptr;
+    // What the run's last totals worked out for the item at each mode, by the totals' number, with
+    // the data and the size they asked; the preset step takes it while it holds.
+    double KeptRange[2] = {0, 0};
+    uint64_t KeptIn[2] = {0, 0};
+    const TDKDzt0* KeptData = nullptr;
+    int KeptSize = 255;
 
     // The size the fitting is asked at.
     int Size() const;
@@ -82,8 +88,13 @@ private:
     // An empty item: one left by an earlier run, or a new one.
     std::unique_ptr<TDztCollItem> NewItem();
     void Add(std::unique_ptr<TDztCollItem> item);
-    // What the item can take up beyond its least loss, at the mode.
-    double Range(const TDztCollItem& item, int mode) const;
+    // What the item can take up beyond its least loss, at the mode; the item keeps it.
+    double Range(TDztCollItem& item, int mode);
+    // Whether the item's kept range at the current mode is what it can take up now: the last
+    // totals worked it out, and no preset step since can have changed it.
+    bool KeptRangeHolds(const TDztCollItem& item) const;
+    // Notes what a preset step may have changed: the data it preset, or anything.
+    void NoteSelected(TDKDzt0* data, const TDKDzt0* chosen);
     // The totals of both lists; the first phase stops each list at its regulator.
     void Totals(double pressure, bool firstPhase);
     void TotalsOf(const TItemList& list, int mode, bool firstPhase);
@@ -94,6 +105,14 @@ private:
     // The first phase leaves this fitting unpreset.
     bool SkippedInFirstPhase(const TDztCollItem& item) const;
     int Mode = 1;
+    // The number of the last totals (items keep their ranges by it), whether a step since may
+    // have changed any item's range, and the data the steps since preset.
+    uint64_t TotalsNumber = 0;
+    bool RangesStale = false;
+    // Two items hold the same data (other than a plain catalog Kv fitting, which keeps no state):
+    // asking one may change what the other can take up, so no kept range is taken.
+    bool SharedData = false;
+    std::vector<const TDKDzt0*> Selected;
     // Items done with, for NewItem to hand out again.
     TItemList Spare;
 };

@@ -229,6 +229,16 @@ public:
     // pipes collect it as a fitting.
     TRozdzielaczObject* FedManifold = nullptr;
     double AdditionalKv = 0;
+    // The Kv of the reducer or expander the pipe's change of size adds, as the fittings' Kv last
+    // took it from the series, with what it was taken for; a run starts without one.
+    struct TKeptSizeChangeKv {
+        const TDKRur* Series = nullptr;
+        uint8_t Row = 0;
+        bool Expansion = false;
+        double Factor = 0;
+        double Kv = 0;
+    };
+    TKeptSizeChangeKv KeptSizeChangeKv;
     // The volume flow (m³/h) the fittings' Kv is computed for.
     double CalcVolumeFlow() const { return VolumeFlow == EmptyReal ? 0 : VolumeFlow; }
 

@@ -9,8 +9,10 @@
 #include "foundation/Errors16.h"
 
 class TDKDzt0;
+class TDzialka;
 class TGraphObject16;
 class TPrzewod;
+struct TDztInfoItem;
 
 // Set while the results table of pipes leaves the fittings out (a main-window option).
 extern bool PipeResultsHideFittings;
@@ -39,6 +41,9 @@ public:
 };
 // Entry i's Kv at the flow; size receives the size it was taken at.
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
+// The size a fitting entry's fitting is asked at on the section (the entry following the
+// section's size), kept in the entry with the Kv's size.
+int SectionFittingSize(const TDzialka& section, TDztInfoItem& entry);
 
 // Degrees 0 to 360 of the direction (dx, dy); the second always by the arc tangent, the first
 // without it along the x axis, to the same bits.

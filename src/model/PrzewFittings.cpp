@@ -2,6 +2,7 @@
 // checking them, and the values derived from the list; angles between pipes and the branch and
 // bend code tables.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -83,26 +84,50 @@ constexpr int FitMsgFirstBend = 56086, FitMsgFirstBranch = 56088;
 constexpr size_t FitCodeChars = 4;
 
 // The Kv of one fitting entry of the pipe at the flow; size learns the size it was asked at. The
-// run asks every pipe's fittings in each of its passes: a Kv that follows from the size alone is
-// kept in the entry and given again while nothing it was worked out from changed.
+// run asks every pipe's fittings in each of its passes: the size is kept in the entry and taken
+// again while nothing it was worked out from changed, and so is a Kv that follows from the size
+// alone. Any other Kv (a preset valve's) is asked every time.
+// Whether the entry's kept size was worked out for its fitting on a section of that series and row.
+inline bool FitKeptSizeHolds(const TDztKeptKv& kept, const TDztInfoItem& entry, const TDKRur* series, uint8_t row)
+{
+    return kept.Item == entry.Item && kept.Series == series && kept.Row == row && kept.EntrySize == entry.EntrySize &&
+           kept.Dn1Option == DontSelectDN1;
+}
+
 inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double flow)
 {
     TDKDzt0* item = entry.Item;
     const TDKRur* series = DaneKat ? DaneKat->SlotSeries(pipe.SeriesIndex) : nullptr;
     TDztKeptKv& kept = entry.KeptKv;
-    if (kept.Item == item && kept.Series == series && kept.Row == pipe.DiameterIndex &&
-        kept.EntrySize == entry.EntrySize && std::bit_cast<uint64_t>(kept.Factor) == std::bit_cast<uint64_t>(KvFactor)) {
+    const bool sameSize = FitKeptSizeHolds(kept, entry, series, pipe.DiameterIndex);
+    if (sameSize && kept.KvKept && std::bit_cast<uint64_t>(kept.Factor) == std::bit_cast<uint64_t>(KvFactor)) {
         size = kept.Size;
         return kept.Kv;
     }
     if (entry.EntrySize == 255) {
-        size = pipe.FittingSizeFor(*item);
+        size = sameSize ? kept.Size : pipe.FittingSizeFor(*item);
     } else {
         size = entry.EntrySize;
         if (item->IsPlacementData()) item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
     }
     const double kv = item->Kv(size, flow);
-    if (item->KvFollowsSize()) kept = {item, series, pipe.DiameterIndex, entry.EntrySize, KvFactor, size, kv};
+    kept = {item, series, pipe.DiameterIndex, DontSelectDN1, item->KvFollowsSize(), entry.EntrySize, KvFactor, size, kv};
+    return kv;
+}
+
+// The Kv of the pipe's reducer (expansion: expander) at its row, as the series gives it. The
+// fittings' Kv is asked for in every pass of the run, and a pipe keeps its row through most of
+// them: the pipe keeps the last answer with the series, row and Kv factor it was taken for.
+inline double FitSizeChangeKv(TPrzewod& pipe, bool expansion)
+{
+    const TDKRur* series = DaneKat->SlotSeries(pipe.SeriesIndex);
+    TPrzewod::TKeptSizeChangeKv& kept = pipe.KeptSizeChangeKv;
+    if (kept.Series == series && series && kept.Row == pipe.DiameterIndex && kept.Expansion == expansion &&
+        std::bit_cast<uint64_t>(kept.Factor) == std::bit_cast<uint64_t>(KvFactor))
+        return kept.Kv;
+    const double kv = expansion ? DaneKat->PipeLinkedValue2(pipe.SeriesIndex, pipe.DiameterIndex)
+                                : DaneKat->PipeLinkedValue(pipe.SeriesIndex, pipe.DiameterIndex);
+    kept = {series, pipe.DiameterIndex, expansion, KvFactor, kv};
     return kv;
 }
 
@@ -134,6 +159,7 @@ void TPrzewod::ResetCalculation()
     HeatGain = 0;
     FittingsKvValue = 0;
     AdditionalKv = 0;
+    KeptSizeChangeKv = {};
     // The receivers take the pipe type of their supply pipes when they are linked, before the
     // pipes' data check: it must be the letter's, not what the last run or the file left.
     if (const uint8_t series = SeriesFromTypeLetter(); series != 255) SeriesIndex = series;
@@ -438,13 +464,13 @@ double TPrzewod::FittingsKv(double volumeFlow)
         const bool expansion = supply == parentSmaller;
         // Only the fitting of the change the pipe makes is looked up.
         if (expansion && !(flags & 0x10)) {
-            const double r2 = DaneKat->PipeLinkedValue2(SeriesIndex, DiameterIndex);
+            const double r2 = FitSizeChangeKv(*this, true);
             if (r2 > 0) {
                 sum += 1.0 / (r2 * r2);
                 StateFlags |= MarkExpansion;
             }
         } else if (!expansion && !(flags & 8)) {
-            const double r1 = DaneKat->PipeLinkedValue(SeriesIndex, DiameterIndex);
+            const double r1 = FitSizeChangeKv(*this, false);
             if (r1 > 0) {
                 sum += 1.0 / (r1 * r1);
                 StateFlags |= MarkReduction;
@@ -459,6 +485,18 @@ double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow)
     return FitEntryKv(pipe, (*pipe.FittingList)[index], size, flow);
 }
 
+int SectionFittingSize(const TDzialka& section, TDztInfoItem& entry)
+{
+    if (entry.EntrySize != 255) return entry.EntrySize;
+    const TDKRur* series = DaneKat ? DaneKat->SlotSeries(section.SeriesIndex) : nullptr;
+    TDztKeptKv& kept = entry.KeptKv;
+    if (FitKeptSizeHolds(kept, entry, series, section.DiameterIndex)) return kept.Size;
+    const int size = section.FittingSizeFor(*entry.Item);
+    // Only the size is kept: the Kv is asked afresh.
+    kept = {entry.Item, series, section.DiameterIndex, DontSelectDN1, false, entry.EntrySize, KvFactor, size, 0};
+    return size;
+}
+
 namespace {
 
 // The sizes kept while a TAdmissibleSizesKept lives (the table is made by the first of them and
@@ -466,16 +504,19 @@ namespace {
 [[gnu::tls_model("initial-exec")]] thread_local TPointerMap<uint32_t>* KeptSizes = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local int SizesKeepers = 0;
 
-// While sizes are kept, the rows of a series that a fitting's sizes allow, as last worked out: the
-// pipes ask it for the same few pieces of one series over and over, and nothing changes a series'
-// rows while sizes are kept.
+// While sizes are kept, the rows of a series that a fitting's sizes allow, as last worked out for
+// a few fittings: the pipes ask it for the same few pieces of one series over and over (a pipe's
+// plain fitting and its valve in turn), and nothing changes a series' rows while sizes are kept.
 struct TKeptRows {
     const TDKRur* Series = nullptr;
     uint32_t Sizes = 0;
     bool ByCode = false;
     uint32_t Rows = 0;
 };
-[[gnu::tls_model("initial-exec")]] thread_local TKeptRows KeptRows;
+constexpr size_t KeptRowsSlots = 4;
+[[gnu::tls_model("initial-exec")]] thread_local std::array<TKeptRows, KeptRowsSlots> KeptRows;
+// The slot the next rows worked out take.
+[[gnu::tls_model("initial-exec")]] thread_local size_t KeptRowsNext = 0;
 
 uint32_t FitRowsAllowed(const TDKRur& series, uint32_t sizes, bool byCode)
 {
@@ -491,6 +532,7 @@ TAdmissibleSizesKept::TAdmissibleSizesKept(size_t pipes)
     if (SizesKeepers++ == 0) {
         KeptSizes = new TPointerMap<uint32_t>;
         KeptRows = {};
+        KeptRowsNext = 0;
     }
     if (pipes) KeptSizes->Reserve(pipes);
 }
@@ -524,10 +566,19 @@ uint32_t TPrzewod::AdmissibleSizes()
             set &= FitRowsAllowed(*series, sizes, byCode);
             continue;
         }
-        TKeptRows& last = KeptRows;
-        if (last.Series != series || last.Sizes != sizes || last.ByCode != byCode)
-            last = {series, sizes, byCode, FitRowsAllowed(*series, sizes, byCode)};
-        set &= last.Rows;
+        const TKeptRows* found = nullptr;
+        for (const TKeptRows& k : KeptRows)
+            if (k.Series == series && k.Sizes == sizes && k.ByCode == byCode) {
+                found = &k;
+                break;
+            }
+        if (!found) {
+            TKeptRows& slot = KeptRows[KeptRowsNext];
+            KeptRowsNext = (KeptRowsNext + 1) % KeptRowsSlots;
+            slot = {series, sizes, byCode, FitRowsAllowed(*series, sizes, byCode)};
+            found = &slot;
+        }
+        set &= found->Rows;
     }
     if (kept) *kept = set;
     return set;
@@ -618,6 +669,7 @@ void TPrzewod::CheckFittingSides()
             const bool owned = entry.OwnsItem();
             const int answer = before->MemberForEnd(entry.Item, side);
             // The member stands in for the data it came from.
+            if (entry.Item != before) entry.KeptKv = {};
             if (entry.Item != before && owned) delete before;
             if (answer == 1 || answer == 2) {
                 if (MoveFittingToCounterpart(i)) continue;

@@ -2,6 +2,10 @@
 // list of a pipe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "catalog16/DztFamilies.h"
 #include "catalog16/DztInfo.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/Real48.h"
 #include "platform/rtl/Exceptions.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
@@ -505,4 +510,32 @@ TEST(DztInfoList, FuzzedListsNeverBreakTheReader)
     }
     DztHolder.FindListFitting = nullptr;
     EXPECT_GT(failures, 0);
+}
+
+// A table's real reads the six bytes of its cell as the stream routines convert them, to the bit.
+TEST(DztFamilies, TableRealsReadAsTheStreamConvertsThem)
+{
+    const std::vector<std::vector<uint8_t>> cells = {
+        {0, 0, 0, 0, 0, 0},
+        {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0x81, 0, 0, 0, 0, 0},
+        {0x81, 0, 0, 0, 0, 0x80},
+        {0x01, 0x12, 0x34, 0x56, 0x78, 0x1A},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0x80, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C},
+        {0x90, 0x01, 0x00, 0x00, 0x00, 0xC0},
+    };
+    TDynArray16 table;
+    table.ElementSize = 12;
+    table.RowCount = table.Capacity = static_cast<uint16_t>(cells.size());
+    table.Data.assign(cells.size() * 12, 0);
+    for (size_t r = 0; r < cells.size(); ++r) std::copy(cells[r].begin(), cells[r].end(), table.Data.begin() + r * 12 + 6);
+    for (size_t r = 0; r < cells.size(); ++r) {
+        const double expected = Real48ToDouble(cells[r].data());
+        const double read = table.Real(static_cast<int>(r), 1);
+        EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected)) << "row " << r;
+    }
+    // A cell past the data is empty.
+    EXPECT_EQ(table.Real(static_cast<int>(cells.size()), 0), EmptyReal);
 }

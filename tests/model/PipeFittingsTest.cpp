@@ -10,6 +10,9 @@
 #include <limits>
 
 #include "PipeCalcFixtures.h"
+#include "catalog16/DKRur.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatPumpModules.h"
@@ -185,6 +188,93 @@ TEST_F(PipeFittings, KeptKvOfASizedValveFollowsEverythingItDependsOn)
         EXPECT_EQ(size, first.EntrySize == 255 ? pipe->FittingSizeFor(*first.Item) : first.EntrySize) << c.What;
     }
     KvFactor = savedFactor;
+}
+
+// A pipe keeps the Kv of the reducer or expander its change of size adds: asked again after any
+// of its inputs changed, it gives what the series gives afresh.
+TEST_F(PipeFittings, KeptSizeChangeKvFollowsEverythingItDependsOn)
+{
+    std::vector<TKvTestRow> reducerRows, expanderRows, otherRows;
+    for (int size = 0; size < 9; ++size) {
+        reducerRows.push_back({size, 2.0 + size});
+        expanderRows.push_back({size, 7.0 + size});
+        otherRows.push_back({size, 30.0 + size});
+    }
+    auto reducer = KvTestValve(5, reducerRows, "RED");
+    auto expander = KvTestValve(5, expanderRows, "ROZ");
+    auto otherReducer = KvTestValve(5, otherRows, "RED2");
+    auto other = MakeSteelSeries("STAL2");
+    other->Reducer = otherReducer.get();
+    other->Expansion = otherReducer.get();
+    project.Series->Reducer = reducer.get();
+    project.Series->Expansion = expander.get();
+    project.Holder->SetSlotSeries(5, other.get());
+    const double savedFactor = KvFactor;
+    TDzialka parent;
+    struct Case {
+        const char* What;
+        std::function<void(TPrzewod&)> Change;
+    } cases[] = {
+        {"nothing", [](TPrzewod&) {}},
+        {"the pipe's row", [](TPrzewod& p) { p.DiameterIndex = 3; }},
+        {"the pipe's series", [](TPrzewod& p) { p.SeriesIndex = 5; }},
+        {"the series in the pipe's slot", [&](TPrzewod&) { project.Holder->SetSlotSeries(0, other.get()); }},
+        {"the run's Kv factor", [](TPrzewod&) { KvFactor = 1.25; }},
+        {"the pipe on the return side", [](TPrzewod& p) { p.StateFlags &= ~1u; }},
+        {"a parent wider than the pipe", [&](TPrzewod&) { parent.DiameterIndex = 4; }},
+    };
+    for (const Case& c : cases) {
+        KvFactor = 1.0;
+        project.Holder->SetSlotSeries(0, project.Series.get());
+        parent.DiameterIndex = 1;
+        auto pipe = MakeCalcPipe();
+        pipe->Parent = &parent;
+        pipe->DiameterIndex = 2;
+        pipe->StateFlags |= 1;
+        pipe->FittingsKv(1.0);
+        c.Change(*pipe);
+        // The series asked afresh for the change the pipe makes now.
+        const bool expansion = ((pipe->StateFlags & 1) != 0) == (parent.DiameterIndex < pipe->DiameterIndex);
+        const double kv = expansion ? DaneKat->PipeLinkedValue2(pipe->SeriesIndex, pipe->DiameterIndex)
+                                    : DaneKat->PipeLinkedValue(pipe->SeriesIndex, pipe->DiameterIndex);
+        EXPECT_EQ(pipe->FittingsKv(1.0), 1.0 / std::sqrt(1.0 / (kv * kv))) << c.What;
+        EXPECT_EQ((pipe->StateFlags & 0x800) != 0, expansion) << c.What;
+    }
+    KvFactor = savedFactor;
+    project.Holder->SetSlotSeries(0, project.Series.get());
+    project.Series->Reducer = nullptr;
+    project.Series->Expansion = nullptr;
+}
+
+// The size a placed valve was asked at is kept in its entry; the DN 10 option takes that size from
+// a valve on a DN 10 pipe, and the entry follows.
+TEST_F(PipeFittings, KeptSizeOfAPlacedValveFollowsTheDn10Option)
+{
+    std::vector<TKvTestRow> rows;
+    for (int size = 0; size < 9; ++size) rows.push_back({size, 1.5 + size});
+    auto valve = KvTestValve(5, rows);
+    auto small = MakePipeSeries("MALE", 1, {{10, 0.017, 0.0125, 0.5}, {15, 0.0213, 0.016, 0.5}});
+    project.Holder->SetSlotSeries(6, small.get());
+    const uint8_t savedOption = DontSelectDN1;
+    DontSelectDN1 = 0;
+    auto pipe = MakeCalcPipe();
+    pipe->SeriesIndex = 6;
+    pipe->DiameterIndex = 0;
+    TDztInfoItem entry;
+    entry.Item = valve->CreateData(true);
+    entry.Count = 1;
+    pipe->FittingList->Add(entry);
+    TDKDzt0& placed = *(*pipe->FittingList)[0].Item;
+    ASSERT_TRUE(placed.IsPlacementData());
+    int size = -1;
+    SectionFittingValue(*pipe, 0, size, 0.5);
+    EXPECT_EQ(size, pipe->FittingSizeFor(placed));
+    EXPECT_NE(size, NoSize);
+    DontSelectDN1 = 1;
+    SectionFittingValue(*pipe, 0, size, 0.5);
+    EXPECT_EQ(size, pipe->FittingSizeFor(placed));
+    EXPECT_EQ(size, NoSize);
+    DontSelectDN1 = savedOption;
 }
 
 TEST_F(PipeFittings, SizeChangeAddsTheReductionOrExpansionOnce)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "PipeCalcFixtures.h"
@@ -273,4 +274,71 @@ TEST(Presets, AFittingIsAskedAtTheSizeOfItsPipe)
     items.UpdateItems(pressure);
     ASSERT_FALSE(valve.Sizes.empty());
     for (int size : valve.Sizes) EXPECT_EQ(size, v16::StandardDnIndex(20));
+    // The entry keeps the size it was asked at; the pipe's next row is asked at its own size.
+    for (const auto& [row, dn] : {std::pair{2, 25}, std::pair{3, 32}, std::pair{1, 20}}) {
+        pipe->DiameterIndex = static_cast<uint8_t>(row);
+        valve.Sizes.clear();
+        TNastDztItems again(-1);
+        again.AddItem(entry, pipe.get());
+        pressure = 500;
+        again.UpdateItems(pressure);
+        ASSERT_FALSE(valve.Sizes.empty()) << dn;
+        for (int size : valve.Sizes) EXPECT_EQ(size, v16::StandardDnIndex(dn)) << dn;
+    }
+}
+
+namespace {
+
+// A fitting whose preset changes what another fitting of the run can take up (as a fitting that
+// shares its data with another may).
+class TRangeChangingFitting : public TCalcTestFitting {
+public:
+    TRangeChangingFitting(double range1, double range2) : TCalcTestFitting(PresetPlainKind, 0, range1, range2) {}
+    TDKDzt0* Select(int size, double& pressure, int mode, double flow) override
+    {
+        if (Other) Other->Range1 = Other->Range2 = NewRange;
+        return TCalcTestFitting::Select(size, pressure, mode, flow);
+    }
+    TCalcTestFitting* Other = nullptr;
+    double NewRange = 0;
+};
+
+}  // namespace
+
+// A fitting's share is its range as it stands when its turn comes against the total the run
+// worked out before: what the totals found is taken again only while no preset since changed it.
+TEST(Presets, AShareFollowsARangeAnEarlierPresetChanged)
+{
+    struct TCase {
+        const char* Name;
+        double First1, First2, Later1, Later2, NewRange, Pressure;
+        double LaterWanted;
+    };
+    const TCase cases[] = {
+        {"unchanged", 4000, 4000, 4000, 4000, 4000, 5000, 5000.0 * 4000 / 8000},
+        {"changed at mode 1", 4000, 4000, 4000, 4000, 1000, 5000, 5000.0 * 1000 / 8000},
+        {"changed at mode 2", 1000, 3000, 1000, 9000, 500, 6000, 6000.0 * 500 / 12000},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PresetRun run;
+        // The return list is preset before the supply list.
+        run.fittings.push_back(std::make_unique<TRangeChangingFitting>(c.First1, c.First2));
+        auto& first = static_cast<TRangeChangingFitting&>(*run.fittings.back());
+        auto entry = std::make_unique<TDztInfoItem>();
+        entry->Item = &first;
+        entry->Count = 1;
+        run.returnEntries.push_back(std::move(entry));
+        TCalcTestFitting& later = run.Add(true, PresetPlainKind, 0, c.Later1, c.Later2);
+        first.Other = &later;
+        first.NewRange = c.NewRange;
+        TNastDztItems items(-1);
+        run.Update(c.Pressure, items);
+        EXPECT_NEAR(later.Wanted, c.LaterWanted, 1e-9);
+        // The same lists again: what one run kept is no answer for the next.
+        later.Range1 = c.Later1;
+        later.Range2 = c.Later2;
+        run.Update(c.Pressure, items);
+        EXPECT_NEAR(later.Wanted, c.LaterWanted, 1e-9);
+    }
 }
