@@ -78,22 +78,6 @@ void DoubleToReal48(double v, uint8_t out[6])
     std::memcpy(out, &real48, 6);
 }
 
-double Real48ToDouble(const uint8_t in[6])
-{
-    // The six bytes as one little-endian number, read as two bytes and four.
-    uint16_t low;
-    uint32_t high;
-    std::memcpy(&low, in, 2);
-    std::memcpy(&high, in + 2, 4);
-    const uint64_t real48 = low | (uint64_t{high} << 16);
-    const uint64_t exponent = real48 & 0xFF;
-    if (exponent == 0) return 0.0;
-    // The exponent biased by 1023 instead of 129, the fraction moved up to the double's 52 bits.
-    const uint64_t fraction = (real48 >> 8) & ((uint64_t{1} << 39) - 1);
-    const uint64_t bits = ((real48 >> 47) << 63) | ((exponent + 1023 - 129) << 52) | (fraction << 13);
-    return std::bit_cast<double>(bits);
-}
-
 namespace {
 
 }  // namespace
