@@ -53,8 +53,13 @@ void TObieg::Store(TObjectStream16& s)
 void TObieg::StoreResults(TObjectStream16& s)
 {
     if (Receiver) GravityPressure = Receiver->CircuitGravityPressure();
-    WriteValue16<int32_t>(s, Receiver ? Receiver->ObjectNumber : ReceiverNumber);
-    for (double v : {Height, CircuitPressureDrop, GravityPressure, FlowChange}) WriteReal48Value16(s, v);
+    TRecordWriter16<4 + 4 * 6> w(s);
+    w.Value<int32_t>(Receiver ? Receiver->ObjectNumber : ReceiverNumber);
+    w.Real48(Height);
+    w.Real48(CircuitPressureDrop);
+    w.Real48(GravityPressure);
+    w.Real48(FlowChange);
+    w.Done();
 }
 
 TObiegi::TObiegi(bool ownsItems) : TLinesColl16(DefaultCapacity, nullptr), OwnsItems(ownsItems) {}

@@ -1,9 +1,6 @@
 #include "catalog16/DztFamilies.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "foundation/EmptyValues.h"
 #include "foundation/StreamValues16.h"
@@ -77,21 +74,7 @@ double TDynArray16::Real(int r, int c) const
 {
     const size_t at = static_cast<size_t>(r) * ElementSize + static_cast<size_t>(c) * 6;
     if (at + 6 > Data.size()) return EmptyReal;
-    if constexpr (std::endian::native != std::endian::little) {
-        return Real48ToDouble(Data.data() + at);
-    } else {
-        // The stream routines' conversion with the six bytes read at once (the catalogs' tables are
-        // read in every pass of a run): byte 0 the exponent, then 39 bits of fraction and the sign.
-        uint64_t raw = 0;
-        std::memcpy(&raw, Data.data() + at, 6);
-        const uint64_t exponent = raw & 0xFF;
-        if (exponent == 0) return 0.0;
-        const uint64_t fraction = raw >> 8;
-        const uint64_t negative = (fraction >> 39) & 1;
-        const uint64_t bits =
-            (negative << 63) | ((exponent - 129 + 1023) << 52) | ((fraction & ((uint64_t{1} << 39) - 1)) << 13);
-        return std::bit_cast<double>(bits);
-    }
+    return Real48ToDouble(Data.data() + at);
 }
 
 void TDynArray16::SetReal(int r, int c, double v)

@@ -78,18 +78,6 @@ void DoubleToReal48(double v, uint8_t out[6])
     std::memcpy(out, &real48, 6);
 }
 
-double Real48ToDouble(const uint8_t in[6])
-{
-    if (in[0] == 0) return 0.0;
-    uint64_t fraction = 0;
-    for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | in[i];
-    const bool negative = (fraction >> 39) & 1;
-    fraction &= (uint64_t{1} << 39) - 1;
-    const uint64_t biased = static_cast<uint64_t>(in[0]) - 129 + 1023;
-    const uint64_t bits = (uint64_t{negative} << 63) | (biased << 52) | (fraction << 13);
-    return std::bit_cast<double>(bits);
-}
-
 namespace {
 
 }  // namespace

@@ -33,6 +33,15 @@ std::string ErrorText16(int baseId, int32_t code, int32_t maxCode, const TFormat
 
 }  // namespace
 
+uint64_t Real48Bits16Beyond(double v)
+{
+    uint8_t r[8] = {};
+    DoubleToReal48(std::clamp(v, -1.7e38, 1.7e38), r);
+    uint64_t real48;
+    std::memcpy(&real48, r, sizeof real48);
+    return real48;
+}
+
 void TStreamableObject16::StoreResults(TObjectStream16&)
 {
     throw EObjectStream16(-9, {ClassName()});

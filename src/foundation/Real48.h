@@ -4,21 +4,38 @@
 // here, the rest (NaN, infinities, the ends of the range) by DoubleToReal48.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 // The 48-bit real of the older files: the exponent byte biased by 129, 39 fraction bits,
 // the sign in bit 47. NaN and values beyond the range raise; tiny values become 0.
 void DoubleToReal48(double v, uint8_t out[6]);
-double Real48ToDouble(const uint8_t in[6]);
+
+// The six bytes as one little-endian number, read as two bytes and four; exponent 0 is zero
+// whatever the fraction.
+inline double Real48ToDouble(const uint8_t in[6])
+{
+    uint16_t low;
+    uint32_t high;
+    std::memcpy(&low, in, 2);
+    std::memcpy(&high, in + 2, 4);
+    const uint64_t real48 = low | (uint64_t{high} << 16);
+    const uint64_t exponent = real48 & 0xFF;
+    if (exponent == 0) return 0.0;
+    // The exponent biased by 1023 instead of 129, the fraction moved up to the double's 52 bits.
+    const uint64_t fraction = (real48 >> 8) & ((uint64_t{1} << 39) - 1);
+    return std::bit_cast<double>(((real48 >> 47) << 63) | ((exponent + 1023 - 129) << 52) | (fraction << 13));
+}
 
 namespace real48_detail {
 
 // The double's exponent and fraction rounded to 39 fraction bits, halves to even, as one number:
-// a carry out of the fraction goes on into the exponent. Sign left out.
+// a carry out of the fraction goes on into the exponent. Sign left out. The 13 dropped bits carry
+// one into the kept ones when they are above half, or at half with the kept number odd: adding
+// half less one and the kept number's lowest bit carries exactly then.
 inline uint64_t RoundedExponentAndFraction(uint64_t bits)
 {
-    const uint64_t dropped = bits & 0x1FFF;
-    const uint64_t kept = (bits & 0x7FFF'FFFF'FFFF'FFFF) >> 13;
-    return kept + (dropped > 0x1000 || (dropped == 0x1000 && (kept & 1)) ? 1 : 0);
+    const uint64_t magnitude = bits & 0x7FFF'FFFF'FFFF'FFFF;
+    return (magnitude + 0xFFF + ((magnitude >> 13) & 1)) >> 13;
 }
 
 // Biased double exponents 895 to 1148 are the 48-bit exponents 1 to 254, where rounding cannot
@@ -38,17 +55,20 @@ static_assert(std::endian::native == std::endian::little, "a 48-bit real is the 
 inline bool Real48BitsInRange(double v, uint64_t& real48)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(v);
+    // The common case first; zero (and the subnormals) lie outside the range.
+    if (real48_detail::WithinRange(bits)) [[likely]] {
+        const uint64_t rounded = real48_detail::RoundedExponentAndFraction(bits);
+        // The exponent biased by 129 instead of 1023 (894 = 1023 - 129) in byte 0, the 39 fraction
+        // bits above it, the sign in bit 47.
+        const uint64_t exponent = (rounded >> 39) - 894;
+        real48 = exponent | ((rounded & ((uint64_t{1} << 39) - 1)) << 8) | ((bits >> 63) << 47);
+        return true;
+    }
     if ((bits & 0x7FF0'0000'0000'0000) == 0) {
         real48 = 0;
         return true;
     }
-    if (!real48_detail::WithinRange(bits)) return false;
-    const uint64_t rounded = real48_detail::RoundedExponentAndFraction(bits);
-    // The exponent biased by 129 instead of 1023 (894 = 1023 - 129) in byte 0, the 39 fraction bits
-    // above it, the sign in bit 47.
-    const uint64_t exponent = (rounded >> 39) - 894;
-    real48 = exponent | ((rounded & ((uint64_t{1} << 39) - 1)) << 8) | ((bits >> 63) << 47);
-    return true;
+    return false;
 }
 
 // The value a double's 48-bit real reads back as. Beyond the range it raises as DoubleToReal48
@@ -56,10 +76,10 @@ inline bool Real48BitsInRange(double v, uint64_t& real48)
 inline double RoundToReal48(double value)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
-    if ((bits & 0x7FF0'0000'0000'0000) == 0) return 0.0;
-    if (real48_detail::WithinRange(bits))
+    if (real48_detail::WithinRange(bits)) [[likely]]
         return std::bit_cast<double>((bits & (uint64_t{1} << 63)) |
                                      (real48_detail::RoundedExponentAndFraction(bits) << 13));
+    if ((bits & 0x7FF0'0000'0000'0000) == 0) return 0.0;
     uint8_t bytes[6];
     DoubleToReal48(value, bytes);
     return Real48ToDouble(bytes);

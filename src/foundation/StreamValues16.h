@@ -36,15 +36,16 @@ inline double ReadReal48Value16(TObjectStream16& s)
     return Real48ToDouble(r);
 }
 
+// The 6-byte real of a value Real48BitsInRange leaves (NaN, infinities, the ends of the range),
+// kept at the range's limits; out of line, so that the writers keep the common case in registers.
+[[gnu::cold]] uint64_t Real48Bits16Beyond(double v);
+
 // v's 6-byte real in the low six bytes; values beyond the range are kept at its limits.
 inline uint64_t Real48Bits16(double v)
 {
     uint64_t real48 = 0;
     if (Real48BitsInRange(v, real48)) return real48;
-    uint8_t r[8] = {};
-    DoubleToReal48(std::clamp(v, -1.7e38, 1.7e38), r);
-    std::memcpy(&real48, r, sizeof real48);
-    return real48;
+    return Real48Bits16Beyond(v);
 }
 
 inline void WriteReal48Value16(TObjectStream16& s, double v)

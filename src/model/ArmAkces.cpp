@@ -6,6 +6,7 @@
 
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LineRecord16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
@@ -76,14 +77,29 @@ void TOnPrzewObject::Load(TObjectStream16& s)
     InResults = 0;
 }
 
+namespace {
+
+// The point's fields (it adds none to the graph object's), then the owner's id (taken from the
+// owner now, -1 for none), the angles and the reversed flag.
+constexpr int32_t OnPipeRoom = GraphObjectRoom16 + 4 + 2 * 6 + 1;
+template <int32_t Room>
+[[gnu::always_inline]] inline void PutOnPipeFields(TRecordWriter16<Room>& w, TOnPrzewObject& obj)
+{
+    obj.OwnerId = obj.Owner ? obj.Owner->Id : -1;
+    PutGraphObjectFields16(w, obj);
+    w.template Value<int32_t>(obj.OwnerId);
+    w.Real48(obj.Angle);
+    w.Real48(obj.Rotation);
+    w.template Value<uint8_t>(obj.Reversed);
+}
+
+}  // namespace
+
 void TOnPrzewObject::Store(TObjectStream16& s)
 {
-    OwnerId = Owner ? Owner->Id : -1;
-    TPointObject::Store(s);
-    WriteValue16<int32_t>(s, OwnerId);
-    WriteReal48Value16(s, Angle);
-    WriteReal48Value16(s, Rotation);
-    WriteValue16<uint8_t>(s, Reversed);
+    TRecordWriter16<OnPipeRoom> w(s);
+    PutOnPipeFields(w, *this);
+    w.Done();
 }
 
 void TOnPrzewObject::ResolveLinks()
@@ -126,20 +142,24 @@ void TArmObject::Load(TObjectStream16& s)
 
 void TArmObject::Store(TObjectStream16& s)
 {
-    TOnPrzewObject::Store(s);
-    WriteValue16<int32_t>(s, ObjectNumber);
-    s.WriteStr(Symbol);
-    WriteValue16<int16_t>(s, Dn);
-    WriteReal48Value16(s, EntryValue1);
-    WriteReal48Value16(s, EntryValue2);
+    TRecordWriter16<OnPipeRoom + 4 + 2 + 2 * 6> w(s);
+    PutOnPipeFields(w, *this);
+    w.Value<int32_t>(ObjectNumber);
+    w.Str(Symbol);
+    w.Value<int16_t>(Dn);
+    w.Real48(EntryValue1);
+    w.Real48(EntryValue2);
+    w.Done();
 }
 
 void TArmObject::StoreResults(TObjectStream16& s)
 {
     Store(s);
-    s.WriteShortStr(RoomName);
-    WriteReal48Value16(s, Kv);
-    WriteReal48Value16(s, PressureLoss);
+    TRecordWriter16<2 * 6> w(s);
+    w.ShortStr(RoomName);
+    w.Real48(Kv);
+    w.Real48(PressureLoss);
+    w.Done();
 }
 
 void TArmObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

@@ -14,6 +14,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"
+#include "model/SectionRecord.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -125,19 +126,19 @@ void TGrzejnik::Load(TObjectStream16& s)
 
 void TGrzejnik::Store(TObjectStream16& s)
 {
-    TOdbiornik::Store(s);
-    s.WriteStr(Symbol);
-    WriteReal48Value16(s, Size);
-    WriteReal48Value16(s, SharePercent);
-    WriteReal48Value16(s, PlacementCoef);
-    WriteReal48Value16(s, ShieldingCoef);
-    WriteReal48Value16(s, MaxLength);
-    s.WriteShortStr(RoomSymbol);
-    WriteReal48Value16(s, Beta);
-    WriteValue16<uint8_t>(s, SizeInMetres);
-    WriteValue16<uint8_t>(s, Mirrored);
-    WriteValue16<uint8_t>(s, SupplyPosition);
-    WriteValue16<uint8_t>(s, ReturnPosition);
+    // The section's record (the receiver adds nothing to it), then the radiator's data, in one
+    // go.
+    TRecordWriter16<SectionRoom + 6 * 6 + 4> w(s);
+    PutSectionFields(w, *this);
+    w.Str(Symbol);
+    for (double v : {Size, SharePercent, PlacementCoef, ShieldingCoef, MaxLength}) w.Real48(v);
+    w.ShortStr(RoomSymbol);
+    w.Real48(Beta);
+    w.Value<uint8_t>(SizeInMetres);
+    w.Value<uint8_t>(Mirrored);
+    w.Value<uint8_t>(SupplyPosition);
+    w.Value<uint8_t>(ReturnPosition);
+    w.Done();
 }
 
 void TGrzejnik::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

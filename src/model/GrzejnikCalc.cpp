@@ -745,27 +745,28 @@ void TGrzejnik::StoreResults(TObjectStream16& s)
 
 void TGrzejnik::StoreResultValues(TObjectStream16& s, const TResultExtras& extras)
 {
-    for (double v : {PressureLossValue, PressureExcess(), PressureLimit, Flow, CalcFlow})
-        WriteReal48Value16(s, v);
-    s.WriteShortStr(RoomName);
-    WriteReal48Value16(s, OutputFactor);
-    WriteValue16<uint16_t>(s, SizeRow);
-    WriteReal48Value16(s, InletTemperature());
-    WriteReal48Value16(s, HeatOutput);
-    WriteReal48Value16(s, FlowChange);
+    TRecordWriter16<5 * 6 + 6 + 2 + 3 * 6 + 2 + 6 + 2 + 6 + 1 + 2 * 6 + 4> w(s);
+    for (double v : {PressureLossValue, PressureExcess(), PressureLimit, Flow, CalcFlow}) w.Real48(v);
+    w.ShortStr(RoomName);
+    w.Real48(OutputFactor);
+    w.Value<uint16_t>(SizeRow);
+    w.Real48(InletTemperature());
+    w.Real48(HeatOutput);
+    w.Real48(FlowChange);
     const double value = extras.SizeValue;
-    WriteValue16<int16_t>(s, GrzCalcEmpty(value) ? int16_t(-32768) : static_cast<int16_t>(value));
-    WriteReal48Value16(s, extras.Length);
-    WriteValue16<uint8_t>(s, DiameterIndex);
-    WriteValue16<uint8_t>(s, SeriesIndex);
-    WriteReal48Value16(s, extras.Drop);
-    WriteValue16<uint8_t>(s, ConnectionVariant);
-    WriteReal48Value16(s, ResultValue);
-    WriteReal48Value16(s, BetaLimit);
-    s.WriteStr(extras.ItemSymbol);
+    w.Value<int16_t>(GrzCalcEmpty(value) ? int16_t(-32768) : static_cast<int16_t>(value));
+    w.Real48(extras.Length);
+    w.Value<uint8_t>(DiameterIndex);
+    w.Value<uint8_t>(SeriesIndex);
+    w.Real48(extras.Drop);
+    w.Value<uint8_t>(ConnectionVariant);
+    w.Real48(ResultValue);
+    w.Real48(BetaLimit);
+    w.Str(extras.ItemSymbol);
     // Readers only ask whether there is a valve: an address would mean nothing in a file.
     TDKDzt0* valve = GrzCalcResultValve(*this);
-    WriteValue16<int32_t>(s, valve ? 1 : 0);
+    w.Value<int32_t>(valve ? 1 : 0);
+    w.Done();
     if (valve) {
         s.WriteStr(valve->GetSymbol());
         valve->StorePlacementState(s);

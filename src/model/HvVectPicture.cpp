@@ -188,13 +188,15 @@ void TPom::Load(TObjectStream16& s)
 
 void TPom::Store(TObjectStream16& s)
 {
-    WriteValue16<int32_t>(s, Id);
-    WriteValue16<uint8_t>(s, Imported);
-    s.WriteShortStr(Symbol);
-    WriteValue16<int16_t>(s, DesignTemperature);
-    WriteValue16<int32_t>(s, HeatLoss);
-    WriteValue16<int32_t>(s, HeatGains);
-    s.WriteStr(Description);
+    TRecordWriter16<4 + 1 + 2 + 4 + 4> w(s);
+    w.Value<int32_t>(Id);
+    w.Value<uint8_t>(Imported);
+    w.ShortStr(Symbol);
+    w.Value<int16_t>(DesignTemperature);
+    w.Value<int32_t>(HeatLoss);
+    w.Value<int32_t>(HeatGains);
+    w.Str(Description);
+    w.Done();
 }
 
 bool TPom::IsEmpty()

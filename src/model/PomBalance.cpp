@@ -9,6 +9,7 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Real48.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -31,9 +32,19 @@ enum : int {
 
 TDOgol* PomBalanceGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
 
+// As SetSummary(offset, GetSummary(offset) + value), the value read and written where it lies.
 void PomBalanceAdd(int offset, double value)
 {
-    if (TDOgol* general = PomBalanceGeneral()) general->SetSummary(offset, general->GetSummary(offset) + value);
+    TDOgol* general = PomBalanceGeneral();
+    if (!general) return;
+    static_assert(PomReceiverDeficit + 6 <= TDOgol::SummarySize);
+    uint8_t* at = general->Summary.data() + offset;
+    const double sum = Real48ToDouble(at) + value;
+    uint64_t real48;
+    if (Real48BitsInRange(sum, real48))
+        std::memcpy(at, &real48, 6);
+    else
+        general->SetSummary(offset, sum);
 }
 
 void PomBalanceCount(int offset)

@@ -73,9 +73,16 @@ void TPrzewod::StoreResults(TObjectStream16& s)
 {
     TRecordWriter16<PipeDataRoom + 71> w(s);
     PutPipeData(w, *this, InsulationSoundness);
-    for (double v : {CalculatedLength, Flow, ShownValue, FittingsKvValue, LocalLoss, UnitLoss, Velocity, FInletTemperature,
-                     DesignHeat, VolumeFlow})
-        w.Real48(v);
+    w.Real48(CalculatedLength);
+    w.Real48(Flow);
+    w.Real48(ShownValue);
+    w.Real48(FittingsKvValue);
+    w.Real48(LocalLoss);
+    w.Real48(UnitLoss);
+    w.Real48(Velocity);
+    w.Real48(FInletTemperature);
+    w.Real48(DesignHeat);
+    w.Real48(VolumeFlow);
     w.ShortStr(RoomName);
     w.Real48(HeatGain);
     // A pipe read from the results writes its series as the file held it.

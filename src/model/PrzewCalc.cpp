@@ -436,21 +436,30 @@ void TPrzewod::ComputeResultValues()
         return;
     }
     const double flow = CalcVolumeFlow() / 3600;
-    ResultDn = PipeDn();
-    Velocity = DaneKat->PipeVelocity(SeriesIndex, DiameterIndex, flow);
-    // The loss of the last pressure-loss pass, kept with the pipe when nothing has changed since.
-    const TDKRur* series = DaneKat->SlotSeries(SeriesIndex);
-    UnitLoss = series ? series->UnitPressureLoss(KeptUnitLoss, DiameterIndex, flow, InletTemperature(),
-                                                 DaneKat->SlotRoughness(SeriesIndex) / 1000,
-                                                 DaneKat->SlotScale(SeriesIndex) / 1000)
-                      : 0;
-    LocalLoss = DaneKat->PipeLossCoefficient(SeriesIndex, DiameterIndex, FittingsKvValue);
+    // The catalog's answers for the pipe's slot, with its series looked up once.
+    const int slot = SeriesIndex;
+    const int row = DiameterIndex;
+    const TDKRur* series = DaneKat->SlotSeries(slot);
+    ResultDn = series ? series->GetRowDn(row) : EmptySmallInt;
+    if (series) {
+        const double scale = DaneKat->SlotScale(slot) / 1000;
+        Velocity = series->Velocity(row, flow, scale);
+        // The loss of the last pressure-loss pass, kept with the pipe when nothing has changed since.
+        UnitLoss = series->UnitPressureLoss(KeptUnitLoss, row, flow, InletTemperature(),
+                                            DaneKat->SlotRoughness(slot) / 1000, scale);
+        LocalLoss = series->LossCoefficient(row, FittingsKvValue);
+    } else {
+        Velocity = UnitLoss = 0;
+        LocalLoss = EmptyReal;
+    }
     if (StateFlags & 0x8000000) return;
     TErrors& errors = Errors16();
     const TCheckContext context = PipeCheckContext(*this, CalcLevel, ObjectNumber);
     const bool bypass = ObjectKind == okBypassV || ObjectKind == okBypassH;
-    const double highest = bypass ? 2.0 : 1.1 * DaneKat->PipeRowValueScaled(SeriesIndex, DiameterIndex);
-    if (DaneKat->PipeMinVelocity(SeriesIndex, DiameterIndex) > Velocity)
+    const double scaledMax = series ? std::min(series->RowMaxVelocity(row) * DaneKat->SlotMaxFactor(slot), PipeVelocityCap) : 0;
+    const double highest = bypass ? 2.0 : 1.1 * scaledMax;
+    const double lowest = series ? series->RowMinVelocity(row) * DaneKat->SlotMinFactor(slot) : 0;
+    if (lowest > Velocity)
         errors.AddErrorObjectValueInt(context, CalcMsgSlow, Velocity, ResultDn);
     else if (Velocity > highest)
         errors.AddErrorObjectValueInt(context, CalcMsgFast, Velocity, ResultDn);
