@@ -251,7 +251,9 @@ TEST_F(StoreyCopy, ACopyTakesOverTheRiserWhoseTopJoinsNothing)
     EXPECT_EQ(copy->Dn, 20);
     EXPECT_EQ(copy->CalculatedLength, -1e17);
     for (v16::TLineObject* o : On(hvlayer::SupplyPipes)) EXPECT_FALSE(o->X == 1000 && o->Y == 1000) << "the riser left";
-    EXPECT_EQ(std::count(picture->Selection.begin(), picture->Selection.end(), riser), 0);
+    // (The riser's memory may already hold a copy: the selection is checked by place.)
+    for (TGraphObject16* o : picture->Selection)
+        EXPECT_FALSE(dynamic_cast<TPrzewod*>(o) && o->X == 1000 && o->Y == 1000) << "the riser left the selection";
     // The document lists the copies of the riser and the pipe in the room, not the riser.
     EXPECT_EQ(doc->Lists[dlPipes].Objects.size(), listed + 1);
     // Its fitting came back in its place, unselected.
