@@ -146,7 +146,8 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
             entries += static_cast<size_t>(area);
             left = std::min(left, x1), top = std::min(top, y1), right = std::max(right, x2), bottom = std::max(bottom, y2);
         }
-        const int64_t columns = right - left + 1, rows = bottom - top + 1;
+        // (A layer of large boxes alone covers no cell: its field has no size.)
+        const int64_t columns = covers.empty() ? 0 : right - left + 1, rows = covers.empty() ? 0 : bottom - top + 1;
         if (!covers.empty() && columns * rows <= 4 * static_cast<int64_t>(entries) + 1024) {
             // The boxes lie close together: the cells of their field are counted, and the places
             // handed out in layer order, each cell's ascending.
