@@ -27,9 +27,10 @@ public:
     // For a walk of its own that meets the sections in the passes' order: the supply tree's next
     // section, the return tree's steps, and at its end the roots of the trees it recorded.
     void AddSupply(TDzialka& s) { Supply.push_back(&s); }
-    void BeginReturnPipe(TDzialka&)
+    void BeginReturnPipe(TDzialka& pipe)
     {
         Open.push_back(static_cast<uint32_t>(Sums.size()));
+        ReturnBegins.push_back({static_cast<uint32_t>(Return.size()), &pipe});
         Sums.push_back(0);
     }
     void AddReturnShare(TDzialka& s) { Return.push_back({&s, nullptr, Open.back(), -1}); }
@@ -52,6 +53,12 @@ public:
     std::vector<TReturnStep> Return;
     // The pipes' sums of a return pass, one per pipe of the return steps.
     std::vector<double> Sums;
+    // Where each pipe of the return steps begins (before the step At), by its slot.
+    struct TReturnBegin {
+        uint32_t At;
+        TDzialka* Pipe;
+    };
+    std::vector<TReturnBegin> ReturnBegins;
     // The roots of the trees recorded; nil while a tree is not.
     TDzialka* SupplyRoot = nullptr;
     TDzialka* ReturnRoot = nullptr;
@@ -64,6 +71,9 @@ private:
 // The return and supply flows, then the flat-station loads of both trees; true when no error
 // is present.
 bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot);
+// The same with an order of the trees: each pass goes down the order's records of a tree it
+// holds, over the tree else; they leave what the passes above leave.
+bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot, const TPassOrder& order);
 void ReturnFlowsPass(TDzialka* section);
 void SupplyFlowsPass(TDzialka* section);
 void ReturnFlatStationPass(TDzialka* section);
