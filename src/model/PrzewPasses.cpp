@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
@@ -234,16 +235,23 @@ void PassReturnChildrenFirst(const TPassOrder& order, Begin&& begin, Share&& sha
     const size_t n = order.Return.size(), pipes = order.ReturnBegins.size();
     const TPassOrder::TReturnBegin* begins = order.ReturnBegins.data();
     const TPassOrder::TReturnStep* steps = order.Return.data();
-    std::vector<State> kept(pipes);
+    std::vector<State> kept(std::is_empty_v<State> ? 1 : pipes);
+    const auto keptOf = [&kept](uint32_t slot) -> State& {
+        if constexpr (std::is_empty_v<State>)
+            return kept.front();
+        else
+            return kept[slot];
+    };
     size_t b = 0;
+    size_t nextBegin = pipes ? begins[0].At : n;
     for (size_t i = 0; i < n; ++i) {
         if (i + PassAhead < n) PassPrefetch(steps[i + PassAhead].Section, true);
-        for (; b < pipes && begins[b].At == i; ++b) begin(*begins[b].Pipe);
+        for (; nextBegin == i; nextBegin = ++b < pipes ? begins[b].At : n) begin(*begins[b].Pipe);
         const TPassOrder::TReturnStep& step = steps[i];
         if (step.Count < 0)
-            share(*begins[step.Slot].Pipe, *step.Section, kept[step.Slot]);
+            share(*step.First, *step.Section, keptOf(step.Slot));
         else
-            end(*step.Section, kept[step.Slot]);
+            end(*step.Section, keptOf(step.Slot));
     }
 }
 

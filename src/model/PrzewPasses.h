@@ -15,8 +15,9 @@ class TDzialka;
 class TPassOrder {
 public:
     // A step of the return passes: a section adds its share to the sum of the pipe it hangs on
-    // (Count below 0), or a pipe ends (with its first child and its count of children, which
-    // decide how its sum becomes its temperature). Slot: the pipe's sum among the pipes' sums.
+    // (Count below 0, First that pipe), or a pipe ends (with its first child and its count of
+    // children, which decide how its sum becomes its temperature). Slot: the pipe's sum among the
+    // pipes' sums.
     struct TReturnStep {
         TDzialka* Section;
         TDzialka* First;
@@ -33,7 +34,8 @@ public:
         ReturnBegins.push_back({static_cast<uint32_t>(Return.size()), &pipe});
         Sums.push_back(0);
     }
-    void AddReturnShare(TDzialka& s) { Return.push_back({&s, nullptr, Open.back(), -1}); }
+    // A share's step keeps the pipe it goes into in place of a first child.
+    void AddReturnShare(TDzialka& s) { Return.push_back({&s, ReturnBegins[Open.back()].Pipe, Open.back(), -1}); }
     // The pipe's first child and count of children as its children list holds them.
     void EndReturnPipe(TDzialka& pipe, TDzialka* first, std::size_t count)
     {
