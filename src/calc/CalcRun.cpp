@@ -255,10 +255,15 @@ bool TCalcObject::MainRun()
     SetProgress(35);
     StageText(CalcRunMsgHeatGains);
     CalcIterationCounter = 0;
-    if (!HeatGainLoop(general.Variant)) return false;
+    {
+        // The heat-gain passes and the volume step after them link, unlink and move no section:
+        // the temperature steps walk the trees once and go down the record of that walk from then on.
+        const TKeptPassOrder order(*this);
+        if (!HeatGainLoop(general.Variant)) return false;
 
-    if (Aborted()) return false;
-    SourceTemperatureStep();
+        if (Aborted()) return false;
+        SourceTemperatureStep();
+    }
     ApplyEquipmentResistances();
     SetProgress(60);
     // The volume step is worked out again only where it would give something new: after the
@@ -322,9 +327,7 @@ bool TCalcObject::ReceiverPass(bool abortTest)
 
 bool TCalcObject::HeatGainLoop(int16_t variant)
 {
-    // The passes below link, unlink and move no section: the temperature steps walk the trees
-    // once and go down the record of that walk from then on.
-    const TKeptPassOrder order(*this);
+    // Runs under the order its caller keeps.
     const auto plainPasses = [this](double span) {
         for (int pass = 1; pass <= 3; ++pass) {
             ++CalcIterationCounter;

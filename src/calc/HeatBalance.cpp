@@ -116,7 +116,10 @@ void TCalcObject::ReceiverStep()
     ForEachRoom([](TPom& room) { room.DistributeActualOutput(); });
 }
 
-bool TCalcObject::SumTreeFlows() { return NetworkFlowsPass(MainSupply, MainReturn); }
+bool TCalcObject::SumTreeFlows()
+{
+    return KeptPassOrder ? NetworkFlowsPass(MainSupply, MainReturn, *KeptPassOrder) : NetworkFlowsPass(MainSupply, MainReturn);
+}
 
 void TCalcObject::SectionTotals()
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
@@ -71,22 +72,27 @@ std::array<double, 4> PassFlatValues(TDzialka& section)
     return {circuit, circuit, g, g};
 }
 
-void PassFlatStations(TDzialka& section, bool supply)
+// The flat-station pass's steps: a pipe's values cleared before its children, a child's values
+// added once the child has its own (the last low-loss header among the children noted), and the
+// pipe's flow from them after its last child.
+[[gnu::always_inline]] inline void PassFlatBegin(TDzialka& section)
 {
-    if (!PassIsPipe(section)) return;
     section.FCircuitFlowMax = section.FCircuitFlowSum = section.FStationFlowMax = section.FStationFlowSum = 0;
-    TLowLossHeaderObject* header = nullptr;
-    for (TDzialka* child : section.Children) {
-        PassFlatStations(*child, supply);
-        if (child->IsEquipmentConnection() && child->Equipment &&
-            child->Equipment->ObjectKind == TLowLossHeaderObject::Kind)
-            header = CachedCast<TLowLossHeaderObject>(child->Equipment);
-        const std::array<double, 4> values = PassFlatValues(*child);
-        section.FCircuitFlowSum += values[1];
-        section.FStationFlowSum += values[3];
-        section.FCircuitFlowMax = std::max(section.FCircuitFlowMax, values[0]);
-        section.FStationFlowMax = std::max(section.FStationFlowMax, values[2]);
-    }
+}
+
+[[gnu::always_inline]] inline void PassFlatShare(TDzialka& section, TDzialka& child, TLowLossHeaderObject*& header)
+{
+    if (child.IsEquipmentConnection() && child.Equipment && child.Equipment->ObjectKind == TLowLossHeaderObject::Kind)
+        header = CachedCast<TLowLossHeaderObject>(child.Equipment);
+    const std::array<double, 4> values = PassFlatValues(child);
+    section.FCircuitFlowSum += values[1];
+    section.FStationFlowSum += values[3];
+    section.FCircuitFlowMax = std::max(section.FCircuitFlowMax, values[0]);
+    section.FStationFlowMax = std::max(section.FStationFlowMax, values[2]);
+}
+
+[[gnu::always_inline]] inline void PassFlatEnd(TDzialka& section, TLowLossHeaderObject* header, bool supply)
+{
     const double flowSum = PassValue(section.BaseFlow);
     const int32_t n = section.FlatStationCount();
     if (section.Children.size() == 1 && section.Children.front()->ObjectKind == okFlatStation) {
@@ -105,6 +111,148 @@ void PassFlatStations(TDzialka& section, bool supply)
     // The boiler side of a low-loss header carries more than the heating side draws.
     section.Flow *= header->GetPrimLowLossHeaderMInc();
     if (supply && section.ObjectKind == okSupplyPipe) header->CalculateMixing();
+}
+
+void PassFlatStations(TDzialka& section, bool supply)
+{
+    if (!PassIsPipe(section)) return;
+    PassFlatBegin(section);
+    TLowLossHeaderObject* header = nullptr;
+    for (TDzialka* child : section.Children) {
+        PassFlatStations(*child, supply);
+        PassFlatShare(section, *child, header);
+    }
+    PassFlatEnd(section, header, supply);
+}
+
+// The return flows pass's steps: a pipe's sums cleared before its children; a section that is no
+// pipe takes its own flow; a child's flow and temperature added to its pipe's once the child has
+// them; the pipe's temperature from its sums after its last child.
+[[gnu::always_inline]] inline void PassReturnFlowsBegin(TDzialka& section)
+{
+    section.FInletTemperature = 0;
+    section.BaseFlow = 0;
+}
+
+[[gnu::always_inline]] inline void PassReturnFlowsLeaf(TDzialka& section)
+{
+    if (section.ObjectKind == okFlatStation) {
+        if (section.Flow == EmptyReal) section.Flow = PassDesignFlow(section);
+    } else {
+        section.BaseFlow = section.Flow != EmptyReal ? section.Flow : PassDesignFlow(section);
+    }
+}
+
+[[gnu::always_inline]] inline void PassReturnFlowsShare(TDzialka& section, TDzialka& child)
+{
+    double flow;
+    if (PassEquipmentFlow(child, flow))
+        section.BaseFlow = flow;
+    else
+        section.BaseFlow += PassValue(child.BaseFlow);
+    section.FInletTemperature += PassValue(child.OutletTemperature()) * PassValue(child.BaseFlow);
+}
+
+[[gnu::always_inline]] inline void PassReturnFlowsEnd(TDzialka& section)
+{
+    if (section.BaseFlow < PassNoFlow)
+        section.FInletTemperature = section.Children.empty() ? 0 : section.Children.back()->OutletTemperature();
+    else
+        section.FInletTemperature /= section.BaseFlow;
+}
+
+[[gnu::always_inline]] inline void PassSupplyFlowsShare(TDzialka& section, TDzialka& child)
+{
+    double flow;
+    if (PassEquipmentFlow(child, flow))
+        section.BaseFlow = flow;
+    else
+        section.BaseFlow += PassValue(child.BaseFlow);
+}
+
+// Sections lie far apart in a large network: the records ask for a section's lines some steps
+// before the pass reaches it.
+constexpr size_t PassAhead = 8;
+
+// The lines a pass reads of a section: its kind and state, its temperature and flows, and on the
+// way back its base flow.
+inline void PassPrefetch(const TDzialka* s, bool back)
+{
+    __builtin_prefetch(s);
+    __builtin_prefetch(&s->FInletTemperature);
+    if (back) __builtin_prefetch(&s->BaseFlow);
+}
+
+// What a children-first pass keeps for an open pipe besides its own values.
+struct TPassNoState {};
+
+// A children-first pass down the supply record: begin on a pipe before its children, share for
+// each section into its pipe once the section's own subtree is done, end on a pipe after its last
+// child. The record holds every child of each pipe it holds, in its children's order.
+template <typename State, typename Begin, typename Share, typename End>
+void PassSupplyChildrenFirst(const TPassOrder& order, Begin&& begin, Share&& share, End&& end)
+{
+    struct TOpen {
+        TDzialka* Pipe;
+        size_t Left;
+        State Kept;
+    };
+    std::vector<TOpen> open;
+    open.reserve(64);
+    const size_t n = order.Supply.size();
+    TDzialka* const* sections = order.Supply.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + PassAhead < n) PassPrefetch(sections[i + PassAhead], true);
+        TDzialka* s = sections[i];
+        if (PassIsPipe(*s)) {
+            begin(*s);
+            if (!s->Children.empty()) {
+                open.push_back({s, s->Children.size(), State{}});
+                continue;
+            }
+            State none{};
+            end(*s, none);
+        }
+        // The section's subtree is done: it goes into its pipe, which ends after its last child.
+        TDzialka* done = s;
+        while (!open.empty()) {
+            TOpen& top = open.back();
+            share(*top.Pipe, *done, top.Kept);
+            if (--top.Left > 0) break;
+            done = top.Pipe;
+            State kept = top.Kept;
+            open.pop_back();
+            end(*done, kept);
+        }
+    }
+}
+
+// The same pass down the return steps: each pipe begins where the record says, its children
+// share in the steps' order and it ends at its own step; what it keeps lies in its slot.
+template <typename State, typename Begin, typename Share, typename End>
+void PassReturnChildrenFirst(const TPassOrder& order, Begin&& begin, Share&& share, End&& end)
+{
+    const size_t n = order.Return.size(), pipes = order.ReturnBegins.size();
+    const TPassOrder::TReturnBegin* begins = order.ReturnBegins.data();
+    const TPassOrder::TReturnStep* steps = order.Return.data();
+    std::vector<State> kept(std::is_empty_v<State> ? 1 : pipes);
+    const auto keptOf = [&kept](uint32_t slot) -> State& {
+        if constexpr (std::is_empty_v<State>)
+            return kept.front();
+        else
+            return kept[slot];
+    };
+    size_t b = 0;
+    size_t nextBegin = pipes ? begins[0].At : n;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + PassAhead < n) PassPrefetch(steps[i + PassAhead].Section, true);
+        for (; nextBegin == i; nextBegin = ++b < pipes ? begins[b].At : n) begin(*begins[b].Pipe);
+        const TPassOrder::TReturnStep& step = steps[i];
+        if (step.Count < 0)
+            share(*step.First, *step.Section, keptOf(step.Slot));
+        else
+            end(*step.Section, keptOf(step.Slot));
+    }
 }
 
 double PassDensityFlow(double g, double t) { return PassValue(g) * 3600 / HeatCarrierDensity(t); }
@@ -130,27 +278,16 @@ bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot)
 
 void ReturnFlowsPass(TDzialka* section)
 {
-    if (PassIsPipe(*section)) {
-        section->FInletTemperature = 0;
-        section->BaseFlow = 0;
-        for (TDzialka* child : section->Children) {
-            ReturnFlowsPass(child);
-            double flow;
-            if (PassEquipmentFlow(*child, flow))
-                section->BaseFlow = flow;
-            else
-                section->BaseFlow += PassValue(child->BaseFlow);
-            section->FInletTemperature += PassValue(child->OutletTemperature()) * PassValue(child->BaseFlow);
-        }
-        if (section->BaseFlow < PassNoFlow)
-            section->FInletTemperature = section->Children.empty() ? 0 : section->Children.back()->OutletTemperature();
-        else
-            section->FInletTemperature /= section->BaseFlow;
-    } else if (section->ObjectKind == okFlatStation) {
-        if (section->Flow == EmptyReal) section->Flow = PassDesignFlow(*section);
-    } else {
-        section->BaseFlow = section->Flow != EmptyReal ? section->Flow : PassDesignFlow(*section);
+    if (!PassIsPipe(*section)) {
+        PassReturnFlowsLeaf(*section);
+        return;
     }
+    PassReturnFlowsBegin(*section);
+    for (TDzialka* child : section->Children) {
+        ReturnFlowsPass(child);
+        PassReturnFlowsShare(*section, *child);
+    }
+    PassReturnFlowsEnd(*section);
 }
 
 void SupplyFlowsPass(TDzialka* section)
@@ -159,12 +296,48 @@ void SupplyFlowsPass(TDzialka* section)
     section->BaseFlow = 0;
     for (TDzialka* child : section->Children) {
         SupplyFlowsPass(child);
-        double flow;
-        if (PassEquipmentFlow(*child, flow))
-            section->BaseFlow = flow;
-        else
-            section->BaseFlow += PassValue(child->BaseFlow);
+        PassSupplyFlowsShare(*section, *child);
     }
+}
+
+bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot, const TPassOrder& order)
+{
+    // A return tree that is no pipe has no steps recorded: its pass is its own step.
+    const bool returnKept = returnRoot && order.ReturnRoot == returnRoot && PassIsPipe(*returnRoot);
+    const bool supplyKept = supplyRoot && order.SupplyRoot == supplyRoot;
+    const auto flatShare = [](TDzialka& pipe, TDzialka& child, TLowLossHeaderObject*& header) {
+        PassFlatShare(pipe, child, header);
+    };
+    if (returnKept)
+        PassReturnChildrenFirst<TPassNoState>(
+            order, [](TDzialka& pipe) { PassReturnFlowsBegin(pipe); },
+            [](TDzialka& pipe, TDzialka& child, TPassNoState&) {
+                if (!PassIsPipe(child)) PassReturnFlowsLeaf(child);
+                PassReturnFlowsShare(pipe, child);
+            },
+            [](TDzialka& pipe, TPassNoState&) { PassReturnFlowsEnd(pipe); });
+    else if (returnRoot)
+        ReturnFlowsPass(returnRoot);
+    if (supplyKept)
+        PassSupplyChildrenFirst<TPassNoState>(
+            order, [](TDzialka& pipe) { pipe.BaseFlow = 0; },
+            [](TDzialka& pipe, TDzialka& child, TPassNoState&) { PassSupplyFlowsShare(pipe, child); },
+            [](TDzialka&, TPassNoState&) {});
+    else if (supplyRoot)
+        SupplyFlowsPass(supplyRoot);
+    if (returnKept)
+        PassReturnChildrenFirst<TLowLossHeaderObject*>(
+            order, PassFlatBegin, flatShare,
+            [](TDzialka& pipe, TLowLossHeaderObject* header) { PassFlatEnd(pipe, header, false); });
+    else if (returnRoot)
+        ReturnFlatStationPass(returnRoot);
+    if (supplyKept)
+        PassSupplyChildrenFirst<TLowLossHeaderObject*>(
+            order, PassFlatBegin, flatShare,
+            [](TDzialka& pipe, TLowLossHeaderObject* header) { PassFlatEnd(pipe, header, true); });
+    else if (supplyRoot)
+        SupplyFlatStationPass(supplyRoot);
+    return !Errors16().HasErrors;
 }
 
 void ReturnFlatStationPass(TDzialka* section) { PassFlatStations(*section, false); }
@@ -241,19 +414,6 @@ namespace {
     }
     section.CalculateHeatLoss();
     section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
-}
-
-// Sections lie far apart in a large network: the records ask for a section's lines some steps
-// before the pass reaches it.
-constexpr size_t PassAhead = 8;
-
-// The lines a pass reads of a section: its kind and state, its temperature and flows, and on the
-// way back its base flow.
-inline void PassPrefetch(const TDzialka* s, bool back)
-{
-    __builtin_prefetch(s);
-    __builtin_prefetch(&s->FInletTemperature);
-    if (back) __builtin_prefetch(&s->BaseFlow);
 }
 
 TDzialka* PassFirstChild(const TDzialka& section)
@@ -370,6 +530,7 @@ void TPassOrder::Reserve(size_t sections)
     // A section's share and, of a pipe, its end.
     Return.reserve(2 * sections);
     Sums.reserve(sections);
+    ReturnBegins.reserve(sections);
 }
 
 void TPassOrder::ClearSupply()
@@ -383,6 +544,7 @@ void TPassOrder::ClearReturn()
     Return.clear();
     ReturnRoot = nullptr;
     Sums.clear();
+    ReturnBegins.clear();
     Open.clear();
 }
 

@@ -15,8 +15,9 @@ class TDzialka;
 class TPassOrder {
 public:
     // A step of the return passes: a section adds its share to the sum of the pipe it hangs on
-    // (Count below 0), or a pipe ends (with its first child and its count of children, which
-    // decide how its sum becomes its temperature). Slot: the pipe's sum among the pipes' sums.
+    // (Count below 0, First that pipe), or a pipe ends (with its first child and its count of
+    // children, which decide how its sum becomes its temperature). Slot: the pipe's sum among the
+    // pipes' sums.
     struct TReturnStep {
         TDzialka* Section;
         TDzialka* First;
@@ -27,12 +28,14 @@ public:
     // For a walk of its own that meets the sections in the passes' order: the supply tree's next
     // section, the return tree's steps, and at its end the roots of the trees it recorded.
     void AddSupply(TDzialka& s) { Supply.push_back(&s); }
-    void BeginReturnPipe(TDzialka&)
+    void BeginReturnPipe(TDzialka& pipe)
     {
         Open.push_back(static_cast<uint32_t>(Sums.size()));
+        ReturnBegins.push_back({static_cast<uint32_t>(Return.size()), &pipe});
         Sums.push_back(0);
     }
-    void AddReturnShare(TDzialka& s) { Return.push_back({&s, nullptr, Open.back(), -1}); }
+    // A share's step keeps the pipe it goes into in place of a first child.
+    void AddReturnShare(TDzialka& s) { Return.push_back({&s, ReturnBegins[Open.back()].Pipe, Open.back(), -1}); }
     // The pipe's first child and count of children as its children list holds them.
     void EndReturnPipe(TDzialka& pipe, TDzialka* first, std::size_t count)
     {
@@ -52,6 +55,12 @@ public:
     std::vector<TReturnStep> Return;
     // The pipes' sums of a return pass, one per pipe of the return steps.
     std::vector<double> Sums;
+    // Where each pipe of the return steps begins (before the step At), by its slot.
+    struct TReturnBegin {
+        uint32_t At;
+        TDzialka* Pipe;
+    };
+    std::vector<TReturnBegin> ReturnBegins;
     // The roots of the trees recorded; nil while a tree is not.
     TDzialka* SupplyRoot = nullptr;
     TDzialka* ReturnRoot = nullptr;
@@ -64,6 +73,9 @@ private:
 // The return and supply flows, then the flat-station loads of both trees; true when no error
 // is present.
 bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot);
+// The same with an order of the trees: each pass goes down the order's records of a tree it
+// holds, over the tree else; they leave what the passes above leave.
+bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot, const TPassOrder& order);
 void ReturnFlowsPass(TDzialka* section);
 void SupplyFlowsPass(TDzialka* section);
 void ReturnFlatStationPass(TDzialka* section);

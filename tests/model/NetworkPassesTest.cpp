@@ -399,6 +399,108 @@ TEST(NetworkPasses, RecordedOrderPassesAsTheTreeWalks)
     }
 }
 
+// The flows and flat-station passes down a recorded order leave what the walks over the trees
+// leave, bit for bit, on random trees: branches, deep single-child runs, pipes without children,
+// receivers without flow, flat stations (alone below a pipe too) with and without hot-water
+// priority, a low-loss header's feed.
+TEST(NetworkPasses, RecordedOrderFlowsAsTheTreeWalks)
+{
+    EquipmentData().FlatStations.ResetProject();
+    for (int priority : {0, 1}) {
+        EquipmentData().FlatStations.Settings.HWPriority = priority;
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(testing::Message() << "priority " << priority << " seed " << seed);
+            std::mt19937 random(seed);
+            const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            NetTree tree;
+            std::vector<TDzialka*> sections{tree.Pipe()}, pipes{sections.front()};
+            for (int i = 0; i < 90; ++i) {
+                const size_t at =
+                    pick(3) == 0 ? pipes.size() - 1 : static_cast<size_t>(pick(static_cast<int>(pipes.size())));
+                TDzialka* parent = pipes[at];
+                const int kind = pick(7);
+                if (kind < 3) {
+                    pipes.push_back(tree.Pipe(parent));
+                    sections.push_back(pipes.back());
+                } else if (kind < 6) {
+                    const double flow = pick(4) == 0 ? 0 : 0.01 * (1 + pick(50));
+                    sections.push_back(tree.Receiver(parent, flow, 30 + pick(30)));
+                } else {
+                    // Now and then a flat station alone on a pipe of its own.
+                    if (pick(2) == 0) {
+                        pipes.push_back(tree.Pipe(parent));
+                        sections.push_back(pipes.back());
+                        parent = pipes.back();
+                    }
+                    sections.push_back(tree.Station(parent, 0.01 * (1 + pick(30))));
+                }
+            }
+            // A low-loss header's feed on one of the pipes; the heating side's return lies outside the trees.
+            TLowLossHeaderObject header(0, 0);
+            header.D_PrimLowLossHeaderMInc = 1.5;
+            header.SetStyle(5);
+            TDzialka* fed = pipes[static_cast<size_t>(pick(static_cast<int>(pipes.size())))];
+            TDzialka* feed = tree.Pipe(fed);
+            sections.push_back(feed);
+            feed->StateFlags |= sfEquipmentConnection;
+            feed->Equipment = &header;
+            sections.push_back(tree.Receiver(feed, 0.2, 40));
+            NetTree outside;
+            TDzialka* heatingReturn = outside.Pipe();
+            heatingReturn->Flow = heatingReturn->BaseFlow = 0.2;
+            header.AssignedSections = {fed, feed, nullptr, heatingReturn};
+            feed->MixingSystem = heatingReturn->MixingSystem = &header;
+            for (TDzialka* pipe : pipes)
+                ForEachSectionOfTree(pipe, false, [pipe](TDzialka& s) {
+                    if (s.ObjectKind == okFlatStation) ++pipe->FFlatStationCount;
+                });
+            TDzialka* root = sections.front();
+            const auto values = [&sections] {
+                std::vector<uint64_t> v;
+                for (TDzialka* s : sections)
+                    for (double x : {s->FInletTemperature, s->BaseFlow, s->Flow, s->FCircuitFlowMax, s->FCircuitFlowSum,
+                                     s->FStationFlowMax, s->FStationFlowSum})
+                        v.push_back(std::bit_cast<uint64_t>(x));
+                return v;
+            };
+            // The same stale values before each pass: the passes leave some of them alone.
+            const auto spoil = [&sections] {
+                for (size_t i = 0; i < sections.size(); ++i) {
+                    TDzialka& s = *sections[i];
+                    s.FInletTemperature = 20 + static_cast<double>(i * 7 % 60);
+                    s.BaseFlow = static_cast<double>(i * 13 % 100) / 1000;
+                    for (double* x : {&s.FCircuitFlowMax, &s.FCircuitFlowSum, &s.FStationFlowMax, &s.FStationFlowSum})
+                        *x = static_cast<double>(i * 11 % 70);
+                    if (calcwalks::IsPipe(s)) s.Flow = static_cast<double>(i * 3 % 40) / 100;
+                }
+            };
+            spoil();
+            NetworkFlowsPass(root, root);
+            const std::vector<uint64_t> plain = values();
+
+            // An order that holds other trees: the passes walk these.
+            NetTree other;
+            TDzialka* otherRoot = other.Pipe();
+            other.Receiver(otherRoot, 0.1, 50);
+            TPassOrder order;
+            SupplyTemperaturePass(otherRoot, order);
+            ReturnTemperaturePass(otherRoot, order);
+            spoil();
+            NetworkFlowsPass(root, root, order);
+            EXPECT_EQ(values(), plain) << "over the trees";
+
+            SupplyTemperaturePass(root, order);
+            ReturnTemperaturePass(root, order);
+            for (int walk = 0; walk < 2; ++walk) {
+                spoil();
+                NetworkFlowsPass(root, root, order);
+                EXPECT_EQ(values(), plain) << "down the records, walk " << walk;
+            }
+        }
+    }
+    EquipmentData().FlatStations.Settings.HWPriority = 0;
+}
+
 TEST(NetworkPasses, SimultaneityFactor)
 {
     struct Case {
