@@ -174,9 +174,12 @@ void TPrzewod::FillFittingList()
 {
     if (!FittingList) FittingList.emplace();
     const bool collect = FitSeries(SeriesIndex) != nullptr;
-    for (TGraphObject16* obj : std::vector<TGraphObject16*>(Attached))
-        if (obj->ObjectKind == okFitting)
-            if (auto* fitting = dynamic_cast<TArmObject*>(obj)) CollectFitting(*fitting, collect);
+    // Most pipes carry no fitting: their list is not copied.
+    const auto isFitting = [](const TGraphObject16* obj) { return obj->ObjectKind == okFitting; };
+    if (std::any_of(Attached.begin(), Attached.end(), isFitting))
+        for (TGraphObject16* obj : std::vector<TGraphObject16*>(Attached))
+            if (isFitting(obj))
+                if (auto* fitting = dynamic_cast<TArmObject*>(obj)) CollectFitting(*fitting, collect);
     if (ObjectKind == okSupplyPipe || ObjectKind == okOnePipe) CollectValveSets(collect);
     if (!FedManifold) return;
     // The manifold acts on the flow of each of its outlets' pipes.
@@ -225,7 +228,7 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
     if (fitting.ObjectSubtype == 82) return;
     TErrors& errors = Errors16();
     const int32_t number = fitting.ObjectNumber;
-    if (FitTrim(fitting.Symbol).empty()) {
+    if (fitting.Symbol.find_first_not_of(' ') == std::string::npos) {
         errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgBlankSymbol, fitting.Symbol);
         return;
     }
@@ -236,9 +239,9 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
     entry.PlacedObject = &fitting;
     if (fitting.Flags & FitPlacedNearest) entry.EntryFlags = 0x140;
 
-    double kv = EmptyReal;
-    ParseKvSymbol(fitting.Symbol, kv);
     if (fitting.Symbol.compare(0, 3, "KV=") == 0) {
+        double kv = EmptyReal;
+        ParseKvSymbol(fitting.Symbol, kv);
         if (kv == EmptyReal)
             errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgNoKv, fitting.Symbol);
         else if (kv < 0.01 * (1 - 1e-9) || kv > 1000000.0 * (1 + 1e-9))
