@@ -358,8 +358,12 @@ void TPrzewod::AddFittingBySymbol(const std::string& text)
     const std::string trimmed = padded ? FitTrim(text) : std::string();
     const std::string& symbol = padded ? trimmed : text;
     if (symbol.empty()) return;
+    AddFoundFitting(DaneKat ? DaneKat->FindPipeFitting(SeriesIndex, symbol) : nullptr, symbol);
+}
+
+void TPrzewod::AddFoundFitting(TDKDzt0* item, const std::string& symbol)
+{
     if (!FittingList) FittingList.emplace();
-    TDKDzt0* item = DaneKat ? DaneKat->FindPipeFitting(SeriesIndex, symbol) : nullptr;
     if (!item) {
         Errors16().AddErrorNameObject(PipeCheckContext(*this, FitLevel, -1), FitMsgUnknown, symbol);
         return;
