@@ -174,12 +174,25 @@ void TPrzewod::FillFittingList()
 {
     if (!FittingList) FittingList.emplace();
     const bool collect = FitSeries(SeriesIndex) != nullptr;
-    // Most pipes carry no fitting: their list is not copied.
+    // The fittings are collected from a copy of the list as it was. Most pipes carry no fitting
+    // and are not copied; a short list is copied onto the stack.
     const auto isFitting = [](const TGraphObject16* obj) { return obj->ObjectKind == okFitting; };
-    if (std::any_of(Attached.begin(), Attached.end(), isFitting))
-        for (TGraphObject16* obj : std::vector<TGraphObject16*>(Attached))
-            if (isFitting(obj))
-                if (auto* fitting = dynamic_cast<TArmObject*>(obj)) CollectFitting(*fitting, collect);
+    if (std::any_of(Attached.begin(), Attached.end(), isFitting)) {
+        const auto collectFrom = [&](TGraphObject16* const* first, TGraphObject16* const* last) {
+            for (; first != last; ++first)
+                if (isFitting(*first))
+                    if (auto* fitting = dynamic_cast<TArmObject*>(*first)) CollectFitting(*fitting, collect);
+        };
+        constexpr size_t shortList = 8;
+        if (Attached.size() <= shortList) {
+            std::array<TGraphObject16*, shortList> copy;
+            std::copy(Attached.begin(), Attached.end(), copy.begin());
+            collectFrom(copy.data(), copy.data() + Attached.size());
+        } else {
+            const std::vector<TGraphObject16*> copy(Attached);
+            collectFrom(copy.data(), copy.data() + copy.size());
+        }
+    }
     if (ObjectKind == okSupplyPipe || ObjectKind == okOnePipe) CollectValveSets(collect);
     if (!FedManifold) return;
     // The manifold acts on the flow of each of its outlets' pipes.
