@@ -181,7 +181,7 @@ void TPrzewod::FillFittingList()
         const auto collectFrom = [&](TGraphObject16* const* first, TGraphObject16* const* last) {
             for (; first != last; ++first)
                 if (isFitting(*first))
-                    if (auto* fitting = dynamic_cast<TArmObject*>(*first)) CollectFitting(*fitting, collect);
+                    if (auto* fitting = CachedCast<TArmObject>(*first)) CollectFitting(*fitting, collect);
         };
         constexpr size_t shortList = 8;
         if (Attached.size() <= shortList) {
