@@ -1,6 +1,7 @@
 // The shaped fittings the designer does not draw: an elbow or an arc where a run turns, a tee, a
 // cross or a branching piece on each pipe that leaves a branching node. Each is put on the pipe
 // by its catalog symbol; the catalog item gives its loss.
+#include <array>
 #include <string>
 
 #include "calc/CalcRun.h"
@@ -60,6 +61,52 @@ const std::string& BranchSymbol(TBranchPiece piece, bool supply)
     return symbols[piece][supply ? 0 : 1];
 }
 
+// The catalog items of the pieces by slot, each looked up once while the stage puts pieces on
+// pipes (the catalogs do not change meanwhile): the bends first, then each branch piece's supply
+// and return symbols.
+class TPieceItems {
+public:
+    static constexpr int Pieces = 4 + 2 * 5;
+
+    void Put(TPrzewod& pipe, int piece, const std::string& symbol)
+    {
+        const int slot = pipe.SeriesIndex;
+        if (!DaneKat || slot < 0 || slot >= TDaneKat::SlotCount) {
+            pipe.AddFittingBySymbol(symbol);
+            return;
+        }
+        TEntry& entry = Entries[static_cast<size_t>(slot)][static_cast<size_t>(piece)];
+        if (!entry.Known) entry = {DaneKat->FindPipeFitting(slot, symbol), true};
+        pipe.AddFoundFitting(entry.Item, symbol);
+    }
+
+private:
+    struct TEntry {
+        TDKDzt0* Item = nullptr;
+        bool Known = false;
+    };
+    std::array<std::array<TEntry, Pieces>, TDaneKat::SlotCount> Entries{};
+};
+
+// The table of the stage under way; none outside it (each piece is then looked up).
+TPieceItems* StagePieces = nullptr;
+
+void PutBend(TPrzewod& pipe, TBendPiece piece)
+{
+    if (StagePieces)
+        StagePieces->Put(pipe, piece, BendSymbol(piece));
+    else
+        pipe.AddFittingBySymbol(BendSymbol(piece));
+}
+
+void PutBranch(TPrzewod& pipe, TBranchPiece piece, bool supply)
+{
+    if (StagePieces)
+        StagePieces->Put(pipe, 4 + 2 * piece + (supply ? 0 : 1), BranchSymbol(piece, supply));
+    else
+        pipe.AddFittingBySymbol(BranchSymbol(piece, supply));
+}
+
 // The elbow when the series has it and the designer asked for elbows (or there are no arcs),
 // else the arc when the series has it.
 void BendPut(TPrzewod& pipe, bool rightAngle)
@@ -70,10 +117,10 @@ void BendPut(TPrzewod& pipe, bool rightAngle)
     const bool hasElbow = rightAngle ? series->HasElbow90 : series->HasElbow45;
     const bool hasArc = rightAngle ? series->HasBend90 : series->HasBend45;
     if (hasElbow && (elbows || !hasArc)) {
-        pipe.AddFittingBySymbol(BendSymbol(rightAngle ? bpElbow90 : bpElbow45));
+        PutBend(pipe, rightAngle ? bpElbow90 : bpElbow45);
         pipe.AutoBendCode = rightAngle ? 21 : 23;
     } else if (hasArc) {
-        pipe.AddFittingBySymbol(BendSymbol(rightAngle ? bpArc90 : bpArc45));
+        PutBend(pipe, rightAngle ? bpArc90 : bpArc45);
         pipe.AutoBendCode = rightAngle ? 22 : 24;
     }
 }
@@ -138,15 +185,15 @@ private:
         const bool crosses = series && series->HasTee;
         const int children = n.ChildCount();
         if ((Branches & BranchRozg) || (!Straight && !(Branches & (BranchTrp | BranchTro | BranchCzwp | BranchCzwo)))) {
-            c.AddFittingBySymbol(BranchSymbol(bpRozg, supply));
+            PutBranch(c, bpRozg, supply);
         } else if (angle < BendStraightFrom || (Branches & (BranchTro | BranchCzwo))) {
-            c.AddFittingBySymbol(BranchSymbol(children > 2 && crosses ? bpCzwo : bpTro, supply));
+            PutBranch(c, children > 2 && crosses ? bpCzwo : bpTro, supply);
         } else if (children == 2) {
-            c.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
+            PutBranch(c, bpTrp, supply);
         } else if (children == 3 && crosses) {
-            c.AddFittingBySymbol(BranchSymbol(bpCzwp, supply));
+            PutBranch(c, bpCzwp, supply);
         } else {
-            for (int i = 1; i < children; ++i) c.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
+            for (int i = 1; i < children; ++i) PutBranch(c, bpTrp, supply);
         }
     }
 
@@ -171,16 +218,16 @@ void BendElementPiece(TPrzewod& element, double angle, bool second, bool supply)
     const TDKRur* series = BendSeries(element);
     const bool crosses = series && series->HasTee;
     if (branches & BranchRozg) {
-        element.AddFittingBySymbol(BranchSymbol(bpRozg, supply));
+        PutBranch(element, bpRozg, supply);
     } else if (angle < BendStraightFrom || (branches & (BranchTro | BranchCzwo))) {
-        element.AddFittingBySymbol(BranchSymbol(second && crosses ? bpCzwo : bpTro, supply));
+        PutBranch(element, second && crosses ? bpCzwo : bpTro, supply);
     } else if (!second) {
-        element.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
+        PutBranch(element, bpTrp, supply);
     } else if (crosses) {
-        element.AddFittingBySymbol(BranchSymbol(bpCzwp, supply));
+        PutBranch(element, bpCzwp, supply);
     } else {
-        element.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
-        element.AddFittingBySymbol(BranchSymbol(bpTrp, supply));
+        PutBranch(element, bpTrp, supply);
+        PutBranch(element, bpTrp, supply);
     }
 }
 
@@ -218,6 +265,13 @@ bool TCalcObject::BendFittings() { return AssignBendAndBranchFittings(); }
 
 bool TCalcObject::AssignBendAndBranchFittings()
 {
+    TPieceItems pieces;
+    struct TStage {
+        explicit TStage(TPieceItems& pieces) { StagePieces = &pieces; }
+        ~TStage() { StagePieces = nullptr; }
+        TStage(const TStage&) = delete;
+        TStage& operator=(const TStage&) = delete;
+    } stage(pieces);
     TBendWalk walk;
     if (MainSupply) walk.Tree(*MainSupply);
     if (MainReturn) walk.Tree(*MainReturn);

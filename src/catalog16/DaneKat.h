@@ -172,6 +172,10 @@ private:
     bool RunLookupsKept = false;
     std::array<std::unordered_map<std::string, TDKDzt0*>, SlotCount> RunFittings;
     void ForgetRunFittings();
+    // The whole answers of FindPipeFittingOrKvData found while a run keeps them, by slot (only
+    // items found: a symbol without one is searched for again).
+    std::array<std::unordered_map<std::string, TDKDzt0*>, SlotCount> RunFittingsOrKv;
+    TDKDzt0* FindPipeFittingOrKvDataUnkept(int slot, const std::string& symbol);
     // The cached item of the symbol, read from the index on first use.
     // An item of another kind than the cache keeps is not taken.
     TKatItem* LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const std::string& symbol,

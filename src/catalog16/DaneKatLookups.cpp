@@ -101,6 +101,7 @@ void TDaneKat::KeepRunLookups(bool on)
 void TDaneKat::ForgetRunFittings()
 {
     for (auto& kept : RunFittings) kept.clear();
+    for (auto& kept : RunFittingsOrKv) kept.clear();
 }
 
 TDKDzt0* TDaneKat::FindFittingForSlot(int slot, const std::string& symbol)
@@ -113,6 +114,21 @@ TDKDzt0* TDaneKat::FindFittingForSlot(int slot, const std::string& symbol)
 }
 
 TDKDzt0* TDaneKat::FindPipeFittingOrKvData(int slot, const std::string& symbol)
+{
+    if (RunLookupsKept && HasPipeSeries(slot)) {
+        // Every placed fitting asks this once a run; most are pieces of the general catalog, found
+        // only after the series' own search. A found item stays in its cache until the caches are
+        // freed, which forgets what was kept; a symbol not found is asked again.
+        auto& kept = RunFittingsOrKv[static_cast<size_t>(slot)];
+        if (auto found = kept.find(symbol); found != kept.end()) return found->second;
+        TDKDzt0* item = FindPipeFittingOrKvDataUnkept(slot, symbol);
+        if (item) kept.emplace(symbol, item);
+        return item;
+    }
+    return FindPipeFittingOrKvDataUnkept(slot, symbol);
+}
+
+TDKDzt0* TDaneKat::FindPipeFittingOrKvDataUnkept(int slot, const std::string& symbol)
 {
     if (TDKDzt0* fitting = FindPipeFitting(slot, symbol)) return fitting;
     if (HasPipeSeries(slot))

@@ -242,6 +242,11 @@ public:
     // The volume flow (m³/h) the fittings' Kv is computed for.
     double CalcVolumeFlow() const { return VolumeFlow == EmptyReal ? 0 : VolumeFlow; }
 
+    // ---- the pieces the run puts on pipes by symbol (PrzewFittings.cpp)
+    // What AddFittingBySymbol does once the item of the symbol (not blank) was looked up in the
+    // catalogs for the pipe's series: nil reports the symbol as unknown.
+    void AddFoundFitting(TDKDzt0* item, const std::string& symbol);
+
 private:
     int16_t DefaultInsulationSoundness() const;
     void StoreData(TObjectStream16& s, int16_t insulation);

@@ -174,9 +174,25 @@ void TPrzewod::FillFittingList()
 {
     if (!FittingList) FittingList.emplace();
     const bool collect = FitSeries(SeriesIndex) != nullptr;
-    for (TGraphObject16* obj : std::vector<TGraphObject16*>(Attached))
-        if (obj->ObjectKind == okFitting)
-            if (auto* fitting = dynamic_cast<TArmObject*>(obj)) CollectFitting(*fitting, collect);
+    // The fittings are collected from a copy of the list as it was. Most pipes carry no fitting
+    // and are not copied; a short list is copied onto the stack.
+    const auto isFitting = [](const TGraphObject16* obj) { return obj->ObjectKind == okFitting; };
+    if (std::any_of(Attached.begin(), Attached.end(), isFitting)) {
+        const auto collectFrom = [&](TGraphObject16* const* first, TGraphObject16* const* last) {
+            for (; first != last; ++first)
+                if (isFitting(*first))
+                    if (auto* fitting = CachedCast<TArmObject>(*first)) CollectFitting(*fitting, collect);
+        };
+        constexpr size_t shortList = 8;
+        if (Attached.size() <= shortList) {
+            std::array<TGraphObject16*, shortList> copy;
+            std::copy(Attached.begin(), Attached.end(), copy.begin());
+            collectFrom(copy.data(), copy.data() + Attached.size());
+        } else {
+            const std::vector<TGraphObject16*> copy(Attached);
+            collectFrom(copy.data(), copy.data() + copy.size());
+        }
+    }
     if (ObjectKind == okSupplyPipe || ObjectKind == okOnePipe) CollectValveSets(collect);
     if (!FedManifold) return;
     // The manifold acts on the flow of each of its outlets' pipes.
@@ -225,7 +241,7 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
     if (fitting.ObjectSubtype == 82) return;
     TErrors& errors = Errors16();
     const int32_t number = fitting.ObjectNumber;
-    if (FitTrim(fitting.Symbol).empty()) {
+    if (fitting.Symbol.find_first_not_of(' ') == std::string::npos) {
         errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgBlankSymbol, fitting.Symbol);
         return;
     }
@@ -236,9 +252,9 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
     entry.PlacedObject = &fitting;
     if (fitting.Flags & FitPlacedNearest) entry.EntryFlags = 0x140;
 
-    double kv = EmptyReal;
-    ParseKvSymbol(fitting.Symbol, kv);
     if (fitting.Symbol.compare(0, 3, "KV=") == 0) {
+        double kv = EmptyReal;
+        ParseKvSymbol(fitting.Symbol, kv);
         if (kv == EmptyReal)
             errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgNoKv, fitting.Symbol);
         else if (kv < 0.01 * (1 - 1e-9) || kv > 1000000.0 * (1 + 1e-9))
@@ -355,8 +371,12 @@ void TPrzewod::AddFittingBySymbol(const std::string& text)
     const std::string trimmed = padded ? FitTrim(text) : std::string();
     const std::string& symbol = padded ? trimmed : text;
     if (symbol.empty()) return;
+    AddFoundFitting(DaneKat ? DaneKat->FindPipeFitting(SeriesIndex, symbol) : nullptr, symbol);
+}
+
+void TPrzewod::AddFoundFitting(TDKDzt0* item, const std::string& symbol)
+{
     if (!FittingList) FittingList.emplace();
-    TDKDzt0* item = DaneKat ? DaneKat->FindPipeFitting(SeriesIndex, symbol) : nullptr;
     if (!item) {
         Errors16().AddErrorNameObject(PipeCheckContext(*this, FitLevel, -1), FitMsgUnknown, symbol);
         return;

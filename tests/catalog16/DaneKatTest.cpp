@@ -253,6 +253,56 @@ TEST_F(DaneKatFiles, ARunKeepsFittingsAsThePlainLookUpAnswersThem)
     holder->KeepRunLookups(false);
 }
 
+// The look-up of a placed fitting's symbol (series, general catalog, the series' Kv data, the
+// general Kv data) answers while a run keeps it as the plain one, and follows a slot given
+// another series, the caches freed, and a Kv item replaced between runs.
+TEST_F(DaneKatFiles, ARunKeepsFittingOrKvAnswersThatFollowTheCatalogs)
+{
+    holder->FillSlot(0, "STAL", 15, 32, 0.2, 0, 1, 1);
+    holder->FillSlot(1, "NOFIT", 15, 32, 0.2, 0, 1, 1);
+    TDKRur* steel = holder->SlotSeries(0);
+    const std::vector<std::string> symbols = {"KOLANO90", "CZWP", "ZAW", "KVS", "KVX", "RADV", "NOSUCH", ""};
+    const std::vector<int> slots = {0, 1, 5, -1};
+    std::vector<TDKDzt0*> plain;
+    for (int slot : slots)
+        for (const std::string& symbol : symbols) plain.push_back(holder->FindPipeFittingOrKvData(slot, symbol));
+    holder->KeepRunLookups(true);
+    for (int round = 0; round < 2; ++round) {
+        size_t i = 0;
+        for (int slot : slots)
+            for (const std::string& symbol : symbols)
+                EXPECT_EQ(holder->FindPipeFittingOrKvData(slot, symbol), plain[i++]) << slot << " " << symbol << " " << round;
+    }
+    // The series' own piece, the general one and both Kv data are all found from slot 0.
+    for (size_t i = 0; i < 5; ++i) EXPECT_NE(plain[i], nullptr) << symbols[i];
+    EXPECT_EQ(plain[3], steel->KvDataCatalog->FindBySymbol("KVS"));
+    EXPECT_EQ(plain[symbols.size() + 3], nullptr);
+
+    // A slot given another series answers from that one at once: its Kv data lack "KVS".
+    holder->SetSlotSeries(0, holder->SlotSeries(1));
+    EXPECT_EQ(holder->FindPipeFittingOrKvData(0, "KVS"), nullptr);
+    EXPECT_EQ(holder->FindPipeFittingOrKvData(0, "KOLANO90"), holder->FindPipeFittingOrKvData(1, "KOLANO90"));
+
+    // Freed caches load the general piece again; the answer is the new item.
+    holder->ResetCaches();
+    holder->FillSlot(0, "STAL", 15, 32, 0.2, 0, 1, 1);
+    TDKDzt0* reloaded = holder->FindPipeFittingOrKvData(0, "ZAW");
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_GE(holder->FittingCache->IndexOf(reloaded), 0);
+    EXPECT_EQ(reloaded, holder->FindFitting("ZAW"));
+    EXPECT_EQ(holder->FindPipeFittingOrKvData(0, "KVX"), holder->FindKvData("KVX"));
+    holder->KeepRunLookups(false);
+
+    // Between runs the general Kv data get another "KVX".
+    TKatItem* oldKv = holder->KvData->FindBySymbol("KVX");
+    holder->KvData->Free(oldKv);
+    TDKDzt0* newKv = AddPipeTestFitting(*holder->KvData, "KVX");
+    holder->KeepRunLookups(true);
+    EXPECT_EQ(holder->FindPipeFittingOrKvData(0, "KVX"), newKv);
+    EXPECT_EQ(holder->FindPipeFittingOrKvData(0, "KVX"), newKv);
+    holder->KeepRunLookups(false);
+}
+
 TEST_F(DaneKatFiles, ResultsListsLookFittingSetsUpInTheKvDataFirst)
 {
     // The results file names the series 18 below its slot.

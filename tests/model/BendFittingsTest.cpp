@@ -177,6 +177,43 @@ TEST_F(BendFittings, BranchPieces)
     }
 }
 
+// Each pipe takes the piece of its own series, also when pipes of several series meet at one
+// node, and a series put into a slot between two runs gives its pieces to the next one.
+TEST_F(BendFittings, EachPipeTakesThePieceOfItsOwnSeries)
+{
+    std::vector<std::unique_ptr<TDKRur>> others;
+    const auto otherSeries = [&](const char* symbol) {
+        others.push_back(MakeSteelSeries(symbol));
+        TDKRur& series = *others.back();
+        series.HasElbow90 = series.HasElbow45 = series.HasBend90 = series.HasBend45 = true;
+        TPipeTestFitting* piece = AddPipeTestFitting(*series.FittingsCatalog, "ROZGZ");
+        piece->TypeCode = 33;
+        piece->FittingFlags = 4;
+        project.Holder->SetSlotSeries(1, &series);
+        return piece;
+    };
+    const auto item = [](TPrzewod& pipe) {
+        return pipe.FittingList && pipe.FittingList->Count() == 1 ? (*pipe.FittingList)[0].Item : nullptr;
+    };
+    TDKDzt0* own = project.Holder->FindPipeFitting(0, "ROZGZ");
+    ASSERT_NE(own, nullptr);
+    for (const char* symbol : {"INNA1", "INNA2"}) {
+        TDKDzt0* other = otherSeries(symbol);
+        pipes.clear();
+        // Three legs turning off the node: slots 0, 1, 0.
+        std::vector<TPrzewod*> legs = {Leg(90), Leg(90), Leg(90)};
+        legs[1]->SeriesIndex = 1;
+        Node(legs);
+        EXPECT_TRUE(calc.AssignBendAndBranchFittings()) << symbol;
+        EXPECT_EQ(item(*legs[0]), own) << symbol;
+        EXPECT_EQ(item(*legs[1]), other) << symbol;
+        EXPECT_EQ(item(*legs[2]), own) << symbol;
+    }
+    // The pipes' lists refer to the other series' pieces: they go first.
+    pipes.clear();
+    project.Holder->SetSlotSeries(1, nullptr);
+}
+
 TEST_F(BendFittings, ASymbolTheSeriesLacksIsReported)
 {
     project.Series->FittingsCatalog->FreeAll();
