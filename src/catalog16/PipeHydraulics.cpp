@@ -127,24 +127,31 @@ double TDKRur0::UnitPressureLoss(TKeptUnitLoss& kept, int row, double flow, doub
     return value;
 }
 
-double TDKRur0::SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
-                                    double scale) const
+namespace {
+
+// A section's loss: its local resistances' (of their combined Kv) and its friction over the length.
+template <class TUnitLoss>
+double SectionLossOf(double flow, double length, double kv, const TUnitLoss& unitLoss)
 {
     if (flow == 0) return 0;
     const double q = 3600 * flow / kv;
     double loss = 100000 * q * q;
-    if (length > 0) loss += UnitPressureLoss(row, flow, t, roughness, scale) * length;
+    if (length > 0) loss += unitLoss() * length;
     return loss;
+}
+
+}  // namespace
+
+double TDKRur0::SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
+                                    double scale) const
+{
+    return SectionLossOf(flow, length, kv, [&] { return UnitPressureLoss(row, flow, t, roughness, scale); });
 }
 
 double TDKRur0::SectionPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double length, double kv,
                                     double roughness, double scale) const
 {
-    if (flow == 0) return 0;
-    const double q = 3600 * flow / kv;
-    double loss = 100000 * q * q;
-    if (length > 0) loss += UnitPressureLoss(kept, row, flow, t, roughness, scale) * length;
-    return loss;
+    return SectionLossOf(flow, length, kv, [&] { return UnitPressureLoss(kept, row, flow, t, roughness, scale); });
 }
 
 uint8_t TDKRur0::SelectSize(uint32_t allowedRows, int lowestRow, double flow, double roughness, double scale,

@@ -83,10 +83,6 @@ const TDKRur* FitSeries(uint8_t series) { return DaneKat && series < 37 ? DaneKa
 constexpr int FitMsgFirstBend = 56086, FitMsgFirstBranch = 56088;
 constexpr size_t FitCodeChars = 4;
 
-// The Kv of one fitting entry of the pipe at the flow; size learns the size it was asked at. The
-// run asks every pipe's fittings in each of its passes: the size is kept in the entry and taken
-// again while nothing it was worked out from changed, and so is a Kv that follows from the size
-// alone. Any other Kv (a preset valve's) is asked every time.
 // Whether the entry's kept size was worked out for its fitting on a section of that series and row.
 inline bool FitKeptSizeHolds(const TDztKeptKv& kept, const TDztInfoItem& entry, const TDKRur* series, uint8_t row)
 {
@@ -94,6 +90,10 @@ inline bool FitKeptSizeHolds(const TDztKeptKv& kept, const TDztInfoItem& entry, 
            kept.Dn1Option == DontSelectDN1;
 }
 
+// The Kv of one fitting entry of the pipe at the flow; size learns the size it was asked at. The
+// run asks every pipe's fittings in each of its passes: the size is kept in the entry and taken
+// again while nothing it was worked out from changed, and so is a Kv that follows from the size
+// alone. Any other Kv (a preset valve's) is asked every time.
 inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double flow)
 {
     TDKDzt0* item = entry.Item;
