@@ -102,7 +102,9 @@ start_session() {
   # The server picks a free display itself and writes its number when it is ready (a display
   # chosen here could be taken by another server between the choice and the start).
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # Without -noreset the server starts over each time its last client leaves, and a client that
+  # connects meanwhile (the window manager, right after the probe below) is refused.
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   server_up() {
     [ -s "$work/display" ] && grep -q '^[0-9][0-9]*$' "$work/display" &&
@@ -111,10 +113,19 @@ start_session() {
   wait_for 30 server_up || { echo "$me: the virtual X server did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=:$(cat "$work/display") HOME=$work/home XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
   unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+  # The window manager is started again when it ends before it is up (three tries).
+  wm_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm" 2>/dev/null && return 1
+    [ "$wm_tries" -lt 3 ] || return 1
+    wm_tries=$((wm_tries + 1)); sleep 0.5
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm=$!
+    return 1
+  }
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm=$!
-  wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  wait_for 30 wm_up || { echo "$me: the window manager did not start"; cat "$work/openbox.log"; exit 1; }
+  wm=$! wm_tries=1
+  wait_for 30 wm_up || { echo "$me: the window manager did not start ($wm_tries tries)"; cat "$work/openbox.log"; exit 1; }
 
   # A sanitizer build reports the system libraries' own leaks at exit: not the program's.
   export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/lsan.supp:print_suppressions=0"
