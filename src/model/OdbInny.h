@@ -164,7 +164,35 @@ public:
                             &test);
     }
 
+    // FirstFrom(layer, 0, x, y, x, y, test) for a point: the places met are walked here with the
+    // test in line, as the rooms are looked up at the ends and middles of every section. (The
+    // layer's class is a parameter: it is needed only where a point is asked.)
+    template <class Layer, class Test>
+    static TGraphObject16* FirstAt(Layer& layer, int64_t x, int64_t y, Test&& test)
+    {
+        TPointPlaces met;
+        if (!PointPlaces(layer, x, y, met)) return FirstFrom(layer, 0, x, y, x, y, test);
+        // The cell's places and the large boxes that hold the point, side by side in layer order.
+        const int32_t* cell = met.First;
+        for (size_t k = 0;;) {
+            const bool fromCell = cell != met.Last && (k == met.LargeCount || *cell < met.Large[k]);
+            if (!fromCell && k == met.LargeCount) return nullptr;
+            const int32_t place = fromCell ? *cell++ : met.Large[k++];
+            if (place < layer.Count())
+                if (TGraphObject16* obj = layer.At(place); obj && test(*obj)) return obj;
+        }
+    }
+
 private:
+    // What a point meets in a grid: its cell's places and the few large boxes that hold it.
+    struct TPointPlaces {
+        const int32_t* First = nullptr;
+        const int32_t* Last = nullptr;
+        int32_t Large[8];
+        size_t LargeCount = 0;
+    };
+    // False when no grid in use holds the layer, or the point lies in more large boxes than kept.
+    static bool PointPlaces(const TLayer16& layer, int64_t x, int64_t y, TPointPlaces& met);
     struct TLayerGrid {
         const TLayer16* Layer = nullptr;
         // Boxes lying close together fill a field of cells, Columns by Rows from cell (Left, Top):

@@ -2,6 +2,7 @@
 // its cooling follows from the other.
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 
@@ -312,6 +313,21 @@ const TReceiverOverlapGrid::TLayerGrid* TReceiverOverlapGrid::GridOf(const TLaye
         for (const TLayerGrid& grid : owner->FLayers)
             if (grid.Layer == layer) return &grid;
     return nullptr;
+}
+
+bool TReceiverOverlapGrid::PointPlaces(const TLayer16& layer, int64_t x, int64_t y, TPointPlaces& met)
+{
+    const TReceiverOverlapGrid* owner = nullptr;
+    const TLayerGrid* cells = GridOf(&layer, owner);
+    if (!cells) return false;
+    const auto& b = cells->LargeBoxes;
+    for (size_t i = 0; i < cells->Large.size(); ++i)
+        if (b[i][0] <= x && x <= b[i][2] && b[i][1] <= y && y <= b[i][3]) {
+            if (met.LargeCount == std::size(met.Large)) return false;
+            met.Large[met.LargeCount++] = cells->Large[i];
+        }
+    cells->PlacesOf(OdbGridCellOf(x), OdbGridCellOf(y), met.First, met.Last);
+    return true;
 }
 
 TGraphObject16* TReceiverOverlapGrid::FirstPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2,

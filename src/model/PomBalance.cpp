@@ -295,7 +295,7 @@ bool TPomObject::OverlapsRoom(const TPomObject& other) const
 TPomObject* TPomObject::FirstAt(TLayer16& rooms, int32_t x, int32_t y, bool withRoom)
 {
     // Only a rectangle passes the test: what is found needs no second cast.
-    return static_cast<TPomObject*>(TReceiverOverlapGrid::FirstFrom(rooms, 0, x, y, x, y, [x, y, withRoom](TGraphObject16& obj) {
+    return static_cast<TPomObject*>(TReceiverOverlapGrid::FirstAt(rooms, x, y, [x, y, withRoom](TGraphObject16& obj) {
         auto* rect = CachedCast<TPomObject>(&obj);
         return rect && (rect->Room || !withRoom) && PointInRectOpen(x, y, rect->X, rect->Y, rect->DX, rect->DY);
     }));

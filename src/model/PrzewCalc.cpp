@@ -56,14 +56,11 @@ uint32_t CalcRowWindow(uint8_t series, int rowCount)
     return CalcRowsUpTo(high + 1) & ~CalcRowsUpTo(low);
 }
 
-// The room of the first rectangle holding each point, or null.
-template <size_t N>
-void CalcRoomsAt(TLayer16* rooms, const int32_t (&points)[N][2], TPom* (&found)[N])
+// The room of the first rectangle holding the point, or null.
+TPom* CalcRoomAt(TLayer16* rooms, int32_t x, int32_t y)
 {
-    for (size_t k = 0; k < N; ++k) {
-        TPomObject* rect = rooms ? TPomObject::FirstAt(*rooms, points[k][0], points[k][1], true) : nullptr;
-        found[k] = rect ? rect->Room : nullptr;
-    }
+    TPomObject* rect = rooms ? TPomObject::FirstAt(*rooms, x, y, true) : nullptr;
+    return rect ? rect->Room : nullptr;
 }
 
 void CalcRegister(TPrzewod& pipe, TPom* room)
@@ -221,18 +218,19 @@ void TPrzewod::CheckConnections(const THvVectPicture* roomsOf, TLayer16* roomsLa
     TLayer16* rooms = picture == roomsOf ? roomsLayer : picture->TypedLayer(hvlayer::Rooms);
     const auto midX = static_cast<int32_t>(std::nearbyint(X + DX / 2.0));
     const auto midY = static_cast<int32_t>(std::nearbyint(Y + DY / 2.0));
-    const int32_t points[3][2] = {{midX, midY}, {X, Y}, {AddCoord16(X, DX), AddCoord16(Y, DY)}};
-    TPom* found[3];
-    CalcRoomsAt(rooms, points, found);
-    TPom* const mid = found[0];
+    TPom* const mid = CalcRoomAt(rooms, midX, midY);
     if (!mid) {
         Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgOutsideRooms, {});
         RoomName.clear();
         return;
     }
-    TPom* const start = found[1];
-    TPom* const end = found[2];
-    if (start == end || start == mid || end == mid) {
+    // The ends are looked up only as far as they decide: a start in the middle's room settles it.
+    TPom* const start = CalcRoomAt(rooms, X, Y);
+    const auto endAgrees = [&] {
+        TPom* const end = CalcRoomAt(rooms, AddCoord16(X, DX), AddCoord16(Y, DY));
+        return end == start || end == mid;
+    };
+    if (start == mid || endAgrees()) {
         RoomName = mid->Symbol;
         CalcRegister(*this, mid);
     } else {
