@@ -118,7 +118,6 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
     };
     std::vector<TCover> covers;
     std::vector<std::pair<int64_t, int32_t>> cells;
-    std::vector<int32_t> counts;
     for (TLayer16* layer : layers) {
         if (!layer) continue;
         TLayerGrid& grid = FLayers.emplace_back();
@@ -158,18 +157,19 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
                 return static_cast<size_t>((cx - left) * rows + (cy - top));
             };
             const size_t field = static_cast<size_t>(columns * rows);
-            grid.Starts.assign(field + 1, 0);
+            // Counted one further on, Starts[cell + 1] becomes the cell's start; handing out the
+            // places moves it on to the cell's end, which is the next cell's start.
+            grid.Starts.assign(field + 2, 0);
             for (const TCover& c : covers)
                 for (int64_t cx = c.X1; cx <= c.X2; ++cx)
-                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) ++grid.Starts[at(cx, cy) + 1];
-            for (size_t cell = 0; cell < field; ++cell) grid.Starts[cell + 1] += grid.Starts[cell];
-            // Each cell's next free position.
-            counts.assign(grid.Starts.begin(), grid.Starts.end() - 1);
+                    for (int64_t cy = c.Y1; cy <= c.Y2; ++cy) ++grid.Starts[at(cx, cy) + 2];
+            for (size_t cell = 1; cell <= field; ++cell) grid.Starts[cell + 1] += grid.Starts[cell];
             grid.Places.resize(entries);
             for (const TCover& c : covers)
                 for (int64_t cx = c.X1; cx <= c.X2; ++cx)
                     for (int64_t cy = c.Y1; cy <= c.Y2; ++cy)
-                        grid.Places[static_cast<size_t>(counts[at(cx, cy)]++)] = c.Place;
+                        grid.Places[static_cast<size_t>(grid.Starts[at(cx, cy) + 1]++)] = c.Place;
+            grid.Starts.pop_back();
             continue;
         }
         // Far apart: by cell, and within a cell by place.
@@ -219,7 +219,8 @@ int32_t TReceiverOverlapGrid::TLayerGrid::CellOf(int64_t key) const
     return -1;
 }
 
-void TReceiverOverlapGrid::TLayerGrid::PlacesOf(int64_t cx, int64_t cy, const int32_t*& first, const int32_t*& last) const
+// Asked once for every point: in line where it is asked.
+[[gnu::always_inline]] inline void TReceiverOverlapGrid::TLayerGrid::PlacesOf(int64_t cx, int64_t cy, const int32_t*& first, const int32_t*& last) const
 {
     first = last = nullptr;
     size_t cell;
