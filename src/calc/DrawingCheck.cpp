@@ -120,7 +120,7 @@ void TCalcObject::DrawingCheck()
         THvVectPicture& picture = *Document.Picture(p);
         // The rooms are looked up by place by every section and fitting: in a grid, as the
         // receivers' and fittings' neighbours are.
-        const TReceiverOverlapGrid rooms{picture.TypedLayer(hvlayer::Rooms)};
+        const TReceiverOverlapGrid rooms{picture, {hvlayer::Rooms}};
         DrawingCheckEach<TZCObject>(picture, hvlayer::HeatSources, [](TZCObject& o) { o.CheckHeatSource(); });
         SetProgress(4);
         int32_t number = 0;
@@ -147,8 +147,7 @@ void TCalcObject::DrawingCheck()
         SetProgress(18);
         {
             // The fittings look for others on their places.
-            const TReceiverOverlapGrid fittings{picture.TypedLayer(hvlayer::Fittings),
-                                                picture.TypedLayer(hvlayer::ShapedFittings)};
+            const TReceiverOverlapGrid fittings{picture, {hvlayer::Fittings, hvlayer::ShapedFittings}};
             DrawingCheckFittings(picture, hvlayer::Fittings, 1);
             DrawingCheckFittings(picture, hvlayer::ShapedFittings, -1);
         }

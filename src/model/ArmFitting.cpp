@@ -184,7 +184,7 @@ void TArmObject::ShowInfo() { TDM_CatDzt::ShowItemInfo(Symbol); }
 void TArmObject::FindRoomName()
 {
     auto* picture = CachedCast<THvVectPicture>(GetPicture());
-    TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
+    TLayer16* rooms = picture ? TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms) : nullptr;
     if (!rooms) return;
     if (TPomObject* rect = TPomObject::FirstAt(*rooms, X, Y, false))
         RoomName = rect->Room ? rect->Room->Symbol : std::string();
@@ -305,7 +305,9 @@ void TArmObject::CheckPlacement(int32_t index)
         }
     }
     auto* picture = CachedCast<THvVectPicture>(GetPicture());
-    TLayer16* others = picture ? picture->TypedLayer(index >= 1 ? hvlayer::Fittings : hvlayer::ShapedFittings) : nullptr;
+    TLayer16* others =
+        picture ? TReceiverOverlapGrid::TypedLayerOf(*picture, index >= 1 ? hvlayer::Fittings : hvlayer::ShapedFittings)
+                : nullptr;
     // Another fitting nearer than 4 units lies within 4 units in x and y.
     if (others && TReceiverOverlapGrid::AnyFrom(*others, index >= 1 ? index : -index, int64_t(X) - 4, int64_t(Y) - 4,
                                                 int64_t(X) + 4, int64_t(Y) + 4, [this](TGraphObject16& o) {

@@ -12,6 +12,8 @@
 
 #include "model/Odbior.h"
 
+class THvVectPicture;
+
 class TOdbInny : public TOdbiornik {
 public:
     static constexpr uint16_t ClassCode = 815;
@@ -134,11 +136,17 @@ protected:
 class TReceiverOverlapGrid {
 public:
     explicit TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers);
+    // The grid of the picture's typed layers of the names, which it also keeps by name: while it
+    // lives, TypedLayerOf answers for them without searching the picture's layers.
+    TReceiverOverlapGrid(const THvVectPicture& picture, std::initializer_list<const char*> names);
     ~TReceiverOverlapGrid();
     TReceiverOverlapGrid(const TReceiverOverlapGrid&) = delete;
     TReceiverOverlapGrid& operator=(const TReceiverOverlapGrid&) = delete;
     // The grid in use, or null.
     static const TReceiverOverlapGrid* Current();
+    // picture.TypedLayer(name), kept by a grid in use (asked by the same name, hvlayer's) or else
+    // asked of the picture.
+    static TLayer16* TypedLayerOf(const THvVectPicture& picture, const char* name);
     bool Holds(const TLayer16* layer) const;
     // Places in the layer of the line objects whose boxes reach the given box, ascending.
     std::vector<int32_t> Near(const TLayer16* layer, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
@@ -233,6 +241,14 @@ private:
     using TTest = bool (*)(const void* callable, TGraphObject16& obj);
     static TGraphObject16* FirstPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                         TTest test, const void* callable);
+    void Build(TLayer16* const* first, TLayer16* const* last);
+    // A typed layer of a picture by the name it was asked by (null when the picture has none).
+    struct TNamedLayer {
+        const THvVectPicture* Picture;
+        const char* Name;
+        TLayer16* Layer;
+    };
+    std::vector<TNamedLayer> FNamed;
     std::vector<TLayerGrid> FLayers;
     // The rooms FirstFrom gathers in, kept between questions.
     mutable std::vector<int32_t> FFound;

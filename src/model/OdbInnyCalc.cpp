@@ -111,6 +111,31 @@ size_t OdbGridSlot(int64_t key, size_t mask)
 
 TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers) : FPrevious(OdbCurrentGrid)
 {
+    Build(layers.begin(), layers.end());
+}
+
+TReceiverOverlapGrid::TReceiverOverlapGrid(const THvVectPicture& picture, std::initializer_list<const char*> names)
+    : FPrevious(OdbCurrentGrid)
+{
+    std::vector<TLayer16*> layers;
+    for (const char* name : names) {
+        TLayer16* layer = picture.TypedLayer(name);
+        FNamed.push_back({&picture, name, layer});
+        layers.push_back(layer);
+    }
+    Build(layers.data(), layers.data() + layers.size());
+}
+
+TLayer16* TReceiverOverlapGrid::TypedLayerOf(const THvVectPicture& picture, const char* name)
+{
+    for (const TReceiverOverlapGrid* grid = Current(); grid; grid = grid->FPrevious)
+        for (const TNamedLayer& kept : grid->FNamed)
+            if (kept.Name == name && kept.Picture == &picture) return kept.Layer;
+    return picture.TypedLayer(name);
+}
+
+void TReceiverOverlapGrid::Build(TLayer16* const* first, TLayer16* const* last)
+{
     // The cells each object's box covers, in layer order.
     struct TCover {
         int32_t Place;
@@ -118,7 +143,8 @@ TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> laye
     };
     std::vector<TCover> covers;
     std::vector<std::pair<int64_t, int32_t>> cells;
-    for (TLayer16* layer : layers) {
+    for (TLayer16* const* it = first; it != last; ++it) {
+        TLayer16* layer = *it;
         if (!layer) continue;
         TLayerGrid& grid = FLayers.emplace_back();
         grid.Layer = layer;
