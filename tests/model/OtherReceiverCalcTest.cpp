@@ -473,12 +473,23 @@ TEST_F(OtherReceiverCalc, GridQuestionsTryPlacesAscendingOnceAndAnswerAsTheWalk)
             const TBox b = box(*layer->At(i));
             return TBox{b[2], b[3], b[2], b[3]};
         };
+        // The first receiver holding the corner, as the room at a point is found.
+        const auto firstAt = [&](int32_t i, bool withGrid) {
+            const TBox q = corner(i);
+            const auto holds = [&](TGraphObject16& o) { return meet(box(o), q); };
+            return withGrid ? TReceiverOverlapGrid::FirstAt(*layer, q[0], q[1], holds)
+                            : TReceiverOverlapGrid::FirstFrom(*layer, 0, q[0], q[1], q[2], q[3], holds);
+        };
         std::vector<bool> walked, walkedAtCorner;
+        std::vector<TGraphObject16*> walkedFirst;
         for (int32_t i = 0; i < layer->Count(); ++i) {
             walked.push_back(answer(i + 1, box(*layer->At(i))));
             walkedAtCorner.push_back(answer(0, corner(i)));
+            walkedFirst.push_back(firstAt(i, false));
         }
         const TReceiverOverlapGrid grid{layer};
+        for (int32_t i = 0; i < layer->Count(); ++i)
+            EXPECT_EQ(firstAt(i, true), walkedFirst[static_cast<size_t>(i)]) << i << ": first at its corner";
         int met = 0;
         for (int32_t i = 0; i < layer->Count(); ++i)
             for (const auto& [q, from, expected] : {std::tuple{box(*layer->At(i)), i + 1, walked[static_cast<size_t>(i)]},
@@ -498,4 +509,34 @@ TEST_F(OtherReceiverCalc, GridQuestionsTryPlacesAscendingOnceAndAnswerAsTheWalk)
         EXPECT_LT(met, layer->Count() - 1);
     }
     layer->FreeAll();
+}
+
+// A grid made for a picture's typed layers keeps them by name while it lives: asked for its own
+// picture and name it answers as the picture did, grids made inside it answer for theirs, any
+// other picture or name is asked of the picture, and once the grid ends a layer renamed since is
+// looked for again.
+TEST_F(OtherReceiverCalc, GridKeepsTheTypedLayersOfItsPictureByName)
+{
+    TDane other;
+    THvVectPicture* second = other.Pictures.front().get();
+    TLayer16* rooms = picture->TypedLayer(hvlayer::Rooms);
+    TLayer16* fittings = picture->TypedLayer(hvlayer::Fittings);
+    ASSERT_TRUE(rooms && fittings && second->TypedLayer(hvlayer::Rooms));
+    ASSERT_NE(second->TypedLayer(hvlayer::Rooms), rooms);
+    {
+        const TReceiverOverlapGrid grid{*picture, {hvlayer::Rooms}};
+        EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms), rooms);
+        EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*second, hvlayer::Rooms), second->TypedLayer(hvlayer::Rooms));
+        EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Fittings), fittings);
+        {
+            const TReceiverOverlapGrid inner{*second, {hvlayer::Fittings, hvlayer::Rooms}};
+            EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms), rooms);
+            EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*second, hvlayer::Fittings),
+                      second->TypedLayer(hvlayer::Fittings));
+            EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*second, hvlayer::Rooms), second->TypedLayer(hvlayer::Rooms));
+        }
+    }
+    rooms->NameStr = "renamed";
+    EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms), picture->TypedLayer(hvlayer::Rooms));
+    EXPECT_NE(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms), rooms);
 }
