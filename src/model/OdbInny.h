@@ -172,6 +172,19 @@ public:
                             &test);
     }
 
+    // AnyFrom for a test that changes nothing and throws nothing, so that the order the objects
+    // are tried in does not matter: the places of the cells a box meets are tried as the cells
+    // give them, each once, without being put in layer order first.
+    template <class Test>
+    static bool AnyFromPure(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2, Test&& test)
+    {
+        using TCallable = std::remove_reference_t<Test>;
+        return AnyPassing(layer, from, x1, y1, x2, y2,
+                          [](const void* callable, TGraphObject16& obj) -> bool {
+                              return (*static_cast<TCallable*>(const_cast<void*>(callable)))(obj);
+                          },
+                          &test);
+    }
     // FirstFrom(layer, 0, x, y, x, y, test) for a point: the places met are walked here with the
     // test in line, as the rooms are looked up at the ends and middles of every section. (The
     // layer's class is a parameter: it is needed only where a point is asked.)
@@ -220,6 +233,9 @@ private:
         // Open addressing over Keys (a cell's place in Keys plus one, 0 where free; the size a
         // power of two): a small box finds its cells without searching Keys.
         std::vector<int32_t> Slots;
+        // Each place's mark of the last AnyPassing question that tried it, and that question's.
+        mutable std::vector<uint32_t> Tried;
+        mutable uint32_t Question = 0;
         // The cell of the key in Keys, or -1.
         int32_t CellOf(int64_t key) const;
         // The places of the cell (cx, cy), ascending; none when it holds no box.
@@ -239,6 +255,8 @@ private:
     // The places of all the lists, ascending without repeats, added to found.
     static void Merge(const std::vector<TPlaces>& lists, std::vector<int32_t>& found);
     using TTest = bool (*)(const void* callable, TGraphObject16& obj);
+    static bool AnyPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2, TTest test,
+                           const void* callable);
     static TGraphObject16* FirstPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                         TTest test, const void* callable);
     void Build(TLayer16* const* first, TLayer16* const* last);

@@ -357,6 +357,37 @@ bool TReceiverOverlapGrid::PointPlaces(const TLayer16& layer, int64_t x, int64_t
     return true;
 }
 
+bool TReceiverOverlapGrid::AnyPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                                      TTest test, const void* callable)
+{
+    const TReceiverOverlapGrid* owner = nullptr;
+    const TLayerGrid* cells = GridOf(&layer, owner);
+    // Within one cell (or without a grid) the question costs no gathering anyway.
+    if (!cells || (OdbGridCellOf(x1) == OdbGridCellOf(x2) && OdbGridCellOf(y1) == OdbGridCellOf(y2)))
+        return FirstPassing(layer, from, x1, y1, x2, y2, test, callable) != nullptr;
+    std::vector<TPlaces> lists = std::move(owner->FLists);
+    Lists(*cells, from, x1, y1, x2, y2, lists);
+    // A place met in several cells is tried once: it is marked with the question. (A question the
+    // test asks marks its own: at worst a place is tried again, which changes no answer.)
+    if (cells->Tried.size() < static_cast<size_t>(layer.Count())) cells->Tried.resize(static_cast<size_t>(layer.Count()));
+    if (++cells->Question == 0) {
+        std::fill(cells->Tried.begin(), cells->Tried.end(), 0);
+        cells->Question = 1;
+    }
+    const uint32_t question = cells->Question;
+    bool found = false;
+    for (const TPlaces& list : lists) {
+        for (const int32_t* i = list.First; i != list.Last && !found; ++i) {
+            if (*i >= layer.Count() || cells->Tried[static_cast<size_t>(*i)] == question) continue;
+            cells->Tried[static_cast<size_t>(*i)] = question;
+            if (TGraphObject16* obj = layer.At(*i); obj && test(callable, *obj)) found = true;
+        }
+        if (found) break;
+    }
+    owner->FLists = std::move(lists);
+    return found;
+}
+
 TGraphObject16* TReceiverOverlapGrid::FirstPassing(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2,
                                                    int64_t y2, TTest test, const void* callable)
 {

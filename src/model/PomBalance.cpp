@@ -308,8 +308,9 @@ void TPomObject::CheckOverlap(int32_t index)
     // Only rectangles whose boxes reach this one's can overlap it.
     const int64_t x1 = std::min<int64_t>(X, int64_t(X) + DX), x2 = std::max<int64_t>(X, int64_t(X) + DX);
     const int64_t y1 = std::min<int64_t>(Y, int64_t(Y) + DY), y2 = std::max<int64_t>(Y, int64_t(Y) + DY);
+    // The test only reads the rectangles: the order they are tried in does not matter.
     const bool overlaps =
-        TReceiverOverlapGrid::AnyFrom(*Layer, index + 1, x1, y1, x2, y2, [this](TGraphObject16& obj) {
+        TReceiverOverlapGrid::AnyFromPure(*Layer, index + 1, x1, y1, x2, y2, [this](TGraphObject16& obj) {
             auto* other = CachedCast<TPomObject>(&obj);
             return other && other != this && OverlapsRoom(*other);
         });

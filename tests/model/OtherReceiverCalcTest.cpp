@@ -502,6 +502,18 @@ TEST_F(OtherReceiverCalc, GridQuestionsTryPlacesAscendingOnceAndAnswerAsTheWalk)
                     if (meet(box(*layer->At(j)), q))
                         EXPECT_NE(std::find(places.begin(), places.end(), j), places.end()) << i << " misses " << j;
                 EXPECT_EQ(answer(from, q), expected) << i;
+                // Without the layer order the same places are tried, each once, to the same answer.
+                std::vector<int32_t> unordered;
+                TReceiverOverlapGrid::AnyFromPure(*layer, from, q[0], q[1], q[2], q[3], [&](TGraphObject16& o) {
+                    unordered.push_back(layer->IndexOf(&o));
+                    return false;
+                });
+                std::sort(unordered.begin(), unordered.end());
+                EXPECT_EQ(unordered, places) << i;
+                EXPECT_EQ(TReceiverOverlapGrid::AnyFromPure(*layer, from, q[0], q[1], q[2], q[3],
+                                                            [&](TGraphObject16& o) { return meet(box(o), q); }),
+                          expected)
+                    << i;
                 if (from > 0) met += expected;
             }
         // Each field has receivers of both answers.
