@@ -1,6 +1,7 @@
 #include "catalog16/DKGrz.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -395,10 +396,12 @@ double TDKGrz::GetHeatOutput(int, int row, double supply, double room, double ma
         const double k = A0 * kept(x, A1);
         double beta = CheckedDiv(k, c * factor);
         if (size.OutputFactor != EmptyReal) beta *= size.OutputFactor;
-        const double e = A3 * Power(massFlow, A4);
+        // A radiator's flow stays while its sizes are tried and its inlet moves: its powers are
+        // kept with the others.
+        const double e = A3 * kept(massFlow, A4);
         const double dt = supply - room;
         const double most = c * massFlow * dt;
-        const double base = 1 + beta * A2 * kept(dt, A2) * Power(massFlow, e - 1);
+        const double base = 1 + beta * A2 * kept(dt, A2) * kept(massFlow, e - 1);
         return CheckFloat(most * (1 - Power(base, CheckedDiv(-1, A2))));
     });
 }
@@ -410,10 +413,17 @@ double TDKGrz::KeptHeatOutput(TKeptHeatOutput& kept, int connection, int row, do
                               double massFlow, double factor) const
 {
     if (supply <= room) return 0;
-    const std::array<double, 12> key = OutputKey(RowAt(row), supply, room, massFlow, factor);
-    if (kept.Used && std::memcmp(kept.Key.data(), key.data(), sizeof key) == 0) return kept.Value;
+    const TGrzSizeRow& size = RowAt(row);
+    // The key is compared where it is kept, bit for bit, the values that move first.
+    const auto same = [&kept](size_t i, double v) {
+        return std::bit_cast<uint64_t>(kept.Key[i]) == std::bit_cast<uint64_t>(v);
+    };
+    if (kept.Used && same(0, massFlow) && same(1, supply) && same(2, room) &&
+        same(3, SizeBase + SizePerElement * size.Count) && same(4, factor) && same(5, size.OutputFactor) &&
+        same(6, CalcSpecificHeat) && same(7, A0) && same(8, A1) && same(9, A2) && same(10, A3) && same(11, A4))
+        return kept.Value;
     kept.Value = GetHeatOutput(connection, row, supply, room, massFlow, factor);
-    kept.Key = key;
+    kept.Key = OutputKey(size, supply, room, massFlow, factor);
     kept.Used = true;
     return kept.Value;
 }
