@@ -414,14 +414,7 @@ double TDKGrz::KeptHeatOutput(TKeptHeatOutput& kept, int connection, int row, do
 {
     if (supply <= room) return 0;
     const TGrzSizeRow& size = RowAt(row);
-    // The key is compared where it is kept, bit for bit, the values that move first.
-    const auto same = [&kept](size_t i, double v) {
-        return std::bit_cast<uint64_t>(kept.Key[i]) == std::bit_cast<uint64_t>(v);
-    };
-    if (kept.Used && same(0, massFlow) && same(1, supply) && same(2, room) &&
-        same(3, SizeBase + SizePerElement * size.Count) && same(4, factor) && same(5, size.OutputFactor) &&
-        same(6, CalcSpecificHeat) && same(7, A0) && same(8, A1) && same(9, A2) && same(10, A3) && same(11, A4))
-        return kept.Value;
+    if (kept.Used && SameOutputKey(kept, size, supply, room, massFlow, factor)) return kept.Value;
     kept.Value = GetHeatOutput(connection, row, supply, room, massFlow, factor);
     kept.Key = OutputKey(size, supply, room, massFlow, factor);
     kept.Used = true;

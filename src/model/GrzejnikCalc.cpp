@@ -387,9 +387,17 @@ double TGrzejnik::CalculateActualOutput(double heat)
 double TGrzejnik::ActualEmittedHeat()
 {
     TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
-    if (item && !item->IsSeries())
-        HeatOutput = item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, InletTemperature(),
-                                          GrzCalcRoomTemperature(*this), Flow, OutputFactor);
+    if (!item) return HeatOutput;
+    // The passes ask at the inputs of the last ask most times: a model's kept output is taken
+    // here without the call through the item.
+    const TDKGrz* model = item->RadiatorModel();
+    if (!model && item->IsSeries()) return HeatOutput;
+    const double inlet = InletTemperature();
+    const double room = GrzCalcRoomTemperature(*this);
+    if (model && model->HoldsOutput(KeptOutput, SizeRow, inlet, room, Flow, OutputFactor))
+        HeatOutput = KeptOutput.Value;
+    else
+        HeatOutput = item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, inlet, room, Flow, OutputFactor);
     return HeatOutput;
 }
 
