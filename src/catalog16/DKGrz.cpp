@@ -387,7 +387,7 @@ double TDKGrz::GetHeatOutput(int, int row, double supply, double room, double ma
     // A radiator asks again at the flow and temperatures of the pass before, and the sizes and flows
     // tried ask the powers of a row and of a temperature difference over and over: a run asks them
     // for few values.
-    [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<12, 3> outputs;
+    [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<12, 4> outputs;
     [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<2> powers;
     const auto kept = [](double base, double exponent) {
         return powers.Get({base, exponent}, [&] { return Power(base, exponent); });
