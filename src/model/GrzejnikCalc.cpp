@@ -2,6 +2,7 @@
 // catalog, the equivalent Kv of its branch, the warnings of the flow analysis and its results
 // record.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "foundation/Errors16.h"
@@ -348,10 +349,28 @@ double TGrzejnik::CalculateDesignOutput(double heat)
         HeatOutput =
             item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
     } else {
+        const double supply = InletTemperature();
+        TKeptSizeChoice& kept = KeptChoice;
+        const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+        if (kept.Used && kept.Item == item && same(kept.Supply, supply) && same(kept.Heat, heat) &&
+            same(kept.Flow, Flow) && same(kept.Room, room) && same(kept.Factor, OutputFactor) &&
+            same(kept.MaxLength, MaxLength) && same(kept.SpecificHeat, CalcSpecificHeat) &&
+            kept.RowBefore == SizeRow && same(kept.OutputBefore, HeatOutput)) {
+            CatItem = kept.Chosen;
+            SizeRow = kept.Row;
+            HeatOutput = kept.Output;
+            return HeatOutput;
+        }
+        TKeptSizeChoice next{item, SizeRow, HeatOutput, supply, room, Flow, heat, OutputFactor, MaxLength, CalcSpecificHeat};
         int row = SizeRow;
         uint8_t status = 0;
-        CatItem = item->ChooseSize(row, HeatOutput, InletTemperature(), room, Flow, heat, OutputFactor, MaxLength, status);
+        CatItem = item->ChooseSize(row, HeatOutput, supply, room, Flow, heat, OutputFactor, MaxLength, status);
         SizeRow = static_cast<uint16_t>(row);
+        next.Chosen = CatItem;
+        next.Row = SizeRow;
+        next.Output = HeatOutput;
+        next.Used = true;
+        kept = next;
     }
     return HeatOutput;
 }
@@ -687,6 +706,7 @@ void TGrzejnik::ResetState()
     ResetCalculation();
     SizeRow = 0;
     HeatOutput = 0;
+    KeptChoice = {};
     DiameterIndex = GrzCalcNoSize;
     SizeFixed = 0;
     FreeValveItem();
