@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "foundation/FGlyphs.h"
 #include "foundation/Errors16.h"

@@ -93,7 +93,8 @@ public:
     virtual std::optional<std::string> PickSize(TComponent* owner, bool withAutomaticRow);
     virtual TDKDzt0* GetResistanceFitting() const;
     virtual std::string GetResistanceSymbol() const;
-    // The radiator model whose output formula the item answers with; none for a series.
+    // The radiator model whose kept outputs the item's KeptHeatOutput leaves (HoldsOutput reads
+    // them); none for a series.
     virtual const TDKGrz* RadiatorModel() const { return nullptr; }
 
     // The offered valve size nearest to a size: the highest set bit at or below it, else the

@@ -361,7 +361,8 @@ double TGrzejnik::CalculateDesignOutput(double heat)
             HeatOutput = kept.Output;
             return HeatOutput;
         }
-        TKeptSizeChoice next{item, SizeRow, HeatOutput, supply, room, Flow, heat, OutputFactor, MaxLength, CalcSpecificHeat};
+        TKeptSizeChoice next{item, SizeRow, HeatOutput, supply, room, Flow, heat, OutputFactor, MaxLength,
+                             CalcSpecificHeat};
         int row = SizeRow;
         uint8_t status = 0;
         CatItem = item->ChooseSize(row, HeatOutput, supply, room, Flow, heat, OutputFactor, MaxLength, status);
