@@ -329,10 +329,13 @@ bool TCalcObject::HeatGainLoop(int16_t variant)
 {
     // Runs under the order its caller keeps.
     const auto plainPasses = [this](double span) {
+        // Past the first pass the supply tree's temperatures stand where only radiators are sized.
+        const TScopeExit standsBack([this] { SupplyTemperaturesStand = false; });
         for (int pass = 1; pass <= 3; ++pass) {
             ++CalcIterationCounter;
             if (Aborted()) return false;
             TemperatureStep();
+            if (pass == 1) SupplyTemperaturesStand = DesignPassesKeepSupply();
             HeatGainStep();
             if (Errors16().HasErrors) return false;
             SetProgress(35 + CalcIterationCounter * span / 3);

@@ -315,6 +315,15 @@ public:
     // move no section meanwhile: the order the steps meet the trees' sections in (nil: the steps
     // walk the trees).
     TPassOrder* KeptPassOrder = nullptr;
+    // --- the design passes' supply temperatures (HeatBalance.cpp)
+    // Whether the design passes' receiver steps leave every input of the supply temperature pass
+    // as its last pass found it, so that a pass would give the same temperatures and losses
+    // again: the supply tree holds pipes and radiators only (no equipment between, nothing
+    // above its top) and only radiators take part in the rooms' outputs. Asked once the order
+    // of the trees is recorded.
+    bool DesignPassesKeepSupply();
+    // While set the temperature step leaves the supply tree as the last pass left it.
+    bool SupplyTemperaturesStand = false;
 
 private:
     // Working values of the authority walks, shared by the plain pass and the controller loops.

@@ -12,6 +12,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Dzialka.h"
+#include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
@@ -40,10 +41,10 @@ void TCalcObject::TemperatureStep()
     TDOgol& general = *Document.General;
     if (MainSupply) {
         MainSupply->SetInletTemperature(general.SupplyTemperature);
-        if (KeptPassOrder)
-            SupplyTemperaturePass(MainSupply, *KeptPassOrder);
-        else
+        if (!KeptPassOrder)
             SupplyTemperaturePass(MainSupply);
+        else if (!SupplyTemperaturesStand || KeptPassOrder->SupplyRoot != MainSupply)
+            SupplyTemperaturePass(MainSupply, *KeptPassOrder);
     }
     if (MainReturn) {
         if (KeptPassOrder)
@@ -52,6 +53,35 @@ void TCalcObject::TemperatureStep()
             ReturnTemperaturePass(MainReturn);
         general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());
     }
+}
+
+// The supply temperature pass reads the temperature at the top, each section's parent's outlet
+// (a pipe's: its inlet, flow and loss), the equipment between, and each pipe's loss inputs (its
+// size, series, length, insulation, flow and room temperature, the carrier). The receiver steps
+// of the design passes change none of them when only radiators take part: a radiator's choice
+// changes its own size, output and catalog item, and its room's delivered heat; the return pass
+// changes the return tree's pipes and the radiators' outputs. A radiator's own step of the pass
+// takes its inlet and has no loss.
+bool TCalcObject::DesignPassesKeepSupply()
+{
+    if (!KeptPassOrder || !MainSupply || KeptPassOrder->SupplyRoot != MainSupply || MainSupply->Parent) return false;
+    for (TDzialka* s : KeptPassOrder->Supply) {
+        if (s->IsEquipmentConnection()) return false;
+        if (s->ObjectKind == okSupplyPipe) continue;
+        if (s->ObjectKind == okReturnPipe || !CachedCast<TGrzejnik>(s) || !s->Children.empty())
+            return false;
+    }
+    bool radiatorsOnly = true;
+    ForEachOnLayer(hvlayer::OtherReceivers, [&radiatorsOnly](TGraphObject16& obj) {
+        if (CachedCast<TOdbiornik>(&obj)) radiatorsOnly = false;
+    });
+    for (int p = 0; radiatorsOnly && p < Document.PictureCount(); ++p) {
+        const THvVectPicture& picture = *Document.Picture(p);
+        for (int32_t i = 0; radiatorsOnly && i < picture.RoomList->GetCount(); ++i)
+            for (TOdbiornik* r : static_cast<TPom*>(picture.RoomList->At(i))->Receivers)
+                if (!CachedCast<TGrzejnik>(r)) radiatorsOnly = false;
+    }
+    return radiatorsOnly;
 }
 
 void TCalcObject::SourceTemperatureStep()

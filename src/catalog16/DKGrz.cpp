@@ -1,8 +1,8 @@
 #include "catalog16/DKGrz.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "foundation/FGlyphs.h"
 #include "foundation/Errors16.h"
@@ -386,7 +386,7 @@ double TDKGrz::GetHeatOutput(int, int row, double supply, double room, double ma
     // A radiator asks again at the flow and temperatures of the pass before, and the sizes and flows
     // tried ask the powers of a row and of a temperature difference over and over: a run asks them
     // for few values.
-    [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<12, 3> outputs;
+    [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<12, 4> outputs;
     [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<2> powers;
     const auto kept = [](double base, double exponent) {
         return powers.Get({base, exponent}, [&] { return Power(base, exponent); });
@@ -395,10 +395,12 @@ double TDKGrz::GetHeatOutput(int, int row, double supply, double room, double ma
         const double k = A0 * kept(x, A1);
         double beta = CheckedDiv(k, c * factor);
         if (size.OutputFactor != EmptyReal) beta *= size.OutputFactor;
-        const double e = A3 * Power(massFlow, A4);
+        // A radiator's flow stays while its sizes are tried and its inlet moves: its powers are
+        // kept with the others.
+        const double e = A3 * kept(massFlow, A4);
         const double dt = supply - room;
         const double most = c * massFlow * dt;
-        const double base = 1 + beta * A2 * kept(dt, A2) * Power(massFlow, e - 1);
+        const double base = 1 + beta * A2 * kept(dt, A2) * kept(massFlow, e - 1);
         return CheckFloat(most * (1 - Power(base, CheckedDiv(-1, A2))));
     });
 }
@@ -410,10 +412,10 @@ double TDKGrz::KeptHeatOutput(TKeptHeatOutput& kept, int connection, int row, do
                               double massFlow, double factor) const
 {
     if (supply <= room) return 0;
-    const std::array<double, 12> key = OutputKey(RowAt(row), supply, room, massFlow, factor);
-    if (kept.Used && std::memcmp(kept.Key.data(), key.data(), sizeof key) == 0) return kept.Value;
+    const TGrzSizeRow& size = RowAt(row);
+    if (kept.Used && SameOutputKey(kept, size, supply, room, massFlow, factor)) return kept.Value;
     kept.Value = GetHeatOutput(connection, row, supply, room, massFlow, factor);
-    kept.Key = key;
+    kept.Key = OutputKey(size, supply, room, massFlow, factor);
     kept.Used = true;
     return kept.Value;
 }

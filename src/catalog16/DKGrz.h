@@ -4,6 +4,7 @@
 // to a required output. Also the type texts of radiators and the kind texts of heat sources
 // and other receivers.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,11 +12,13 @@
 
 #include "catalog16/KeptHeatOutput.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 #include "tables/Kat0.h"
 
 class TBitmap;
 class TComponent;
 class TDKDzt0;
+class TDKGrz;
 class TGrzTsz;
 
 // The least and the greatest cooling (K) of the radiator water that the project allows; the
@@ -90,6 +93,9 @@ public:
     virtual std::optional<std::string> PickSize(TComponent* owner, bool withAutomaticRow);
     virtual TDKDzt0* GetResistanceFitting() const;
     virtual std::string GetResistanceSymbol() const;
+    // The radiator model whose kept outputs the item's KeptHeatOutput leaves (HoldsOutput reads
+    // them); none for a series.
+    virtual const TDKGrz* RadiatorModel() const { return nullptr; }
 
     // The offered valve size nearest to a size: the highest set bit at or below it, else the
     // lowest above it up to bit 30; 255 for a mask without any.
@@ -136,6 +142,15 @@ public:
                          double factor) const override;
     double KeptHeatOutput(TKeptHeatOutput& kept, int connection, int row, double supply, double room,
                           double massFlow, double factor) const override;
+    // Whether KeptHeatOutput would answer the kept output for these inputs without working it
+    // out (a row beyond the table: no).
+    bool HoldsOutput(const TKeptHeatOutput& kept, int row, double supply, double room, double massFlow,
+                     double factor) const
+    {
+        if (!kept.Used || !(supply > room) || row < 0 || row >= static_cast<int>(Rows.size())) return false;
+        return SameOutputKey(kept, Rows[static_cast<size_t>(row)], supply, room, massFlow, factor);
+    }
+    const TDKGrz* RadiatorModel() const override { return this; }
     void GetQuantities(int row, double count, double& capacity, double& amount, double& third) const override;
     TGrzTsz* GetSeries() const override { return Series; }
     void SetSeries(TGrzTsz* series) override { Series = series; }
@@ -183,6 +198,19 @@ private:
     // Everything a row's output is worked out from: the key of the kept outputs.
     std::array<double, 12> OutputKey(const TGrzSizeRow& size, double supply, double room, double massFlow,
                                      double factor) const;
+    // The kept key compared where it is kept with OutputKey's values, bit for bit, the values
+    // that move first.
+    bool SameOutputKey(const TKeptHeatOutput& kept, const TGrzSizeRow& size, double supply, double room,
+                       double massFlow, double factor) const
+    {
+        const auto same = [&kept](size_t i, double v) {
+            return std::bit_cast<uint64_t>(kept.Key[i]) == std::bit_cast<uint64_t>(v);
+        };
+        return same(0, massFlow) && same(1, supply) && same(2, room) &&
+               same(3, SizeBase + SizePerElement * size.Count) && same(4, factor) && same(5, size.OutputFactor) &&
+               same(6, CalcSpecificHeat) && same(7, A0) && same(8, A1) && same(9, A2) && same(10, A3) &&
+               same(11, A4);
+    }
     bool FLinked = false;
 };
 

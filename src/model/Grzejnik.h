@@ -208,6 +208,24 @@ public:
     std::string ResultValveSymbol;
     uint8_t ResultHasValve = 0;
 
+    // ---- the last size choice of the design output (GrzejnikCalc.cpp)
+    // The design passes ask a radiator to choose its size again at the same inlet, flow and heat
+    // once the temperatures before it have settled: the last choice serves while everything it
+    // was made from is the same. The catalog does not change within a run; ResetState forgets
+    // the choice before the next one.
+    struct TKeptSizeChoice {
+        TDKGrz0* Item = nullptr;
+        uint16_t RowBefore = 0;
+        double OutputBefore = 0;
+        double Supply = 0, Room = 0, Flow = 0, Heat = 0, Factor = 0, MaxLength = 0, SpecificHeat = 0;
+        // What the choice gave.
+        TDKGrz0* Chosen = nullptr;
+        uint16_t Row = 0;
+        double Output = 0;
+        bool Used = false;
+    };
+    TKeptSizeChoice KeptChoice;
+
 protected:
     // The values of the results record that the radiator takes from elsewhere than its own
     // fields: the temperature drop, the catalog row's size value and length, the catalog symbol.

@@ -2,6 +2,7 @@
 // catalog, the equivalent Kv of its branch, the warnings of the flow analysis and its results
 // record.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "foundation/Errors16.h"
@@ -348,10 +349,29 @@ double TGrzejnik::CalculateDesignOutput(double heat)
         HeatOutput =
             item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
     } else {
+        const double supply = InletTemperature();
+        TKeptSizeChoice& kept = KeptChoice;
+        const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+        if (kept.Used && kept.Item == item && same(kept.Supply, supply) && same(kept.Heat, heat) &&
+            same(kept.Flow, Flow) && same(kept.Room, room) && same(kept.Factor, OutputFactor) &&
+            same(kept.MaxLength, MaxLength) && same(kept.SpecificHeat, CalcSpecificHeat) &&
+            kept.RowBefore == SizeRow && same(kept.OutputBefore, HeatOutput)) {
+            CatItem = kept.Chosen;
+            SizeRow = kept.Row;
+            HeatOutput = kept.Output;
+            return HeatOutput;
+        }
+        TKeptSizeChoice next{item, SizeRow, HeatOutput, supply, room, Flow, heat, OutputFactor, MaxLength,
+                             CalcSpecificHeat};
         int row = SizeRow;
         uint8_t status = 0;
-        CatItem = item->ChooseSize(row, HeatOutput, InletTemperature(), room, Flow, heat, OutputFactor, MaxLength, status);
+        CatItem = item->ChooseSize(row, HeatOutput, supply, room, Flow, heat, OutputFactor, MaxLength, status);
         SizeRow = static_cast<uint16_t>(row);
+        next.Chosen = CatItem;
+        next.Row = SizeRow;
+        next.Output = HeatOutput;
+        next.Used = true;
+        kept = next;
     }
     return HeatOutput;
 }
@@ -387,9 +407,17 @@ double TGrzejnik::CalculateActualOutput(double heat)
 double TGrzejnik::ActualEmittedHeat()
 {
     TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
-    if (item && !item->IsSeries())
-        HeatOutput = item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, InletTemperature(),
-                                          GrzCalcRoomTemperature(*this), Flow, OutputFactor);
+    if (!item) return HeatOutput;
+    // The passes ask at the inputs of the last ask most times: a model's kept output is taken
+    // here without the call through the item.
+    const TDKGrz* model = item->RadiatorModel();
+    if (!model && item->IsSeries()) return HeatOutput;
+    const double inlet = InletTemperature();
+    const double room = GrzCalcRoomTemperature(*this);
+    if (model && model->HoldsOutput(KeptOutput, SizeRow, inlet, room, Flow, OutputFactor))
+        HeatOutput = KeptOutput.Value;
+    else
+        HeatOutput = item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, inlet, room, Flow, OutputFactor);
     return HeatOutput;
 }
 
@@ -679,6 +707,7 @@ void TGrzejnik::ResetState()
     ResetCalculation();
     SizeRow = 0;
     HeatOutput = 0;
+    KeptChoice = {};
     DiameterIndex = GrzCalcNoSize;
     SizeFixed = 0;
     FreeValveItem();

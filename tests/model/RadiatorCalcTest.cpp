@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +221,106 @@ TEST_F(RadiatorCalc, RoomShareGivesTheHeatAndJoinsTheRoom)
     room->HeatGains = 2500;
     r.CheckData();
     EXPECT_DOUBLE_EQ(r.HeatOutput, 0) << "a negative demand gives nothing";
+}
+
+// The design passes take a radiator's last size choice again only while all it was made from is
+// the same: each input changed gives the catalog's own choice at the new inputs.
+TEST_F(RadiatorCalc, KeptSizeChoiceFollowsEveryInput)
+{
+    CalcSpecificHeat = 4190;
+    // Rows of 10, 20 and 30 elements give 1592, 2480 and 3010 W at 70/20 °C and 0.02 kg/s.
+    const auto model = [this](const std::string& symbol, double perElement) {
+        TCDKGrz* item = AddItem(symbol, 2, 0.6);
+        item->A0 = 5;
+        item->A1 = 1;
+        item->A2 = 0.3;
+        item->A3 = 0.5;
+        item->A4 = 0.1;
+        item->SizePerElement = 1;
+        item->LengthPerElement = perElement;
+        for (int16_t n : {10, 20, 30}) item->Rows.push_back({n, 1, 0, EmptyReal});
+        return item;
+    };
+    TCDKGrz* item = model("R1", 0.1);
+    TCDKGrz* other = model("R2", 0.1);
+    other->A0 = 6;
+    // A series of a long and a short member: a length limit passes the long one over.
+    TCDKGrz* shortMember = model("R3", 0.01);
+    TGrzTsz series;
+    series.Members = {item, shortMember};
+    TGrzTsz empty;
+    TPom* room = Room(4000);
+    struct TAnswer {
+        TDKGrz0* Item;
+        uint16_t Row;
+        double Output;
+        bool operator==(const TAnswer&) const = default;
+    };
+    struct TCase {
+        const char* Name;
+        TDKGrz0* Item;
+        std::function<void(TGrzejnik&, double&)> Change;
+    };
+    const TCase cases[] = {
+        {"inlet", item, [](TGrzejnik& r, double&) { r.FInletTemperature = 60; }},
+        {"room temperature", item, [room](TGrzejnik&, double&) { room->DesignTemperature = 24; }},
+        {"flow", item, [](TGrzejnik& r, double&) { r.Flow = 0.03; }},
+        {"heat", item, [](TGrzejnik&, double& heat) { heat = 2600; }},
+        {"output factor", item, [](TGrzejnik& r, double&) { r.OutputFactor = 0.9; }},
+        {"specific heat", item, [](TGrzejnik&, double&) { CalcSpecificHeat = 4000; }},
+        {"catalog item", item, [other](TGrzejnik& r, double&) { r.SavedCatItem = other; }},
+        {"length limit", &series, [](TGrzejnik& r, double&) { r.MaxLength = 1.5; }},
+        {"row before, for a series that leaves it", &empty, [](TGrzejnik& r, double&) { r.SizeRow = 2; }},
+        {"output before, for a series that leaves it", &empty, [](TGrzejnik& r, double&) { r.HeatOutput = 7; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CalcSpecificHeat = 4190;
+        room->DesignTemperature = 20;
+        TGrzejnik r(0, 0);
+        r.Room = room;
+        r.FInletTemperature = 70;
+        r.Flow = 0.02;
+        r.OutputFactor = 1;
+        r.SavedCatItem = c.Item;
+        double heat = 2400;
+        const auto ask = [&] {
+            // Each pass starts from the item of the data, as the passes clear the receivers.
+            r.ClearOutputDone();
+            r.CalculateDesignOutput(heat);
+            return TAnswer{r.CatItem, r.SizeRow, r.HeatOutput};
+        };
+        const TAnswer before = ask();
+        EXPECT_EQ(ask(), before) << "the same inputs give the same choice";
+        c.Change(r, heat);
+        int row = r.SizeRow;
+        double output = r.HeatOutput;
+        uint8_t status = 0;
+        TDKGrz0* chosen = r.SavedCatItem->ChooseSize(row, output, r.FInletTemperature, room->DesignTemperature, r.Flow,
+                                                     heat, r.OutputFactor, r.MaxLength, status);
+        const TAnswer expected{chosen, static_cast<uint16_t>(row), output};
+        EXPECT_NE(expected, before) << "the change matters";
+        EXPECT_EQ(ask(), expected);
+    }
+    // A catalog item changed between runs is asked again once the run starts.
+    TGrzejnik r(0, 0);
+    r.Symbol = "R1";
+    r.Room = room;
+    room->DesignTemperature = 20;
+    const auto ask = [&r] {
+        r.FInletTemperature = 70;
+        r.Flow = 0.02;
+        r.OutputFactor = 1;
+        r.SavedCatItem = r.CatItem;
+        r.CalculateDesignOutput(2400);
+        return r.HeatOutput;
+    };
+    r.ResetState();
+    EXPECT_EQ(ask(), 2480);
+    item->A0 = 6;
+    r.ResetState();
+    EXPECT_EQ(ask(), std::nearbyint(item->GetHeatOutput(0, 1, 70, 20, 0.02, 1)));
+    EXPECT_NE(r.HeatOutput, 2480);
 }
 
 TEST_F(RadiatorCalc, DesignFlowOfTheShareAtLeastHundredWatts)

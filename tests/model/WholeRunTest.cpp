@@ -78,12 +78,33 @@ struct TWrunVolumeProbe {
 };
 TWrunVolumeProbe* WrunVolumeProbe = nullptr;
 
+// What a run saw where its design passes let the supply temperatures stand: how many temperature
+// steps did so, and the sections a fresh supply pass there moved (by object number).
+struct TWrunSupplyProbe {
+    int Stood = 0;
+    std::vector<int32_t> Moved;
+};
+TWrunSupplyProbe* WrunSupplyProbe = nullptr;
+
 // A run that, just after its last volume step, takes one more and notes every section it moves.
 class TWrunProbeCalc : public TCalcObject {
 public:
     using TCalcObject::TCalcObject;
+    void TemperatureStep() override
+    {
+        if (!WrunSupplyProbe || !SupplyTemperaturesStand) return TCalcObject::TemperatureStep();
+        // The step works the supply tree out afresh: it must find what the last pass left.
+        ++WrunSupplyProbe->Stood;
+        const auto before = SupplyValues();
+        SupplyTemperaturesStand = false;
+        TCalcObject::TemperatureStep();
+        SupplyTemperaturesStand = true;
+        for (const auto& [section, values] : SupplyValues())
+            if (before.at(section) != values) WrunSupplyProbe->Moved.push_back(section->ObjectNumber);
+    }
     void ReceiverResults() override
     {
+        if (!WrunVolumeProbe) return TCalcObject::ReceiverResults();
         const auto before = WaterValues();
         TCalcObject::SourceTemperatureStep();
         const auto after = WaterValues();
@@ -94,6 +115,25 @@ public:
     }
 
 private:
+    // What the supply temperature pass sets: the supply pipes' inlet temperatures and heat gains
+    // and the receivers' inlet temperatures, bit for bit.
+    std::map<TDzialka*, std::vector<uint64_t>> SupplyValues()
+    {
+        std::map<TDzialka*, std::vector<uint64_t>> values;
+        for (int p = 0; p < Document.PictureCount(); ++p)
+            for (const char* name : {hvlayer::SupplyPipes, hvlayer::Radiators, hvlayer::FloorHeating,
+                                     hvlayer::OtherReceivers}) {
+                TLayer16* layer = Document.Picture(p)->TypedLayer(name);
+                for (int32_t i = 0; layer && i < layer->Count(); ++i) {
+                    auto* s = dynamic_cast<TDzialka*>(layer->At(i));
+                    if (!s) continue;
+                    auto* pipe = dynamic_cast<TPrzewod*>(s);
+                    for (double v : {s->InletTemperature(), pipe ? pipe->HeatGain : 0.0})
+                        values[s].push_back(std::bit_cast<uint64_t>(v));
+                }
+            }
+        return values;
+    }
     // Each network section's temperatures, volume flow, flow and (for a pipe) heat gain, bit for bit.
     std::map<TDzialka*, std::vector<uint64_t>> WaterValues()
     {
@@ -119,7 +159,7 @@ class TWrunForms : public TDocumentForms {
 public:
     void RunCalculation(TComponent*, TDane& document) override
     {
-        if (!WrunVolumeProbe) return RunCalculationSilently(document, false);
+        if (!WrunVolumeProbe && !WrunSupplyProbe) return RunCalculationSilently(document, false);
         TSilentCalcReporter reporter;
         TWrunProbeCalc calc(document, reporter);
         calc.SaveFirst = false;
@@ -1424,6 +1464,63 @@ TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
         WrunVolumeProbe = nullptr;
         EXPECT_NE(Doc->RunOutcome, roStopped);
         EXPECT_EQ(probe.Looks, 1);
+        EXPECT_EQ(probe.Moved, std::vector<int32_t>{});
+    }
+    WholeRunStations.reset();
+    EquipmentData().FlatStations.ResetProject();
+}
+
+// The design passes let the supply tree's temperatures stand only where nothing but radiators is
+// sized: a fresh supply pass there moves nothing the last one left.
+TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
+{
+    const auto radiators = [this] {
+        ASSERT_NE(RadiatorItem(), nullptr);
+        const int32_t losses[] = {800, 1000, 1200};
+        size_t n = 0;
+        Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) -> TDzialka* {
+            ++n;
+            return Radiator(x, y, losses[n - 1], n, points);
+        }, 200);
+    };
+    const auto receivers = [this] {
+        Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
+    };
+    const auto mixing = [this] { MixingBranch().Mixing->SetTZmieszDane(55); };
+    const auto stations = [this] {
+        std::vector<TFlatStation*> made;
+        HotWaterStations(2, made);
+    };
+    const auto onePipe = [this] {
+        ASSERT_NE(RadiatorItem(), nullptr);
+        const int32_t losses[] = {800, 1200};
+        DrawOnePipeLoop(losses);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Draw;
+        int16_t Variant;
+        // Temperature steps that let the supply tree stand: the second and third design pass.
+        int Stood;
+    } cases[] = {
+        {"radiators", radiators, 0, 2},
+        {"radiators, regulation variant", radiators, 2, 2},
+        {"other receivers", receivers, 0, 0},
+        {"a branch behind a mixing system", mixing, 0, 0},
+        {"flat stations", stations, 0, 0},
+        {"a one-pipe loop", onePipe, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenProject();
+        c.Draw();
+        Doc->General->Variant = c.Variant;
+        TWrunSupplyProbe probe;
+        WrunSupplyProbe = &probe;
+        RunEntries();
+        WrunSupplyProbe = nullptr;
+        EXPECT_NE(Doc->RunOutcome, roStopped);
+        EXPECT_EQ(probe.Stood, c.Stood);
         EXPECT_EQ(probe.Moved, std::vector<int32_t>{});
     }
     WholeRunStations.reset();
