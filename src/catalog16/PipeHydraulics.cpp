@@ -92,7 +92,8 @@ double TDKRur0::UnitPressureLoss(int row, double flow, double t, double roughnes
                                     static_cast<double>(HeatCarrierChangeCount())};
     [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<7, 3> memo;
     return memo.Get(key, [&] {
-        return WorkedUnitPressureLoss(inner, d, flow, roughness, HeatCarrierViscosity(t), HeatCarrierDensity(t));
+        const double nu = HeatCarrierViscosity(t);
+        return WorkedUnitPressureLoss(inner, d, flow, roughness, nu, HeatCarrierDensity(t));
     });
 }
 
@@ -120,9 +121,13 @@ double TDKRur0::KeepUnitPressureLoss(TKeptUnitLoss& kept, double inner, double f
         kept.PropertiesKept = false;
     }
     if (!kept.PropertiesKept || !TKeptUnitLoss::Same(kept.PropertiesTemperature, t)) {
+        // Both are asked before any is kept: a temperature the carrier's formulas refuse keeps
+        // nothing, and is refused again when asked again.
+        const double nu = HeatCarrierViscosity(t);
+        const double density = HeatCarrierDensity(t);
         kept.PropertiesTemperature = t;
-        kept.Viscosity = HeatCarrierViscosity(t);
-        kept.Density = HeatCarrierDensity(t);
+        kept.Viscosity = nu;
+        kept.Density = density;
         kept.PropertiesKept = true;
     }
     // An answer the section has not kept is seldom another section's: it is worked out afresh.
