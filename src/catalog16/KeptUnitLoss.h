@@ -6,10 +6,9 @@
 
 struct TKeptUnitLoss {
     // What every answer of the section shares, bit for bit: the bore, the series' friction
-    // correction, the wall's roughness and scale layer; and the carrier's change count. Another of
-    // them forgets all.
+    // correction, the wall's roughness and scale layer (Shared), and the carrier's change count
+    // (Carrier). Another of them forgets all.
     std::array<uint64_t, 4> Shared{};
-    uint32_t Carrier = 0;
     struct TEntry {
         double Flow = 0;
         double Temperature = 0;
@@ -19,6 +18,7 @@ struct TKeptUnitLoss {
     // answers are kept, a new one taking the place of the oldest.
     static constexpr uint8_t Size = 4;
     std::array<TEntry, Size> Entries{};
+    uint32_t Carrier = 0;
     uint8_t Count = 0;
     uint8_t Next = 0;
     // The carrier's viscosity and density at the temperature of the last answer worked out: the
