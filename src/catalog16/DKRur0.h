@@ -100,14 +100,29 @@ public:
     // Pa/m.
     double UnitPressureLoss(int row, double flow, double t, double roughness, double scale) const;
     // The same for a section that keeps its last answers: inputs unchanged since one of them give
-    // that answer without a look-up.
+    // that answer without a look-up. An answer is kept only for a bore left inside the scale layer,
+    // so one found needs no more checks.
     double UnitPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double roughness,
-                            double scale) const;
+                            double scale) const
+    {
+        if (flow <= 0) return 0;
+        const double inner = RowInnerDiameter(row);
+        if (kept.SharedHolds(inner, FrictionCorrection, roughness, scale, HeatCarrierChangeCount()))
+            if (const double* value = kept.Find(flow, t)) return *value;
+        return KeepUnitPressureLoss(kept, inner, flow, t, roughness, scale);
+    }
     // Pa; kv is the combined Kv (m³/h) of the section's local resistances.
     double SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
                                double scale) const;
     double SectionPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double length, double kv,
-                               double roughness, double scale) const;
+                               double roughness, double scale) const
+    {
+        if (flow == 0) return 0;
+        const double q = 3600 * flow / kv;
+        double loss = 100000 * q * q;
+        if (length > 0) loss += UnitPressureLoss(kept, row, flow, t, roughness, scale) * length;
+        return loss;
+    }
     // The row for the flow under the velocity and unit-loss limits (see the .cpp).
     uint8_t SelectSize(uint32_t allowedRows, int lowestRow, double flow, double roughness, double scale,
                        double maxVelocityFactor, double rMax, int highestRow) const;
@@ -160,8 +175,15 @@ private:
     THeatEmissionKey HeatEmissionKey(int row, double insulationPercent, double dt, double massFlow, double length,
                                      double verticalLength) const;
     double HeatEmissionOf(const THeatEmissionKey& key) const;
-    // The unit loss from its formula; d is the bore left inside the scale layer.
-    double WorkedUnitPressureLoss(int row, double flow, double t, double roughness, double scale, double d) const;
+    // The unit loss from its formula for the row's bore inner, d the bore left inside the scale
+    // layer, with the carrier's viscosity nu and density at the temperature.
+    double WorkedUnitPressureLoss(double inner, double d, double flow, double roughness, double nu,
+                                  double density) const;
+    // The friction factor in a bore d with the carrier's viscosity nu.
+    static double FrictionFactorOf(double d, double velocity, double nu, double roughness);
+    // The section's unit loss when it has not kept it: worked out and kept.
+    double KeepUnitPressureLoss(TKeptUnitLoss& kept, double inner, double flow, double t, double roughness,
+                                double scale) const;
     double KeepHeatEmission(TKeptHeatEmission& kept, int row, double insulationPercent, double dt, double massFlow,
                             double length, double verticalLength) const;
 

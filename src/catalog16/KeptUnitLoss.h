@@ -1,12 +1,14 @@
 #pragma once
 // A pipe section's last unit pressure losses together with everything they were worked out from.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 struct TKeptUnitLoss {
-    // What every answer of the section shares: the bore, the series' friction correction, the
-    // wall's roughness and scale layer, the carrier's change count. Another of them forgets all.
-    std::array<double, 5> Shared{};
+    // What every answer of the section shares, bit for bit: the bore, the series' friction
+    // correction, the wall's roughness and scale layer (Shared), and the carrier's change count
+    // (Carrier). Another of them forgets all.
+    std::array<uint64_t, 4> Shared{};
     struct TEntry {
         double Flow = 0;
         double Temperature = 0;
@@ -16,6 +18,28 @@ struct TKeptUnitLoss {
     // answers are kept, a new one taking the place of the oldest.
     static constexpr uint8_t Size = 4;
     std::array<TEntry, Size> Entries{};
+    uint32_t Carrier = 0;
     uint8_t Count = 0;
     uint8_t Next = 0;
+    // The carrier's viscosity and density at the temperature of the last answer worked out: the
+    // passes ask a section at new flows far more often than at a new temperature.
+    bool PropertiesKept = false;
+    double PropertiesTemperature = 0;
+    double Viscosity = 0;
+    double Density = 0;
+
+    static bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+    bool SharedHolds(double inner, double correction, double roughness, double scale, uint32_t carrier) const
+    {
+        return Carrier == carrier && Shared[0] == std::bit_cast<uint64_t>(inner) &&
+               Shared[1] == std::bit_cast<uint64_t>(correction) && Shared[2] == std::bit_cast<uint64_t>(roughness) &&
+               Shared[3] == std::bit_cast<uint64_t>(scale);
+    }
+    // The kept answer at the flow and temperature, or null.
+    const double* Find(double flow, double t) const
+    {
+        for (uint8_t i = 0; i < Count; ++i)
+            if (Same(Entries[i].Flow, flow) && Same(Entries[i].Temperature, t)) return &Entries[i].Value;
+        return nullptr;
+    }
 };

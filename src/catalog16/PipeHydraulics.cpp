@@ -53,8 +53,11 @@ double TDKRur0::Velocity(int row, double flow, double scale) const
 
 double TDKRur0::FrictionFactor(int row, double velocity, double t, double roughness) const
 {
-    const double d = RowInnerDiameter(row);
-    const double nu = HeatCarrierViscosity(t);
+    return FrictionFactorOf(RowInnerDiameter(row), velocity, HeatCarrierViscosity(t), roughness);
+}
+
+double TDKRur0::FrictionFactorOf(double d, double velocity, double nu, double roughness)
+{
     if (d <= 0 || nu <= 0) return 0;
     const double re = RoundToReal48(velocity * d / nu);
     if (re == 0) return 0;
@@ -88,70 +91,61 @@ double TDKRur0::UnitPressureLoss(int row, double flow, double t, double roughnes
     const std::array<double, 7> key{flow, t, inner, FrictionCorrection, roughness, scale,
                                     static_cast<double>(HeatCarrierChangeCount())};
     [[gnu::tls_model("initial-exec")]] thread_local TFormulaMemo<7, 3> memo;
-    return memo.Get(key, [&] { return WorkedUnitPressureLoss(row, flow, t, roughness, scale, d); });
+    return memo.Get(key, [&] {
+        const double nu = HeatCarrierViscosity(t);
+        return WorkedUnitPressureLoss(inner, d, flow, roughness, nu, HeatCarrierDensity(t));
+    });
 }
 
-double TDKRur0::WorkedUnitPressureLoss(int row, double flow, double t, double roughness, double scale, double d) const
+// The velocity in the bore left inside the scale layer, the friction factor in the row's bore.
+double TDKRur0::WorkedUnitPressureLoss(double inner, double d, double flow, double roughness, double nu,
+                                       double density) const
 {
-    const double v = Velocity(row, flow, scale);
-    const double lambda = FrictionFactor(row, v, t, roughness);
-    return lambda * FrictionCorrection / d * HeatCarrierDensity(t) * v * v / 2;
+    const double v = 4 * flow / (std::numbers::pi * d * d);
+    const double lambda = FrictionFactorOf(inner, v, nu, roughness);
+    return lambda * FrictionCorrection / d * density * v * v / 2;
 }
 
-double TDKRur0::UnitPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double roughness,
-                                 double scale) const
+double TDKRur0::KeepUnitPressureLoss(TKeptUnitLoss& kept, double inner, double flow, double t, double roughness,
+                                     double scale) const
 {
-    if (flow <= 0) return 0;
-    const double inner = RowInnerDiameter(row);
     const double d = inner - 2 * scale;
     if (d <= 0) return 0;
-    const std::array<double, 5> shared{inner, FrictionCorrection, roughness, scale,
-                                       static_cast<double>(HeatCarrierChangeCount())};
-    const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
-    bool sameShared = true;
-    for (size_t i = 0; i < shared.size(); ++i) sameShared &= same(kept.Shared[i], shared[i]);
-    if (!sameShared) {
-        kept.Shared = shared;
+    const uint32_t carrier = HeatCarrierChangeCount();
+    if (!kept.SharedHolds(inner, FrictionCorrection, roughness, scale, carrier)) {
+        kept.Shared = {std::bit_cast<uint64_t>(inner), std::bit_cast<uint64_t>(FrictionCorrection),
+                       std::bit_cast<uint64_t>(roughness), std::bit_cast<uint64_t>(scale)};
+        kept.Carrier = carrier;
         kept.Count = 0;
         kept.Next = 0;
+        kept.PropertiesKept = false;
     }
-    for (uint8_t i = 0; i < kept.Count; ++i) {
-        const TKeptUnitLoss::TEntry& e = kept.Entries[i];
-        if (same(e.Flow, flow) && same(e.Temperature, t)) return e.Value;
+    if (!kept.PropertiesKept || !TKeptUnitLoss::Same(kept.PropertiesTemperature, t)) {
+        // Both are asked before any is kept: a temperature the carrier's formulas refuse keeps
+        // nothing, and is refused again when asked again.
+        const double nu = HeatCarrierViscosity(t);
+        const double density = HeatCarrierDensity(t);
+        kept.PropertiesTemperature = t;
+        kept.Viscosity = nu;
+        kept.Density = density;
+        kept.PropertiesKept = true;
     }
     // An answer the section has not kept is seldom another section's: it is worked out afresh.
-    const double value = WorkedUnitPressureLoss(row, flow, t, roughness, scale, d);
+    const double value = WorkedUnitPressureLoss(inner, d, flow, roughness, kept.Viscosity, kept.Density);
     kept.Entries[kept.Next] = {flow, t, value};
-    kept.Next = static_cast<uint8_t>((kept.Next + 1) % TKeptUnitLoss::Size);
+    kept.Next = kept.Next + 1 == TKeptUnitLoss::Size ? 0 : static_cast<uint8_t>(kept.Next + 1);
     if (kept.Count < TKeptUnitLoss::Size) ++kept.Count;
     return value;
 }
 
-namespace {
-
-// A section's loss: its local resistances' (of their combined Kv) and its friction over the length.
-template <class TUnitLoss>
-double SectionLossOf(double flow, double length, double kv, const TUnitLoss& unitLoss)
+double TDKRur0::SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
+                                    double scale) const
 {
     if (flow == 0) return 0;
     const double q = 3600 * flow / kv;
     double loss = 100000 * q * q;
-    if (length > 0) loss += unitLoss() * length;
+    if (length > 0) loss += UnitPressureLoss(row, flow, t, roughness, scale) * length;
     return loss;
-}
-
-}  // namespace
-
-double TDKRur0::SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
-                                    double scale) const
-{
-    return SectionLossOf(flow, length, kv, [&] { return UnitPressureLoss(row, flow, t, roughness, scale); });
-}
-
-double TDKRur0::SectionPressureLoss(TKeptUnitLoss& kept, int row, double flow, double t, double length, double kv,
-                                    double roughness, double scale) const
-{
-    return SectionLossOf(flow, length, kv, [&] { return UnitPressureLoss(kept, row, flow, t, roughness, scale); });
 }
 
 uint8_t TDKRur0::SelectSize(uint32_t allowedRows, int lowestRow, double flow, double roughness, double scale,

@@ -314,10 +314,11 @@ void TPrzewod::SelectDiameter()
 
 double TPrzewod::PressureLoss()
 {
-    FittingsKvValue = FittingsKv(CalcVolumeFlow());
+    const double volumeFlow = CalcVolumeFlow();
+    FittingsKvValue = FittingsKv(volumeFlow);
     TDKRur* series = CalcSeries(SeriesIndex);
     if (!series || !series->IsRowIndex(DiameterIndex)) return 0;
-    return series->SectionPressureLoss(KeptUnitLoss, DiameterIndex, CalcVolumeFlow() / 3600, InletTemperature(),
+    return series->SectionPressureLoss(KeptUnitLoss, DiameterIndex, volumeFlow / 3600, InletTemperature(),
                                        CalculatedLength, FittingsKvValue, DaneKat->SlotRoughness(SeriesIndex) / 1000,
                                        DaneKat->SlotScale(SeriesIndex) / 1000);
 }

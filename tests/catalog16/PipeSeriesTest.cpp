@@ -257,6 +257,37 @@ TEST(PipeHydraulics, KeptUnitLossesFollowEveryInput)
     SetHeatCarrier(0, 0);
 }
 
+// A temperature the carrier's formulas refuse (no number; an empty one, far beyond a glycol's
+// polynomials) is refused every time a section asks at it, whatever it kept before, and leaves
+// nothing kept that a later question could take.
+TEST(PipeHydraulics, KeptUnitLossRefusesEachTimeWhatTheCarrierRefuses)
+{
+    auto pipe = MakeSteelSeries();
+    struct {
+        const char* Case;
+        uint8_t Carrier;
+        double Concentration;
+        double Refused;
+    } cases[] = {
+        {"water, no number", 0, 0, std::nan("")},
+        {"glycol, an empty temperature", 1, 30, EmptyReal},
+    };
+    for (const auto& c : cases) {
+        SetHeatCarrier(c.Carrier, c.Concentration);
+        TKeptUnitLoss kept;
+        const double fine = pipe->UnitPressureLoss(kept, 1, 0.0002, 70, 0.0002, 0);
+        for (int ask = 0; ask < 2; ++ask)
+            for (double flow : {0.0003, 0.0004})
+                EXPECT_ANY_THROW(pipe->UnitPressureLoss(kept, 1, flow, c.Refused, 0.0002, 0))
+                    << c.Case << ", flow " << flow << ", asked " << ask + 1 << " times";
+        EXPECT_EQ(pipe->UnitPressureLoss(kept, 1, 0.0002, 70, 0.0002, 0), fine) << c.Case;
+        EXPECT_EQ(pipe->UnitPressureLoss(kept, 1, 0.0003, 70, 0.0002, 0),
+                  pipe->UnitPressureLoss(1, 0.0003, 70, 0.0002, 0))
+            << c.Case;
+    }
+    SetHeatCarrier(0, 0);
+}
+
 TEST(PipeHydraulics, FrictionFactorAcrossTheFlowRegimes)
 {
     auto pipe = MakeSteelSeries();
