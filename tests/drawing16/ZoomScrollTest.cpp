@@ -188,9 +188,14 @@ TEST_F(ZoomScroll16, ZoomPullDownButtonsActOnTheirWindow)
         SCOPED_TRACE(c.tag);
         SelMode = 1;
         Wnd->SetScale(1.0);
+        bool freed = false;
+        pull->OnDestroy = [&freed](TObject*) { freed = true; };
         ShowZoomPullDown(&button, Wnd);
-        EXPECT_NE(ZoomPullDown, pull) << "the one shown before is freed";
+        // (The new pull-down may well take the freed one's memory, so their addresses say nothing.)
+        EXPECT_TRUE(freed) << "the one shown before is freed";
         pull = ZoomPullDown;
+        ASSERT_NE(pull, nullptr);
+        pull->OnDestroy = nullptr;
         const TPoint p{40, 1 + 24 * c.tag + 12};
         // The press on the tool button goes on over the pull-down and is let go on a button.
         MouseInput(pull, WM_MOUSEMOVE, p, ssLeft);
