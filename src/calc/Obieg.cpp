@@ -19,8 +19,11 @@ int ObiegInitCount = 0;
 double ObiegRunLoss(TDzialka* start, TSummationKept* kept)
 {
     const auto loss = [kept](TDzialka& s) {
+        if (!kept || !PressureIsPipe(s)) return s.PressureLoss();
+        // A loss the summation keeps already (carried from the last one) is the pipe's answer.
+        if (const double* value = kept->FindLoss(&s)) return *value;
         const double value = s.PressureLoss();
-        if (kept && PressureIsPipe(s)) kept->KeepLoss(&s, value);
+        kept->KeepLoss(&s, value);
         return value;
     };
     if (!start) return 0;

@@ -88,6 +88,8 @@ void PlDistributeSurplus(const TSectionOrder& tree, double available, double aut
 // What the summations of this thread keep: one summation at a time (none runs inside another),
 // the storage kept between them.
 [[gnu::tls_model("initial-exec")]] thread_local TSummationKept PlKept;
+// The next summation of the thread takes the pipes' losses the last one kept.
+[[gnu::tls_model("initial-exec")]] thread_local bool PlCarryNext = false;
 
 // The trees the last summation of the thread walked, and the roots they were recorded from.
 struct PlRecordedTrees {
@@ -309,13 +311,13 @@ void TKeptPipeLosses::Clear()
     Count = 0;
 }
 
-void TSummationKept::Clear(bool losses)
+void TSummationKept::Clear(bool losses, bool carry)
 {
     // Shared by every thread's summations, so no two summations anywhere take the same number.
     static std::atomic<uint64_t> summations{0};
     Summation = ++summations;
+    if (!(carry && losses && KeepsLosses)) Losses.Clear();
     KeepsLosses = losses;
-    Losses.Clear();
 }
 
 TDzialka* TSummationKept::ReturnOf(TOdbiornik& receiver)
@@ -337,7 +339,8 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it.
     TSummationKept& kept = PlKept;
-    kept.Clear(!controllers);
+    kept.Clear(!controllers, PlCarryNext);
+    PlCarryNext = false;
     // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
     // once for all of its walks (or once for a whole stage that changes neither).
     PlRecordedTrees& trees = PlTrees;
@@ -350,8 +353,10 @@ void TCalcObject::SumPressureLosses()
     }
     if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     const auto pipeLoss = [&kept](TDzialka& s) {
-        const double* loss = kept.FindLoss(&s);
-        return loss ? *loss : s.PressureLoss();
+        if (const double* loss = kept.FindLoss(&s)) return *loss;
+        const double loss = s.PressureLoss();
+        if (kept.KeepsAll) kept.KeepLoss(&s, loss);
+        return loss;
     };
     using TEntry = TSectionOrder::TEntry;
 
@@ -460,6 +465,20 @@ TUnchangedTrees::~TUnchangedTrees()
     --PlTrees.Stages;
     PlTrees.Kept = false;
 }
+
+TCarriedPipeLosses::TCarriedPipeLosses() : Outer(!PlKept.KeepsAll)
+{
+    PlKept.KeepsAll = true;
+    PlCarryNext = false;
+}
+
+TCarriedPipeLosses::~TCarriedPipeLosses()
+{
+    if (Outer) PlKept.KeepsAll = false;
+    PlCarryNext = false;
+}
+
+void TCarriedPipeLosses::Unchanged() { PlCarryNext = true; }
 
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {

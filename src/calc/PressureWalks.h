@@ -162,11 +162,14 @@ private:
 //   connects, moves or reparents a section, so each search would find the same section. The
 //   receiver keeps the section with the number of the summation that found it; every summation
 //   takes a number never used before.
+// - Across two summations, the pipes' losses when the stage between them changed no pipe (see
+//   TCarriedPipeLosses): the second one takes every loss the first one worked out.
 class TSummationKept {
 public:
-    // Forgets everything kept (a new summation); pipes' losses are kept from now on only when
+    // A new summation: forgets the receivers' return sections, and the pipes' losses unless carry
+    // is set and the last summation kept them; pipes' losses are kept from now on only when
     // losses is set.
-    void Clear(bool losses);
+    void Clear(bool losses, bool carry = false);
     void KeepLoss(const TDzialka* section, double loss)
     {
         if (KeepsLosses) Losses.Keep(section, loss);
@@ -175,9 +178,31 @@ public:
     const double* FindLoss(const TDzialka* section) const { return Losses.Find(section); }
     // The receiver's return section (PressureReturnOf), searched once per summation.
     TDzialka* ReturnOf(TOdbiornik& receiver);
+    // Every pipe's loss the summation works out is kept, not only the circuits' (a summation to
+    // come may take them).
+    bool KeepsAll = false;
 
 private:
     bool KeepsLosses = false;
     uint64_t Summation = 0;
     TKeptPipeLosses Losses;
+};
+
+// The pipes' losses carried from a summation of the thread to the next one. A stage opens one
+// before its first summation; every summation then keeps each pipe's loss it works out. When the
+// stage has changed no pipe since its last summation (no preset, size, flow or temperature; the
+// surpluses and the receivers' authorities are no pipe's), it says so, and the next summation
+// takes the kept losses instead of asking the pipes again. Without controllers only: a
+// controller's loop changes its valves within the summation.
+class TCarriedPipeLosses {
+public:
+    TCarriedPipeLosses();
+    ~TCarriedPipeLosses();
+    TCarriedPipeLosses(const TCarriedPipeLosses&) = delete;
+    TCarriedPipeLosses& operator=(const TCarriedPipeLosses&) = delete;
+    // No pipe has changed since the last summation: the next one takes its losses.
+    void Unchanged();
+
+private:
+    bool Outer;
 };

@@ -19,6 +19,10 @@ namespace {
 
 constexpr int VpMsgStage = 57011;
 
+// The runs of the thread whose presets had fittings to set: nothing else in the valves stage
+// changes a pipe.
+[[gnu::tls_model("initial-exec")]] thread_local uint64_t VpPresetSteps = 0;
+
 bool VpSingleReceiverKind(const TDzialka& s)
 {
     return s.ObjectKind == okRadiator || s.ObjectKind == okOtherReceiver || s.ObjectKind == okFloorHeating ||
@@ -62,6 +66,7 @@ void TCalcObject::PresetRun(TDzialka* start, double& surplus)
     [[gnu::tls_model("initial-exec")]] thread_local TNastDztItems items;
     items.Clear();
     PressureAddRunPresets(*start, items);
+    if (!items.SupplyItems.empty() || !items.ReturnItems.empty()) ++VpPresetSteps;
     // The sections below the run have what its presets did not take up; a negative surplus stays
     // as it was.
     double pressure = surplus;
@@ -81,16 +86,23 @@ bool TCalcObject::SelectValvesAndPresets()
     PressureUpdateGravityDifference(*this);
     // The presets and valves change fittings only, never the trees.
     const TUnchangedTrees unchanged;
+    TCarriedPipeLosses carried;
     PressureSumAndDistribute(*this, MainReturn);
     SetSourceSurplus();
 
+    // The return pass changes pipes only through presets and controllers.
+    const uint64_t presetSteps = VpPresetSteps;
+    bool controllers = false;
     const auto returnPass = [&](const auto& self, TDzialka& s) -> void {
         if (!PressureIsPipe(s)) return;
         if (s.Parent) s.Surplus += s.Parent->Surplus;
         if (s.Partner) {
             TDzialka* controller = VpControllerOnRun(&s);
             if (!controller) controller = VpControllerOnRun(s.Partner);
-            if (controller) s.Surplus = controller->AddedPressure();
+            if (controller) {
+                controllers = true;
+                s.Surplus = controller->AddedPressure();
+            }
         } else {
             PresetRun(&s, s.Surplus);
         }
@@ -100,6 +112,8 @@ bool TCalcObject::SelectValvesAndPresets()
     };
     if (MainReturn) returnPass(returnPass, *MainReturn);
 
+    // The authority step of the summation sets the receivers' valves; a pipe may carry one.
+    if (!controllers && presetSteps == VpPresetSteps && !general.Params.RequiredAuthority) carried.Unchanged();
     PressureSumAndDistribute(*this, MainSupply);
 
     const double valvePressure = general.Params.SourceInAuthorities
