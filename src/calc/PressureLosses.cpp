@@ -478,6 +478,8 @@ TCarriedPipeLosses::~TCarriedPipeLosses()
     PlCarryNext = false;
 }
 
+void TCarriedPipeLosses::Forget(const TDzialka& section) { PlKept.ForgetLoss(&section); }
+
 void TCarriedPipeLosses::Unchanged() { PlCarryNext = true; }
 
 void TCalcObject::DistributeSurplus(TDzialka* root)

@@ -68,19 +68,28 @@ public:
             ++Count;
         }
         e.Loss = loss;
+        e.Kept = true;
     }
     // The loss kept for the section; null when none is.
     const double* Find(const TDzialka* section) const
     {
         if (!Count) return nullptr;
         const TEntry& e = Entries[Slot(section)];
-        return e.Section ? &e.Loss : nullptr;
+        return e.Section && e.Kept ? &e.Loss : nullptr;
+    }
+    // The section's loss is asked again (its slot stays taken until the next Clear).
+    void Forget(const TDzialka* section)
+    {
+        if (!Count) return;
+        TEntry& e = Entries[Slot(section)];
+        if (e.Section) e.Kept = false;
     }
 
 private:
     struct TEntry {
         const TDzialka* Section = nullptr;
         double Loss = 0;
+        bool Kept = false;
     };
     // The top bits of the address times the golden ratio pick the first slot; the next free or
     // matching one follows.
@@ -176,6 +185,7 @@ public:
     }
     // The loss kept for the pipe; null when none is.
     const double* FindLoss(const TDzialka* section) const { return Losses.Find(section); }
+    void ForgetLoss(const TDzialka* section) { Losses.Forget(section); }
     // The receiver's return section (PressureReturnOf), searched once per summation.
     TDzialka* ReturnOf(TOdbiornik& receiver);
     // Every pipe's loss the summation works out is kept, not only the circuits' (a summation to
@@ -192,15 +202,18 @@ private:
 // before its first summation; every summation then keeps each pipe's loss it works out. When the
 // stage has changed no pipe since its last summation (no preset, size, flow or temperature; the
 // surpluses and the receivers' authorities are no pipe's), it says so, and the next summation
-// takes the kept losses instead of asking the pipes again. Without controllers only: a
-// controller's loop changes its valves within the summation.
+// takes the kept losses instead of asking the pipes again; a pipe it has changed it forgets.
+// Without controllers only: a controller's loop changes its valves within the summation.
 class TCarriedPipeLosses {
 public:
     TCarriedPipeLosses();
     ~TCarriedPipeLosses();
     TCarriedPipeLosses(const TCarriedPipeLosses&) = delete;
     TCarriedPipeLosses& operator=(const TCarriedPipeLosses&) = delete;
-    // No pipe has changed since the last summation: the next one takes its losses.
+    // The section may have changed: the next summation asks it again.
+    void Forget(const TDzialka& section);
+    // No pipe but those forgotten has changed since the last summation: the next one takes the
+    // losses it kept.
     void Unchanged();
 
 private:

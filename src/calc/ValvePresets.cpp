@@ -19,10 +19,6 @@ namespace {
 
 constexpr int VpMsgStage = 57011;
 
-// The runs of the thread whose presets had fittings to set: nothing else in the valves stage
-// changes a pipe.
-[[gnu::tls_model("initial-exec")]] thread_local uint64_t VpPresetSteps = 0;
-
 bool VpSingleReceiverKind(const TDzialka& s)
 {
     return s.ObjectKind == okRadiator || s.ObjectKind == okOtherReceiver || s.ObjectKind == okFloorHeating ||
@@ -44,16 +40,27 @@ TDzialka* VpControllerOnRun(TDzialka* start)
 
 } // namespace
 
+namespace {
+
+// The sections whose presettable fittings share a run's surplus: those of the run from start and
+// of its partner's run (the pipes only of the one not in the calculated tree).
+template <class F>
+void VpForEachPresetSection(TDzialka& start, F&& f)
+{
+    if (start.StateFlags & PressureInTreeMark) {
+        ForEachSectionOfRun(&start, f);
+        if (start.Partner) ForEachPipeOfRun(start.Partner, f);
+    } else {
+        ForEachPipeOfRun(&start, f);
+        if (start.Partner) ForEachSectionOfRun(start.Partner, f);
+    }
+}
+
+} // namespace
+
 void PressureAddRunPresets(TDzialka& start, TNastDztItems& items)
 {
-    const auto add = [&items](TDzialka& s) { s.AddPresetItems(items); };
-    if (start.StateFlags & PressureInTreeMark) {
-        ForEachSectionOfRun(&start, add);
-        if (start.Partner) ForEachPipeOfRun(start.Partner, add);
-    } else {
-        ForEachPipeOfRun(&start, add);
-        if (start.Partner) ForEachSectionOfRun(start.Partner, add);
-    }
+    VpForEachPresetSection(start, [&items](TDzialka& s) { s.AddPresetItems(items); });
 }
 
 void TCalcObject::PresetRun(TDzialka* start, double& surplus)
@@ -66,7 +73,6 @@ void TCalcObject::PresetRun(TDzialka* start, double& surplus)
     [[gnu::tls_model("initial-exec")]] thread_local TNastDztItems items;
     items.Clear();
     PressureAddRunPresets(*start, items);
-    if (!items.SupplyItems.empty() || !items.ReturnItems.empty()) ++VpPresetSteps;
     // The sections below the run have what its presets did not take up; a negative surplus stays
     // as it was.
     double pressure = surplus;
@@ -90,8 +96,8 @@ bool TCalcObject::SelectValvesAndPresets()
     PressureSumAndDistribute(*this, MainReturn);
     SetSourceSurplus();
 
-    // The return pass changes pipes only through presets and controllers.
-    const uint64_t presetSteps = VpPresetSteps;
+    // The return pass changes pipes only through the presets of the runs it presets and through
+    // controllers.
     bool controllers = false;
     const auto returnPass = [&](const auto& self, TDzialka& s) -> void {
         if (!PressureIsPipe(s)) return;
@@ -105,6 +111,7 @@ bool TCalcObject::SelectValvesAndPresets()
             }
         } else {
             PresetRun(&s, s.Surplus);
+            VpForEachPresetSection(s, [&carried](TDzialka& x) { carried.Forget(x); });
         }
         TDzialka* last = TDzialka::LastSectionOfRun(&s);
         last->Surplus = s.Surplus;
@@ -113,7 +120,7 @@ bool TCalcObject::SelectValvesAndPresets()
     if (MainReturn) returnPass(returnPass, *MainReturn);
 
     // The authority step of the summation sets the receivers' valves; a pipe may carry one.
-    if (!controllers && presetSteps == VpPresetSteps && !general.Params.RequiredAuthority) carried.Unchanged();
+    if (!controllers && !general.Params.RequiredAuthority) carried.Unchanged();
     PressureSumAndDistribute(*this, MainSupply);
 
     const double valvePressure = general.Params.SourceInAuthorities

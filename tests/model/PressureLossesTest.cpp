@@ -643,6 +643,46 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationTakesTheReturnPresets)
     EXPECT_DOUBLE_EQ(r1->GravitySurplus(), calc->GravityDifference - (1500 + 500 + 800));
 }
 
+// The valve step's second summation takes the first one's pipe losses only where nothing may have
+// changed them: every run the return pass presets is asked again (here each return run, having no
+// partner), whether its presets changed its loss (b1) or not, and with a controller marked or the
+// authorities required every pipe is asked in both summations.
+TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
+{
+    struct Case {
+        const char* label;
+        bool preset, controllers, authority;
+        // Asks of s1 and s2, of b0, b1 and b2, of s0.
+        int branchAsks, returnAsks, s0Asks;
+    };
+    const Case cases[] = {
+        {"no presets", false, false, false, 1, 2, 1},
+        {"a preset on b1", true, false, false, 1, 2, 1},
+        {"a controller marked", false, true, false, 4, 4, 2},
+        {"authorities required", false, false, true, 2, 2, 2},
+    };
+    const uint32_t savedMarks = CalcSectionMarks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        Build();
+        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        General().Params.RequiredAuthority = c.authority;
+        if (c.preset) b1->PresetLoss = 800;
+        calc->SelectValvesAndPresets();
+        EXPECT_EQ(s0->Asked, c.s0Asks);
+        EXPECT_EQ(b0->Asked, 2);
+        for (TTestPipe* p : {s1, s2}) EXPECT_EQ(p->Asked, c.branchAsks);
+        for (TTestPipe* p : {b1, b2}) EXPECT_EQ(p->Asked, c.returnAsks);
+        const double back = c.preset ? 800 : 500;
+        EXPECT_DOUBLE_EQ(b1->OwnLoss, back);
+        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 1000 + 500 + 1500 + back + 1000);
+        EXPECT_DOUBLE_EQ(r2->CumulativeLoss, 1000 + 700 + 1500 + 500 + 1000);
+    }
+    CalcSectionMarks = savedMarks;
+    General().Params.RequiredAuthority = 0;
+}
+
 // A branch added between two stages (or two summations outside any) is walked by the second: no
 // stage walks trees another recorded, though each stage walks the same records in every summation.
 TEST_F(CircuitNetwork, ABranchAddedBetweenStagesIsWalkedByTheSecond)
