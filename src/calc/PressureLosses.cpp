@@ -311,13 +311,15 @@ void TKeptPipeLosses::Clear()
     Count = 0;
 }
 
-void TSummationKept::Clear(bool losses, bool carry)
+bool TSummationKept::Clear(bool losses, bool carry)
 {
     // Shared by every thread's summations, so no two summations anywhere take the same number.
     static std::atomic<uint64_t> summations{0};
     Summation = ++summations;
-    if (!(carry && losses && KeepsLosses)) Losses.Clear();
+    const bool carried = carry && losses && KeepsLosses;
+    if (!carried) Losses.Clear();
     KeepsLosses = losses;
+    return carried;
 }
 
 TDzialka* TSummationKept::ReturnOf(TOdbiornik& receiver)
@@ -339,7 +341,9 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it.
     TSummationKept& kept = PlKept;
-    kept.Clear(!controllers, PlCarryNext);
+    // Carried over from the last summation, the pipes keep the gravity it summed for them too:
+    // nothing that carries them changes a temperature or a height.
+    const bool carried = kept.Clear(!controllers, PlCarryNext);
     PlCarryNext = false;
     // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
     // once for all of its walks (or once for a whole stage that changes neither).
@@ -364,13 +368,15 @@ void TCalcObject::SumPressureLosses()
     for (const TEntry& e : trees.Return.Entries()) {
         if (!e.Pipe) continue;
         TDzialka& s = *e.Section;
-        s.GravitySum = s.GravityPressure();
-        if (s.IsEquipmentConnection())
-            s.GravitySum += PlHead(s.CarriedHeightOffset, s.OutletTemperature());
-        else if (s.Parent)
-            s.GravitySum += s.Parent->GravitySum;
-        else
-            s.GravitySum += PlHead(rise / 2, s.OutletTemperature());
+        if (!carried) {
+            s.GravitySum = s.GravityPressure();
+            if (s.IsEquipmentConnection())
+                s.GravitySum += PlHead(s.CarriedHeightOffset, s.OutletTemperature());
+            else if (s.Parent)
+                s.GravitySum += s.Parent->GravitySum;
+            else
+                s.GravitySum += PlHead(rise / 2, s.OutletTemperature());
+        }
         s.OwnLoss = pipeLoss(s);
         s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
     }
@@ -382,12 +388,14 @@ void TCalcObject::SumPressureLosses()
             TDzialka& s = *e.Section;
             s.StateFlags &= ~PressureDoneMark;
             s.CumulativeLoss = s.OwnLoss = e.Pipe ? pipeLoss(s) : s.PressureLoss();
-            s.GravitySum = s.GravityPressure();
-            if (!s.IsEquipmentConnection()) {
-                if (s.Parent)
-                    s.GravitySum += s.Parent->GravitySum;
-                else
-                    s.GravitySum += PlHead(rise / 2, s.InletTemperature());
+            if (!(carried && e.Pipe)) {
+                s.GravitySum = s.GravityPressure();
+                if (!s.IsEquipmentConnection()) {
+                    if (s.Parent)
+                        s.GravitySum += s.Parent->GravitySum;
+                    else
+                        s.GravitySum += PlHead(rise / 2, s.InletTemperature());
+                }
             }
             if (TOdbiornik* receiver = e.Receiver()) {
                 TDzialka* back = kept.ReturnOf(*receiver);

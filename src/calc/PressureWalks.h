@@ -176,9 +176,9 @@ private:
 class TSummationKept {
 public:
     // A new summation: forgets the receivers' return sections, and the pipes' losses unless carry
-    // is set and the last summation kept them; pipes' losses are kept from now on only when
-    // losses is set.
-    void Clear(bool losses, bool carry = false);
+    // is set and the last summation kept them (answers whether they are carried over); pipes'
+    // losses are kept from now on only when losses is set.
+    bool Clear(bool losses, bool carry = false);
     void KeepLoss(const TDzialka* section, double loss)
     {
         if (KeepsLosses) Losses.Keep(section, loss);
@@ -202,7 +202,8 @@ private:
 // before its first summation; every summation then keeps each pipe's loss it works out. When the
 // stage has changed no pipe since its last summation (no preset, size, flow or temperature; the
 // surpluses and the receivers' authorities are no pipe's), it says so, and the next summation
-// takes the kept losses instead of asking the pipes again; a pipe it has changed it forgets.
+// takes the kept losses instead of asking the pipes again, and the pipes' gravity as the last
+// summation left it; a pipe whose loss it may have changed it forgets.
 // Without controllers only: a controller's loop changes its valves within the summation.
 class TCarriedPipeLosses {
 public:

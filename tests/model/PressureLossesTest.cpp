@@ -646,7 +646,8 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationTakesTheReturnPresets)
 // The valve step's second summation takes the first one's pipe losses only where nothing may have
 // changed them: every run the return pass presets is asked again (here each return run, having no
 // partner), whether its presets changed its loss (b1) or not, and with a controller marked or the
-// authorities required every pipe is asked in both summations.
+// authorities required every pipe is asked in both summations. The gravity the second summation
+// leaves, carried or summed, is what a summation of its own sums.
 TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
 {
     struct Case {
@@ -669,6 +670,9 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
         CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
         General().Params.RequiredAuthority = c.authority;
         if (c.preset) b1->PresetLoss = 800;
+        // Columns of water that the receivers' gravity credits (CalcValues[2]) count.
+        for (auto [pipe, height] : {std::pair{s0, 2.0}, {s1, 3.0}, {s2, 3.5}, {b0, -2.0}, {b2, -2.5}})
+            pipe->FHeightDifference = height;
         calc->SelectValvesAndPresets();
         EXPECT_EQ(s0->Asked, c.s0Asks);
         EXPECT_EQ(b0->Asked, 2);
@@ -676,8 +680,19 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
         for (TTestPipe* p : {b1, b2}) EXPECT_EQ(p->Asked, c.returnAsks);
         const double back = c.preset ? 800 : 500;
         EXPECT_DOUBLE_EQ(b1->OwnLoss, back);
-        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 1000 + 500 + 1500 + back + 1000);
-        EXPECT_DOUBLE_EQ(r2->CumulativeLoss, 1000 + 700 + 1500 + 500 + 1000);
+        EXPECT_NEAR(r1->CumulativeLoss + r1->CalcValues[2], 1000 + 500 + 1500 + back + 1000, 1e-6);
+        EXPECT_NEAR(r2->CumulativeLoss + r2->CalcValues[2], 1000 + 700 + 1500 + 500 + 1000, 1e-6);
+
+        const std::vector<TDzialka*> all{s0, s1, s2, b0, b1, b2, r1, r2};
+        std::vector<double> gravity;
+        for (TDzialka* x : all) gravity.push_back(x->GravitySum);
+        const double credit1 = r1->CalcValues[2], credit2 = r2->CalcValues[2];
+        ASSERT_LT(credit1, -1000);
+        ASSERT_LT(credit2, -1000);
+        calc->SumPressureLosses();
+        for (size_t i = 0; i < all.size(); ++i) EXPECT_DOUBLE_EQ(all[i]->GravitySum, gravity[i]) << i;
+        EXPECT_DOUBLE_EQ(r1->CalcValues[2], credit1);
+        EXPECT_DOUBLE_EQ(r2->CalcValues[2], credit2);
     }
     CalcSectionMarks = savedMarks;
     General().Params.RequiredAuthority = 0;
