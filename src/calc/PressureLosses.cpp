@@ -331,6 +331,17 @@ TDzialka* TSummationKept::ReturnOf(TOdbiornik& receiver)
     return receiver.KeptReturnSection;
 }
 
+double TSummationKept::ReceiverLoss(TOdbiornik& receiver)
+{
+    if (!KeepsLosses || (receiver.ObjectKind != okRadiator && receiver.ObjectKind != okOtherReceiver))
+        return receiver.PressureLoss();
+    if (receiver.KeptLossIn != Summation) {
+        receiver.KeptLoss = receiver.PressureLoss();
+        receiver.KeptLossIn = Summation;
+    }
+    return receiver.KeptLoss;
+}
+
 void TCalcObject::SumPressureLosses()
 {
     TDOgol& general = *Document.General;
@@ -387,7 +398,8 @@ void TCalcObject::SumPressureLosses()
         [&](const TEntry& e) {
             TDzialka& s = *e.Section;
             s.StateFlags &= ~PressureDoneMark;
-            s.CumulativeLoss = s.OwnLoss = e.Pipe ? pipeLoss(s) : s.PressureLoss();
+            s.CumulativeLoss = s.OwnLoss =
+                e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
             if (!(carried && e.Pipe)) {
                 s.GravitySum = s.GravityPressure();
                 if (!s.IsEquipmentConnection()) {

@@ -188,6 +188,11 @@ public:
     void ForgetLoss(const TDzialka* section) { Losses.Forget(section); }
     // The receiver's return section (PressureReturnOf), searched once per summation.
     TDzialka* ReturnOf(TOdbiornik& receiver);
+    // The receiver's loss, asked once per summation while pipes' losses are kept, of radiators
+    // and other receivers: theirs follows their own flow, rows and valve, which nothing of the
+    // summation between the circuits' step and the supply walk changes (a valve's extra drop,
+    // set to 0 on the way, is no part of its Kv). Any other receiver is asked each time.
+    double ReceiverLoss(TOdbiornik& receiver);
     // Every pipe's loss the summation works out is kept, not only the circuits' (a summation to
     // come may take them).
     bool KeepsAll = false;

@@ -97,6 +97,13 @@ public:
     }
     // How often the return section was searched at the return node.
     int ReturnSearches = 0;
+    double PressureLoss() override
+    {
+        ++Asked;
+        return PressureLossValue;
+    }
+    // How often the loss was asked for.
+    int Asked = 0;
 };
 
 // A thermostatic valve that reaches any drop at or above its open loss.
@@ -578,6 +585,45 @@ TEST_F(CircuitNetwork, ASummationAsksEachPipeOnceAndSumsAsTheWalksAlone)
         for (TTestPipe* p : {s1, s2, b1, b2}) EXPECT_EQ(p->Asked, c.circuitPipeAsks);
         for (TTestPipe* p : {s0, b0}) EXPECT_EQ(p->Asked, 1);
         for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->ReturnSearches, 1);
+    }
+    CalcSectionMarks = savedMarks;
+}
+
+// A radiator's or another receiver's loss is asked once per summation, by the circuits' step, and
+// the supply walk takes that answer; the next summation asks again and works with a loss changed in
+// between. Receivers of other kinds, and every receiver while a controller is marked, are asked by
+// both.
+TEST_F(CircuitNetwork, ASummationAsksAReceiverOnceAndTheNextOneAgain)
+{
+    struct Case {
+        const char* label;
+        uint8_t kind;
+        bool controllers;
+        int asks;
+    };
+    const Case cases[] = {
+        {"radiator", okRadiator, false, 1},
+        {"other receiver", okOtherReceiver, false, 1},
+        {"floor heating", okFloorHeating, false, 2},
+        {"radiator, a controller marked", okRadiator, true, 2},
+    };
+    const uint32_t savedMarks = CalcSectionMarks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        Build();
+        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        for (TTestReceiver* r : {r1, r2}) r->ObjectKind = c.kind;
+        calc->SumPressureLosses();
+        for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->Asked, c.asks);
+        EXPECT_DOUBLE_EQ(r1->OwnLoss, 1500);
+        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 4500);
+        r1->PressureLossValue = 1700;
+        calc->SumPressureLosses();
+        for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->Asked, 2 * c.asks);
+        EXPECT_DOUBLE_EQ(r1->OwnLoss, 1700);
+        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 4700);
+        EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 3000 - (1700 + 500 + 500));
     }
     CalcSectionMarks = savedMarks;
 }
