@@ -305,6 +305,14 @@ void TKeptPipeLosses::Grow()
         if (e.Section) Entries[Slot(e.Section)] = e;
 }
 
+void TKeptPipeLosses::Reserve(size_t n)
+{
+    if (Count || 2 * (n + 1) <= Entries.size()) return;
+    Entries.assign(std::bit_ceil(std::max<size_t>(256, 2 * (n + 1))), TEntry{});
+    Mask = Entries.size() - 1;
+    Shift = 64 - static_cast<unsigned>(std::countr_zero(Entries.size()));
+}
+
 void TKeptPipeLosses::Clear()
 {
     if (Count) std::fill(Entries.begin(), Entries.end(), TEntry{});
@@ -366,6 +374,7 @@ void TCalcObject::SumPressureLosses()
         trees.ReturnRoot = MainReturn;
         trees.Kept = trees.Stages > 0;
     }
+    if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
     if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     const auto pipeLoss = [&kept](TDzialka& s) {
         if (const double* loss = kept.FindLoss(&s)) return *loss;

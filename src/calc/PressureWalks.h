@@ -59,6 +59,8 @@ class TKeptPipeLosses {
 public:
     // Forgets every loss kept (a new summation).
     void Clear();
+    // Room for n sections' losses without growing on the way (while none is kept).
+    void Reserve(size_t n);
     void Keep(const TDzialka* section, double loss)
     {
         if (2 * (Count + 1) > Entries.size()) Grow();
@@ -186,6 +188,8 @@ public:
     // The loss kept for the pipe; null when none is.
     const double* FindLoss(const TDzialka* section) const { return Losses.Find(section); }
     void ForgetLoss(const TDzialka* section) { Losses.Forget(section); }
+    // Room for the losses of n sections (a summation that keeps none yet).
+    void Reserve(size_t n) { Losses.Reserve(n); }
     // The receiver's return section (PressureReturnOf), searched once per summation.
     TDzialka* ReturnOf(TOdbiornik& receiver);
     // The receiver's loss, asked once per summation while pipes' losses are kept, of radiators
