@@ -330,11 +330,13 @@ bool TSummationKept::Clear(bool losses, bool carry)
     return carried;
 }
 
+void TSummationKept::NewTrees() { Trees = Summation; }
+
 TDzialka* TSummationKept::ReturnOf(TOdbiornik& receiver)
 {
-    if (receiver.KeptReturnIn != Summation) {
+    if (receiver.KeptReturnIn != Trees) {
         receiver.KeptReturnSection = PressureReturnOf(receiver);
-        receiver.KeptReturnIn = Summation;
+        receiver.KeptReturnIn = Trees;
     }
     return receiver.KeptReturnSection;
 }
@@ -370,6 +372,7 @@ void TCalcObject::SumPressureLosses()
     if (!(trees.Kept && trees.SupplyRoot == MainSupply && trees.ReturnRoot == MainReturn)) {
         trees.Supply.Record(MainSupply);
         trees.Return.Record(MainReturn);
+        kept.NewTrees();
         trees.SupplyRoot = MainSupply;
         trees.ReturnRoot = MainReturn;
         trees.Kept = trees.Stages > 0;

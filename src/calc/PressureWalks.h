@@ -172,7 +172,8 @@ private:
 //   walk and the return walk. None of them, nor a section's loss, gravity or valve in between,
 //   connects, moves or reparents a section, so each search would find the same section. The
 //   receiver keeps the section with the number of the summation that found it; every summation
-//   takes a number never used before.
+//   takes a number never used before. The summations of a stage of unchanged trees (which walk
+//   one record) take the sections the first of them found.
 // - Across two summations, the pipes' losses when the stage between them changed no pipe (see
 //   TCarriedPipeLosses): the second one takes every loss the first one worked out.
 class TSummationKept {
@@ -190,8 +191,11 @@ public:
     void ForgetLoss(const TDzialka* section) { Losses.Forget(section); }
     // Room for the losses of n sections (a summation that keeps none yet).
     void Reserve(size_t n) { Losses.Reserve(n); }
-    // The receiver's return section (PressureReturnOf), searched once per summation.
+    // The receiver's return section (PressureReturnOf), searched once per summation, or once for
+    // the summations of a stage of unchanged trees that walk the same records.
     TDzialka* ReturnOf(TOdbiornik& receiver);
+    // The summation walks trees recorded afresh: the return sections are searched anew.
+    void NewTrees();
     // The receiver's loss, asked once per summation while pipes' losses are kept, of radiators
     // and other receivers: theirs follows their own flow, rows and valve, which nothing of the
     // summation between the circuits' step and the supply walk changes (a valve's extra drop,
@@ -204,6 +208,8 @@ public:
 private:
     bool KeepsLosses = false;
     uint64_t Summation = 0;
+    // The summation that recorded the trees the return sections were searched in.
+    uint64_t Trees = 0;
     TKeptPipeLosses Losses;
 };
 

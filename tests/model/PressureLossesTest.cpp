@@ -720,6 +720,8 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
         for (auto [pipe, height] : {std::pair{s0, 2.0}, {s1, 3.0}, {s2, 3.5}, {b0, -2.0}, {b2, -2.5}})
             pipe->FHeightDifference = height;
         calc->SelectValvesAndPresets();
+        // Both summations walk one record of the trees: the return sections are searched once.
+        for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->ReturnSearches, 1);
         EXPECT_EQ(s0->Asked, c.s0Asks);
         EXPECT_EQ(b0->Asked, 2);
         for (TTestPipe* p : {s1, s2}) EXPECT_EQ(p->Asked, c.branchAsks);
