@@ -90,6 +90,8 @@ void PlDistributeSurplus(const TSectionOrder& tree, double available, double aut
 [[gnu::tls_model("initial-exec")]] thread_local TSummationKept PlKept;
 // The next summation of the thread takes the pipes' losses the last one kept.
 [[gnu::tls_model("initial-exec")]] thread_local bool PlCarryNext = false;
+// ... and the pipes' gravity sums it left.
+[[gnu::tls_model("initial-exec")]] thread_local bool PlCarryGravity = false;
 
 // The trees the last summation of the thread walked, and the roots they were recorded from.
 struct PlRecordedTrees {
@@ -208,8 +210,10 @@ public:
     // Runs' indexes, the runs below a section before it (children first).
     std::vector<int> ChildrenFirst;
 
-    // The correction's reduction of one run at the surplus, as ReduceRunSizes does it.
-    void Reduce(TCalcObject& calc, const TRun& run, double surplus) const
+    // The correction's reduction of one run at the surplus, as ReduceRunSizes does it. Rows it
+    // tried or took change the losses of the run's and its partner run's sections and of the
+    // sections below their ends: the next summation asks those again.
+    void Reduce(TCalcObject& calc, const TRun& run, double surplus, TCarriedPipeLosses& carried) const
     {
         if (!(surplus > 0) || !DaneKat) return;
         int k0 = 0;
@@ -218,6 +222,10 @@ public:
         const std::span<TDzialka* const> all(Sections);
         PlTryRows(calc, *run.Start, all.subspan(run.OwnBegin, run.PartnerBegin - run.OwnBegin),
                   all.subspan(run.PartnerBegin, run.PartnerEnd - run.PartnerBegin), k0, allowed, surplus);
+        for (const TDzialka* s : all.subspan(run.OwnBegin, run.PartnerEnd - run.OwnBegin)) carried.Forget(*s);
+        for (const TDzialka* end : {run.Last, run.PartnerLast})
+            if (end)
+                for (const TDzialka* child : end->Children) carried.Forget(*child);
     }
 
 private:
@@ -362,10 +370,11 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it.
     TSummationKept& kept = PlKept;
-    // Carried over from the last summation, the pipes keep the gravity it summed for them too:
-    // nothing that carries them changes a temperature or a height.
+    // Carried over from the last summation, the pipes keep the gravity it summed for them too
+    // while no row and no temperature changed since.
     const bool carried = kept.Clear(!controllers, PlCarryNext);
-    PlCarryNext = false;
+    const bool gravityCarried = carried && PlCarryGravity;
+    PlCarryNext = PlCarryGravity = false;
     // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
     // once for all of its walks (or once for a whole stage that changes neither).
     PlRecordedTrees& trees = PlTrees;
@@ -391,7 +400,7 @@ void TCalcObject::SumPressureLosses()
     for (const TEntry& e : trees.Return.Entries()) {
         if (!e.Pipe) continue;
         TDzialka& s = *e.Section;
-        if (!carried) {
+        if (!gravityCarried) {
             s.GravitySum = s.GravityPressure();
             if (s.IsEquipmentConnection())
                 s.GravitySum += PlHead(s.CarriedHeightOffset, s.OutletTemperature());
@@ -412,7 +421,7 @@ void TCalcObject::SumPressureLosses()
             s.StateFlags &= ~PressureDoneMark;
             s.CumulativeLoss = s.OwnLoss =
                 e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
-            if (!(carried && e.Pipe)) {
+            if (!(gravityCarried && e.Pipe)) {
                 s.GravitySum = s.GravityPressure();
                 if (!s.IsEquipmentConnection()) {
                     if (s.Parent)
@@ -501,18 +510,22 @@ TUnchangedTrees::~TUnchangedTrees()
 TCarriedPipeLosses::TCarriedPipeLosses() : Outer(!PlKept.KeepsAll)
 {
     PlKept.KeepsAll = true;
-    PlCarryNext = false;
+    PlCarryNext = PlCarryGravity = false;
 }
 
 TCarriedPipeLosses::~TCarriedPipeLosses()
 {
     if (Outer) PlKept.KeepsAll = false;
-    PlCarryNext = false;
+    PlCarryNext = PlCarryGravity = false;
 }
 
 void TCarriedPipeLosses::Forget(const TDzialka& section) { PlKept.ForgetLoss(&section); }
 
-void TCarriedPipeLosses::Unchanged() { PlCarryNext = true; }
+void TCarriedPipeLosses::Unchanged(bool rows)
+{
+    PlCarryNext = true;
+    PlCarryGravity = rows;
+}
 
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {
@@ -575,19 +588,26 @@ void TCalcObject::CorrectDiameters(bool singlePass)
     } else {
         // The runs are found once and every pass walks the same lists.
         const PlSupplyRuns runs(MainSupply);
+        // Each summation after the first takes the pipes' losses of the one before, but for the
+        // runs the reductions between them tried.
+        TCarriedPipeLosses carried;
+        const bool carry = !(CalcSectionMarks & PressureControllerMark) && !Document.General->Params.RequiredAuthority;
         // Rows only ever fall, so the passes end.
         do {
             DiametersChanged = false;
             sumAndShare(MainReturn);
             for (const int i : runs.ChildrenFirst) {
                 const PlSupplyRuns::TRun& run = runs.Runs[static_cast<size_t>(i)];
-                runs.Reduce(*this, run, run.Start->Surplus);
+                runs.Reduce(*this, run, run.Start->Surplus, carried);
             }
+            if (carry) carried.Unchanged(false);
             sumAndShare(MainSupply);
             for (const PlSupplyRuns::TVisit& v : runs.ParentsFirst) {
                 if (v.Section->Parent) v.Section->Surplus += v.Section->Parent->Surplus;
-                if (v.Run >= 0) runs.Reduce(*this, runs.Runs[static_cast<size_t>(v.Run)], v.Section->Surplus);
+                if (v.Run >= 0)
+                    runs.Reduce(*this, runs.Runs[static_cast<size_t>(v.Run)], v.Section->Surplus, carried);
             }
+            if (carry) carried.Unchanged(false);
         } while (DiametersChanged);
     }
     if (SourcePressureAdd < 0) SetAdditionalSourcePressure(0);

@@ -215,11 +215,14 @@ private:
 
 // The pipes' losses carried from a summation of the thread to the next one. A stage opens one
 // before its first summation; every summation then keeps each pipe's loss it works out. When the
-// stage has changed no pipe since its last summation (no preset, size, flow or temperature; the
-// surpluses and the receivers' authorities are no pipe's), it says so, and the next summation
-// takes the kept losses instead of asking the pipes again, and the pipes' gravity as the last
-// summation left it; a pipe whose loss it may have changed it forgets.
-// Without controllers only: a controller's loop changes its valves within the summation.
+// stage has changed no pipe since its last summation but those it forgets (a pipe whose preset or
+// row it set, or whose fittings it asked at another row, and the pipes below a row it set: a
+// pipe's loss counts the change from its parent's row; the surpluses and the receivers'
+// authorities are no pipe's), it says so, and the next summation takes the kept losses instead
+// of asking the pipes again, and, when no row and no temperature changed, the pipes' gravity as
+// the last summation left it.
+// Without controllers and without the authorities' step only: a controller's loop changes its
+// valves within the summation, the authorities' step the receivers' valves, which pipes carry.
 class TCarriedPipeLosses {
 public:
     TCarriedPipeLosses();
@@ -229,8 +232,9 @@ public:
     // The section may have changed: the next summation asks it again.
     void Forget(const TDzialka& section);
     // No pipe but those forgotten has changed since the last summation: the next one takes the
-    // losses it kept.
-    void Unchanged();
+    // losses it kept, and with rows too the gravity it summed for the pipes (no row and no
+    // temperature changed).
+    void Unchanged(bool rows = true);
 
 private:
     bool Outer;

@@ -48,8 +48,11 @@ public:
     double PressureLoss() override
     {
         ++Asked;
-        return DiameterIndex < RowLoss.size() ? RowLoss[DiameterIndex] : Loss;
+        // A change of row from the parent's costs its fitting.
+        const double transition = Parent && Parent->DiameterIndex != DiameterIndex ? TransitionLoss : 0;
+        return (DiameterIndex < RowLoss.size() ? RowLoss[DiameterIndex] : Loss) + transition;
     }
+    double TransitionLoss = 0;
     // How often the loss was asked for.
     int Asked = 0;
     // A row already chosen stays, as a pipe continuing its child's run keeps it.
@@ -1034,16 +1037,22 @@ TEST_F(RunReduction, CorrectionEndsWithSmallerRowsAndSinglePassChangesNone)
 
 // The correction's passes over branching runs (one of two sections) reduce as the same passes
 // do when each run is asked by itself, walking the tree anew: over several pressures and losses,
-// and again after the tree has changed between two corrections.
+// with branches whose loss counts the change from their parent's row too, and again after the
+// tree has changed between two corrections.
 TEST_F(PressureNetwork, CorrectionPassesReduceAsEachRunAskedAlone)
 {
     struct Case {
         const char* label;
         double available, branchScale, sideScale;
+        // The loss of the branches' change from the first run's row.
+        double transition = 0;
     };
     const Case cases[] = {{"little pressure", 3500, 1, 1},     {"some pressure", 5000, 1, 1},
                           {"much pressure", 12000, 1, 1},      {"costly long branch", 8000, 3, 0.5},
-                          {"costly short branch", 8000, 0.5, 3}, {"no pressure given", -1e17, 1, 2}};
+                          {"costly short branch", 8000, 0.5, 3}, {"no pressure given", -1e17, 1, 2},
+                          {"some pressure, row changes cost", 5000, 1, 1, 150},
+                          {"much pressure, row changes cost", 12000, 1, 1, 60},
+                          {"costly short branch, row changes cost", 8000, 0.5, 3, 90}};
     struct TNet {
         std::vector<TDzialka*> all;
         TTestPipe *s1 = nullptr, *b1 = nullptr;
@@ -1078,6 +1087,7 @@ TEST_F(PressureNetwork, CorrectionPassesReduceAsEachRunAskedAlone)
             net.all.push_back(p);
         }
         const auto [s2, b2] = pair(s0, b0, c.sideScale);
+        for (TTestPipe* p : {s1, b1, s2, b2}) p->TransitionLoss = c.transition;
         net.all.push_back(Receiver(1000, s1b, b1b));
         net.all.push_back(Receiver(1500, s2, b2));
         net.s1 = s1;
