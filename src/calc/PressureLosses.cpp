@@ -285,9 +285,10 @@ double PressureExtraResistance(const TOdbiornik& receiver)
     return x == PlEmpty ? 0 : x;
 }
 
-void TSectionOrder::Record(TDzialka* root)
+void TSectionOrder::Record(TDzialka* root, size_t sections)
 {
     List.clear();
+    List.reserve(sections);
     if (root) Add(*root, Root);
 }
 
@@ -379,8 +380,10 @@ void TCalcObject::SumPressureLosses()
     // once for all of its walks (or once for a whole stage that changes neither).
     PlRecordedTrees& trees = PlTrees;
     if (!(trees.Kept && trees.SupplyRoot == MainSupply && trees.ReturnRoot == MainReturn)) {
-        trees.Supply.Record(MainSupply);
-        trees.Return.Record(MainReturn);
+        // The objects' count bounds the sections of either tree.
+        const auto sections = static_cast<size_t>(std::max(LastObjectNumber, 0));
+        trees.Supply.Record(MainSupply, sections);
+        trees.Return.Record(MainReturn, sections);
         kept.NewTrees();
         trees.SupplyRoot = MainSupply;
         trees.ReturnRoot = MainReturn;

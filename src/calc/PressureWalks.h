@@ -128,8 +128,8 @@ public:
     };
     static constexpr uint32_t Root = UINT32_MAX;
 
-    // Records the tree below root (empty without one).
-    void Record(TDzialka* root);
+    // Records the tree below root (empty without one); room for sections entries is made first.
+    void Record(TDzialka* root, size_t sections = 0);
     std::span<const TEntry> Entries() const { return List; }
 
     // A recursive walk's calls in a recursive walk's order: enter(e) on each entry, answering
