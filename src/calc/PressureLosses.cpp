@@ -90,8 +90,6 @@ void PlDistributeSurplus(const TSectionOrder& tree, double available, double aut
 [[gnu::tls_model("initial-exec")]] thread_local TSummationKept PlKept;
 // The next summation of the thread takes the pipes' losses the last one kept.
 [[gnu::tls_model("initial-exec")]] thread_local bool PlCarryNext = false;
-// ... and the pipes' gravity sums it left.
-[[gnu::tls_model("initial-exec")]] thread_local bool PlCarryGravity = false;
 
 // The trees the last summation of the thread walked, and the roots they were recorded from.
 struct PlRecordedTrees {
@@ -371,11 +369,9 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it.
     TSummationKept& kept = PlKept;
-    // Carried over from the last summation, the pipes keep the gravity it summed for them too
-    // while no row and no temperature changed since.
+    // Carried over from the last summation, the pipes keep the gravity it summed for them too.
     const bool carried = kept.Clear(!controllers, PlCarryNext);
-    const bool gravityCarried = carried && PlCarryGravity;
-    PlCarryNext = PlCarryGravity = false;
+    PlCarryNext = false;
     // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
     // once for all of its walks (or once for a whole stage that changes neither).
     PlRecordedTrees& trees = PlTrees;
@@ -403,7 +399,7 @@ void TCalcObject::SumPressureLosses()
     for (const TEntry& e : trees.Return.Entries()) {
         if (!e.Pipe) continue;
         TDzialka& s = *e.Section;
-        if (!gravityCarried) {
+        if (!carried) {
             s.GravitySum = s.GravityPressure();
             if (s.IsEquipmentConnection())
                 s.GravitySum += PlHead(s.CarriedHeightOffset, s.OutletTemperature());
@@ -424,7 +420,7 @@ void TCalcObject::SumPressureLosses()
             s.StateFlags &= ~PressureDoneMark;
             s.CumulativeLoss = s.OwnLoss =
                 e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
-            if (!(gravityCarried && e.Pipe)) {
+            if (!(carried && e.Pipe)) {
                 s.GravitySum = s.GravityPressure();
                 if (!s.IsEquipmentConnection()) {
                     if (s.Parent)
@@ -513,22 +509,18 @@ TUnchangedTrees::~TUnchangedTrees()
 TCarriedPipeLosses::TCarriedPipeLosses() : Outer(!PlKept.KeepsAll)
 {
     PlKept.KeepsAll = true;
-    PlCarryNext = PlCarryGravity = false;
+    PlCarryNext = false;
 }
 
 TCarriedPipeLosses::~TCarriedPipeLosses()
 {
     if (Outer) PlKept.KeepsAll = false;
-    PlCarryNext = PlCarryGravity = false;
+    PlCarryNext = false;
 }
 
 void TCarriedPipeLosses::Forget(const TDzialka& section) { PlKept.ForgetLoss(&section); }
 
-void TCarriedPipeLosses::Unchanged(bool rows)
-{
-    PlCarryNext = true;
-    PlCarryGravity = rows;
-}
+void TCarriedPipeLosses::Unchanged() { PlCarryNext = true; }
 
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {
@@ -603,14 +595,14 @@ void TCalcObject::CorrectDiameters(bool singlePass)
                 const PlSupplyRuns::TRun& run = runs.Runs[static_cast<size_t>(i)];
                 runs.Reduce(*this, run, run.Start->Surplus, carried);
             }
-            if (carry) carried.Unchanged(false);
+            if (carry) carried.Unchanged();
             sumAndShare(MainSupply);
             for (const PlSupplyRuns::TVisit& v : runs.ParentsFirst) {
                 if (v.Section->Parent) v.Section->Surplus += v.Section->Parent->Surplus;
                 if (v.Run >= 0)
                     runs.Reduce(*this, runs.Runs[static_cast<size_t>(v.Run)], v.Section->Surplus, carried);
             }
-            if (carry) carried.Unchanged(false);
+            if (carry) carried.Unchanged();
         } while (DiametersChanged);
     }
     if (SourcePressureAdd < 0) SetAdditionalSourcePressure(0);

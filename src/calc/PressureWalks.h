@@ -219,8 +219,8 @@ private:
 // row it set, or whose fittings it asked at another row, and the pipes below a row it set: a
 // pipe's loss counts the change from its parent's row; the surpluses and the receivers'
 // authorities are no pipe's), it says so, and the next summation takes the kept losses instead
-// of asking the pipes again, and, when no row and no temperature changed, the pipes' gravity as
-// the last summation left it.
+// of asking the pipes again, and the pipes' gravity as the last summation left it (a pipe's
+// gravity follows its height and its kept temperatures, which no row, preset or surplus moves).
 // Without controllers and without the authorities' step only: a controller's loop changes its
 // valves within the summation, the authorities' step the receivers' valves, which pipes carry.
 class TCarriedPipeLosses {
@@ -232,9 +232,8 @@ public:
     // The section may have changed: the next summation asks it again.
     void Forget(const TDzialka& section);
     // No pipe but those forgotten has changed since the last summation: the next one takes the
-    // losses it kept, and with rows too the gravity it summed for the pipes (no row and no
-    // temperature changed).
-    void Unchanged(bool rows = true);
+    // losses it kept and the gravity it summed for the pipes.
+    void Unchanged();
 
 private:
     bool Outer;
