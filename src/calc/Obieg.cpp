@@ -4,6 +4,7 @@
 
 #include "calc/CalcRun.h"
 #include "calc/PressureWalks.h"
+#include "foundation/CachedCast.h"
 #include "foundation/HeatCarrier.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/TypedItems16.h"
@@ -19,8 +20,15 @@ int ObiegInitCount = 0;
 double ObiegRunLoss(TDzialka* start, TSummationKept* kept)
 {
     const auto loss = [kept](TDzialka& s) {
+        if (!kept) return s.PressureLoss();
+        if (!PressureIsPipe(s)) {
+            auto* receiver = CachedCast<TOdbiornik>(&s);
+            return receiver ? kept->ReceiverLoss(*receiver) : s.PressureLoss();
+        }
+        // A loss the summation keeps already (carried from the last one) is the pipe's answer.
+        if (const double* value = kept->FindLoss(&s)) return *value;
         const double value = s.PressureLoss();
-        if (kept && PressureIsPipe(s)) kept->KeepLoss(&s, value);
+        kept->KeepLoss(&s, value);
         return value;
     };
     if (!start) return 0;

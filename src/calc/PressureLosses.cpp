@@ -88,6 +88,8 @@ void PlDistributeSurplus(const TSectionOrder& tree, double available, double aut
 // What the summations of this thread keep: one summation at a time (none runs inside another),
 // the storage kept between them.
 [[gnu::tls_model("initial-exec")]] thread_local TSummationKept PlKept;
+// The next summation of the thread takes the pipes' losses the last one kept.
+[[gnu::tls_model("initial-exec")]] thread_local bool PlCarryNext = false;
 
 // The trees the last summation of the thread walked, and the roots they were recorded from.
 struct PlRecordedTrees {
@@ -206,8 +208,10 @@ public:
     // Runs' indexes, the runs below a section before it (children first).
     std::vector<int> ChildrenFirst;
 
-    // The correction's reduction of one run at the surplus, as ReduceRunSizes does it.
-    void Reduce(TCalcObject& calc, const TRun& run, double surplus) const
+    // The correction's reduction of one run at the surplus, as ReduceRunSizes does it. Rows it
+    // tried or took change the losses of the run's and its partner run's sections and of the
+    // sections below their ends: the next summation asks those again.
+    void Reduce(TCalcObject& calc, const TRun& run, double surplus, TCarriedPipeLosses& carried) const
     {
         if (!(surplus > 0) || !DaneKat) return;
         int k0 = 0;
@@ -216,6 +220,10 @@ public:
         const std::span<TDzialka* const> all(Sections);
         PlTryRows(calc, *run.Start, all.subspan(run.OwnBegin, run.PartnerBegin - run.OwnBegin),
                   all.subspan(run.PartnerBegin, run.PartnerEnd - run.PartnerBegin), k0, allowed, surplus);
+        for (const TDzialka* s : all.subspan(run.OwnBegin, run.PartnerEnd - run.OwnBegin)) carried.Forget(*s);
+        for (const TDzialka* end : {run.Last, run.PartnerLast})
+            if (end)
+                for (const TDzialka* child : end->Children) carried.Forget(*child);
     }
 
 private:
@@ -275,9 +283,10 @@ double PressureExtraResistance(const TOdbiornik& receiver)
     return x == PlEmpty ? 0 : x;
 }
 
-void TSectionOrder::Record(TDzialka* root)
+void TSectionOrder::Record(TDzialka* root, size_t sections)
 {
     List.clear();
+    List.reserve(sections);
     if (root) Add(*root, Root);
 }
 
@@ -303,28 +312,51 @@ void TKeptPipeLosses::Grow()
         if (e.Section) Entries[Slot(e.Section)] = e;
 }
 
+void TKeptPipeLosses::Reserve(size_t n)
+{
+    if (Count || 2 * (n + 1) <= Entries.size()) return;
+    Entries.assign(std::bit_ceil(std::max<size_t>(256, 2 * (n + 1))), TEntry{});
+    Mask = Entries.size() - 1;
+    Shift = 64 - static_cast<unsigned>(std::countr_zero(Entries.size()));
+}
+
 void TKeptPipeLosses::Clear()
 {
     if (Count) std::fill(Entries.begin(), Entries.end(), TEntry{});
     Count = 0;
 }
 
-void TSummationKept::Clear(bool losses)
+bool TSummationKept::Clear(bool losses, bool carry)
 {
     // Shared by every thread's summations, so no two summations anywhere take the same number.
     static std::atomic<uint64_t> summations{0};
     Summation = ++summations;
+    const bool carried = carry && losses && KeepsLosses;
+    if (!carried) Losses.Clear();
     KeepsLosses = losses;
-    Losses.Clear();
+    return carried;
 }
+
+void TSummationKept::NewTrees() { Trees = Summation; }
 
 TDzialka* TSummationKept::ReturnOf(TOdbiornik& receiver)
 {
-    if (receiver.KeptReturnIn != Summation) {
+    if (receiver.KeptReturnIn != Trees) {
         receiver.KeptReturnSection = PressureReturnOf(receiver);
-        receiver.KeptReturnIn = Summation;
+        receiver.KeptReturnIn = Trees;
     }
     return receiver.KeptReturnSection;
+}
+
+double TSummationKept::ReceiverLoss(TOdbiornik& receiver)
+{
+    if (!KeepsLosses || (receiver.ObjectKind != okRadiator && receiver.ObjectKind != okOtherReceiver))
+        return receiver.PressureLoss();
+    if (receiver.KeptLossIn != Summation) {
+        receiver.KeptLoss = receiver.PressureLoss();
+        receiver.KeptLossIn = Summation;
+    }
+    return receiver.KeptLoss;
 }
 
 void TCalcObject::SumPressureLosses()
@@ -337,21 +369,29 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it.
     TSummationKept& kept = PlKept;
-    kept.Clear(!controllers);
+    // Carried over from the last summation, the pipes keep the gravity it summed for them too.
+    const bool carried = kept.Clear(!controllers, PlCarryNext);
+    PlCarryNext = false;
     // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
     // once for all of its walks (or once for a whole stage that changes neither).
     PlRecordedTrees& trees = PlTrees;
     if (!(trees.Kept && trees.SupplyRoot == MainSupply && trees.ReturnRoot == MainReturn)) {
-        trees.Supply.Record(MainSupply);
-        trees.Return.Record(MainReturn);
+        // The objects' count bounds the sections of either tree.
+        const auto sections = static_cast<size_t>(std::max(LastObjectNumber, 0));
+        trees.Supply.Record(MainSupply, sections);
+        trees.Return.Record(MainReturn, sections);
+        kept.NewTrees();
         trees.SupplyRoot = MainSupply;
         trees.ReturnRoot = MainReturn;
         trees.Kept = trees.Stages > 0;
     }
+    if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
     if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     const auto pipeLoss = [&kept](TDzialka& s) {
-        const double* loss = kept.FindLoss(&s);
-        return loss ? *loss : s.PressureLoss();
+        if (const double* loss = kept.FindLoss(&s)) return *loss;
+        const double loss = s.PressureLoss();
+        if (kept.KeepsAll) kept.KeepLoss(&s, loss);
+        return loss;
     };
     using TEntry = TSectionOrder::TEntry;
 
@@ -359,13 +399,15 @@ void TCalcObject::SumPressureLosses()
     for (const TEntry& e : trees.Return.Entries()) {
         if (!e.Pipe) continue;
         TDzialka& s = *e.Section;
-        s.GravitySum = s.GravityPressure();
-        if (s.IsEquipmentConnection())
-            s.GravitySum += PlHead(s.CarriedHeightOffset, s.OutletTemperature());
-        else if (s.Parent)
-            s.GravitySum += s.Parent->GravitySum;
-        else
-            s.GravitySum += PlHead(rise / 2, s.OutletTemperature());
+        if (!carried) {
+            s.GravitySum = s.GravityPressure();
+            if (s.IsEquipmentConnection())
+                s.GravitySum += PlHead(s.CarriedHeightOffset, s.OutletTemperature());
+            else if (s.Parent)
+                s.GravitySum += s.Parent->GravitySum;
+            else
+                s.GravitySum += PlHead(rise / 2, s.OutletTemperature());
+        }
         s.OwnLoss = pipeLoss(s);
         s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
     }
@@ -376,13 +418,16 @@ void TCalcObject::SumPressureLosses()
         [&](const TEntry& e) {
             TDzialka& s = *e.Section;
             s.StateFlags &= ~PressureDoneMark;
-            s.CumulativeLoss = s.OwnLoss = e.Pipe ? pipeLoss(s) : s.PressureLoss();
-            s.GravitySum = s.GravityPressure();
-            if (!s.IsEquipmentConnection()) {
-                if (s.Parent)
-                    s.GravitySum += s.Parent->GravitySum;
-                else
-                    s.GravitySum += PlHead(rise / 2, s.InletTemperature());
+            s.CumulativeLoss = s.OwnLoss =
+                e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
+            if (!(carried && e.Pipe)) {
+                s.GravitySum = s.GravityPressure();
+                if (!s.IsEquipmentConnection()) {
+                    if (s.Parent)
+                        s.GravitySum += s.Parent->GravitySum;
+                    else
+                        s.GravitySum += PlHead(rise / 2, s.InletTemperature());
+                }
             }
             if (TOdbiornik* receiver = e.Receiver()) {
                 TDzialka* back = kept.ReturnOf(*receiver);
@@ -461,6 +506,22 @@ TUnchangedTrees::~TUnchangedTrees()
     PlTrees.Kept = false;
 }
 
+TCarriedPipeLosses::TCarriedPipeLosses() : Outer(!PlKept.KeepsAll)
+{
+    PlKept.KeepsAll = true;
+    PlCarryNext = false;
+}
+
+TCarriedPipeLosses::~TCarriedPipeLosses()
+{
+    if (Outer) PlKept.KeepsAll = false;
+    PlCarryNext = false;
+}
+
+void TCarriedPipeLosses::Forget(const TDzialka& section) { PlKept.ForgetLoss(&section); }
+
+void TCarriedPipeLosses::Unchanged() { PlCarryNext = true; }
+
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {
     if (!root) return;
@@ -522,19 +583,26 @@ void TCalcObject::CorrectDiameters(bool singlePass)
     } else {
         // The runs are found once and every pass walks the same lists.
         const PlSupplyRuns runs(MainSupply);
+        // Each summation after the first takes the pipes' losses of the one before, but for the
+        // runs the reductions between them tried.
+        TCarriedPipeLosses carried;
+        const bool carry = !(CalcSectionMarks & PressureControllerMark) && !Document.General->Params.RequiredAuthority;
         // Rows only ever fall, so the passes end.
         do {
             DiametersChanged = false;
             sumAndShare(MainReturn);
             for (const int i : runs.ChildrenFirst) {
                 const PlSupplyRuns::TRun& run = runs.Runs[static_cast<size_t>(i)];
-                runs.Reduce(*this, run, run.Start->Surplus);
+                runs.Reduce(*this, run, run.Start->Surplus, carried);
             }
+            if (carry) carried.Unchanged();
             sumAndShare(MainSupply);
             for (const PlSupplyRuns::TVisit& v : runs.ParentsFirst) {
                 if (v.Section->Parent) v.Section->Surplus += v.Section->Parent->Surplus;
-                if (v.Run >= 0) runs.Reduce(*this, runs.Runs[static_cast<size_t>(v.Run)], v.Section->Surplus);
+                if (v.Run >= 0)
+                    runs.Reduce(*this, runs.Runs[static_cast<size_t>(v.Run)], v.Section->Surplus, carried);
             }
+            if (carry) carried.Unchanged();
         } while (DiametersChanged);
     }
     if (SourcePressureAdd < 0) SetAdditionalSourcePressure(0);

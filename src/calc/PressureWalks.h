@@ -59,6 +59,8 @@ class TKeptPipeLosses {
 public:
     // Forgets every loss kept (a new summation).
     void Clear();
+    // Room for n sections' losses without growing on the way (while none is kept).
+    void Reserve(size_t n);
     void Keep(const TDzialka* section, double loss)
     {
         if (2 * (Count + 1) > Entries.size()) Grow();
@@ -68,19 +70,28 @@ public:
             ++Count;
         }
         e.Loss = loss;
+        e.Kept = true;
     }
     // The loss kept for the section; null when none is.
     const double* Find(const TDzialka* section) const
     {
         if (!Count) return nullptr;
         const TEntry& e = Entries[Slot(section)];
-        return e.Section ? &e.Loss : nullptr;
+        return e.Section && e.Kept ? &e.Loss : nullptr;
+    }
+    // The section's loss is asked again (its slot stays taken until the next Clear).
+    void Forget(const TDzialka* section)
+    {
+        if (!Count) return;
+        TEntry& e = Entries[Slot(section)];
+        if (e.Section) e.Kept = false;
     }
 
 private:
     struct TEntry {
         const TDzialka* Section = nullptr;
         double Loss = 0;
+        bool Kept = false;
     };
     // The top bits of the address times the golden ratio pick the first slot; the next free or
     // matching one follows.
@@ -117,8 +128,8 @@ public:
     };
     static constexpr uint32_t Root = UINT32_MAX;
 
-    // Records the tree below root (empty without one).
-    void Record(TDzialka* root);
+    // Records the tree below root (empty without one); room for sections entries is made first.
+    void Record(TDzialka* root, size_t sections = 0);
     std::span<const TEntry> Entries() const { return List; }
 
     // A recursive walk's calls in a recursive walk's order: enter(e) on each entry, answering
@@ -161,23 +172,69 @@ private:
 //   walk and the return walk. None of them, nor a section's loss, gravity or valve in between,
 //   connects, moves or reparents a section, so each search would find the same section. The
 //   receiver keeps the section with the number of the summation that found it; every summation
-//   takes a number never used before.
+//   takes a number never used before. The summations of a stage of unchanged trees (which walk
+//   one record) take the sections the first of them found.
+// - Across two summations, the pipes' losses when the stage between them changed no pipe (see
+//   TCarriedPipeLosses): the second one takes every loss the first one worked out.
 class TSummationKept {
 public:
-    // Forgets everything kept (a new summation); pipes' losses are kept from now on only when
-    // losses is set.
-    void Clear(bool losses);
+    // A new summation: forgets the receivers' return sections, and the pipes' losses unless carry
+    // is set and the last summation kept them (answers whether they are carried over); pipes'
+    // losses are kept from now on only when losses is set.
+    bool Clear(bool losses, bool carry = false);
     void KeepLoss(const TDzialka* section, double loss)
     {
         if (KeepsLosses) Losses.Keep(section, loss);
     }
     // The loss kept for the pipe; null when none is.
     const double* FindLoss(const TDzialka* section) const { return Losses.Find(section); }
-    // The receiver's return section (PressureReturnOf), searched once per summation.
+    void ForgetLoss(const TDzialka* section) { Losses.Forget(section); }
+    // Room for the losses of n sections (a summation that keeps none yet).
+    void Reserve(size_t n) { Losses.Reserve(n); }
+    // The receiver's return section (PressureReturnOf), searched once per summation, or once for
+    // the summations of a stage of unchanged trees that walk the same records.
     TDzialka* ReturnOf(TOdbiornik& receiver);
+    // The summation walks trees recorded afresh: the return sections are searched anew.
+    void NewTrees();
+    // The receiver's loss, asked once per summation while pipes' losses are kept, of radiators
+    // and other receivers: theirs follows their own flow, rows and valve, which nothing of the
+    // summation between the circuits' step and the supply walk changes (a valve's extra drop,
+    // set to 0 on the way, is no part of its Kv). Any other receiver is asked each time.
+    double ReceiverLoss(TOdbiornik& receiver);
+    // Every pipe's loss the summation works out is kept, not only the circuits' (a summation to
+    // come may take them).
+    bool KeepsAll = false;
 
 private:
     bool KeepsLosses = false;
     uint64_t Summation = 0;
+    // The summation that recorded the trees the return sections were searched in.
+    uint64_t Trees = 0;
     TKeptPipeLosses Losses;
+};
+
+// The pipes' losses carried from a summation of the thread to the next one. A stage opens one
+// before its first summation; every summation then keeps each pipe's loss it works out. When the
+// stage has changed no pipe since its last summation but those it forgets (a pipe whose preset or
+// row it set, or whose fittings it asked at another row, and the pipes below a row it set: a
+// pipe's loss counts the change from its parent's row; the surpluses and the receivers'
+// authorities are no pipe's), it says so, and the next summation takes the kept losses instead
+// of asking the pipes again, and the pipes' gravity as the last summation left it (a pipe's
+// gravity follows its height and its kept temperatures, which no row, preset or surplus moves).
+// Without controllers and without the authorities' step only: a controller's loop changes its
+// valves within the summation, the authorities' step the receivers' valves, which pipes carry.
+class TCarriedPipeLosses {
+public:
+    TCarriedPipeLosses();
+    ~TCarriedPipeLosses();
+    TCarriedPipeLosses(const TCarriedPipeLosses&) = delete;
+    TCarriedPipeLosses& operator=(const TCarriedPipeLosses&) = delete;
+    // The section may have changed: the next summation asks it again.
+    void Forget(const TDzialka& section);
+    // No pipe but those forgotten has changed since the last summation: the next one takes the
+    // losses it kept and the gravity it summed for the pipes.
+    void Unchanged();
+
+private:
+    bool Outer;
 };

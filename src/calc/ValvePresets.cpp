@@ -40,16 +40,27 @@ TDzialka* VpControllerOnRun(TDzialka* start)
 
 } // namespace
 
+namespace {
+
+// The sections whose presettable fittings share a run's surplus: those of the run from start and
+// of its partner's run (the pipes only of the one not in the calculated tree).
+template <class F>
+void VpForEachPresetSection(TDzialka& start, F&& f)
+{
+    if (start.StateFlags & PressureInTreeMark) {
+        ForEachSectionOfRun(&start, f);
+        if (start.Partner) ForEachPipeOfRun(start.Partner, f);
+    } else {
+        ForEachPipeOfRun(&start, f);
+        if (start.Partner) ForEachSectionOfRun(start.Partner, f);
+    }
+}
+
+} // namespace
+
 void PressureAddRunPresets(TDzialka& start, TNastDztItems& items)
 {
-    const auto add = [&items](TDzialka& s) { s.AddPresetItems(items); };
-    if (start.StateFlags & PressureInTreeMark) {
-        ForEachSectionOfRun(&start, add);
-        if (start.Partner) ForEachPipeOfRun(start.Partner, add);
-    } else {
-        ForEachPipeOfRun(&start, add);
-        if (start.Partner) ForEachSectionOfRun(start.Partner, add);
-    }
+    VpForEachPresetSection(start, [&items](TDzialka& s) { s.AddPresetItems(items); });
 }
 
 void TCalcObject::PresetRun(TDzialka* start, double& surplus)
@@ -81,18 +92,26 @@ bool TCalcObject::SelectValvesAndPresets()
     PressureUpdateGravityDifference(*this);
     // The presets and valves change fittings only, never the trees.
     const TUnchangedTrees unchanged;
+    TCarriedPipeLosses carried;
     PressureSumAndDistribute(*this, MainReturn);
     SetSourceSurplus();
 
+    // The return pass changes pipes only through the presets of the runs it presets and through
+    // controllers.
+    bool controllers = false;
     const auto returnPass = [&](const auto& self, TDzialka& s) -> void {
         if (!PressureIsPipe(s)) return;
         if (s.Parent) s.Surplus += s.Parent->Surplus;
         if (s.Partner) {
             TDzialka* controller = VpControllerOnRun(&s);
             if (!controller) controller = VpControllerOnRun(s.Partner);
-            if (controller) s.Surplus = controller->AddedPressure();
+            if (controller) {
+                controllers = true;
+                s.Surplus = controller->AddedPressure();
+            }
         } else {
             PresetRun(&s, s.Surplus);
+            VpForEachPresetSection(s, [&carried](TDzialka& x) { carried.Forget(x); });
         }
         TDzialka* last = TDzialka::LastSectionOfRun(&s);
         last->Surplus = s.Surplus;
@@ -100,6 +119,8 @@ bool TCalcObject::SelectValvesAndPresets()
     };
     if (MainReturn) returnPass(returnPass, *MainReturn);
 
+    // The authority step of the summation sets the receivers' valves; a pipe may carry one.
+    if (!controllers && !general.Params.RequiredAuthority) carried.Unchanged();
     PressureSumAndDistribute(*this, MainSupply);
 
     const double valvePressure = general.Params.SourceInAuthorities

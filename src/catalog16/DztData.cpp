@@ -107,22 +107,9 @@ uint32_t TDKDztDat0::WithoutDn10(uint32_t sizes) const
 
 // --- size rows of Kv valves and compensators
 
-void TDztKvRows::CheckRow(int size) const
+void TDztKvRows::RaiseRowOutOfRange()
 {
-    if (size < 0 || size >= FRows.Count())
-        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
-}
-
-double TDztKvRows::RowKv(int size) const
-{
-    CheckRow(size);
-    return FRows.Real(size, 0);
-}
-
-double TDztKvRows::RowDpMax(int size) const
-{
-    CheckRow(size);
-    return FRows.Real(size, FLayout.DpMaxColumn);
+    throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
 }
 
 double TDztKvRows::RowThird(int size) const

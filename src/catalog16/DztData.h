@@ -111,14 +111,26 @@ class TDztKvRows {
 public:
     TDztKvRows(const TDynArray16& rows, TKvRowLayout layout) : FRows(rows), FLayout(layout) {}
     // The row's Kv (a row beyond the table raises EListError).
-    double RowKv(int size) const;
-    double RowDpMax(int size) const;
+    double RowKv(int size) const
+    {
+        CheckRow(size);
+        return FRows.Real(size, 0);
+    }
+    double RowDpMax(int size) const
+    {
+        CheckRow(size);
+        return FRows.Real(size, FLayout.DpMaxColumn);
+    }
     // The third value when it is 0 or more; empty otherwise and beyond the rows.
     double RowThird(int size) const;
     std::string RowName(int size) const;
 
 private:
-    void CheckRow(int size) const;
+    void CheckRow(int size) const
+    {
+        if (size < 0 || size >= FRows.Count()) RaiseRowOutOfRange();
+    }
+    [[noreturn]] static void RaiseRowOutOfRange();
     const TDynArray16& FRows;
     TKvRowLayout FLayout;
 };

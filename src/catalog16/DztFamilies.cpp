@@ -70,13 +70,6 @@ void TDynArray16::Write(TObjectStream16& s) const
     if (!Data.empty()) s.WriteBuffer(Data.data(), static_cast<int32_t>(Data.size()));
 }
 
-double TDynArray16::Real(int r, int c) const
-{
-    const size_t at = static_cast<size_t>(r) * ElementSize + static_cast<size_t>(c) * 6;
-    if (at + 6 > Data.size()) return EmptyReal;
-    return Real48ToDouble(Data.data() + at);
-}
-
 void TDynArray16::SetReal(int r, int c, double v)
 {
     const size_t at = static_cast<size_t>(r) * ElementSize + static_cast<size_t>(c) * 6;

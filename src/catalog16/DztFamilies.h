@@ -7,6 +7,7 @@
 
 #include "catalog16/Dzt0.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Real48.h"
 
 // Fixed-size rows as the older stream keeps them: count, capacity and row size (16 bits each),
 // then the rows. A count or row size that the stream cannot hold is a stream error.
@@ -19,8 +20,14 @@ struct TDynArray16 {
     int Count() const { return RowCount; }
     void Read(TObjectStream16& s);
     void Write(TObjectStream16& s) const;
-    // Column c of row r as a 6-byte real.
-    double Real(int r, int c) const;
+    // Column c of row r as a 6-byte real (empty beyond the data). The valves' tables are read
+    // many times a pass, so the read stands here.
+    double Real(int r, int c) const
+    {
+        const size_t at = static_cast<size_t>(r) * ElementSize + static_cast<size_t>(c) * 6;
+        if (at + 6 > Data.size()) return EmptyReal;
+        return Real48ToDouble(Data.data() + at);
+    }
     void SetReal(int r, int c, double v);
 };
 

@@ -27,11 +27,9 @@ bool PresetShutOffKind(int kind) { return kind >= 1 && kind <= 6; }
 
 TDKDzt0* TDKRKvDzt::CreateData(bool) { return new TDKRKvDztDat(*this); }
 
-const TRDztDNItem& TDKRKvDzt::DnItem(int size) const
+void TDKRKvDzt::RaiseIndexOutOfRange()
 {
-    if (size < 0 || size >= static_cast<int>(DnItems.size()))
-        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
-    return DnItems[static_cast<size_t>(size)];
+    throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
 }
 
 bool TDKRKvDzt::HasPresetVariants() const
@@ -61,14 +59,6 @@ std::string TDKRKvDzt::SizeText(int size) const
 {
     return size >= 0 && size < static_cast<int>(DnItems.size()) ? DnItems[static_cast<size_t>(size)].DnName
                                                                 : std::string();
-}
-
-double TDKRKvDzt::PresetKvAt(int size, int preset) const
-{
-    const TRDztDNItem& item = DnItem(size);
-    if (preset < 0 || preset >= item.Table.Count())
-        throw EListError(FormatMessage16(MsgIndexOutOfRange, {std::string("TDynArray")}));
-    return item.Table.Real(preset, 1) * KvFactor;
 }
 
 // --- placement data

@@ -6,6 +6,7 @@
 
 #include "catalog16/DztData.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 
 class TDKRKvDzt : public TDKRKvDzt0 {
 public:
@@ -23,12 +24,24 @@ public:
     // The presets of a size (a size beyond the items raises EListError).
     int PresetCount(int size) const { return DnItem(size).Table.Count(); }
     double PresetSetting(int size, int preset) const { return DnItem(size).Table.Real(preset, 0); }
-    // The Kv of a preset with the Kv factor applied.
-    double PresetKvAt(int size, int preset) const;
+    // The Kv of a preset with the Kv factor applied (a preset beyond the size's raises EListError).
+    // The presets are searched Kv by Kv, so the read stands here.
+    double PresetKvAt(int size, int preset) const
+    {
+        const TRDztDNItem& item = DnItem(size);
+        if (preset < 0 || preset >= item.Table.Count()) RaiseIndexOutOfRange();
+        return item.Table.Real(preset, 1) * KvFactor;
+    }
     double PresetDpMaxAt(int size, int preset) const { return DnItem(size).Table.Real(preset, 2); }
 
 private:
-    const TRDztDNItem& DnItem(int size) const;
+    const TRDztDNItem& DnItem(int size) const
+    {
+        if (size < 0 || size >= static_cast<int>(DnItems.size())) RaiseIndexOutOfRange();
+        return DnItems[static_cast<size_t>(size)];
+    }
+    // EListError for a size or preset beyond the tables.
+    [[noreturn]] static void RaiseIndexOutOfRange();
 };
 
 class TDKRKvDztDat : public TDKDztDat0 {

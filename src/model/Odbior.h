@@ -124,6 +124,10 @@ public:
     // (0: none yet).
     TDzialka* KeptReturnSection = nullptr;
     uint64_t KeptReturnIn = 0;
+    // The loss a summation of the losses asked of the receiver, and that summation's number
+    // (0: none yet).
+    double KeptLoss = 0;
+    uint64_t KeptLossIn = 0;
 };
 
 class TReciver4Connectors : public TOdbiornik {

@@ -48,8 +48,11 @@ public:
     double PressureLoss() override
     {
         ++Asked;
-        return DiameterIndex < RowLoss.size() ? RowLoss[DiameterIndex] : Loss;
+        // A change of row from the parent's costs its fitting.
+        const double transition = Parent && Parent->DiameterIndex != DiameterIndex ? TransitionLoss : 0;
+        return (DiameterIndex < RowLoss.size() ? RowLoss[DiameterIndex] : Loss) + transition;
     }
+    double TransitionLoss = 0;
     // How often the loss was asked for.
     int Asked = 0;
     // A row already chosen stays, as a pipe continuing its child's run keeps it.
@@ -97,6 +100,13 @@ public:
     }
     // How often the return section was searched at the return node.
     int ReturnSearches = 0;
+    double PressureLoss() override
+    {
+        ++Asked;
+        return PressureLossValue;
+    }
+    // How often the loss was asked for.
+    int Asked = 0;
 };
 
 // A thermostatic valve that reaches any drop at or above its open loss.
@@ -582,6 +592,45 @@ TEST_F(CircuitNetwork, ASummationAsksEachPipeOnceAndSumsAsTheWalksAlone)
     CalcSectionMarks = savedMarks;
 }
 
+// A radiator's or another receiver's loss is asked once per summation, by the circuits' step, and
+// the supply walk takes that answer; the next summation asks again and works with a loss changed in
+// between. Receivers of other kinds, and every receiver while a controller is marked, are asked by
+// both.
+TEST_F(CircuitNetwork, ASummationAsksAReceiverOnceAndTheNextOneAgain)
+{
+    struct Case {
+        const char* label;
+        uint8_t kind;
+        bool controllers;
+        int asks;
+    };
+    const Case cases[] = {
+        {"radiator", okRadiator, false, 1},
+        {"other receiver", okOtherReceiver, false, 1},
+        {"floor heating", okFloorHeating, false, 2},
+        {"radiator, a controller marked", okRadiator, true, 2},
+    };
+    const uint32_t savedMarks = CalcSectionMarks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        Build();
+        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        for (TTestReceiver* r : {r1, r2}) r->ObjectKind = c.kind;
+        calc->SumPressureLosses();
+        for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->Asked, c.asks);
+        EXPECT_DOUBLE_EQ(r1->OwnLoss, 1500);
+        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 4500);
+        r1->PressureLossValue = 1700;
+        calc->SumPressureLosses();
+        for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->Asked, 2 * c.asks);
+        EXPECT_DOUBLE_EQ(r1->OwnLoss, 1700);
+        EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 4700);
+        EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 3000 - (1700 + 500 + 500));
+    }
+    CalcSectionMarks = savedMarks;
+}
+
 // A pipe's loss that changes between two summations (a preset, a smaller row) is the new one in the
 // second, and so is a receiver's return connection moved to another pipe: nothing kept by the
 // first is taken, whether the circuits' step asks for the pipe again or not.
@@ -641,6 +690,63 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationTakesTheReturnPresets)
     // The circuits' step of the second summation counted the throttled return too.
     ASSERT_GT(calc->GravityDifference, 2800);
     EXPECT_DOUBLE_EQ(r1->GravitySurplus(), calc->GravityDifference - (1500 + 500 + 800));
+}
+
+// The valve step's second summation takes the first one's pipe losses only where nothing may have
+// changed them: every run the return pass presets is asked again (here each return run, having no
+// partner), whether its presets changed its loss (b1) or not, and with a controller marked or the
+// authorities required every pipe is asked in both summations. The gravity the second summation
+// leaves, carried or summed, is what a summation of its own sums.
+TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
+{
+    struct Case {
+        const char* label;
+        bool preset, controllers, authority;
+        // Asks of s1 and s2, of b0, b1 and b2, of s0.
+        int branchAsks, returnAsks, s0Asks;
+    };
+    const Case cases[] = {
+        {"no presets", false, false, false, 1, 2, 1},
+        {"a preset on b1", true, false, false, 1, 2, 1},
+        {"a controller marked", false, true, false, 4, 4, 2},
+        {"authorities required", false, false, true, 2, 2, 2},
+    };
+    const uint32_t savedMarks = CalcSectionMarks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        Build();
+        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        General().Params.RequiredAuthority = c.authority;
+        if (c.preset) b1->PresetLoss = 800;
+        // Columns of water that the receivers' gravity credits (CalcValues[2]) count.
+        for (auto [pipe, height] : {std::pair{s0, 2.0}, {s1, 3.0}, {s2, 3.5}, {b0, -2.0}, {b2, -2.5}})
+            pipe->FHeightDifference = height;
+        calc->SelectValvesAndPresets();
+        // Both summations walk one record of the trees: the return sections are searched once.
+        for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->ReturnSearches, 1);
+        EXPECT_EQ(s0->Asked, c.s0Asks);
+        EXPECT_EQ(b0->Asked, 2);
+        for (TTestPipe* p : {s1, s2}) EXPECT_EQ(p->Asked, c.branchAsks);
+        for (TTestPipe* p : {b1, b2}) EXPECT_EQ(p->Asked, c.returnAsks);
+        const double back = c.preset ? 800 : 500;
+        EXPECT_DOUBLE_EQ(b1->OwnLoss, back);
+        EXPECT_NEAR(r1->CumulativeLoss + r1->CalcValues[2], 1000 + 500 + 1500 + back + 1000, 1e-6);
+        EXPECT_NEAR(r2->CumulativeLoss + r2->CalcValues[2], 1000 + 700 + 1500 + 500 + 1000, 1e-6);
+
+        const std::vector<TDzialka*> all{s0, s1, s2, b0, b1, b2, r1, r2};
+        std::vector<double> gravity;
+        for (TDzialka* x : all) gravity.push_back(x->GravitySum);
+        const double credit1 = r1->CalcValues[2], credit2 = r2->CalcValues[2];
+        ASSERT_LT(credit1, -1000);
+        ASSERT_LT(credit2, -1000);
+        calc->SumPressureLosses();
+        for (size_t i = 0; i < all.size(); ++i) EXPECT_DOUBLE_EQ(all[i]->GravitySum, gravity[i]) << i;
+        EXPECT_DOUBLE_EQ(r1->CalcValues[2], credit1);
+        EXPECT_DOUBLE_EQ(r2->CalcValues[2], credit2);
+    }
+    CalcSectionMarks = savedMarks;
+    General().Params.RequiredAuthority = 0;
 }
 
 // A branch added between two stages (or two summations outside any) is walked by the second: no
@@ -931,16 +1037,22 @@ TEST_F(RunReduction, CorrectionEndsWithSmallerRowsAndSinglePassChangesNone)
 
 // The correction's passes over branching runs (one of two sections) reduce as the same passes
 // do when each run is asked by itself, walking the tree anew: over several pressures and losses,
-// and again after the tree has changed between two corrections.
+// with branches whose loss counts the change from their parent's row too, and again after the
+// tree has changed between two corrections.
 TEST_F(PressureNetwork, CorrectionPassesReduceAsEachRunAskedAlone)
 {
     struct Case {
         const char* label;
         double available, branchScale, sideScale;
+        // The loss of the branches' change from the first run's row.
+        double transition = 0;
     };
     const Case cases[] = {{"little pressure", 3500, 1, 1},     {"some pressure", 5000, 1, 1},
                           {"much pressure", 12000, 1, 1},      {"costly long branch", 8000, 3, 0.5},
-                          {"costly short branch", 8000, 0.5, 3}, {"no pressure given", -1e17, 1, 2}};
+                          {"costly short branch", 8000, 0.5, 3}, {"no pressure given", -1e17, 1, 2},
+                          {"some pressure, row changes cost", 5000, 1, 1, 150},
+                          {"much pressure, row changes cost", 12000, 1, 1, 60},
+                          {"costly short branch, row changes cost", 8000, 0.5, 3, 90}};
     struct TNet {
         std::vector<TDzialka*> all;
         TTestPipe *s1 = nullptr, *b1 = nullptr;
@@ -975,6 +1087,7 @@ TEST_F(PressureNetwork, CorrectionPassesReduceAsEachRunAskedAlone)
             net.all.push_back(p);
         }
         const auto [s2, b2] = pair(s0, b0, c.sideScale);
+        for (TTestPipe* p : {s1, b1, s2, b2}) p->TransitionLoss = c.transition;
         net.all.push_back(Receiver(1000, s1b, b1b));
         net.all.push_back(Receiver(1500, s2, b2));
         net.s1 = s1;
