@@ -97,6 +97,11 @@ void TDztInfo::Store(TObjectStream16& s, uint8_t catalogCode)
     head.Value<uint8_t>(static_cast<uint8_t>(Count()));
     head.Value<uint8_t>(catalogCode);
     head.Done();
+    StoreEntries(s);
+}
+
+void TDztInfo::StoreEntries(TObjectStream16& s)
+{
     for (int i = 0; i < FCount; ++i) {
         TDztInfoItem& entry = FData[i];
         TRecordWriter16<7> w(s);

@@ -68,6 +68,9 @@ public:
     // flag byte (bit 0 Always, bit 1 a fitting set) and the item's placement state.
     void Load(TObjectStream16& s);
     void Store(TObjectStream16& s, uint8_t catalogCode);
+    // The entries as Store writes them, after the count and catalog code bytes a record wrote with
+    // its own values.
+    void StoreEntries(TObjectStream16& s);
 
     int Count() const { return FCount; }
     // The storage: the count rounded up to a multiple of 10.

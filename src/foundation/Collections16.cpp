@@ -1,5 +1,4 @@
 #include "foundation/Collections16.h"
-#include "foundation/CachedCast.h"
 
 #include <algorithm>
 #include <string>
@@ -172,25 +171,14 @@ std::unique_ptr<TStreamableObject16> TCollection16::GetItem(TObjectStream16& s)
     return s.Get();
 }
 
-namespace {
-
-TStreamableObject16& Streamable(TObject* item)
-{
-    auto* obj = CachedCast<TStreamableObject16>(item);
-    if (!obj) throw EObjectStream16(-9, {item ? item->ClassName() : std::string("nil")});
-    return *obj;
-}
-
-}  // namespace
-
 void TCollection16::PutItem(TObjectStream16& s, TObject* item)
 {
-    s.Put(Streamable(item));
+    s.PutItem(item, false);
 }
 
 void TCollection16::PutItemResults(TObjectStream16& s, TObject* item)
 {
-    s.PutResults(Streamable(item));
+    s.PutItem(item, true);
 }
 
 void TCollection16::FreeItem(TObject* item)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/CachedCast.h"
 #include "foundation/Collections16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ScopeExit.h"
@@ -222,8 +223,18 @@ void TObjectStream16::Put(TStreamableObject16& obj)
 
 void TObjectStream16::PutResults(TStreamableObject16& obj)
 {
-    PutCode(obj, 10000);
+    PutCode(obj, ResultsCodeOffset);
     obj.StoreResults(*this);
+}
+
+void TObjectStream16::FindItemClass(TObject* item, const void* table)
+{
+    auto* obj = CachedCast<TStreamableObject16>(item);
+    if (!obj) throw EObjectStream16(-9, {item ? item->ClassName() : std::string("nil")});
+    const uint16_t code = obj->GetRegistrationCode();
+    if (!FindClass(code)) throw EObjectStream16(-9, {obj->ClassName()});
+    // Classes are only ever added to the registry: a code found stays found.
+    FItemClass = {table, reinterpret_cast<char*>(obj) - reinterpret_cast<char*>(item), code};
 }
 
 // --- registry ---

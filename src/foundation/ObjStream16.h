@@ -1,7 +1,9 @@
 #pragma once
 // The older object framework: objects stored in binary streams under a 16-bit
 // registration code, the class registry of those codes and its two error classes.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +111,24 @@ public:
     void Put(TStreamableObject16& obj);
     // Under code + 10000, written by StoreResults.
     void PutResults(TStreamableObject16& obj);
+    // Put, or PutResults, of a collection's item; an item that is no streamable object raises
+    // EObjectStream16 -9 with its class's name. A collection holds runs of objects of one class: the
+    // way from the item to its streamable object and the class's checked code are found for the
+    // first of a run and read back for the others.
+    void PutItem(TObject* item, bool results)
+    {
+        const void* table = nullptr;
+        if (item) std::memcpy(&table, static_cast<const void*>(item), sizeof table);
+        if (!item || table != FItemClass.Table) [[unlikely]]
+            FindItemClass(item, table);
+        auto* obj = reinterpret_cast<TStreamableObject16*>(reinterpret_cast<char*>(item) + FItemClass.Delta);
+        const auto stored = static_cast<uint16_t>(FItemClass.Code + (results ? ResultsCodeOffset : 0));
+        WriteBuffer(&stored, 2);
+        if (results)
+            obj->StoreResults(*this);
+        else
+            obj->Store(*this);
+    }
 
     TStream& Stream() { return *FStream; }
     // The file behind the stream; empty for a memory stream.
@@ -121,10 +141,23 @@ public:
     [[noreturn]] void RaiseCorrupt();
 
 private:
+    // A result record's code is its class's code plus this.
+    static constexpr uint16_t ResultsCodeOffset = 10000;
+
     std::unique_ptr<TStream> FStream;
     // The stream when it is a memory stream: values then move without a virtual call.
     TMemoryStream* FMemory = nullptr;
     std::string FFileName;
+    // The class of the collection item last put, by its virtual table: the distance from the item
+    // to its streamable object and the registered code of the class.
+    struct TItemClass {
+        const void* Table = nullptr;
+        std::ptrdiff_t Delta = 0;
+        uint16_t Code = 0;
+    } FItemClass;
+
+    // Finds and checks the item's class for PutItem; raises as Put does.
+    void FindItemClass(TObject* item, const void* table);
 
     // n bytes of ANSI text as UTF-8; raises when fewer are left.
     std::string ReadText(uint16_t n);

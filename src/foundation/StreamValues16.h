@@ -117,18 +117,30 @@ inline uint8_t* PutAsciiText16(uint8_t* at, std::string_view s, int32_t countByt
     return at + countBytes + n;
 }
 
+// Where a record writer puts its values for a stream other than a memory stream, before it hands
+// them on in one piece; no two writers are ever open at once (see TRecordWriter16).
+inline constexpr int32_t RecordScratchRoom16 = 1024;
+inline thread_local uint8_t RecordScratch16[RecordScratchRoom16];
+
 // One record's values written one after the other. Into a memory stream they go straight into its
 // block, reached once for the record instead of once a value, and the stream moves past them at
-// Done; any other stream takes each value as it comes. Room is the most the record's values (not
-// its texts) take; a text takes its own room. Everything is inlined, so that the writer lives in
-// registers (its address taken by any call, the compiler reloads it after every byte written).
+// Done; for any other stream they are put together first and written at Done (or before a text).
+// Either way the values go to one place, with no test per value. Room is the most the record's
+// values (not its texts) take; a text takes its own room. A record is written whole before anything
+// else goes to the stream. Everything is inlined, so that the writer lives in registers (its
+// address taken by any call, the compiler reloads it after every byte written).
 template <int32_t Room>
 class TRecordWriter16 {
+    static_assert(Room <= RecordScratchRoom16, "a record's values fit the scratch room");
+
 public:
     explicit TRecordWriter16(TObjectStream16& s) : FStream(s)
     {
         TStream& stream = s.Stream();
-        if (typeid(stream) != typeid(TMemoryStream)) return;
+        if (typeid(stream) != typeid(TMemoryStream)) {
+            TakeScratch();
+            return;
+        }
         FMemory = static_cast<TMemoryStream*>(&stream);
         Take(Room);
     }
@@ -138,10 +150,6 @@ public:
     template <class T>
     [[gnu::always_inline]] void Value(T v)
     {
-        if (!FMemory) {
-            FStream.WriteBuffer(&v, sizeof v);
-            return;
-        }
         assert(FEnd - FAt >= static_cast<std::ptrdiff_t>(sizeof v));
         std::memcpy(FAt, &v, sizeof v);
         FAt += sizeof v;
@@ -149,10 +157,6 @@ public:
     [[gnu::always_inline]] void Real48(double v)
     {
         const uint64_t real48 = Real48Bits16(v);
-        if (!FMemory) {
-            FStream.WriteBuffer(&real48, 6);
-            return;
-        }
         assert(FEnd - FAt >= 6);
         // Four bytes and two, straight from the register.
         const auto low = static_cast<uint32_t>(real48);
@@ -164,7 +168,8 @@ public:
     // As WriteShortStr and WriteStr.
     [[gnu::always_inline]] void ShortStr(std::string_view s) { Text(s, 1, 255, &TObjectStream16::WriteShortStr); }
     [[gnu::always_inline]] void Str(std::string_view s) { Text(s, 2, 0xFFFF, &TObjectStream16::WriteStr); }
-    // Moves a memory stream past what was written; the writer is done with.
+    // Moves a memory stream past what was written, or writes it to any other stream; the writer is
+    // done with.
     [[gnu::always_inline]] void Done() { Commit(); }
 
 private:
@@ -179,12 +184,23 @@ private:
         FStart = FAt = FMemory->WriteRoom(room);
         FEnd = FAt + room;
     }
+    [[gnu::always_inline]] void TakeScratch()
+    {
+        FStart = FAt = RecordScratch16;
+        FEnd = FAt + Room;
+    }
     [[gnu::always_inline]] void Commit()
     {
-        if (FMemory) FMemory->WriteCommit(static_cast<int32_t>(FAt - FStart));
+        if (FMemory) {
+            FMemory->WriteCommit(static_cast<int32_t>(FAt - FStart));
+        } else if (FAt != FStart) {
+            FStream.WriteBuffer(FStart, static_cast<int32_t>(FAt - FStart));
+            FAt = FStart;
+        }
     }
     // A text of plain ASCII goes in place after its count, with the record's room kept behind it; any
-    // other text the stream writes itself, after what was written so far.
+    // other text, and any text for a stream that is no memory stream, the stream writes itself,
+    // after what was written so far.
     [[gnu::always_inline]] void Text(std::string_view s, int32_t countBytes, size_t longest,
                                      void (TObjectStream16::*write)(const std::string&))
     {
@@ -192,6 +208,7 @@ private:
             Commit();
             (FStream.*write)(std::string(s));
             if (FMemory) Take(Room);
+            else TakeScratch();
             return;
         }
         const auto need = countBytes + static_cast<int32_t>(s.size()) + Room;

@@ -71,7 +71,7 @@ void TPrzewod::Store(TObjectStream16& s) { StoreData(s, InsulationSoundness); }
 
 void TPrzewod::StoreResults(TObjectStream16& s)
 {
-    TRecordWriter16<PipeDataRoom + 71> w(s);
+    TRecordWriter16<PipeDataRoom + 73> w(s);
     PutPipeData(w, *this, InsulationSoundness);
     w.Real48(CalculatedLength);
     w.Real48(Flow);
@@ -91,11 +91,11 @@ void TPrzewod::StoreResults(TObjectStream16& s)
     w.Value<uint8_t>(DiameterIndex);
     w.Value<int16_t>(ResultDn);
     w.Value<uint8_t>(PreparationMark);
+    // The fitting list's count and catalog code close the record; its entries follow it.
+    w.Value<uint8_t>(static_cast<uint8_t>(FittingList ? FittingList->Count() : 0));
+    w.Value<uint8_t>(series);
     w.Done();
-    if (FittingList)
-        FittingList->Store(s, series);
-    else
-        TDztInfo().Store(s, series);
+    if (FittingList) FittingList->StoreEntries(s);
 }
 
 void TPrzewod::LoadResults(TObjectStream16& s)

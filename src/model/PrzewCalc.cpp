@@ -452,19 +452,23 @@ void TPrzewod::ComputeResultValues()
         LocalLoss = EmptyReal;
     }
     if (StateFlags & 0x8000000) return;
-    TErrors& errors = Errors16();
-    const TCheckContext context = PipeCheckContext(*this, CalcLevel, ObjectNumber);
     const bool bypass = ObjectKind == okBypassV || ObjectKind == okBypassH;
     const double scaledMax = series ? std::min(series->RowMaxVelocity(row) * DaneKat->SlotMaxFactor(slot), PipeVelocityCap) : 0;
     const double highest = bypass ? 2.0 : 1.1 * scaledMax;
     const double lowest = series ? series->RowMinVelocity(row) * DaneKat->SlotMinFactor(slot) : 0;
-    if (lowest > Velocity)
-        errors.AddErrorObjectValueInt(context, CalcMsgSlow, Velocity, ResultDn);
-    else if (Velocity > highest)
-        errors.AddErrorObjectValueInt(context, CalcMsgFast, Velocity, ResultDn);
+    const bool slow = lowest > Velocity;
+    const bool fast = !slow && Velocity > highest;
     const TDOgol* general = CalcGeneral();
-    if (!bypass && general && UnitLoss > 1.3 * general->Params.Rmax)
-        errors.AddErrorObjectNameValues(context, CalcMsgSteep, {}, UnitLoss);
+    const bool steep = !bypass && general && UnitLoss > 1.3 * general->Params.Rmax;
+    // Most pipes pass: the error list and the pipe's context are reached only for a warning.
+    if (!slow && !fast && !steep) return;
+    TErrors& errors = Errors16();
+    const TCheckContext context = PipeCheckContext(*this, CalcLevel, ObjectNumber);
+    if (slow)
+        errors.AddErrorObjectValueInt(context, CalcMsgSlow, Velocity, ResultDn);
+    else if (fast)
+        errors.AddErrorObjectValueInt(context, CalcMsgFast, Velocity, ResultDn);
+    if (steep) errors.AddErrorObjectNameValues(context, CalcMsgSteep, {}, UnitLoss);
 }
 
 void TPrzewod::AddToMaterials(TMaterialy& materials, TWyniki& results)

@@ -77,6 +77,77 @@ TEST_F(Collections16Test, ResultsFormWritesEveryItemAsItsResultVariant)
     EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()), "01 00 02 00 0A 00 9A 2A 03 00 00 00 00 00");
 }
 
+// A note object in front of a keyed item: the collection holds the item by its first TObject, which
+// lies before the streamable part.
+struct TNote16 : TObject {
+    int32_t Note = 0;
+};
+class TNotedItem16 : public TNote16, public TKeyItem16 {
+public:
+    static constexpr uint16_t ClassCode = 931;
+    TNotedItem16() = default;
+    TNotedItem16(int32_t key, int32_t note) : TKeyItem16(key) { Note = note; }
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Store(TObjectStream16& s) override
+    {
+        s.WriteBuffer(&Key, 4);
+        s.WriteBuffer(&Note, 4);
+    }
+    void StoreResults(TObjectStream16& s) override { s.WriteBuffer(&Note, 4); }
+    TObject* AsItem() { return static_cast<TNote16*>(this); }
+};
+
+// A streamable class nobody registered.
+struct TUnregistered16 : TStreamableObject16 {
+    uint16_t GetRegistrationCode() const override { return 4242; }
+    void Load(TObjectStream16&) override {}
+    void Store(TObjectStream16&) override {}
+};
+
+TEST_F(Collections16Test, EachItemIsWrittenByItsOwnClassInMixedRuns)
+{
+    RegisterStreamClass16(StreamClass16<TNotedItem16>());
+    TCollection16 c(5);
+    c.Insert(new TKeyItem16(1, "a"));
+    c.Insert((new TNotedItem16(2, 7))->AsItem());
+    c.Insert(new TKeyItem16(3, "c"));
+    c.Insert((new TNotedItem16(4, 8))->AsItem());
+    c.Insert((new TNotedItem16(5, 9))->AsItem());
+    // Both forms, one after the other in one stream: a class met in the first is met again.
+    TObjectStream16 s;
+    c.Store(s);
+    c.StoreResults(s);
+    EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()),
+              "05 00 05 00 0A 00 "
+              "8A 03 01 00 00 00 01 00 61 A3 03 02 00 00 00 07 00 00 00 8A 03 03 00 00 00 01 00 63 "
+              "A3 03 04 00 00 00 08 00 00 00 A3 03 05 00 00 00 09 00 00 00 "
+              "05 00 05 00 0A 00 "
+              "9A 2A 01 00 00 00 B3 2A 07 00 00 00 9A 2A 03 00 00 00 B3 2A 08 00 00 00 B3 2A 09 00 00 00");
+
+    // An item that cannot be written still fails after items of a class that can.
+    struct Case {
+        const char* what;
+        TObject* (*make)();
+    };
+    for (const Case& k : {Case{"no streamable object", [] { return new TObject; }},
+                          Case{"no registered class", []() -> TObject* { return new TUnregistered16; }},
+                          Case{"nil", []() -> TObject* { return nullptr; }}}) {
+        for (bool results : {false, true}) {
+            TCollection16 bad(3);
+            bad.Insert(new TKeyItem16(1, "a"));
+            bad.Insert((new TNotedItem16(2, 7))->AsItem());
+            bad.Insert(k.make());
+            TObjectStream16 out;
+            try {
+                results ? bad.StoreResults(out) : bad.Store(out);
+                ADD_FAILURE() << k.what << " written";
+            } catch (const EObjectStream16& e) {
+                EXPECT_EQ(e.ErrorCode, -9) << k.what;
+            }
+        }
+    }
+}
+
 TEST_F(Collections16Test, StoredCapacityWithinWhatTheStreamCouldHold)
 {
     struct Case {
