@@ -19,6 +19,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/OdbInny.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/rtl/RtlMath.h"
@@ -301,7 +302,8 @@ void TOdbiornik::TraceCircuit()
 void TOdbiornik::AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missing)
 {
     auto* picture = CachedCast<THvVectPicture>(GetPicture());
-    TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
+    // The drawing check's grid keeps the rooms layer while it lives.
+    TLayer16* rooms = picture ? TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms) : nullptr;
     TPomObject* rect = rooms ? TPomObject::FirstAt(*rooms, AX, AY, false) : nullptr;
     if (!rect) {
         missing = true;
