@@ -226,6 +226,12 @@ public:
     };
     TKeptSizeChoice KeptChoice;
 
+    // ---- the output asked before the last one (GrzejnikCalc.cpp, ActualEmittedHeat)
+    // The result passes ask a radiator's output at the state of the flow analysis, then again at
+    // the design state before it: the output kept before the last one serves that ask. Its key
+    // holds everything the output is worked out from, as KeptOutput's does.
+    TKeptHeatOutput EarlierOutput;
+
 protected:
     // The values of the results record that the radiator takes from elsewhere than its own
     // fields: the temperature drop, the catalog row's size value and length, the catalog symbol.

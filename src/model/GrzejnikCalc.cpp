@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
@@ -414,10 +415,15 @@ double TGrzejnik::ActualEmittedHeat()
     if (!model && item->IsSeries()) return HeatOutput;
     const double inlet = InletTemperature();
     const double room = GrzCalcRoomTemperature(*this);
-    if (model && model->HoldsOutput(KeptOutput, SizeRow, inlet, room, Flow, OutputFactor))
+    if (model && model->HoldsOutput(KeptOutput, SizeRow, inlet, room, Flow, OutputFactor)) {
         HeatOutput = KeptOutput.Value;
-    else
+    } else if (model && model->HoldsOutput(EarlierOutput, SizeRow, inlet, room, Flow, OutputFactor)) {
+        std::swap(KeptOutput, EarlierOutput);
+        HeatOutput = KeptOutput.Value;
+    } else {
+        if (model) EarlierOutput = KeptOutput;
         HeatOutput = item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, inlet, room, Flow, OutputFactor);
+    }
     return HeatOutput;
 }
 

@@ -323,6 +323,95 @@ TEST_F(RadiatorCalc, KeptSizeChoiceFollowsEveryInput)
     EXPECT_NE(r.HeatOutput, 2480);
 }
 
+// The output asked at one state, at another, then at the first again, and at the first with
+// one input changed: each answer and the output the radiator is left with are those of a
+// radiator asked once at those inputs, and a changed input is never answered from the outputs
+// kept before.
+TEST_F(RadiatorCalc, ActualOutputAtEarlierStatesFollowsEveryInput)
+{
+    CalcSpecificHeat = 4190;
+    TCDKGrz* item = AddItem("R1", 2, 0.6);
+    item->A0 = 5;
+    item->A1 = 1;
+    item->A2 = 0.3;
+    item->A3 = 0.5;
+    item->A4 = 0.1;
+    item->SizePerElement = 1;
+    for (int16_t n : {10, 20, 30}) item->Rows.push_back({n, 1, 0, EmptyReal});
+    TCDKGrz* other = AddItem("R2", 2, 0.6);
+    *other = *item;
+    other->Symbol = "R2";
+    other->A0 = 6;
+    TPom* room = Room(4000);
+    struct TCase {
+        const char* Name;
+        std::function<void(TGrzejnik&)> Change;
+    };
+    const TCase cases[] = {
+        {"inlet", [](TGrzejnik& r) { r.FInletTemperature = 60; }},
+        {"room temperature", [room](TGrzejnik&) { room->DesignTemperature = 24; }},
+        {"flow", [](TGrzejnik& r) { r.Flow = 0.03; }},
+        {"output factor", [](TGrzejnik& r) { r.OutputFactor = 0.9; }},
+        {"size row", [](TGrzejnik& r) { r.SizeRow = 2; }},
+        {"specific heat", [](TGrzejnik&) { CalcSpecificHeat = 4000; }},
+        {"catalog item", [other](TGrzejnik& r) { r.CatItem = other; }},
+        {"model coefficient", [item](TGrzejnik&) { item->A2 = 0.35; }},
+    };
+    // Inputs of the first state; the second differs in its flow and inlet.
+    const auto first = [&](TGrzejnik& r) {
+        CalcSpecificHeat = 4190;
+        room->DesignTemperature = 20;
+        item->A2 = 0.3;
+        r.Room = room;
+        r.CatItem = item;
+        r.SizeRow = 1;
+        r.FInletTemperature = 70;
+        r.Flow = 0.02;
+        r.OutputFactor = 1;
+    };
+    // A radiator asked once at the inputs r holds now.
+    const auto fresh = [&](const TGrzejnik& r) {
+        TGrzejnik once(0, 0);
+        once.Room = r.Room;
+        once.CatItem = r.CatItem;
+        once.SizeRow = r.SizeRow;
+        once.FInletTemperature = r.FInletTemperature;
+        once.Flow = r.Flow;
+        once.OutputFactor = r.OutputFactor;
+        once.HeatOutput = -1;
+        const double answer = once.ActualEmittedHeat();
+        EXPECT_EQ(answer, once.HeatOutput);
+        return answer;
+    };
+    const auto ask = [&](TGrzejnik& r, const char* when) {
+        SCOPED_TRACE(when);
+        r.HeatOutput = -1;
+        const double expected = fresh(r);
+        EXPECT_EQ(r.ActualEmittedHeat(), expected);
+        EXPECT_EQ(r.HeatOutput, expected);
+        return expected;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGrzejnik r(0, 0);
+        first(r);
+        const double atFirst = ask(r, "first state");
+        r.Flow = 0.025;
+        r.FInletTemperature = 65;
+        EXPECT_NE(ask(r, "second state"), atFirst);
+        first(r);
+        EXPECT_EQ(ask(r, "first state again"), atFirst);
+        r.Flow = 0.025;
+        r.FInletTemperature = 65;
+        ask(r, "second state again");
+        first(r);
+        c.Change(r);
+        EXPECT_NE(ask(r, "first state changed"), atFirst) << "the change matters";
+    }
+    CalcSpecificHeat = 4190;
+    item->A2 = 0.3;
+}
+
 TEST_F(RadiatorCalc, DesignFlowOfTheShareAtLeastHundredWatts)
 {
     CalcSpecificHeat = 4190;
