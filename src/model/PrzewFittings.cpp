@@ -451,14 +451,15 @@ bool TPrzewod::TakeFitting(TDztInfoItem& entry)
     if (kind == 36) StateFlags |= MarkKind36;
     if (FitRegulatorKind(kind)) StateFlags |= MarkRegulator;
     if (!(flags & FitFlagListOnly)) entry.Item = item->CreateData(false);
-    if (!FittingList->Add(entry)) {
+    // A piece that goes in front is placed there at once, not added at the end and moved.
+    const bool front = FitFrontKind(kind);
+    if (!(front ? FittingList->Insert(0, entry) : FittingList->Add(entry))) {
         if (entry.OwnsItem() && entry.Item != item) delete entry.Item;
         entry.Item = item;
         Errors16().AddErrorNameObject(PipeCheckContext(*this, FitLevel, entry.ObjectNumber), FitMsgListFull,
                                       item->GetSymbol());
         return false;
     }
-    if (FitFrontKind(kind)) FittingList->Move(FittingList->Count() - 1, 0);
     return true;
 }
 
