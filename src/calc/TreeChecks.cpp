@@ -229,18 +229,38 @@ void PlacementCountSection(TDzialka& s, TPrzewod* pipe, TPlacementCount& c)
     // A pipe answers from its fitting list alone: with the list empty none of the questions below
     // finds, counts or reports anything.
     if (pipe && (!pipe->FittingList || pipe->FittingList->Count() == 0)) return;
-    int32_t id = 0;
-    s.FindFittingOfKinds(TreeFlowRegulators(), c.FlowRegulators, id, TreeMsgExtraFlowRegulator, 1);
-    if (TDKDzt0* f = s.FindFittingOfKinds(TreePressureRegulators(), c.PressureRegulators, id, c.PressureMessage,
-                                          c.PressureLimit))
-        c.Regulator = f;
-    if (TDKDzt0* f = s.FindFittingOfKinds(TreeThermostaticValves(), c.ThermostaticValves, id, c.ThermostaticMessage,
-                                          c.ThermostaticLimit)) {
-        c.ThermostaticValve = f;
-        c.ValveSection = &s;
+    // On a pipe a question whose kinds its list lacks finds, counts and reports nothing: the list
+    // is read once for the kinds it holds and only the questions that can find something are asked.
+    enum : unsigned { AskFlow = 1, AskPressure = 2, AskThermostatic = 4, AskRadiator = 8, AskAll = 15 };
+    unsigned ask = AskAll;
+    if (pipe) {
+        ask = 0;
+        TDztInfo& list = *pipe->FittingList;
+        for (int i = 0; i < list.Count(); ++i) {
+            const int kind = list[i].Item->GetTypeCode();
+            if (kind < 0 || kind > 255) continue;
+            const auto k = static_cast<size_t>(kind);
+            if (TreeFlowRegulators().test(k)) ask |= AskFlow;
+            if (TreePressureRegulators().test(k)) ask |= AskPressure;
+            if (TreeThermostaticValves().test(k)) ask |= AskThermostatic;
+            if (TreeRadiatorValves().test(k)) ask |= AskRadiator;
+        }
     }
-    if (TDKDzt0* f = s.FindFittingOfKinds(TreeRadiatorValves(), c.RadiatorValves, id, 0, TreeNoLimit))
-        c.RadiatorValve = f;
+    int32_t id = 0;
+    if (ask & AskFlow) s.FindFittingOfKinds(TreeFlowRegulators(), c.FlowRegulators, id, TreeMsgExtraFlowRegulator, 1);
+    if (ask & AskPressure)
+        if (TDKDzt0* f = s.FindFittingOfKinds(TreePressureRegulators(), c.PressureRegulators, id, c.PressureMessage,
+                                              c.PressureLimit))
+            c.Regulator = f;
+    if (ask & AskThermostatic)
+        if (TDKDzt0* f = s.FindFittingOfKinds(TreeThermostaticValves(), c.ThermostaticValves, id,
+                                              c.ThermostaticMessage, c.ThermostaticLimit)) {
+            c.ThermostaticValve = f;
+            c.ValveSection = &s;
+        }
+    if (ask & AskRadiator)
+        if (TDKDzt0* f = s.FindFittingOfKinds(TreeRadiatorValves(), c.RadiatorValves, id, 0, TreeNoLimit))
+            c.RadiatorValve = f;
 }
 
 
