@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,21 @@ protected:
         TCDKGrz* raw = item.get();
         EXPECT_TRUE(holder->RadiatorCache->Insert(item.release()));
         return raw;
+    }
+    // A model of the formula's coefficients (5, 1, 0.3, 0.5, 0.1) with rows of 10, 20 and 30
+    // elements of size 1 each; a length per element when given.
+    TCDKGrz* ThreeRowModel(const std::string& symbol, std::optional<double> lengthPerElement = std::nullopt)
+    {
+        TCDKGrz* item = AddItem(symbol, 2, 0.6);
+        item->A0 = 5;
+        item->A1 = 1;
+        item->A2 = 0.3;
+        item->A3 = 0.5;
+        item->A4 = 0.1;
+        item->SizePerElement = 1;
+        if (lengthPerElement) item->LengthPerElement = *lengthPerElement;
+        for (int16_t n : {10, 20, 30}) item->Rows.push_back({n, 1, 0, EmptyReal});
+        return item;
     }
     TPom* Room(int32_t loss, int32_t gains = static_cast<int32_t>(0x80000001u))
     {
@@ -229,18 +245,7 @@ TEST_F(RadiatorCalc, KeptSizeChoiceFollowsEveryInput)
 {
     CalcSpecificHeat = 4190;
     // Rows of 10, 20 and 30 elements give 1592, 2480 and 3010 W at 70/20 °C and 0.02 kg/s.
-    const auto model = [this](const std::string& symbol, double perElement) {
-        TCDKGrz* item = AddItem(symbol, 2, 0.6);
-        item->A0 = 5;
-        item->A1 = 1;
-        item->A2 = 0.3;
-        item->A3 = 0.5;
-        item->A4 = 0.1;
-        item->SizePerElement = 1;
-        item->LengthPerElement = perElement;
-        for (int16_t n : {10, 20, 30}) item->Rows.push_back({n, 1, 0, EmptyReal});
-        return item;
-    };
+    const auto model = [this](const std::string& symbol, double perElement) { return ThreeRowModel(symbol, perElement); };
     TCDKGrz* item = model("R1", 0.1);
     TCDKGrz* other = model("R2", 0.1);
     other->A0 = 6;
@@ -330,14 +335,7 @@ TEST_F(RadiatorCalc, KeptSizeChoiceFollowsEveryInput)
 TEST_F(RadiatorCalc, ActualOutputAtEarlierStatesFollowsEveryInput)
 {
     CalcSpecificHeat = 4190;
-    TCDKGrz* item = AddItem("R1", 2, 0.6);
-    item->A0 = 5;
-    item->A1 = 1;
-    item->A2 = 0.3;
-    item->A3 = 0.5;
-    item->A4 = 0.1;
-    item->SizePerElement = 1;
-    for (int16_t n : {10, 20, 30}) item->Rows.push_back({n, 1, 0, EmptyReal});
+    TCDKGrz* item = ThreeRowModel("R1");
     TCDKGrz* other = AddItem("R2", 2, 0.6);
     *other = *item;
     other->Symbol = "R2";

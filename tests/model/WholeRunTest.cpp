@@ -383,6 +383,38 @@ protected:
         TPrzewod* SecondaryReturn;
         TPrzewod* PrimaryReturn;
     };
+    // The networks whole-run cases draw: three radiators on a riser, three other receivers on a
+    // riser, a branch behind a mixing system, two flat stations, a one-pipe loop of two radiators.
+    struct TRunNetworks {
+        std::function<void()> Radiators, Receivers, Mixing, Stations, OnePipe;
+    };
+    TRunNetworks RunNetworks()
+    {
+        TRunNetworks nets;
+        nets.Radiators = [this] {
+            ASSERT_NE(RadiatorItem(), nullptr);
+            const int32_t losses[] = {800, 1000, 1200};
+            size_t n = 0;
+            Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) -> TDzialka* {
+                ++n;
+                return Radiator(x, y, losses[n - 1], n, points);
+            }, 200);
+        };
+        nets.Receivers = [this] {
+            Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
+        };
+        nets.Mixing = [this] { MixingBranch().Mixing->SetTZmieszDane(55); };
+        nets.Stations = [this] {
+            std::vector<TFlatStation*> made;
+            HotWaterStations(2, made);
+        };
+        nets.OnePipe = [this] {
+            ASSERT_NE(RadiatorItem(), nullptr);
+            const int32_t losses[] = {800, 1200};
+            DrawOnePipeLoop(losses);
+        };
+        return nets;
+    }
     TMixingBranch MixingBranch()
     {
         RoomAndSource();
@@ -1416,28 +1448,9 @@ TEST_F(WholeRunTest, AFloorHeaterAgainstHandWorkedValues)
 // where the second one stands moves no section's temperatures, volume flow or heat gain.
 TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
 {
-    const auto radiators = [this] {
-        ASSERT_NE(RadiatorItem(), nullptr);
-        const int32_t losses[] = {800, 1000, 1200};
-        size_t n = 0;
-        Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) -> TDzialka* {
-            ++n;
-            return Radiator(x, y, losses[n - 1], n, points);
-        }, 200);
-    };
-    const auto receivers = [this] {
-        Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
-    };
-    const auto mixing = [this] { MixingBranch().Mixing->SetTZmieszDane(55); };
-    const auto stations = [this] {
-        std::vector<TFlatStation*> made;
-        HotWaterStations(2, made);
-    };
-    const auto onePipe = [this] {
-        ASSERT_NE(RadiatorItem(), nullptr);
-        const int32_t losses[] = {800, 1200};
-        DrawOnePipeLoop(losses);
-    };
+    const TRunNetworks nets = RunNetworks();
+    const auto &radiators = nets.Radiators, &receivers = nets.Receivers, &mixing = nets.Mixing,
+               &stations = nets.Stations, &onePipe = nets.OnePipe;
     struct TCase {
         const char* Name;
         std::function<void()> Draw;
@@ -1474,28 +1487,9 @@ TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
 // sized: a fresh supply pass there moves nothing the last one left.
 TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
 {
-    const auto radiators = [this] {
-        ASSERT_NE(RadiatorItem(), nullptr);
-        const int32_t losses[] = {800, 1000, 1200};
-        size_t n = 0;
-        Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) -> TDzialka* {
-            ++n;
-            return Radiator(x, y, losses[n - 1], n, points);
-        }, 200);
-    };
-    const auto receivers = [this] {
-        Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
-    };
-    const auto mixing = [this] { MixingBranch().Mixing->SetTZmieszDane(55); };
-    const auto stations = [this] {
-        std::vector<TFlatStation*> made;
-        HotWaterStations(2, made);
-    };
-    const auto onePipe = [this] {
-        ASSERT_NE(RadiatorItem(), nullptr);
-        const int32_t losses[] = {800, 1200};
-        DrawOnePipeLoop(losses);
-    };
+    const TRunNetworks nets = RunNetworks();
+    const auto &radiators = nets.Radiators, &receivers = nets.Receivers, &mixing = nets.Mixing,
+               &stations = nets.Stations, &onePipe = nets.OnePipe;
     struct TCase {
         const char* Name;
         std::function<void()> Draw;
