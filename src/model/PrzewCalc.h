@@ -9,6 +9,7 @@
 #include "foundation/Errors16.h"
 
 class TDKDzt0;
+class TDKRur;
 class TDzialka;
 class TGraphObject16;
 class TPrzewod;
@@ -39,6 +40,14 @@ public:
     TAdmissibleSizesKept(const TAdmissibleSizesKept&) = delete;
     TAdmissibleSizesKept& operator=(const TAdmissibleSizesKept&) = delete;
 };
+// The row the series picks among rows for a flow of flow kg/s at t degrees (asked as volume flow,
+// which comes along in m3/s): while sizes are kept, worked out once for the same inputs.
+struct TSizeChoice {
+    uint8_t Row = 0;
+    double Volume = 0;
+};
+TSizeChoice ChooseSize(const TDKRur& series, uint32_t rows, int lowest, double flow, double t, double roughness,
+                       double scale, double maxFactor, double rMax, int highest);
 // Entry i's Kv at the flow; size receives the size it was taken at.
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
 // The size a fitting entry's fitting is asked at on the section (the entry following the

@@ -538,6 +538,25 @@ constexpr size_t KeptRowsSlots = 4;
 // The slot the next rows worked out take.
 [[gnu::tls_model("initial-exec")]] thread_local size_t KeptRowsNext = 0;
 
+// While sizes are kept, the rows chosen for the flows asked: many pipes carry the same flow in
+// the same series under the same limits (the same flats and risers over and over). An answer is
+// taken only for the very same inputs, the carrier's state and mean temperature among them.
+struct TKeptSizeChoice {
+    const TDKRur* Series = nullptr;
+    uint32_t Rows = 0;
+    int Lowest = 0;
+    int Highest = 0;
+    uint32_t Carrier = 0;
+    // Flow, supply temperature, roughness, scale, velocity factor, unit loss limit and the mean
+    // temperature, compared by their bits.
+    std::array<uint64_t, 7> Values{};
+    uint64_t Hash = 0;
+    bool Used = false;
+    TSizeChoice Choice{};
+};
+[[gnu::tls_model("initial-exec")]] thread_local std::vector<TKeptSizeChoice>* KeptChoices = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local size_t KeptChoicesUsed = 0;
+
 uint32_t FitRowsAllowed(const TDKRur& series, uint32_t sizes, bool byCode)
 {
     uint32_t rows = 0xFFFFFFFFu;
@@ -553,6 +572,8 @@ TAdmissibleSizesKept::TAdmissibleSizesKept(size_t pipes)
         KeptSizes = new TPointerMap<uint32_t>;
         KeptRows = {};
         KeptRowsNext = 0;
+        KeptChoices = new std::vector<TKeptSizeChoice>;
+        KeptChoicesUsed = 0;
     }
     if (pipes) KeptSizes->Reserve(pipes);
 }
@@ -562,6 +583,56 @@ TAdmissibleSizesKept::~TAdmissibleSizesKept()
     if (--SizesKeepers > 0) return;
     delete KeptSizes;
     KeptSizes = nullptr;
+    delete KeptChoices;
+    KeptChoices = nullptr;
+    KeptChoicesUsed = 0;
+}
+
+TSizeChoice ChooseSize(const TDKRur& series, uint32_t rows, int lowest, double flow, double t, double roughness,
+                       double scale, double maxFactor, double rMax, int highest)
+{
+    const auto work = [&] {
+        const double volume = flow / HeatCarrierDensity(t);
+        return TSizeChoice{series.SelectSize(rows, lowest, volume, roughness, scale, maxFactor, rMax, highest), volume};
+    };
+    std::vector<TKeptSizeChoice>* table = KeptChoices;
+    if (!table) return work();
+    // The table is kept at most half full, a power of two in size; it grows as choices come.
+    if (2 * (KeptChoicesUsed + 1) > table->size()) {
+        std::vector<TKeptSizeChoice> old(std::max<size_t>(256, 2 * table->size()));
+        old.swap(*table);
+        const size_t mask = table->size() - 1;
+        for (const TKeptSizeChoice& e : old)
+            if (e.Used) {
+                size_t i = e.Hash & mask;
+                while ((*table)[i].Used) i = (i + 1) & mask;
+                (*table)[i] = e;
+            }
+    }
+    const std::array<uint64_t, 7> values{std::bit_cast<uint64_t>(flow),      std::bit_cast<uint64_t>(t),
+                                         std::bit_cast<uint64_t>(roughness), std::bit_cast<uint64_t>(scale),
+                                         std::bit_cast<uint64_t>(maxFactor), std::bit_cast<uint64_t>(rMax),
+                                         std::bit_cast<uint64_t>(CalcMeanTemperature)};
+    const uint32_t carrier = HeatCarrierChangeCount();
+    uint64_t h = reinterpret_cast<uintptr_t>(&series) ^ (uint64_t{rows} << 17) ^ static_cast<uint64_t>(lowest) ^
+                 (static_cast<uint64_t>(highest) << 9);
+    for (uint64_t v : values) h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    const size_t mask = table->size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        TKeptSizeChoice& slot = (*table)[i];
+        if (!slot.Used) {
+            const TSizeChoice choice = work();
+            slot = {&series, rows, lowest, highest, carrier, values, h, true, choice};
+            ++KeptChoicesUsed;
+            return choice;
+        }
+        if (slot.Hash == h && slot.Series == &series && slot.Rows == rows && slot.Lowest == lowest && slot.Highest == highest &&
+            slot.Carrier == carrier && std::equal(values.begin(), values.end(), slot.Values.begin()))
+            return slot.Choice;
+    }
 }
 
 uint32_t TPrzewod::AdmissibleSizes()
