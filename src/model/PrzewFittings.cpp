@@ -588,49 +588,57 @@ TAdmissibleSizesKept::~TAdmissibleSizesKept()
     KeptChoicesUsed = 0;
 }
 
+namespace {
+
+TSizeChoice WorkSizeChoice(const TDKRur& series, uint32_t rows, int lowest, double flow, double t, double roughness,
+                           double scale, double maxFactor, double rMax, int highest)
+{
+    const double volume = flow / HeatCarrierDensity(t);
+    return {series.SelectSize(rows, lowest, volume, roughness, scale, maxFactor, rMax, highest), volume};
+}
+
+// The table is kept at most half full, a power of two in size; it grows as choices come.
+[[gnu::noinline]] void GrowKeptChoices(std::vector<TKeptSizeChoice>& table)
+{
+    std::vector<TKeptSizeChoice> old(std::max<size_t>(256, 2 * table.size()));
+    old.swap(table);
+    const size_t mask = table.size() - 1;
+    for (const TKeptSizeChoice& e : old)
+        if (e.Used) {
+            size_t i = e.Hash & mask;
+            while (table[i].Used) i = (i + 1) & mask;
+            table[i] = e;
+        }
+}
+
+}  // namespace
+
 TSizeChoice ChooseSize(const TDKRur& series, uint32_t rows, int lowest, double flow, double t, double roughness,
                        double scale, double maxFactor, double rMax, int highest)
 {
-    const auto work = [&] {
-        const double volume = flow / HeatCarrierDensity(t);
-        return TSizeChoice{series.SelectSize(rows, lowest, volume, roughness, scale, maxFactor, rMax, highest), volume};
-    };
     std::vector<TKeptSizeChoice>* table = KeptChoices;
-    if (!table) return work();
-    // The table is kept at most half full, a power of two in size; it grows as choices come.
-    if (2 * (KeptChoicesUsed + 1) > table->size()) {
-        std::vector<TKeptSizeChoice> old(std::max<size_t>(256, 2 * table->size()));
-        old.swap(*table);
-        const size_t mask = table->size() - 1;
-        for (const TKeptSizeChoice& e : old)
-            if (e.Used) {
-                size_t i = e.Hash & mask;
-                while ((*table)[i].Used) i = (i + 1) & mask;
-                (*table)[i] = e;
-            }
-    }
+    if (!table) return WorkSizeChoice(series, rows, lowest, flow, t, roughness, scale, maxFactor, rMax, highest);
+    if (2 * (KeptChoicesUsed + 1) > table->size()) GrowKeptChoices(*table);
     const std::array<uint64_t, 7> values{std::bit_cast<uint64_t>(flow),      std::bit_cast<uint64_t>(t),
                                          std::bit_cast<uint64_t>(roughness), std::bit_cast<uint64_t>(scale),
                                          std::bit_cast<uint64_t>(maxFactor), std::bit_cast<uint64_t>(rMax),
                                          std::bit_cast<uint64_t>(CalcMeanTemperature)};
     const uint32_t carrier = HeatCarrierChangeCount();
-    uint64_t h = reinterpret_cast<uintptr_t>(&series) ^ (uint64_t{rows} << 17) ^ static_cast<uint64_t>(lowest) ^
-                 (static_cast<uint64_t>(highest) << 9);
-    for (uint64_t v : values) h = (h ^ v) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
+    // The flow and the rows tell most questions apart; the rest are only compared.
+    uint64_t h = (values[0] ^ (uint64_t{rows} << 32) ^ static_cast<uint64_t>(lowest)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
     const size_t mask = table->size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
         TKeptSizeChoice& slot = (*table)[i];
         if (!slot.Used) {
-            const TSizeChoice choice = work();
+            const TSizeChoice choice =
+                WorkSizeChoice(series, rows, lowest, flow, t, roughness, scale, maxFactor, rMax, highest);
             slot = {&series, rows, lowest, highest, carrier, values, h, true, choice};
             ++KeptChoicesUsed;
             return choice;
         }
-        if (slot.Hash == h && slot.Series == &series && slot.Rows == rows && slot.Lowest == lowest && slot.Highest == highest &&
-            slot.Carrier == carrier && std::equal(values.begin(), values.end(), slot.Values.begin()))
+        if (slot.Hash == h && slot.Values == values && slot.Series == &series && slot.Rows == rows &&
+            slot.Lowest == lowest && slot.Highest == highest && slot.Carrier == carrier)
             return slot.Choice;
     }
 }
