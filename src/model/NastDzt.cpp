@@ -20,6 +20,15 @@ bool PresetRunEndsAtOneReceiver = false;
 
 namespace {
 
+// Whether the data are of exactly the type T, told by the address of the type's record (no
+// comparison of names): where a type's record were not the one record, "not T" is the careful
+// answer everywhere it is asked here, and costs a kept range only.
+template <class T>
+bool NastExactly(const TDKDzt0& data)
+{
+    return &typeid(data) == &typeid(T);
+}
+
 // The calculation marks the supply sections with state bit 0.
 bool NastOnSupply(const TDztCollItem& item) { return item.Section && (item.Section->StateFlags & 1u); }
 
@@ -140,7 +149,7 @@ void TNastDztItems::Add(TDztCollItem* item)
         --Used;
         return;
     }
-    if (!SharedData && typeid(*item->Data) != typeid(TDKKvDzt))
+    if (!SharedData && !NastExactly<TDKKvDzt>(*item->Data))
         for (const TItemList* list : {&SupplyItems, &ReturnItems})
             for (const auto& other : *list) SharedData = SharedData || other->Data == item->Data;
     if (DztOwnDataKind(item->Data->GetTypeCode())) Regulator = item;
@@ -176,8 +185,8 @@ void TNastDztItems::NoteSelected(TDKDzt0* data, const TDKDzt0* chosen)
 {
     // A plain catalog Kv fitting presets nothing; a preset valve changes itself only, and stays.
     // Any other fitting may change what it likes.
-    if (typeid(*data) == typeid(TDKKvDzt)) return;
-    if (typeid(*data) == typeid(TDKRKvDztDat) && chosen == data) {
+    if (NastExactly<TDKKvDzt>(*data)) return;
+    if (NastExactly<TDKRKvDztDat>(*data) && chosen == data) {
         Selected.push_back(data);
         return;
     }
