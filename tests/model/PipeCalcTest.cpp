@@ -434,7 +434,15 @@ TEST_F(PipeCalc, KeptRowChoicesFollowEveryInput)
         {"mean temperature", [](TAsk& a) { a.mean = 5; }},
         {"carrier", [](TAsk& a) { a.carrier = 2; }},
     };
-    const double mean = CalcMeanTemperature;
+    // The carrier and the mean temperature are set back however the cases end.
+    struct TRestore {
+        double mean = CalcMeanTemperature;
+        ~TRestore()
+        {
+            SetHeatCarrier(0, 0);
+            CalcMeanTemperature = mean;
+        }
+    } restore;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.label);
         const TAsk base;
@@ -457,8 +465,6 @@ TEST_F(PipeCalc, KeptRowChoicesFollowEveryInput)
             EXPECT_EQ(ask(base, 2 * flow), afreshDouble);
         }
     }
-    SetHeatCarrier(0, 0);
-    CalcMeanTemperature = mean;
 }
 
 TEST_F(PipeCalc, ResultAndDataLines)
