@@ -34,16 +34,6 @@ void SelForEachReceiver(TDane& document, const std::vector<TOdbiornik*>& loops, 
     for (TOdbiornik* loop : loops) routine(*loop);
 }
 
-// The pipes of the supply and return layers.
-size_t SelPipeCount(TDane& document)
-{
-    size_t count = 0;
-    for (int p = 0; p < document.PictureCount(); ++p)
-        for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes})
-            if (TLayer16* layer = document.Picture(p)->TypedLayer(name)) count += static_cast<size_t>(layer->Count());
-    return count;
-}
-
 bool SelCompatible(const TDzialka& a, const TDzialka& b)
 {
     return DaneKat && DaneKat->PipeTypesCompatible(a.SeriesIndex, b.SeriesIndex);
@@ -101,7 +91,7 @@ bool TCalcObject::SelectDiameters()
     {
         // A pipe's choice changes its row and flow, never a pipe's fittings or size mask: each
         // pipe's sizes, asked for itself and again for its counterpart, are worked out once.
-        const TAdmissibleSizesKept sizesKept(SelPipeCount(Document));
+        const TAdmissibleSizesKept sizesKept;
         ForEachSectionOfTree(MainSupply, true, [](TDzialka& s) {
             if (PressureIsPipe(s)) s.SelectDiameter();
         });

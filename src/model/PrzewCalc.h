@@ -31,11 +31,10 @@ bool CheckPipeSeries(TPrzewod& pipe);
 void ReportFittingWithoutSize(const TPrzewod& pipe, const TDKDzt0& item, int32_t number);
 // While one lives (on this thread), each pipe's admissible sizes are worked out at the first
 // question and kept for the later ones: for a walk that changes no pipe's series, size mask or
-// fittings, such as the selection of the rows. The last one to end forgets them. Room for the
-// expected number of pipes is taken at once.
+// fittings, such as the selection of the rows. The last one to end forgets them.
 class TAdmissibleSizesKept {
 public:
-    explicit TAdmissibleSizesKept(size_t pipes = 0);
+    TAdmissibleSizesKept();
     ~TAdmissibleSizesKept();
     TAdmissibleSizesKept(const TAdmissibleSizesKept&) = delete;
     TAdmissibleSizesKept& operator=(const TAdmissibleSizesKept&) = delete;

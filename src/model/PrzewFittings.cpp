@@ -25,7 +25,6 @@
 #include "model/Dane.h"
 #include "model/NastDzt.h"
 #include "foundation/MsgBox16.h"
-#include "foundation/PointerSet.h"
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"
 
@@ -519,10 +518,10 @@ int SectionFittingSize(const TDzialka& section, TDztInfoItem& entry)
 
 namespace {
 
-// The sizes kept while a TAdmissibleSizesKept lives (the table is made by the first of them and
-// let go by the last), and how many live.
-[[gnu::tls_model("initial-exec")]] thread_local TPointerMap<uint32_t>* KeptSizes = nullptr;
+// How many TAdmissibleSizesKept live, and the number of the time they live in (each first of them
+// starts a new one): a pipe's sizes are kept on it with that number.
 [[gnu::tls_model("initial-exec")]] thread_local int SizesKeepers = 0;
+[[gnu::tls_model("initial-exec")]] thread_local uint64_t SizesKeptTime = 0;
 
 // While sizes are kept, the rows of a series that a fitting's sizes allow, as last worked out for
 // a few fittings: the pipes ask it for the same few pieces of one series over and over (a pipe's
@@ -566,23 +565,20 @@ uint32_t FitRowsAllowed(const TDKRur& series, uint32_t sizes, bool byCode)
 
 }  // namespace
 
-TAdmissibleSizesKept::TAdmissibleSizesKept(size_t pipes)
+TAdmissibleSizesKept::TAdmissibleSizesKept()
 {
     if (SizesKeepers++ == 0) {
-        KeptSizes = new TPointerMap<uint32_t>;
+        ++SizesKeptTime;
         KeptRows = {};
         KeptRowsNext = 0;
         KeptChoices = new std::vector<TKeptSizeChoice>;
         KeptChoicesUsed = 0;
     }
-    if (pipes) KeptSizes->Reserve(pipes);
 }
 
 TAdmissibleSizesKept::~TAdmissibleSizesKept()
 {
     if (--SizesKeepers > 0) return;
-    delete KeptSizes;
-    KeptSizes = nullptr;
     delete KeptChoices;
     KeptChoices = nullptr;
     KeptChoicesUsed = 0;
@@ -645,13 +641,8 @@ TSizeChoice ChooseSize(const TDKRur& series, uint32_t rows, int lowest, double f
 
 uint32_t TPrzewod::AdmissibleSizes()
 {
-    // Nothing below asks sizes again, so the kept slot stays where it is until it is filled.
-    uint32_t* kept = nullptr;
-    if (KeptSizes) {
-        const auto [slot, added] = KeptSizes->Emplace(this);
-        if (!added) return *slot;
-        kept = slot;
-    }
+    const bool kept = SizesKeepers > 0;
+    if (kept && KeptAdmissibleIn == SizesKeptTime && KeptAdmissibleFor == this) return KeptAdmissibleSizes;
     const TDKRur* series = FitSeries(SeriesIndex);
     uint32_t set = series ? (series->RowCount() >= 32 ? 0xFFFFFFFFu : (1u << series->RowCount()) - 1) : 0;
     set &= AdmissibleMask;
@@ -679,7 +670,11 @@ uint32_t TPrzewod::AdmissibleSizes()
         }
         set &= found->Rows;
     }
-    if (kept) *kept = set;
+    if (kept) {
+        KeptAdmissibleSizes = set;
+        KeptAdmissibleIn = SizesKeptTime;
+        KeptAdmissibleFor = this;
+    }
     return set;
 }
 
