@@ -1,7 +1,7 @@
 // The size rows of the network: every pipe chooses its row for its design flow, the receivers
 // size their connections, and before a second selection pipes take over a neighbour's row where
 // it carries the same flow.
-#include <functional>
+#include <vector>
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
@@ -21,28 +21,17 @@
 
 namespace {
 
-// The receivers of the run that size their own connections: radiators, other receivers and the
-// one-pipe installations hanging in the supply tree.
-void SelForEachReceiver(TDane& document, TDzialka* supplyRoot, const std::function<void(TOdbiornik&)>& routine)
+// The receivers of the run that size their own connections: radiators and other receivers of the
+// layers, then the one-pipe installations hanging in the supply tree (loops, in the tree's order).
+template <class F>
+void SelForEachReceiver(TDane& document, const std::vector<TOdbiornik*>& loops, F&& routine)
 {
     for (int p = 0; p < document.PictureCount(); ++p)
         for (const char* name : {hvlayer::Radiators, hvlayer::OtherReceivers})
             if (TLayer16* layer = document.Picture(p)->TypedLayer(name))
                 for (int32_t i = 0; i < layer->Count(); ++i)
                     if (auto* receiver = CachedCast<TOdbiornik>(layer->At(i))) routine(*receiver);
-    ForEachSectionOfTree(supplyRoot, false, [&](TDzialka& s) {
-        if (auto* loop = CachedCast<TOnePipeOdb>(&s)) routine(*loop);
-    });
-}
-
-// The pipes of the supply and return layers.
-size_t SelPipeCount(TDane& document)
-{
-    size_t count = 0;
-    for (int p = 0; p < document.PictureCount(); ++p)
-        for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes})
-            if (TLayer16* layer = document.Picture(p)->TypedLayer(name)) count += static_cast<size_t>(layer->Count());
-    return count;
+    for (TOdbiornik* loop : loops) routine(*loop);
 }
 
 bool SelCompatible(const TDzialka& a, const TDzialka& b)
@@ -93,11 +82,16 @@ void SelTakeFromPartnerOrParent(TDzialka& pipe)
 bool TCalcObject::SelectDiameters()
 {
     CalcDensity = HeatCarrierDensity(CalcMeanTemperature);
-    SelForEachReceiver(Document, MainSupply, [](TOdbiornik& r) { r.MarkNoDiameter(); });
+    // The selection changes rows only, never the trees: the loops are found once for both asks.
+    std::vector<TOdbiornik*> loops;
+    ForEachSectionOfTree(MainSupply, false, [&loops](TDzialka& s) {
+        if (auto* loop = CachedCast<TOnePipeOdb>(&s)) loops.push_back(loop);
+    });
+    SelForEachReceiver(Document, loops, [](TOdbiornik& r) { r.MarkNoDiameter(); });
     {
         // A pipe's choice changes its row and flow, never a pipe's fittings or size mask: each
         // pipe's sizes, asked for itself and again for its counterpart, are worked out once.
-        const TAdmissibleSizesKept sizesKept(SelPipeCount(Document));
+        const TAdmissibleSizesKept sizesKept;
         ForEachSectionOfTree(MainSupply, true, [](TDzialka& s) {
             if (PressureIsPipe(s)) s.SelectDiameter();
         });
@@ -105,7 +99,7 @@ bool TCalcObject::SelectDiameters()
             if (PressureIsPipe(s) && s.DiameterIndex == PipeNoRow) s.SelectDiameter();
         });
     }
-    SelForEachReceiver(Document, MainSupply, [](TOdbiornik& r) { r.SelectDiameter(); });
+    SelForEachReceiver(Document, loops, [](TOdbiornik& r) { r.SelectDiameter(); });
     return !Errors16().HasErrors;
 }
 

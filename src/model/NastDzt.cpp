@@ -20,6 +20,15 @@ bool PresetRunEndsAtOneReceiver = false;
 
 namespace {
 
+// Whether the data are of exactly the type T, told by the address of the type's record (no
+// comparison of names): where a type's record were not the one record, "not T" is the careful
+// answer everywhere it is asked here, and costs a kept range only.
+template <class T>
+bool NastExactly(const TDKDzt0& data)
+{
+    return &typeid(data) == &typeid(T);
+}
+
 // The calculation marks the supply sections with state bit 0.
 bool NastOnSupply(const TDztCollItem& item) { return item.Section && (item.Section->StateFlags & 1u); }
 
@@ -83,21 +92,22 @@ void TDztCollItem::Replace(TDKDzt0* chosen)
     if (owned) delete old;
 }
 
-std::unique_ptr<TDztCollItem> TNastDztItems::NewItem()
+TDztCollItem* TNastDztItems::NewItem()
 {
-    if (Spare.empty()) return std::make_unique<TDztCollItem>();
-    std::unique_ptr<TDztCollItem> item = std::move(Spare.back());
-    Spare.pop_back();
+    if (Used == Store.size()) {
+        Store.push_back(std::make_unique<TDztCollItem>());
+        return Store[Used++].get();
+    }
+    TDztCollItem* item = Store[Used++].get();
     *item = TDztCollItem();
     return item;
 }
 
 void TNastDztItems::Clear()
 {
-    for (TItemList* list : {&SupplyItems, &ReturnItems}) {
-        for (auto& item : *list) Spare.push_back(std::move(item));
-        list->clear();
-    }
+    SupplyItems.clear();
+    ReturnItems.clear();
+    Used = 0;
     SupplyFlags = ReturnFlags = 0;
     SharedData = false;
     Regulator = nullptr;
@@ -107,7 +117,7 @@ void TNastDztItems::Clear()
 
 void TNastDztItems::AddItem(TDztInfoItem& entry, TDzialka* section)
 {
-    auto item = NewItem();
+    TDztCollItem* item = NewItem();
     item->Entry = &entry;
     item->Data = entry.Item;
     item->Tag = entry.Count;
@@ -115,13 +125,13 @@ void TNastDztItems::AddItem(TDztInfoItem& entry, TDzialka* section)
     item->R1 = entry.Preset1;
     item->R2 = entry.Preset2;
     item->Section = section;
-    Add(std::move(item));
+    Add(item);
 }
 
 void TNastDztItems::AddItem(TDKDzt0* data, int32_t tag, TDzialka* section, double r1, double r2, int sizeIndex,
                             TDKDzt0** slot, bool* owned)
 {
-    auto item = NewItem();
+    TDztCollItem* item = NewItem();
     item->Data = data;
     item->Slot = slot ? slot : &item->Data;
     item->SlotOwned = slot ? owned : nullptr;
@@ -130,25 +140,25 @@ void TNastDztItems::AddItem(TDKDzt0* data, int32_t tag, TDzialka* section, doubl
     item->R1 = r1;
     item->R2 = r2;
     item->Section = section;
-    Add(std::move(item));
+    Add(item);
 }
 
-void TNastDztItems::Add(std::unique_ptr<TDztCollItem> item)
+void TNastDztItems::Add(TDztCollItem* item)
 {
     if (!item->Data) {
-        Spare.push_back(std::move(item));
+        --Used;
         return;
     }
-    if (!SharedData && typeid(*item->Data) != typeid(TDKKvDzt))
+    if (!SharedData && !NastExactly<TDKKvDzt>(*item->Data))
         for (const TItemList* list : {&SupplyItems, &ReturnItems})
             for (const auto& other : *list) SharedData = SharedData || other->Data == item->Data;
-    if (DztOwnDataKind(item->Data->GetTypeCode())) Regulator = item.get();
+    if (DztOwnDataKind(item->Data->GetTypeCode())) Regulator = item;
     if (NastOnSupply(*item)) {
         SupplyFlags |= item->Data->GetFlags();
-        SupplyItems.push_back(std::move(item));
+        SupplyItems.push_back(item);
     } else {
         ReturnFlags |= item->Data->GetFlags();
-        ReturnItems.push_back(std::move(item));
+        ReturnItems.push_back(item);
     }
 }
 
@@ -175,8 +185,8 @@ void TNastDztItems::NoteSelected(TDKDzt0* data, const TDKDzt0* chosen)
 {
     // A plain catalog Kv fitting presets nothing; a preset valve changes itself only, and stays.
     // Any other fitting may change what it likes.
-    if (typeid(*data) == typeid(TDKKvDzt)) return;
-    if (typeid(*data) == typeid(TDKRKvDztDat) && chosen == data) {
+    if (NastExactly<TDKKvDzt>(*data)) return;
+    if (NastExactly<TDKRKvDztDat>(*data) && chosen == data) {
         Selected.push_back(data);
         return;
     }
@@ -229,8 +239,8 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
 {
     const bool authority = NastAuthorityOption();
     size_t handled = 0;
-    for (const auto& owned : list) {
-        TDztCollItem& item = *owned;
+    for (TDztCollItem* listed : list) {
+        TDztCollItem& item = *listed;
         ++handled;
         const bool stops = firstPhase && StopsFirstPhase(item, list);
         RegulatorPressureShift = 0;
@@ -289,8 +299,7 @@ void TNastDztItems::UpdateItems(double& pressure)
             const size_t handled = Distribute(*list, pressure, true, rest, fixed);
             if (Regulator)
                 for (size_t i = 0; i < handled; ++i)
-                    if ((*list)[i].get() == Regulator) Regulator = nullptr;
-            for (size_t i = 0; i < handled; ++i) Spare.push_back(std::move((*list)[i]));
+                    if ((*list)[i] == Regulator) Regulator = nullptr;
             list->erase(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(handled));
         }
         pressure = fixed + (pressure - rest);
@@ -300,11 +309,11 @@ void TNastDztItems::UpdateItems(double& pressure)
         Totals(pressure, false);
         if (Regulator) {
             for (TItemList* list : {&SupplyItems, &ReturnItems}) {
-                auto at = std::find_if(list->begin(), list->end(), [this](const auto& p) { return p.get() == Regulator; });
+                auto at = std::find(list->begin(), list->end(), Regulator);
                 if (at == list->end()) continue;
-                std::unique_ptr<TDztCollItem> moved = std::move(*at);
+                TDztCollItem* moved = *at;
                 list->erase(at);
-                SupplyItems.push_back(std::move(moved));
+                SupplyItems.push_back(moved);
                 break;
             }
         }

@@ -2,6 +2,7 @@
 // The presets of one circulation run: the presettable fittings of the run's supply and return
 // sections share the pressure the run has to absorb, and each takes the preset that throttles
 // its share.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -76,18 +77,20 @@ public:
     int32_t WantedFlags;
     uint32_t SupplyFlags = 0;
     uint32_t ReturnFlags = 0;
-    std::vector<std::unique_ptr<TDztCollItem>> SupplyItems;
-    std::vector<std::unique_ptr<TDztCollItem>> ReturnItems;
+    // The items live in the object's store until the next Clear.
+    std::vector<TDztCollItem*> SupplyItems;
+    std::vector<TDztCollItem*> ReturnItems;
     TDztCollItem* Regulator = nullptr;
     double Total = 0;
     // The drop the fittings' presets reached in all, by the last UpdateItems.
     double Reached = 0;
 
 private:
-    using TItemList = std::vector<std::unique_ptr<TDztCollItem>>;
-    // An empty item: one left by an earlier run, or a new one.
-    std::unique_ptr<TDztCollItem> NewItem();
-    void Add(std::unique_ptr<TDztCollItem> item);
+    using TItemList = std::vector<TDztCollItem*>;
+    // An empty item of the store: one left by an earlier run, or a new one.
+    TDztCollItem* NewItem();
+    // Lists the item NewItem handed out last (or gives it back when it holds no data).
+    void Add(TDztCollItem* item);
     // What the item can take up beyond its least loss, at the mode; the item keeps it.
     double Range(TDztCollItem& item, int mode);
     // Whether the item's kept range at the current mode is what it can take up now: the last
@@ -113,6 +116,8 @@ private:
     // asking one may change what the other can take up, so no kept range is taken.
     bool SharedData = false;
     std::vector<const TDKDzt0*> Selected;
-    // Items done with, for NewItem to hand out again.
-    TItemList Spare;
+    // The items, in the order NewItem handed them out since the last Clear (the first Used of
+    // them), and those left from earlier runs for NewItem to hand out again.
+    std::vector<std::unique_ptr<TDztCollItem>> Store;
+    size_t Used = 0;
 };

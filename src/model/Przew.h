@@ -225,6 +225,12 @@ public:
 
     // Rows of the series the pipe may take; a further Kv in series with the fittings (0 none).
     uint32_t AdmissibleMask = 0x0FFFFFFF;
+    // The admissible sizes as kept while a TAdmissibleSizesKept lives: the number of the
+    // keepers' time they were worked out in and the pipe they were worked out for (a copy asks
+    // anew).
+    uint32_t KeptAdmissibleSizes = 0;
+    uint64_t KeptAdmissibleIn = 0;
+    const TPrzewod* KeptAdmissibleFor = nullptr;
     // The manifold that the network walk found at the pipe's end (not owned); its outlets'
     // pipes collect it as a fitting.
     TRozdzielaczObject* FedManifold = nullptr;

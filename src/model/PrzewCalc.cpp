@@ -302,11 +302,11 @@ void TPrzewod::SelectDiameter()
     const TDOgol* general = CalcGeneral();
     const double t = general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : 70;
     const double g = Flow == EmptyReal ? 0 : Flow;
-    const double volume = g / HeatCarrierDensity(t);
-    DiameterIndex = series->SelectSize(m, r0, volume, DaneKat->SlotRoughness(SeriesIndex) / 1000,
-                                       DaneKat->SlotScale(SeriesIndex) / 1000, DaneKat->SlotMaxFactor(SeriesIndex),
-                                       general ? general->Params.Rmax : 150, highest);
-    VolumeFlow = volume * 3600;
+    const TSizeChoice choice = ChooseSize(*series, m, r0, g, t, DaneKat->SlotRoughness(SeriesIndex) / 1000,
+                                          DaneKat->SlotScale(SeriesIndex) / 1000, DaneKat->SlotMaxFactor(SeriesIndex),
+                                          general ? general->Params.Rmax : 150, highest);
+    DiameterIndex = choice.Row;
+    VolumeFlow = choice.Volume * 3600;
     // The children can make the pipe larger than its fittings come in; the run must not go on to
     // ask those fittings for a size they lack.
     if (DiameterIndex >= 32 || !(own & (1u << DiameterIndex))) CheckFittingsFitSize();

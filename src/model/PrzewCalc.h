@@ -9,6 +9,7 @@
 #include "foundation/Errors16.h"
 
 class TDKDzt0;
+class TDKRur;
 class TDzialka;
 class TGraphObject16;
 class TPrzewod;
@@ -30,15 +31,22 @@ bool CheckPipeSeries(TPrzewod& pipe);
 void ReportFittingWithoutSize(const TPrzewod& pipe, const TDKDzt0& item, int32_t number);
 // While one lives (on this thread), each pipe's admissible sizes are worked out at the first
 // question and kept for the later ones: for a walk that changes no pipe's series, size mask or
-// fittings, such as the selection of the rows. The last one to end forgets them. Room for the
-// expected number of pipes is taken at once.
+// fittings, such as the selection of the rows. The last one to end forgets them.
 class TAdmissibleSizesKept {
 public:
-    explicit TAdmissibleSizesKept(size_t pipes = 0);
+    TAdmissibleSizesKept();
     ~TAdmissibleSizesKept();
     TAdmissibleSizesKept(const TAdmissibleSizesKept&) = delete;
     TAdmissibleSizesKept& operator=(const TAdmissibleSizesKept&) = delete;
 };
+// The row the series picks among rows for a flow of flow kg/s at t degrees (asked as volume flow,
+// which comes along in m3/s): while sizes are kept, worked out once for the same inputs.
+struct TSizeChoice {
+    uint8_t Row = 0;
+    double Volume = 0;
+};
+TSizeChoice ChooseSize(const TDKRur& series, uint32_t rows, int lowest, double flow, double t, double roughness,
+                       double scale, double maxFactor, double rMax, int highest);
 // Entry i's Kv at the flow; size receives the size it was taken at.
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
 // The size a fitting entry's fitting is asked at on the section (the entry following the

@@ -25,7 +25,6 @@
 #include "model/Dane.h"
 #include "model/NastDzt.h"
 #include "foundation/MsgBox16.h"
-#include "foundation/PointerSet.h"
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"
 
@@ -520,10 +519,10 @@ int SectionFittingSize(const TDzialka& section, TDztInfoItem& entry)
 
 namespace {
 
-// The sizes kept while a TAdmissibleSizesKept lives (the table is made by the first of them and
-// let go by the last), and how many live.
-[[gnu::tls_model("initial-exec")]] thread_local TPointerMap<uint32_t>* KeptSizes = nullptr;
+// How many TAdmissibleSizesKept live, and the number of the time they live in (each first of them
+// starts a new one): a pipe's sizes are kept on it with that number.
 [[gnu::tls_model("initial-exec")]] thread_local int SizesKeepers = 0;
+[[gnu::tls_model("initial-exec")]] thread_local uint64_t SizesKeptTime = 0;
 
 // While sizes are kept, the rows of a series that a fitting's sizes allow, as last worked out for
 // a few fittings: the pipes ask it for the same few pieces of one series over and over (a pipe's
@@ -539,6 +538,25 @@ constexpr size_t KeptRowsSlots = 4;
 // The slot the next rows worked out take.
 [[gnu::tls_model("initial-exec")]] thread_local size_t KeptRowsNext = 0;
 
+// While sizes are kept, the rows chosen for the flows asked: many pipes carry the same flow in
+// the same series under the same limits (the same flats and risers over and over). An answer is
+// taken only for the very same inputs, the carrier's state and mean temperature among them.
+struct TKeptSizeChoice {
+    const TDKRur* Series = nullptr;
+    uint32_t Rows = 0;
+    int Lowest = 0;
+    int Highest = 0;
+    uint32_t Carrier = 0;
+    // Flow, supply temperature, roughness, scale, velocity factor, unit loss limit and the mean
+    // temperature, compared by their bits.
+    std::array<uint64_t, 7> Values{};
+    uint64_t Hash = 0;
+    bool Used = false;
+    TSizeChoice Choice{};
+};
+[[gnu::tls_model("initial-exec")]] thread_local std::vector<TKeptSizeChoice>* KeptChoices = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local size_t KeptChoicesUsed = 0;
+
 uint32_t FitRowsAllowed(const TDKRur& series, uint32_t sizes, bool byCode)
 {
     uint32_t rows = 0xFFFFFFFFu;
@@ -548,32 +566,84 @@ uint32_t FitRowsAllowed(const TDKRur& series, uint32_t sizes, bool byCode)
 
 }  // namespace
 
-TAdmissibleSizesKept::TAdmissibleSizesKept(size_t pipes)
+TAdmissibleSizesKept::TAdmissibleSizesKept()
 {
     if (SizesKeepers++ == 0) {
-        KeptSizes = new TPointerMap<uint32_t>;
+        ++SizesKeptTime;
         KeptRows = {};
         KeptRowsNext = 0;
+        KeptChoices = new std::vector<TKeptSizeChoice>;
+        KeptChoicesUsed = 0;
     }
-    if (pipes) KeptSizes->Reserve(pipes);
 }
 
 TAdmissibleSizesKept::~TAdmissibleSizesKept()
 {
     if (--SizesKeepers > 0) return;
-    delete KeptSizes;
-    KeptSizes = nullptr;
+    delete KeptChoices;
+    KeptChoices = nullptr;
+    KeptChoicesUsed = 0;
+}
+
+namespace {
+
+TSizeChoice WorkSizeChoice(const TDKRur& series, uint32_t rows, int lowest, double flow, double t, double roughness,
+                           double scale, double maxFactor, double rMax, int highest)
+{
+    const double volume = flow / HeatCarrierDensity(t);
+    return {series.SelectSize(rows, lowest, volume, roughness, scale, maxFactor, rMax, highest), volume};
+}
+
+// The table is kept at most half full, a power of two in size; it grows as choices come.
+[[gnu::noinline]] void GrowKeptChoices(std::vector<TKeptSizeChoice>& table)
+{
+    std::vector<TKeptSizeChoice> old(std::max<size_t>(256, 2 * table.size()));
+    old.swap(table);
+    const size_t mask = table.size() - 1;
+    for (const TKeptSizeChoice& e : old)
+        if (e.Used) {
+            size_t i = e.Hash & mask;
+            while (table[i].Used) i = (i + 1) & mask;
+            table[i] = e;
+        }
+}
+
+}  // namespace
+
+TSizeChoice ChooseSize(const TDKRur& series, uint32_t rows, int lowest, double flow, double t, double roughness,
+                       double scale, double maxFactor, double rMax, int highest)
+{
+    std::vector<TKeptSizeChoice>* table = KeptChoices;
+    if (!table) return WorkSizeChoice(series, rows, lowest, flow, t, roughness, scale, maxFactor, rMax, highest);
+    if (2 * (KeptChoicesUsed + 1) > table->size()) GrowKeptChoices(*table);
+    const std::array<uint64_t, 7> values{std::bit_cast<uint64_t>(flow),      std::bit_cast<uint64_t>(t),
+                                         std::bit_cast<uint64_t>(roughness), std::bit_cast<uint64_t>(scale),
+                                         std::bit_cast<uint64_t>(maxFactor), std::bit_cast<uint64_t>(rMax),
+                                         std::bit_cast<uint64_t>(CalcMeanTemperature)};
+    const uint32_t carrier = HeatCarrierChangeCount();
+    // The flow and the rows tell most questions apart; the rest are only compared.
+    uint64_t h = (values[0] ^ (uint64_t{rows} << 32) ^ static_cast<uint64_t>(lowest)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    const size_t mask = table->size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        TKeptSizeChoice& slot = (*table)[i];
+        if (!slot.Used) {
+            const TSizeChoice choice =
+                WorkSizeChoice(series, rows, lowest, flow, t, roughness, scale, maxFactor, rMax, highest);
+            slot = {&series, rows, lowest, highest, carrier, values, h, true, choice};
+            ++KeptChoicesUsed;
+            return choice;
+        }
+        if (slot.Hash == h && slot.Values == values && slot.Series == &series && slot.Rows == rows &&
+            slot.Lowest == lowest && slot.Highest == highest && slot.Carrier == carrier)
+            return slot.Choice;
+    }
 }
 
 uint32_t TPrzewod::AdmissibleSizes()
 {
-    // Nothing below asks sizes again, so the kept slot stays where it is until it is filled.
-    uint32_t* kept = nullptr;
-    if (KeptSizes) {
-        const auto [slot, added] = KeptSizes->Emplace(this);
-        if (!added) return *slot;
-        kept = slot;
-    }
+    const bool kept = SizesKeepers > 0;
+    if (kept && KeptAdmissibleIn == SizesKeptTime && KeptAdmissibleFor == this) return KeptAdmissibleSizes;
     const TDKRur* series = FitSeries(SeriesIndex);
     uint32_t set = series ? (series->RowCount() >= 32 ? 0xFFFFFFFFu : (1u << series->RowCount()) - 1) : 0;
     set &= AdmissibleMask;
@@ -601,7 +671,11 @@ uint32_t TPrzewod::AdmissibleSizes()
         }
         set &= found->Rows;
     }
-    if (kept) *kept = set;
+    if (kept) {
+        KeptAdmissibleSizes = set;
+        KeptAdmissibleIn = SizesKeptTime;
+        KeptAdmissibleFor = this;
+    }
     return set;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 #include "PipeCalcFixtures.h"
@@ -394,6 +395,76 @@ TEST_F(PipeCalc, KeptSizesTellSeriesAndFittingsApart)
     }
     const TAdmissibleSizesKept kept;
     for (size_t i = 0; i < pipes.size(); ++i) EXPECT_EQ(pipes[i]->AdmissibleSizes(), cases[i].sizes) << "kept, case " << i;
+}
+
+// While sizes are kept, a row chosen for one flow is taken again only for the very same question:
+// each input, changed where it changes the row (or the volume flow), gets the answer worked out
+// afresh, and the first question still gets its own answer afterwards.
+TEST_F(PipeCalc, KeptRowChoicesFollowEveryInput)
+{
+    struct TAsk {
+        uint32_t rows = 0x1F;
+        int lowest = 0;
+        double t = 70, roughness = 0.0001, scale = 0, maxFactor = 1, rMax = 150;
+        int highest = 31;
+        double mean = 60;
+        uint8_t carrier = 0;
+    };
+    const TDKRur& series = *project.Series;
+    const auto ask = [&](const TAsk& a, double flow) {
+        CalcMeanTemperature = a.mean;
+        if (HeatCarrierKind() != a.carrier) SetHeatCarrier(a.carrier, a.carrier ? 40 : 0);
+        const TSizeChoice c = ChooseSize(series, a.rows, a.lowest, flow, a.t, a.roughness, a.scale, a.maxFactor,
+                                         a.rMax, a.highest);
+        return std::pair{int{c.Row}, std::bit_cast<uint64_t>(c.Volume)};
+    };
+    struct TCase {
+        const char* label;
+        std::function<void(TAsk&)> change;
+    };
+    const TCase cases[] = {
+        {"rows", [](TAsk& a) { a.rows = 0x1C; }},
+        {"lowest row", [](TAsk& a) { a.lowest = 3; }},
+        {"highest row", [](TAsk& a) { a.highest = 1; }},
+        {"supply temperature", [](TAsk& a) { a.t = 20; }},
+        {"roughness", [](TAsk& a) { a.roughness = 0.003; }},
+        {"scale", [](TAsk& a) { a.scale = 0.002; }},
+        {"velocity factor", [](TAsk& a) { a.maxFactor = 0.5; }},
+        {"unit loss limit", [](TAsk& a) { a.rMax = 60; }},
+        {"mean temperature", [](TAsk& a) { a.mean = 5; }},
+        {"carrier", [](TAsk& a) { a.carrier = 2; }},
+    };
+    // The carrier and the mean temperature are set back however the cases end.
+    struct TRestore {
+        double mean = CalcMeanTemperature;
+        ~TRestore()
+        {
+            SetHeatCarrier(0, 0);
+            CalcMeanTemperature = mean;
+        }
+    } restore;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TAsk base;
+        TAsk changed;
+        c.change(changed);
+        // A flow at which the changed input gives another answer.
+        double flow = 0;
+        for (double f = 0.005; f < 3 && !flow; f *= 1.1)
+            if (ask(changed, f) != ask(base, f)) flow = f;
+        ASSERT_GT(flow, 0) << "no flow tells the inputs apart";
+        const auto afreshBase = ask(base, flow), afreshChanged = ask(changed, flow);
+        const auto afreshDouble = ask(base, 2 * flow);
+        {
+            const TAdmissibleSizesKept kept;
+            EXPECT_EQ(ask(base, flow), afreshBase);
+            EXPECT_EQ(ask(changed, flow), afreshChanged);
+            EXPECT_EQ(ask(base, flow), afreshBase);
+            EXPECT_EQ(ask(changed, flow), afreshChanged);
+            // Another flow is another question.
+            EXPECT_EQ(ask(base, 2 * flow), afreshDouble);
+        }
+    }
 }
 
 TEST_F(PipeCalc, ResultAndDataLines)
