@@ -152,7 +152,9 @@ void TNastDztItems::Add(TDztCollItem* item)
     if (!SharedData && !NastExactly<TDKKvDzt>(*item->Data))
         for (const TItemList* list : {&SupplyItems, &ReturnItems})
             for (const auto& other : *list) SharedData = SharedData || other->Data == item->Data;
-    if (DztOwnDataKind(item->Data->GetTypeCode())) Regulator = item;
+    item->OwnDataOf = item->Data;
+    item->OwnData = DztOwnDataKind(item->Data->GetTypeCode());
+    if (item->OwnData) Regulator = item;
     if (NastOnSupply(*item)) {
         SupplyFlags |= item->Data->GetFlags();
         SupplyItems.push_back(item);
@@ -254,7 +256,7 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
             double wanted;
             if (firstPhase && (item.Data->GetFlags() & SelfActingRegulator))
                 wanted = pressure - std::max(rest, 0.0);
-            else if (DztOwnDataKind(item.Data->GetTypeCode()))
+            else if (item.OwnDataOf == item.Data ? item.OwnData : DztOwnDataKind(item.Data->GetTypeCode()))
                 wanted = pressure - rest;
             else
                 wanted = Total > 0 ? pressure * range / Total : 0;
