@@ -1,6 +1,7 @@
 #include "catalog16/DztInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <type_traits>
 
@@ -29,8 +30,14 @@ void TDztInfo::FitCapacity() { FCapacity = (Count() + DztInfoStep - 1) / DztInfo
 
 void TDztInfo::Place(int position, const TDztInfoItem& entry)
 {
-    // The entry may lie in the room about to be replaced or moved.
-    const TDztInfoItem placed = entry;
+    // An entry that lies in the room about to be replaced or moved is copied out first; any
+    // other is copied once, straight into its place.
+    const auto at = reinterpret_cast<uintptr_t>(&entry);
+    if (at >= reinterpret_cast<uintptr_t>(FData) && at < reinterpret_cast<uintptr_t>(FData + FRoom)) {
+        const TDztInfoItem placed = entry;
+        Place(position, placed);
+        return;
+    }
     if (FCount == FRoom) {
         const int room = FRoom * 2;
         auto heap = std::make_unique<TDztInfoItem[]>(static_cast<size_t>(room));
@@ -40,7 +47,7 @@ void TDztInfo::Place(int position, const TDztInfoItem& entry)
         FRoom = room;
     }
     std::copy_backward(FData + position, FData + FCount, FData + FCount + 1);
-    FData[position] = placed;
+    FData[position] = entry;
     ++FCount;
 }
 
