@@ -342,3 +342,59 @@ TEST(Presets, AShareFollowsARangeAnEarlierPresetChanged)
         EXPECT_NEAR(later.Wanted, c.LaterWanted, 1e-9);
     }
 }
+
+namespace {
+
+// A fitting whose preset puts other data in its place.
+class TReplacedFitting : public TCalcTestFitting {
+public:
+    using TCalcTestFitting::TCalcTestFitting;
+    TDKDzt0* Select(int size, double& pressure, int mode, double flow) override
+    {
+        TCalcTestFitting::Select(size, pressure, mode, flow);
+        return Chosen;
+    }
+    TDKDzt0* Chosen = nullptr;
+};
+
+}  // namespace
+
+// Whether a fitting is asked for the whole pressure left (a regulating valve) or for its share
+// goes by the kind of the data it holds when its turn comes, also when a preset of the same lists
+// before put data of another kind in its place.
+TEST(Presets, TheKindAskedIsThatOfTheDataHeldAtTheTurn)
+{
+    struct TCase {
+        const char* Name;
+        uint16_t Listed, Replacing;
+        double FirstWanted, LaterWanted;
+    };
+    // The return valve is asked first and takes its share of 2500, leaving nothing short.
+    const TCase cases[] = {
+        {"plain, then regulating", PresetPlainKind, PresetRegulatingKind, 2500, 5000},
+        {"regulating, then plain", PresetRegulatingKind, PresetPlainKind, 5000, 2500},
+        {"plain throughout", PresetPlainKind, PresetPlainKind, 2500, 2500},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PresetRun run;
+        run.fittings.push_back(std::make_unique<TReplacedFitting>(c.Listed, 0, 4000));
+        auto& listed = static_cast<TReplacedFitting&>(*run.fittings.back());
+        auto entry = std::make_unique<TDztInfoItem>();
+        entry->Item = &listed;
+        entry->Count = 1;
+        run.supplyEntries.push_back(std::move(entry));
+        run.Add(false, PresetPlainKind, 0, 4000);
+        TCalcTestFitting replacing(c.Replacing, 0, 4000);
+        listed.Chosen = &replacing;
+
+        TNastDztItems items(-1);
+        run.Update(5000, items);
+        EXPECT_NEAR(listed.Wanted, c.FirstWanted, 1e-9);
+        ASSERT_EQ(run.supplyEntries[0]->Item, &replacing);
+        // The same lists preset again, as they stand.
+        double pressure = 5000;
+        items.UpdateItems(pressure);
+        EXPECT_NEAR(replacing.Wanted, c.LaterWanted, 1e-9);
+    }
+}
