@@ -71,9 +71,7 @@ bool TDKRKvDztDat::ChooseSize(int size)
 
 void TDKRKvDztDat::TakePreset(int preset)
 {
-    Setting = Valve.PresetSetting(ChosenSize, preset);
-    PresetDpMax = Valve.PresetDpMaxAt(ChosenSize, preset);
-    PresetKv = Valve.PresetKvAt(ChosenSize, preset);
+    Valve.ReadPreset(ChosenSize, preset, Setting, PresetDpMax, PresetKv);
 }
 
 double TDKRKvDztDat::Kv(int size, double flow)

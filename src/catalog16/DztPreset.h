@@ -33,6 +33,16 @@ public:
         return item.Table.Real(preset, 1) * KvFactor;
     }
     double PresetDpMaxAt(int size, int preset) const { return DnItem(size).Table.Real(preset, 2); }
+    // The setting, dPmax and Kv of a preset, read in that order from one look-up of the size:
+    // a preset beyond the size's raises EListError once the first two are read.
+    void ReadPreset(int size, int preset, double& setting, double& dpMax, double& kv) const
+    {
+        const TRDztDNItem& item = DnItem(size);
+        setting = item.Table.Real(preset, 0);
+        dpMax = item.Table.Real(preset, 2);
+        if (preset < 0 || preset >= item.Table.Count()) RaiseIndexOutOfRange();
+        kv = item.Table.Real(preset, 1) * KvFactor;
+    }
 
 private:
     const TRDztDNItem& DnItem(int size) const
