@@ -198,9 +198,11 @@ TDKDzt0* TDKRKvDztDat::Select(int size, double& pressure, int, double flow)
         TakePreset(j);
     } else {
         const bool ownData = DztOwnDataKind(GetTypeCode());
-        const double s1 = Valve.PresetSetting(ChosenSize, j - 1);
-        const double s2 = Valve.PresetSetting(ChosenSize, j);
-        if (Valve.Continuous() && s1 >= 0 && s2 >= 0) {
+        // The settings count only where the valve sets continuously between its presets.
+        const bool continuous = Valve.Continuous();
+        const double s1 = continuous ? Valve.PresetSetting(ChosenSize, j - 1) : EmptyReal;
+        const double s2 = continuous ? Valve.PresetSetting(ChosenSize, j) : EmptyReal;
+        if (continuous && s1 >= 0 && s2 >= 0) {
             const double kv1 = Valve.PresetKvAt(ChosenSize, j - 1);
             double reached = kvReq;
             double t = (kv1 - reached) / (kv1 - kvJ);
