@@ -176,7 +176,7 @@ double TNastDztItems::Range(TDztCollItem& item, int mode)
     return range;
 }
 
-bool TNastDztItems::KeptRangeHolds(const TDztCollItem& item) const
+inline bool TNastDztItems::KeptRangeHolds(const TDztCollItem& item) const
 {
     const size_t m = Mode == 2 ? 1 : 0;
     return !RangesStale && !SharedData && item.KeptIn[m] == TotalsNumber && item.KeptData == item.Data &&
