@@ -80,6 +80,7 @@ int TDztCollItem::Size() const
 void TDztCollItem::Replace(TDKDzt0* chosen)
 {
     if (!chosen) return;
+    if (chosen != Data) OwnData = DztOwnDataKind(chosen->GetTypeCode());
     Data = chosen;
     TDKDzt0*& place = Entry ? Entry->Item : *Slot;
     TDKDzt0* old = place;
@@ -152,7 +153,6 @@ void TNastDztItems::Add(TDztCollItem* item)
     if (!SharedData && !NastExactly<TDKKvDzt>(*item->Data))
         for (const TItemList* list : {&SupplyItems, &ReturnItems})
             for (const auto& other : *list) SharedData = SharedData || other->Data == item->Data;
-    item->OwnDataOf = item->Data;
     item->OwnData = DztOwnDataKind(item->Data->GetTypeCode());
     if (item->OwnData) Regulator = item;
     if (NastOnSupply(*item)) {
@@ -256,7 +256,7 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
             double wanted;
             if (firstPhase && (item.Data->GetFlags() & SelfActingRegulator))
                 wanted = pressure - std::max(rest, 0.0);
-            else if (item.OwnDataOf == item.Data ? item.OwnData : DztOwnDataKind(item.Data->GetTypeCode()))
+            else if (item.OwnData)
                 wanted = pressure - rest;
             else
                 wanted = Total > 0 ? pressure * range / Total : 0;

@@ -39,9 +39,8 @@ public:
     uint64_t KeptIn[2] = {0, 0};
     const TDKDzt0* KeptData = nullptr;
     int KeptSize = 255;
-    // Whether OwnDataOf, the data the item was listed with, is of a kind that keeps its own data
-    // (the regulator of the run); asked again once the item holds other data.
-    const TDKDzt0* OwnDataOf = nullptr;
+    // Whether Data are of a kind that keeps its own data (the regulator of the run): asked when
+    // the item is listed and again when other data take their place.
     bool OwnData = false;
 
     // The size the fitting is asked at.
