@@ -113,6 +113,7 @@ public:
     void AttachToCatalog(TKat0* catalog) override;
 
     std::string GetSymbol() const override { return Symbol; }
+    const std::string* KeptSymbol() const override { return &Symbol; }
     std::string GetDescription() override { return Description; }
     std::string GetProducer() const override { return Producer; }
     void SetSymbol(const std::string& text) override { Symbol = text; }
@@ -232,6 +233,7 @@ public:
     bool IsSeries() const override { return true; }
 
     std::string GetSymbol() const override { return Symbol; }
+    const std::string* KeptSymbol() const override { return &Symbol; }
     std::string GetDescription() override { return Description; }
     std::string GetProducer() const override { return Producer; }
     void SetSymbol(const std::string& text) override { Symbol = text; }

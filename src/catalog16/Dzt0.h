@@ -237,6 +237,7 @@ public:
     void DescriptionLine(int line, std::string& text) override;
     int DescriptionLineCount() override { return (FittingFlags & 0x200) ? 1 : 0; }
     std::string GetSymbol() const override { return Symbol; }
+    const std::string* KeptSymbol() const override { return &Symbol; }
     std::string GetDescription() override { return Description; }
     std::string GetProducer() const override { return Producer; }
     std::string GetText4() const { return Text4; }

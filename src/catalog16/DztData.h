@@ -49,6 +49,7 @@ public:
 
     uint16_t GetRegistrationCode() const override { return 0; }
     std::string GetSymbol() const override { return Item.GetSymbol(); }
+    const std::string* KeptSymbol() const override { return Item.KeptSymbol(); }
     std::string GetDescription() override { return Item.GetDescription(); }
     std::string GetProducer() const override { return Item.GetProducer(); }
     uint16_t GetTypeCode() const override { return Item.GetTypeCode(); }

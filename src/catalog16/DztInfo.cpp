@@ -109,10 +109,11 @@ void TDztInfo::Store(TObjectStream16& s, uint8_t catalogCode)
 
 void TDztInfo::StoreEntries(TObjectStream16& s)
 {
+    std::string spare;
     for (int i = 0; i < FCount; ++i) {
         TDztInfoItem& entry = FData[i];
         TRecordWriter16<7> w(s);
-        w.Str(entry.Item ? entry.Item->GetSymbol() : std::string());
+        w.Str(entry.Item ? std::string_view(entry.Item->SymbolText(spare)) : std::string_view());
         w.Value<int32_t>(entry.ObjectNumber);
         w.Value<int16_t>(entry.Count);
         const bool isSet = entry.Item && entry.Item->IsSet();

@@ -228,10 +228,12 @@ TDKDzt0* TDKRKvDztDat::Select(int size, double& pressure, int, double flow)
 
 void TDKRKvDztDat::StorePlacementState(TObjectStream16& s)
 {
-    WriteReal48Value16(s, PresetKv);
-    WriteReal48Value16(s, Setting);
-    WriteReal48Value16(s, Authority);
-    WriteValue16<uint8_t>(s, ChosenSize);
+    TRecordWriter16<19> w(s);
+    w.Real48(PresetKv);
+    w.Real48(Setting);
+    w.Real48(Authority);
+    w.Value<uint8_t>(ChosenSize);
+    w.Done();
 }
 
 void TDKRKvDztDat::LoadPlacementState(TObjectStream16& s)

@@ -20,6 +20,7 @@ public:
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
     std::string GetSymbol() const override { return Symbol; }
+    const std::string* KeptSymbol() const override { return &Symbol; }
     std::string GetDescription() override { return Description; }
     void SetSymbol(const std::string& text) override { Symbol = text; }
     void SetDescription(const std::string& text) override { Description = text; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "drawing16/GraphCon.h"
@@ -140,25 +141,53 @@ void TArmObject::Load(TObjectStream16& s)
     OwnedByReceiver = 0;
 }
 
+namespace {
+
+constexpr int32_t ArmRoom = OnPipeRoom + 4 + 2 + 2 * 6;
+constexpr int32_t ArmResultsRoom = 2 * 6;
+
+template <int32_t Room>
+[[gnu::always_inline]] inline void PutArmFields(TRecordWriter16<Room>& w, TArmObject& arm)
+{
+    PutOnPipeFields(w, arm);
+    w.template Value<int32_t>(arm.ObjectNumber);
+    w.Str(arm.Symbol);
+    w.template Value<int16_t>(arm.Dn);
+    w.Real48(arm.EntryValue1);
+    w.Real48(arm.EntryValue2);
+}
+
+template <int32_t Room>
+[[gnu::always_inline]] inline void PutArmResultFields(TRecordWriter16<Room>& w, TArmObject& arm)
+{
+    w.ShortStr(arm.RoomName);
+    w.Real48(arm.Kv);
+    w.Real48(arm.PressureLoss);
+}
+
+}  // namespace
+
 void TArmObject::Store(TObjectStream16& s)
 {
-    TRecordWriter16<OnPipeRoom + 4 + 2 + 2 * 6> w(s);
-    PutOnPipeFields(w, *this);
-    w.Value<int32_t>(ObjectNumber);
-    w.Str(Symbol);
-    w.Value<int16_t>(Dn);
-    w.Real48(EntryValue1);
-    w.Real48(EntryValue2);
+    TRecordWriter16<ArmRoom> w(s);
+    PutArmFields(w, *this);
     w.Done();
 }
 
 void TArmObject::StoreResults(TObjectStream16& s)
 {
+    // A plain fitting writes its record and its results in one go; a kind with a record of its
+    // own writes that first.
+    if (typeid(*this) == typeid(TArmObject)) {
+        TRecordWriter16<ArmRoom + ArmResultsRoom> w(s);
+        PutArmFields(w, *this);
+        PutArmResultFields(w, *this);
+        w.Done();
+        return;
+    }
     Store(s);
-    TRecordWriter16<2 * 6> w(s);
-    w.ShortStr(RoomName);
-    w.Real48(Kv);
-    w.Real48(PressureLoss);
+    TRecordWriter16<ArmResultsRoom> w(s);
+    PutArmResultFields(w, *this);
     w.Done();
 }
 

@@ -801,10 +801,13 @@ void TGrzejnik::StoreResultValues(TObjectStream16& s, const TResultExtras& extra
     // Readers only ask whether there is a valve: an address would mean nothing in a file.
     TDKDzt0* valve = GrzCalcResultValve(*this);
     w.Value<int32_t>(valve ? 1 : 0);
-    w.Done();
     if (valve) {
-        s.WriteStr(valve->GetSymbol());
+        std::string spare;
+        w.Str(valve->SymbolText(spare));
+        w.Done();
         valve->StorePlacementState(s);
+    } else {
+        w.Done();
     }
 }
 

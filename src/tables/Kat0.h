@@ -2,6 +2,7 @@
 // The base classes of the older catalogs: their items, the symbol item and the catalog with
 // its stream body (a header of three 16-bit numbers, then per item the position of its end and
 // its record, so that a reader can skip an item it cannot read).
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,20 @@ public:
     virtual bool IsEditable() const { return true; }
     virtual std::string GetSymbol() const { return {}; }
     virtual std::string GetDisplaySymbol() const { return GetSymbol(); }
+    // GetSymbol's text without a copy: the item's own text where it keeps the symbol as one,
+    // otherwise GetSymbol's answer put in spare. A class whose GetSymbol answers a kept text
+    // overrides KeptSymbol beside it; one that builds its symbol leaves KeptSymbol alone.
+    const std::string& SymbolText(std::string& spare) const
+    {
+        if (const std::string* kept = KeptSymbol()) {
+            assert(*kept == GetSymbol());
+            return *kept;
+        }
+        spare = GetSymbol();
+        return spare;
+    }
+    // The text GetSymbol answers, where the item keeps it; nil where GetSymbol builds it.
+    virtual const std::string* KeptSymbol() const { return nullptr; }
     virtual std::string GetDescription() { return {}; }
     virtual std::string GetProducer() const { return {}; }
     virtual std::string GetTypeName() const { return {}; }
@@ -96,6 +111,7 @@ public:
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
     std::string GetSymbol() const override { return FSymbol; }
+    const std::string* KeptSymbol() const override { return &FSymbol; }
     // At most 40 characters, trimmed.
     void SetSymbol(const std::string& symbol) override;
 
@@ -150,6 +166,7 @@ public:
     TIndKatItem(TKat0* catalog, TObjectStream16& s);
     uint16_t GetRegistrationCode() const override { return 0; }
     std::string GetSymbol() const override { return FSymbol; }
+    const std::string* KeptSymbol() const override { return &FSymbol; }
     std::string GetProducer() const override { return FProducer; }
     std::string GetTypeName() const override;
     const TBitmap* GetBitmap() const override;

@@ -10,6 +10,7 @@
 #include "foundation/HeatCarrier.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztOrifice.h"
+#include "catalog16/DztSets.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/HvFileStream.h"
@@ -399,4 +400,41 @@ TEST_F(KvValves, SizeNamesOfTheRowsAndTheSettingOfPlainItems)
         EXPECT_EQ(item->SizeText(3), "");
         EXPECT_EQ(item->SettingResult(), EmptyReal);
     }
+}
+
+// The symbol written to the results file without a copy must be the one GetSymbol answers, for
+// items that keep their symbol, for placement data that take it from their item, and for items
+// that build it; and it must follow a change of what it is made from.
+TEST_F(KvValves, SymbolTextAnswersWhatGetSymbolAnswers)
+{
+    auto valve = KvTestValve(60, {{2, 1.0}});
+    TDKKvDztDat data(*valve);
+    TDKSetKVDzt anyKv;
+    TDKSetKVDztDat typed(4.0);
+    TDztPolacz joint;
+    joint.SetSymbol("J1");
+    struct TCase {
+        const char* name;
+        TKatItem& item;
+        bool kept;
+    };
+    const TCase cases[] = {
+        {"valve", *valve, true}, {"placement data", data, true}, {"any kv", anyKv, false},
+        {"typed kv", typed, false}, {"joint", joint, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string spare = "left over";
+        const std::string& text = c.item.SymbolText(spare);
+        EXPECT_EQ(text, c.item.GetSymbol());
+        EXPECT_EQ(&text == &spare, !c.kept);
+    }
+
+    // The data answer the item's symbol as it is now, the typed valve its Kv as the factor shows it.
+    valve->SetSymbol("V2");
+    std::string spare;
+    EXPECT_EQ(data.SymbolText(spare), "V2");
+    KvFactor = 2.0;
+    EXPECT_EQ(typed.SymbolText(spare), typed.GetSymbol());
+    EXPECT_EQ(typed.SymbolText(spare), "KV=2");
 }

@@ -402,6 +402,12 @@ TEST(InstallationRecords, ReadObjectsTakeTheirDerivedValues)
     const std::vector<uint8_t> results = InstBytes(ms);
     ASSERT_GE(results.size(), 4u);
     EXPECT_EQ(HexBytes(std::vector<uint8_t>(results.end() - 4, results.end())), "FF FF FF FF");
+    // After the class codes, a manifold's results begin with its own record (a kind with a record
+    // of its own), not the plain fitting's.
+    const std::vector<uint8_t> record = InstPut(manifold);
+    ASSERT_GT(results.size(), record.size());
+    EXPECT_EQ(HexBytes(std::vector<uint8_t>(results.begin() + 2, results.begin() + static_cast<std::ptrdiff_t>(record.size()))),
+              HexBytes(std::vector<uint8_t>(record.begin() + 2, record.end())));
 }
 
 TEST(InstallationRecords, AccessoryTextsOnlyInTheNewestFiles)
