@@ -44,6 +44,8 @@ void TTimer::Update()
     EnsureQtApplication();
     if (!FImpl) {
         FImpl = std::make_unique<TImpl>();
+        // A timer never fires before its interval is up (a coarse one may, by up to a twentieth).
+        FImpl->Timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] { Timer(); });
     }
     FImpl->Timer.start(FInterval);

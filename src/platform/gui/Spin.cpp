@@ -72,6 +72,8 @@ void TSpinButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     if (!FRepeat) {
         EnsureQtApplication();
         FRepeat = std::make_unique<TRepeat>();
+        // The pauses are the least between steps: a coarse timer may end one early.
+        FRepeat->Timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&FRepeat->Timer, &QTimer::timeout, [this] {
             try {
                 TimerTick();
