@@ -4,7 +4,6 @@
 // to a required output. Also the type texts of radiators and the kind texts of heat sources
 // and other receivers.
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "catalog16/KeptHeatOutput.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/HeatCarrier.h"
+#include "foundation/SameBits.h"
 #include "tables/Kat0.h"
 
 class TBitmap;
@@ -204,9 +204,7 @@ private:
     bool SameOutputKey(const TKeptHeatOutput& kept, const TGrzSizeRow& size, double supply, double room,
                        double massFlow, double factor) const
     {
-        const auto same = [&kept](size_t i, double v) {
-            return std::bit_cast<uint64_t>(kept.Key[i]) == std::bit_cast<uint64_t>(v);
-        };
+        const auto same = [&kept](size_t i, double v) { return SameBits(kept.Key[i], v); };
         return same(0, massFlow) && same(1, supply) && same(2, room) &&
                same(3, SizeBase + SizePerElement * size.Count) && same(4, factor) && same(5, size.OutputFactor) &&
                same(6, CalcSpecificHeat) && same(7, A0) && same(8, A1) && same(9, A2) && same(10, A3) &&

@@ -13,6 +13,7 @@
 #include "catalog16/KeptHeatEmission.h"
 #include "catalog16/KeptUnitLoss.h"
 #include "foundation/HeatCarrier.h"
+#include "foundation/SameBits.h"
 #include "foundation/Utils16.h"
 #include "tables/Kat0.h"
 
@@ -143,9 +144,7 @@ public:
         if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
         const double dt = tWater - tAmbient;
         for (const TKeptHeatEmission::TEntry& e : kept.Entries) {
-            const auto same = [&e](size_t i, double v) {
-                return std::bit_cast<uint64_t>(e.Key[i]) == std::bit_cast<uint64_t>(v);
-            };
+            const auto same = [&e](size_t i, double v) { return SameBits(e.Key[i], v); };
             if (e.Used && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) && same(3, length) &&
                 same(4, std::min(std::fabs(verticalLength), length)) && same(5, insulationPercent) &&
                 same(6, CalcSpecificHeat) && same(7, Emission[0]) && same(8, Emission[1]) && same(9, Emission[2]) &&

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include "foundation/SameBits.h"
 
 struct TKeptUnitLoss {
     // What every answer of the section shares, bit for bit: the bore, the series' friction
@@ -28,7 +29,6 @@ struct TKeptUnitLoss {
     double Viscosity = 0;
     double Density = 0;
 
-    static bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
     bool SharedHolds(double inner, double correction, double roughness, double scale, uint32_t carrier) const
     {
         return Carrier == carrier && Shared[0] == std::bit_cast<uint64_t>(inner) &&
@@ -39,7 +39,7 @@ struct TKeptUnitLoss {
     const double* Find(double flow, double t) const
     {
         for (uint8_t i = 0; i < Count; ++i)
-            if (Same(Entries[i].Flow, flow) && Same(Entries[i].Temperature, t)) return &Entries[i].Value;
+            if (SameBits(Entries[i].Flow, flow) && SameBits(Entries[i].Temperature, t)) return &Entries[i].Value;
         return nullptr;
     }
 };

@@ -10,6 +10,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/HeatCarrier.h"
 #include "foundation/Real48.h"
+#include "foundation/SameBits.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ double TDKRur0::KeepUnitPressureLoss(TKeptUnitLoss& kept, double inner, double f
         kept.Next = 0;
         kept.PropertiesKept = false;
     }
-    if (!kept.PropertiesKept || !TKeptUnitLoss::Same(kept.PropertiesTemperature, t)) {
+    if (!kept.PropertiesKept || !SameBits(kept.PropertiesTemperature, t)) {
         // Both are asked before any is kept: a temperature the carrier's formulas refuse keeps
         // nothing, and is refused again when asked again.
         const double nu = HeatCarrierViscosity(t);

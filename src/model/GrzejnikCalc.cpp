@@ -2,12 +2,12 @@
 // catalog, the equivalent Kv of its branch, the warnings of the flow analysis and its results
 // record.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <utility>
 
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
+#include "foundation/SameBits.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -352,11 +352,10 @@ double TGrzejnik::CalculateDesignOutput(double heat)
     } else {
         const double supply = InletTemperature();
         TKeptSizeChoice& kept = KeptChoice;
-        const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
-        if (kept.Used && kept.Item == item && same(kept.Supply, supply) && same(kept.Heat, heat) &&
-            same(kept.Flow, Flow) && same(kept.Room, room) && same(kept.Factor, OutputFactor) &&
-            same(kept.MaxLength, MaxLength) && same(kept.SpecificHeat, CalcSpecificHeat) &&
-            kept.RowBefore == SizeRow && same(kept.OutputBefore, HeatOutput)) {
+        if (kept.Used && kept.Item == item && SameBits(kept.Supply, supply) && SameBits(kept.Heat, heat) &&
+            SameBits(kept.Flow, Flow) && SameBits(kept.Room, room) && SameBits(kept.Factor, OutputFactor) &&
+            SameBits(kept.MaxLength, MaxLength) && SameBits(kept.SpecificHeat, CalcSpecificHeat) &&
+            kept.RowBefore == SizeRow && SameBits(kept.OutputBefore, HeatOutput)) {
             CatItem = kept.Chosen;
             SizeRow = kept.Row;
             HeatOutput = kept.Output;
