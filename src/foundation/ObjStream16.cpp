@@ -227,14 +227,14 @@ void TObjectStream16::PutResults(TStreamableObject16& obj)
     obj.StoreResults(*this);
 }
 
-void TObjectStream16::FindItemClass(TObject* item, const void* table)
+void TObjectStream16::FindItemClass(TObject* item, const std::type_info* type)
 {
     auto* obj = CachedCast<TStreamableObject16>(item);
     if (!obj) throw EObjectStream16(-9, {item ? item->ClassName() : std::string("nil")});
     const uint16_t code = obj->GetRegistrationCode();
     if (!FindClass(code)) throw EObjectStream16(-9, {obj->ClassName()});
     // Classes are only ever added to the registry: a code found stays found.
-    FItemClass = {table, reinterpret_cast<char*>(obj) - reinterpret_cast<char*>(item), code};
+    FItemClass = {type, reinterpret_cast<char*>(obj) - reinterpret_cast<char*>(item), code};
 }
 
 // --- registry ---

@@ -3,7 +3,7 @@
 // registration code, the class registry of those codes and its two error classes.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,10 +117,9 @@ public:
     // first of a run and read back for the others.
     void PutItem(TObject* item, bool results)
     {
-        const void* table = nullptr;
-        if (item) std::memcpy(&table, static_cast<const void*>(item), sizeof table);
-        if (!item || table != FItemClass.Table) [[unlikely]]
-            FindItemClass(item, table);
+        const std::type_info* type = item ? &typeid(*item) : nullptr;
+        if (!type || type != FItemClass.Type) [[unlikely]]
+            FindItemClass(item, type);
         auto* obj = reinterpret_cast<TStreamableObject16*>(reinterpret_cast<char*>(item) + FItemClass.Delta);
         const auto stored = static_cast<uint16_t>(FItemClass.Code + (results ? ResultsCodeOffset : 0));
         WriteBuffer(&stored, 2);
@@ -148,16 +147,16 @@ private:
     // The stream when it is a memory stream: values then move without a virtual call.
     TMemoryStream* FMemory = nullptr;
     std::string FFileName;
-    // The class of the collection item last put, by its virtual table: the distance from the item
-    // to its streamable object and the registered code of the class.
+    // The class of the collection item last put: the distance from the item to its streamable
+    // object and the registered code of the class.
     struct TItemClass {
-        const void* Table = nullptr;
+        const std::type_info* Type = nullptr;
         std::ptrdiff_t Delta = 0;
         uint16_t Code = 0;
     } FItemClass;
 
     // Finds and checks the item's class for PutItem; raises as Put does.
-    void FindItemClass(TObject* item, const void* table);
+    void FindItemClass(TObject* item, const std::type_info* type);
 
     // n bytes of ANSI text as UTF-8; raises when fewer are left.
     std::string ReadText(uint16_t n);
