@@ -301,15 +301,7 @@ void TVectPicture16::Store(TObjectStream16& s)
 void TVectPicture16::StoreResults(TObjectStream16& s)
 {
     DropEmptyGroups();
-    // The connectors take the next numbers in their order. They lie apart in memory and have not
-    // been read for a while: the one a few places on is asked for while this one is numbered.
-    TLayer16& connectors = *ConnectorsLayer;
-    constexpr int32_t ahead = 8;
-    const int32_t count = connectors.Count();
-    for (int32_t i = 0; i < count; ++i) {
-        if (i + ahead < count) __builtin_prefetch(connectors.At(i + ahead), 1);
-        connectors.At(i)->Id = NextObjectId++;
-    }
+    ConnectorsLayer->Objects().Renumber(NextObjectId);
     StoreRecord(s, true);
 }
 
