@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 #include "calc/CalcWalks.h"
 #include "foundation/Errors16.h"
@@ -398,49 +397,16 @@ bool TCalcObject::CheckObjectData()
     return !Errors16().HasErrors;
 }
 
-namespace {
-
-// The parts of a pipe its result values read: the start of the object (its class, kind, flags,
-// number, series, temperature and flow) and the kept unit losses up to the result values.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr size_t PipeResultHeadEnd = offsetof(TPrzewod, Flow) + sizeof(double);
-constexpr size_t PipeResultTailStart = offsetof(TPrzewod, KeptUnitLoss);
-constexpr size_t PipeResultTailEnd = offsetof(TPrzewod, ResultDn) + sizeof(int16_t);
-#pragma GCC diagnostic pop
-
-// A hint only: the object need not be a pipe, nothing is read.
-inline void PrefetchPipeResultLines(const TGraphObject16* obj)
-{
-    const char* at = reinterpret_cast<const char*>(obj);
-#pragma GCC unroll 8
-    for (size_t line = 0; line < PipeResultHeadEnd; line += 64) __builtin_prefetch(at + line);
-#pragma GCC unroll 8
-    for (size_t line = PipeResultTailStart & ~size_t{63}; line < PipeResultTailEnd; line += 64)
-        __builtin_prefetch(at + line);
-}
-
-} // namespace
-
 void TCalcObject::SaveResults()
 {
     StageText(CalcRunMsgSavingResults);
     SetProgress(97);
     // What the results show of each pipe: its size, velocity, unit and local loss, with their
-    // warnings. The pipes lie apart in memory and each is read here for the first time in a while:
-    // the lines of the pipe a few places on that its values read are asked for while this one is
-    // worked out.
-    constexpr int32_t ahead = 4;
+    // warnings.
     for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes})
-        for (int p = 0; p < Document.PictureCount(); ++p) {
-            TLayer16* objects = Document.Picture(p)->TypedLayer(layer);
-            if (!objects) continue;
-            const int32_t count = objects->Count();
-            for (int32_t i = 0; i < count; ++i) {
-                if (i + ahead < count) PrefetchPipeResultLines(objects->At(i + ahead));
-                if (auto* pipe = CachedCast<TPrzewod>(objects->At(i))) pipe->ComputeResultValues();
-            }
-        }
+        ForEachOnLayer(layer, [](TGraphObject16& obj) {
+            if (auto* pipe = CachedCast<TPrzewod>(&obj)) pipe->ComputeResultValues();
+        });
     Document.SaveResults();
 }
 
