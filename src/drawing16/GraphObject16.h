@@ -52,28 +52,30 @@ public:
     TGraphObject16(const TGraphObject16&) = delete;
     TGraphObject16& operator=(const TGraphObject16&) = delete;
 
-    TLayer16* Layer = nullptr;
-    uint8_t Hidden = 0;
-    TGraphObject16* PartOf = nullptr;
-    int16_t GroupId = -1;
+    // The members every walk over a drawing reads come first, beside the virtual table: an object
+    // met in a walk then costs one cache line less. The small ones fill the gaps of the larger.
     uint8_t ObjectKind = okGraphObject16;
     uint8_t ObjectSubtype = 0;
-    TGraphObject16* Group = nullptr;
-    TGraphObject16* LinkedObject = nullptr;
-    int32_t X = 0;
-    int32_t Y = 0;
+    uint8_t Hidden = 0;
+    // Set when drawing the object failed: it is not drawn again until it joins a layer anew.
+    bool Undrawable = false;
     uint32_t StateFlags = 0;
     uint16_t Flags = 0;
+    int16_t GroupId = -1;
+    int32_t X = 0;
+    int32_t Y = 0;
+    TLayer16* Layer = nullptr;
+    TGraphObject16* PartOf = nullptr;
+    TGraphObject16* Group = nullptr;
+    TGraphObject16* LinkedObject = nullptr;
     TGraphObject16* Owner = nullptr;
     // Objects attached to this one; they live on their own layers.
     std::vector<TGraphObject16*> Attached;
     int16_t DrawState = dsNormal16;
-    std::function<void(TGraphObject16*)> RemovalCallback;
     int32_t ObjectNumber = -1;
     // The object that stands for this one on a results drawing (not owned; none for most).
     TGraphObject16* HostObject = nullptr;
-    // Set when drawing the object failed: it is not drawn again until it joins a layer anew.
-    bool Undrawable = false;
+    std::function<void(TGraphObject16*)> RemovalCallback;
 
     // ---- stream
     void Load(TObjectStream16& s) override;
