@@ -214,9 +214,6 @@ void TDzialka::StepDesignation(int16_t kind, int32_t amount)
 
 void TDzialka::AddChild(TDzialka* child)
 {
-    // Most sections get one child and a branch two or three: room for three costs the heap no more
-    // than room for one and saves the regrowth at every branch.
-    if (Children.capacity() == 0) Children.reserve(3);
     Children.push_back(child);
     child->Parent = this;
 }

@@ -12,6 +12,7 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/InlineVector.h"
 
 class TDKDzt0;
 class TMaterialy;
@@ -183,33 +184,34 @@ public:
     // Where a fitting on the section sits, as error entries tell it.
     virtual void GetFittingLocationText(std::string& text);
 
+    // What the passes over the tree read of every section comes first (see TGraphObject16).
+    // Links of the calculated tree (not owned); a partner mismatch pairs the section with none.
+    TDzialka* Parent = nullptr;
+    TInlineVector<TDzialka*> Children;
+    // Values of the calculation that results records carry: water temperature at the start (degC),
+    // mass flow (kg/s), volume flow (m3/h), heat (W) and the value shown last in the results line.
+    double FInletTemperature = EmptyReal;
+    double Flow = EmptyReal;
+    double VolumeFlow = EmptyReal;
+    bool IsResult = false;
+    uint8_t SeriesIndex = 0;
+    uint8_t DiameterIndex = 255;
+    bool PartnerMismatch = false;
+    TDzialka* Partner = nullptr;
     int32_t StartNodeIndex = -1;
     int32_t EndNodeIndex = -1;
     v16::TConnector* StartNode = nullptr;
     v16::TConnector* EndNode = nullptr;
     // Riser part (-1 none) and number (0x80000001 none; negative on return pipes).
     TSectionId16 Designation;
-    bool IsResult = false;
-    uint8_t SeriesIndex = 0;
-    uint8_t DiameterIndex = 255;
     // Metres between the ends, entered or computed by the kind of section.
     double FHeightDifference = 0;
-    // Values of the calculation that results records carry: water temperature at the start (degC),
-    // mass flow (kg/s), volume flow (m3/h), heat (W) and the value shown last in the results line.
-    double FInletTemperature = EmptyReal;
-    double Flow = EmptyReal;
-    double VolumeFlow = EmptyReal;
     double DesignHeat = EmptyReal;
     double ShownValue = EmptyReal;
     // Pa gathered along a run for its presets.
     double AvailablePressure = 0;
-    // Links of the calculated tree (not owned); a partner mismatch pairs the section with none.
-    TDzialka* Parent = nullptr;
-    std::vector<TDzialka*> Children;
     // The node through which the tree goes on past the section, set while the tree is built.
     v16::TConnector* DownstreamNode = nullptr;
-    TDzialka* Partner = nullptr;
-    bool PartnerMismatch = false;
     // Summed from the children into each parent by the numbering walks.
     int32_t LevelValue = 0;
     // The resolved room symbol.
