@@ -96,6 +96,9 @@ struct PlRecordedTrees {
     TSectionOrder Supply, Return;
     const TDzialka* SupplyRoot = nullptr;
     const TDzialka* ReturnRoot = nullptr;
+    // The supply record is regular, of supply pipes, and each of its receivers returns through a
+    // return pipe (or none): no section of the supply record is a receiver's return section.
+    bool SupplyApart = false;
     // The records serve the summations to come (a stage of unchanged trees is under way and
     // recorded them within it).
     bool Kept = false;
@@ -287,6 +290,7 @@ void TSectionOrder::Record(TDzialka* root, size_t sections)
 {
     List.clear();
     List.reserve(sections);
+    FRegular = !root || !root->Parent;
     if (root) Add(*root, Root);
 }
 
@@ -294,6 +298,8 @@ void TSectionOrder::Add(TDzialka& s, uint32_t up)
 {
     const auto i = static_cast<uint32_t>(List.size());
     const bool pipe = calcwalks::IsPipe(s);
+    if (up != Root && (s.Parent != List[up].Section || (pipe && s.ObjectKind != List.front().Section->ObjectKind)))
+        FRegular = false;
     // A receiver derives from the section without virtual bases: a bit is enough to cast back.
     auto* receiver = CachedCast<TOdbiornik>(&s);
     List.push_back({&s, 0, up, pipe, receiver != nullptr, receiver && CachedCast<TStrefaZmiesz>(receiver)});
@@ -384,6 +390,14 @@ void TCalcObject::SumPressureLosses()
         trees.SupplyRoot = MainSupply;
         trees.ReturnRoot = MainReturn;
         trees.Kept = trees.Stages > 0;
+        trees.SupplyApart = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
+        for (const TSectionOrder::TEntry& e : trees.Supply.Entries()) {
+            if (!trees.SupplyApart) break;
+            if (TOdbiornik* receiver = e.Receiver()) {
+                const TDzialka* back = kept.ReturnOf(*receiver);
+                if (back && back->ObjectKind != okReturnPipe) trees.SupplyApart = false;
+            }
+        }
     }
     if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
     if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
@@ -414,50 +428,58 @@ void TCalcObject::SumPressureLosses()
 
     // Supply tree: each section's own loss and gravity on the way down, a pipe's children's
     // greatest circuit loss (and its controller's loop) on the way back.
-    trees.Supply.Walk(
-        [&](const TEntry& e) {
-            TDzialka& s = *e.Section;
-            s.StateFlags &= ~PressureDoneMark;
-            s.CumulativeLoss = s.OwnLoss =
-                e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
-            if (!(carried && e.Pipe)) {
-                s.GravitySum = s.GravityPressure();
-                if (!s.IsEquipmentConnection()) {
-                    if (s.Parent)
-                        s.GravitySum += s.Parent->GravitySum;
-                    else
-                        s.GravitySum += PlHead(rise / 2, s.InletTemperature());
-                }
-            }
-            if (TOdbiornik* receiver = e.Receiver()) {
-                TDzialka* back = kept.ReturnOf(*receiver);
-                double credit = 0;
-                if (e.IsZone)
-                    receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
+    const auto enter = [&](const TEntry& e) {
+        TDzialka& s = *e.Section;
+        s.StateFlags &= ~PressureDoneMark;
+        s.CumulativeLoss = s.OwnLoss =
+            e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
+        if (!(carried && e.Pipe)) {
+            s.GravitySum = s.GravityPressure();
+            if (!s.IsEquipmentConnection()) {
+                if (s.Parent)
+                    s.GravitySum += s.Parent->GravitySum;
                 else
-                    credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;
-                receiver->CalcValues[2] = credit;
-                if (TDKDzt0* valve = receiver->RegulatingValve()) valve->SetExtraValue(0);
-                receiver->CumulativeLoss += PressureExtraResistance(*receiver) - credit;
-                receiver->OwnLoss = receiver->CumulativeLoss;
-                if (back) receiver->CumulativeLoss += back->CumulativeLoss;
-                return false;
+                    s.GravitySum += PlHead(rise / 2, s.InletTemperature());
             }
-            return e.Pipe;
-        },
-        [&](const TEntry& e) {
+        }
+        if (TOdbiornik* receiver = e.Receiver()) {
+            TDzialka* back = kept.ReturnOf(*receiver);
+            double credit = 0;
+            if (e.IsZone)
+                receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
+            else
+                credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;
+            receiver->CalcValues[2] = credit;
+            if (TDKDzt0* valve = receiver->RegulatingValve()) valve->SetExtraValue(0);
+            receiver->CumulativeLoss += PressureExtraResistance(*receiver) - credit;
+            receiver->OwnLoss = receiver->CumulativeLoss;
+            if (back) receiver->CumulativeLoss += back->CumulativeLoss;
+            return false;
+        }
+        return e.Pipe;
+    };
+    // Below, each section's loss from the source (its own and its parent's) replaces what the
+    // way back summed: only the controllers' loops and the authorities read that.
+    const auto fromSource = [](TDzialka& s) { s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0); };
+    if (controllers || general.Params.RequiredAuthority || !trees.SupplyApart) {
+        trees.Supply.Walk(enter, [&](const TEntry& e) {
             TDzialka& s = *e.Section;
             if (!s.Children.empty()) s.CumulativeLoss += PlRecursiveMaxChild(s);
             if (controllers && s.Partner && PressureStartsRun(s)) s.CumulativeLoss += ControllerLoop(&s);
         });
-
-    if (general.Params.RequiredAuthority) ValveAuthorityPass(trees.Supply);
+        if (general.Params.RequiredAuthority) ValveAuthorityPass(trees.Supply);
+        for (const TEntry& e : trees.Supply.Entries()) fromSource(*e.Section);
+    } else {
+        // Without them the way down does both: a section's parent is the entry met before it and
+        // has its loss from the source already, and no step reads another supply section's loss
+        // (a receiver reads its return section's, which lies in the return tree).
+        for (const TEntry& e : trees.Supply.Entries()) {
+            enter(e);
+            fromSource(*e.Section);
+        }
+    }
 
     double additional = PlLowest;
-    for (const TEntry& e : trees.Supply.Entries()) {
-        TDzialka& s = *e.Section;
-        s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
-    }
     for (const TEntry& e : trees.Return.Entries()) {
         TDzialka& s = *e.Section;
         if (e.Pipe) {
