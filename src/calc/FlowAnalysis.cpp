@@ -96,10 +96,12 @@ private:
         uint32_t Law;
         uint32_t Parent;
     };
-    // A pipe whose flow is its children's, with its law.
+    // A pipe whose flow is its children's, with its law and its children (SumChildren[First] up
+    // to SumChildren[End]).
     struct TSumStep {
         TDzialka* Section;
         uint32_t Law;
+        uint32_t First, End;
     };
     // A receiver with its law and its return section's (NoLaw without one).
     struct TReceiverStep {
@@ -145,6 +147,9 @@ private:
     std::vector<TStep> Steps;
     // The pipes of both trees, children first: the flow sums' order.
     std::vector<TSumStep> Sums;
+    // The children of the pipes of Sums, each pipe's in its children's order, one after the other:
+    // the sums read them here instead of from each pipe's own list.
+    std::vector<TDzialka*> SumChildren;
     std::vector<TReceiverStep> Receivers;
     std::vector<TDesignStep> Design;
     // A section was met that may be met twice, or below another than its parent: from then on the
@@ -208,7 +213,11 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
         if (pipesOnly) Order.EndReturnPipe(s, s.Children.empty() ? nullptr : s.Children.front(), s.Children.size());
     }
     // Every pipe met has its law (see above).
-    if (pipe) sums.push_back({&s, law});
+    if (pipe) {
+        const auto first = static_cast<uint32_t>(SumChildren.size());
+        SumChildren.insert(SumChildren.end(), s.Children.begin(), s.Children.end());
+        sums.push_back({&s, law, first, static_cast<uint32_t>(SumChildren.size())});
+    }
 }
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
@@ -223,6 +232,7 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     Laws.reserve(room);
     Owners.reserve(room);
     Sums.reserve(room);
+    SumChildren.reserve(room);
     // A receiver met in both trees is kept twice with the same values, which puts back the same.
     // The return tree's passes walk its pipes only.
     std::vector<TSumStep> returnSums;
@@ -300,9 +310,10 @@ double TFlowAnalysis::GravityShare(const TReceiverStep& receiver) const
 
 void TFlowAnalysis::FlowSums()
 {
+    TDzialka* const* children = SumChildren.data();
     for (const TSumStep& sum : Sums) {
         double g = 0;
-        for (TDzialka* child : sum.Section->Children) g += FlowValue(child->Flow);
+        for (uint32_t i = sum.First; i < sum.End; ++i) g += FlowValue(children[i]->Flow);
         SetFlow(*sum.Section, Laws[sum.Law], g);
     }
 }
