@@ -99,6 +99,8 @@ struct PlRecordedTrees {
     // The supply record is regular, of supply pipes, and each of its receivers returns through a
     // return pipe (or none): no section of the supply record is a receiver's return section.
     bool SupplyApart = false;
+    // The return record is regular and of return pipes.
+    bool ReturnApart = false;
     // The records serve the summations to come (a stage of unchanged trees is under way and
     // recorded them within it).
     bool Kept = false;
@@ -391,6 +393,7 @@ void TCalcObject::SumPressureLosses()
         trees.ReturnRoot = MainReturn;
         trees.Kept = trees.Stages > 0;
         trees.SupplyApart = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
+        trees.ReturnApart = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.Regular();
         for (const TSectionOrder::TEntry& e : trees.Supply.Entries()) {
             if (!trees.SupplyApart) break;
             if (TOdbiornik* receiver = e.Receiver()) {
@@ -461,7 +464,8 @@ void TCalcObject::SumPressureLosses()
     // Below, each section's loss from the source (its own and its parent's) replaces what the
     // way back summed: only the controllers' loops and the authorities read that.
     const auto fromSource = [](TDzialka& s) { s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0); };
-    if (controllers || general.Params.RequiredAuthority || !trees.SupplyApart) {
+    const bool oneWayDown = !controllers && !general.Params.RequiredAuthority && trees.SupplyApart;
+    if (!oneWayDown) {
         trees.Supply.Walk(enter, [&](const TEntry& e) {
             TDzialka& s = *e.Section;
             if (!s.Children.empty()) s.CumulativeLoss += PlRecursiveMaxChild(s);
@@ -479,11 +483,15 @@ void TCalcObject::SumPressureLosses()
         }
     }
 
+    // The return pipes' losses from the source stand as the first walk left them when the way
+    // down touched no return pipe (none lies in the supply record) and each return pipe's parent
+    // is the one the walk came from (which the first walk summed before it).
+    const bool returnStands = oneWayDown && trees.ReturnApart;
     double additional = PlLowest;
     for (const TEntry& e : trees.Return.Entries()) {
         TDzialka& s = *e.Section;
         if (e.Pipe) {
-            s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
+            if (!returnStands) s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
             continue;
         }
         // A receiver met from its return section: the whole circuit through it.
