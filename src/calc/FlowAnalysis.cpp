@@ -150,6 +150,8 @@ private:
     // The children of the pipes of Sums, each pipe's in its children's order, one after the other:
     // the sums read them here instead of from each pipe's own list.
     std::vector<TDzialka*> SumChildren;
+    // The places of SumChildren taken (its size is room made ahead).
+    uint32_t SumChildCount = 0;
     std::vector<TReceiverStep> Receivers;
     std::vector<TDesignStep> Design;
     // A section was met that may be met twice, or below another than its parent: from then on the
@@ -205,19 +207,22 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
             Steps.push_back({&s, law, s.Parent ? parentLaw : NoLaw});
         }
     }
+    // A pipe's children take their places in SumChildren before those below them.
+    const uint32_t first = SumChildCount;
     if (walkPipe) {
-        for (TDzialka* child : s.Children) {
+        const size_t count = s.Children.size();
+        SumChildCount += static_cast<uint32_t>(count);
+        if (SumChildCount > SumChildren.size()) SumChildren.resize(std::max<size_t>(2 * SumChildren.size(), SumChildCount));
+        for (size_t i = 0; i < count; ++i) {
+            TDzialka* child = s.Children[i];
+            SumChildren[first + i] = child;
             RecordTree(*child, &s, law, pipesOnly, sums);
             if (pipesOnly) Order.AddReturnShare(*child);
         }
-        if (pipesOnly) Order.EndReturnPipe(s, s.Children.empty() ? nullptr : s.Children.front(), s.Children.size());
+        if (pipesOnly) Order.EndReturnPipe(s, count == 0 ? nullptr : s.Children.front(), count);
     }
     // Every pipe met has its law (see above).
-    if (pipe) {
-        const auto first = static_cast<uint32_t>(SumChildren.size());
-        SumChildren.insert(SumChildren.end(), s.Children.begin(), s.Children.end());
-        sums.push_back({&s, law, first, static_cast<uint32_t>(SumChildren.size())});
-    }
+    if (pipe) sums.push_back({&s, law, first, first + static_cast<uint32_t>(s.Children.size())});
 }
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
@@ -232,7 +237,7 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     Laws.reserve(room);
     Owners.reserve(room);
     Sums.reserve(room);
-    SumChildren.reserve(room);
+    SumChildren.resize(room);
     // A receiver met in both trees is kept twice with the same values, which puts back the same.
     // The return tree's passes walk its pipes only.
     std::vector<TSumStep> returnSums;
