@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "calc/CalcLayerWalk.h"
@@ -149,9 +150,12 @@ private:
     std::vector<TSumStep> Sums;
     // The children of the pipes of Sums, each pipe's in its children's order, one after the other:
     // the sums read them here instead of from each pipe's own list.
-    std::vector<TDzialka*> SumChildren;
-    // The places of SumChildren taken (its size is room made ahead).
+    // Its room is made ahead and its places are written before they are read.
+    std::unique_ptr<TDzialka*[]> SumChildren;
+    size_t SumChildRoom = 0;
     uint32_t SumChildCount = 0;
+    // Room for at least n places, the places taken kept.
+    void GrowSumChildren(size_t n);
     std::vector<TReceiverStep> Receivers;
     std::vector<TDesignStep> Design;
     // A section was met that may be met twice, or below another than its parent: from then on the
@@ -211,11 +215,12 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
     const uint32_t first = SumChildCount;
     if (walkPipe) {
         const size_t count = s.Children.size();
-        SumChildCount += static_cast<uint32_t>(count);
-        if (SumChildCount > SumChildren.size()) SumChildren.resize(std::max<size_t>(2 * SumChildren.size(), SumChildCount));
+        if (first + count > SumChildRoom) GrowSumChildren(first + count);
+        SumChildCount = first + static_cast<uint32_t>(count);
+        TDzialka** places = SumChildren.get() + first;
+        for (size_t i = 0; i < count; ++i) places[i] = s.Children[i];
         for (size_t i = 0; i < count; ++i) {
             TDzialka* child = s.Children[i];
-            SumChildren[first + i] = child;
             RecordTree(*child, &s, law, pipesOnly, sums);
             if (pipesOnly) Order.AddReturnShare(*child);
         }
@@ -223,6 +228,15 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
     }
     // Every pipe met has its law (see above).
     if (pipe) sums.push_back({&s, law, first, first + static_cast<uint32_t>(s.Children.size())});
+}
+
+void TFlowAnalysis::GrowSumChildren(size_t n)
+{
+    const size_t room = std::max(n, 2 * SumChildRoom);
+    std::unique_ptr<TDzialka*[]> places(new TDzialka*[room]);
+    std::copy_n(SumChildren.get(), SumChildCount, places.get());
+    SumChildren = std::move(places);
+    SumChildRoom = room;
 }
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
@@ -237,7 +251,7 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     Laws.reserve(room);
     Owners.reserve(room);
     Sums.reserve(room);
-    SumChildren.resize(room);
+    GrowSumChildren(room);
     // A receiver met in both trees is kept twice with the same values, which puts back the same.
     // The return tree's passes walk its pipes only.
     std::vector<TSumStep> returnSums;
@@ -315,7 +329,7 @@ double TFlowAnalysis::GravityShare(const TReceiverStep& receiver) const
 
 void TFlowAnalysis::FlowSums()
 {
-    TDzialka* const* children = SumChildren.data();
+    TDzialka* const* children = SumChildren.get();
     for (const TSumStep& sum : Sums) {
         double g = 0;
         for (uint32_t i = sum.First; i < sum.End; ++i) g += FlowValue(children[i]->Flow);

@@ -431,7 +431,7 @@ void TCalcObject::SumPressureLosses()
 
     // Supply tree: each section's own loss and gravity on the way down, a pipe's children's
     // greatest circuit loss (and its controller's loop) on the way back.
-    const auto enter = [&](const TEntry& e) {
+    const auto enter = [&](const TEntry& e) __attribute__((always_inline)) {
         TDzialka& s = *e.Section;
         s.StateFlags &= ~PressureDoneMark;
         s.CumulativeLoss = s.OwnLoss =
