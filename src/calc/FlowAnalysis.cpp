@@ -149,8 +149,8 @@ private:
     // The pipes of both trees, children first: the flow sums' order.
     std::vector<TSumStep> Sums;
     // The children of the pipes of Sums, each pipe's in its children's order, one after the other:
-    // the sums read them here instead of from each pipe's own list.
-    // Its room is made ahead and its places are written before they are read.
+    // the sums read them here instead of from each pipe's own list. Its room is made ahead
+    // (SumChildRoom places, the first SumChildCount of them taken).
     std::unique_ptr<TDzialka*[]> SumChildren;
     size_t SumChildRoom = 0;
     uint32_t SumChildCount = 0;

@@ -98,9 +98,9 @@ struct PlRecordedTrees {
     const TDzialka* ReturnRoot = nullptr;
     // The supply record is regular, of supply pipes, and each of its receivers returns through a
     // return pipe (or none): no section of the supply record is a receiver's return section.
-    bool SupplyApart = false;
+    bool SupplyAlone = false;
     // The return record is regular and of return pipes.
-    bool ReturnApart = false;
+    bool ReturnAlone = false;
     // The records serve the summations to come (a stage of unchanged trees is under way and
     // recorded them within it).
     bool Kept = false;
@@ -392,13 +392,13 @@ void TCalcObject::SumPressureLosses()
         trees.SupplyRoot = MainSupply;
         trees.ReturnRoot = MainReturn;
         trees.Kept = trees.Stages > 0;
-        trees.SupplyApart = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
-        trees.ReturnApart = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.Regular();
+        trees.SupplyAlone = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
+        trees.ReturnAlone = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.Regular();
         for (const TSectionOrder::TEntry& e : trees.Supply.Entries()) {
-            if (!trees.SupplyApart) break;
+            if (!trees.SupplyAlone) break;
             if (TOdbiornik* receiver = e.Receiver()) {
                 const TDzialka* back = kept.ReturnOf(*receiver);
-                if (back && back->ObjectKind != okReturnPipe) trees.SupplyApart = false;
+                if (back && back->ObjectKind != okReturnPipe) trees.SupplyAlone = false;
             }
         }
     }
@@ -464,7 +464,7 @@ void TCalcObject::SumPressureLosses()
     // Below, each section's loss from the source (its own and its parent's) replaces what the
     // way back summed: only the controllers' loops and the authorities read that.
     const auto fromSource = [](TDzialka& s) { s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0); };
-    const bool oneWayDown = !controllers && !general.Params.RequiredAuthority && trees.SupplyApart;
+    const bool oneWayDown = !controllers && !general.Params.RequiredAuthority && trees.SupplyAlone;
     if (!oneWayDown) {
         trees.Supply.Walk(enter, [&](const TEntry& e) {
             TDzialka& s = *e.Section;
@@ -486,7 +486,7 @@ void TCalcObject::SumPressureLosses()
     // The return pipes' losses from the source stand as the first walk left them when the way
     // down touched no return pipe (none lies in the supply record) and each return pipe's parent
     // is the one the walk came from (which the first walk summed before it).
-    const bool returnStands = oneWayDown && trees.ReturnApart;
+    const bool returnStands = oneWayDown && trees.ReturnAlone;
     double additional = PlLowest;
     for (const TEntry& e : trees.Return.Entries()) {
         TDzialka& s = *e.Section;

@@ -510,7 +510,7 @@ TEST(NetworkPasses, RecordedOrderFlowsAsTheTreeWalks)
 TEST(NetworkPasses, PlainTreesFlowsAsTheTreeWalks)
 {
     EquipmentData().FlatStations.ResetProject();
-    const double specificHeat = CalcSpecificHeat;
+    const double heatBefore = CalcSpecificHeat;
     CalcSpecificHeat = 4190;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -581,7 +581,7 @@ TEST(NetworkPasses, PlainTreesFlowsAsTheTreeWalks)
             EXPECT_EQ(values(), plain) << "down the records, walk " << walk;
         }
     }
-    CalcSpecificHeat = specificHeat;
+    CalcSpecificHeat = heatBefore;
 }
 
 // A tree is plain only without flat stations, equipment connections and pipes of the other
