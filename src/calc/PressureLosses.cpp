@@ -383,6 +383,7 @@ void TCalcObject::SumPressureLosses()
     // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
     // once for all of its walks (or once for a whole stage that changes neither).
     PlRecordedTrees& trees = PlTrees;
+    bool recorded = false;
     if (!(trees.Kept && trees.SupplyRoot == MainSupply && trees.ReturnRoot == MainReturn)) {
         // The objects' count bounds the sections of either tree.
         const auto sections = static_cast<size_t>(std::max(LastObjectNumber, 0));
@@ -392,6 +393,12 @@ void TCalcObject::SumPressureLosses()
         trees.SupplyRoot = MainSupply;
         trees.ReturnRoot = MainReturn;
         trees.Kept = trees.Stages > 0;
+        recorded = true;
+    }
+    if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
+    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
+    if (recorded) {
+        // The gravity step has searched most receivers' return sections already.
         trees.SupplyAlone = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
         trees.ReturnAlone = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.Regular();
         for (const TSectionOrder::TEntry& e : trees.Supply.Entries()) {
@@ -402,8 +409,6 @@ void TCalcObject::SumPressureLosses()
             }
         }
     }
-    if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
-    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     const auto pipeLoss = [&kept](TDzialka& s) {
         if (const double* loss = kept.FindLoss(&s)) return *loss;
         const double loss = s.PressureLoss();
