@@ -217,10 +217,10 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
         const size_t count = s.Children.size();
         if (first + count > SumChildRoom) GrowSumChildren(first + count);
         SumChildCount = first + static_cast<uint32_t>(count);
-        TDzialka** places = SumChildren.get() + first;
-        for (size_t i = 0; i < count; ++i) places[i] = s.Children[i];
         for (size_t i = 0; i < count; ++i) {
             TDzialka* child = s.Children[i];
+            // The walk below may move the places: they are found anew for each child.
+            SumChildren[first + i] = child;
             RecordTree(*child, &s, law, pipesOnly, sums);
             if (pipesOnly) Order.AddReturnShare(*child);
         }
