@@ -293,6 +293,7 @@ void TSectionOrder::Record(TDzialka* root, size_t sections)
     List.clear();
     List.reserve(sections);
     FRegular = !root || !root->Parent;
+    RootKind = root ? root->ObjectKind : 0;
     if (root) Add(*root, Root);
 }
 
@@ -300,8 +301,7 @@ void TSectionOrder::Add(TDzialka& s, uint32_t up)
 {
     const auto i = static_cast<uint32_t>(List.size());
     const bool pipe = calcwalks::IsPipe(s);
-    if (up != Root && (s.Parent != List[up].Section || (pipe && s.ObjectKind != List.front().Section->ObjectKind)))
-        FRegular = false;
+    if (up != Root && (s.Parent != List[up].Section || (pipe && s.ObjectKind != RootKind))) FRegular = false;
     // A receiver derives from the section without virtual bases: a bit is enough to cast back.
     auto* receiver = CachedCast<TOdbiornik>(&s);
     List.push_back({&s, 0, up, pipe, receiver != nullptr, receiver && CachedCast<TStrefaZmiesz>(receiver)});

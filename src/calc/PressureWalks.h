@@ -165,6 +165,7 @@ private:
     void Add(TDzialka& s, uint32_t up);
     std::vector<TEntry> List;
     bool FRegular = true;
+    uint8_t RootKind = 0;
 };
 
 // What one summation works out once and takes again.
