@@ -96,6 +96,11 @@ struct PlRecordedTrees {
     TSectionOrder Supply, Return;
     const TDzialka* SupplyRoot = nullptr;
     const TDzialka* ReturnRoot = nullptr;
+    // The supply record is regular, of supply pipes, and each of its receivers returns through a
+    // return pipe (or none): no section of the supply record is a receiver's return section.
+    bool SupplyAlone = false;
+    // The return record is regular and of return pipes.
+    bool ReturnAlone = false;
     // The records serve the summations to come (a stage of unchanged trees is under way and
     // recorded them within it).
     bool Kept = false;
@@ -287,6 +292,8 @@ void TSectionOrder::Record(TDzialka* root, size_t sections)
 {
     List.clear();
     List.reserve(sections);
+    FRegular = !root || !root->Parent;
+    RootKind = root ? root->ObjectKind : 0;
     if (root) Add(*root, Root);
 }
 
@@ -294,6 +301,7 @@ void TSectionOrder::Add(TDzialka& s, uint32_t up)
 {
     const auto i = static_cast<uint32_t>(List.size());
     const bool pipe = calcwalks::IsPipe(s);
+    if (up != Root && (s.Parent != List[up].Section || (pipe && s.ObjectKind != RootKind))) FRegular = false;
     // A receiver derives from the section without virtual bases: a bit is enough to cast back.
     auto* receiver = CachedCast<TOdbiornik>(&s);
     List.push_back({&s, 0, up, pipe, receiver != nullptr, receiver && CachedCast<TStrefaZmiesz>(receiver)});
@@ -375,6 +383,7 @@ void TCalcObject::SumPressureLosses()
     // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
     // once for all of its walks (or once for a whole stage that changes neither).
     PlRecordedTrees& trees = PlTrees;
+    bool recorded = false;
     if (!(trees.Kept && trees.SupplyRoot == MainSupply && trees.ReturnRoot == MainReturn)) {
         // The objects' count bounds the sections of either tree.
         const auto sections = static_cast<size_t>(std::max(LastObjectNumber, 0));
@@ -384,9 +393,22 @@ void TCalcObject::SumPressureLosses()
         trees.SupplyRoot = MainSupply;
         trees.ReturnRoot = MainReturn;
         trees.Kept = trees.Stages > 0;
+        recorded = true;
     }
     if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
     if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
+    if (recorded) {
+        // The gravity step has searched most receivers' return sections already.
+        trees.SupplyAlone = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
+        trees.ReturnAlone = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.Regular();
+        for (const TSectionOrder::TEntry& e : trees.Supply.Entries()) {
+            if (!trees.SupplyAlone) break;
+            if (TOdbiornik* receiver = e.Receiver()) {
+                const TDzialka* back = kept.ReturnOf(*receiver);
+                if (back && back->ObjectKind != okReturnPipe) trees.SupplyAlone = false;
+            }
+        }
+    }
     const auto pipeLoss = [&kept](TDzialka& s) {
         if (const double* loss = kept.FindLoss(&s)) return *loss;
         const double loss = s.PressureLoss();
@@ -414,54 +436,67 @@ void TCalcObject::SumPressureLosses()
 
     // Supply tree: each section's own loss and gravity on the way down, a pipe's children's
     // greatest circuit loss (and its controller's loop) on the way back.
-    trees.Supply.Walk(
-        [&](const TEntry& e) {
-            TDzialka& s = *e.Section;
-            s.StateFlags &= ~PressureDoneMark;
-            s.CumulativeLoss = s.OwnLoss =
-                e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
-            if (!(carried && e.Pipe)) {
-                s.GravitySum = s.GravityPressure();
-                if (!s.IsEquipmentConnection()) {
-                    if (s.Parent)
-                        s.GravitySum += s.Parent->GravitySum;
-                    else
-                        s.GravitySum += PlHead(rise / 2, s.InletTemperature());
-                }
-            }
-            if (TOdbiornik* receiver = e.Receiver()) {
-                TDzialka* back = kept.ReturnOf(*receiver);
-                double credit = 0;
-                if (e.IsZone)
-                    receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
+    const auto enter = [&](const TEntry& e) __attribute__((always_inline)) {
+        TDzialka& s = *e.Section;
+        s.StateFlags &= ~PressureDoneMark;
+        s.CumulativeLoss = s.OwnLoss =
+            e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
+        if (!(carried && e.Pipe)) {
+            s.GravitySum = s.GravityPressure();
+            if (!s.IsEquipmentConnection()) {
+                if (s.Parent)
+                    s.GravitySum += s.Parent->GravitySum;
                 else
-                    credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;
-                receiver->CalcValues[2] = credit;
-                if (TDKDzt0* valve = receiver->RegulatingValve()) valve->SetExtraValue(0);
-                receiver->CumulativeLoss += PressureExtraResistance(*receiver) - credit;
-                receiver->OwnLoss = receiver->CumulativeLoss;
-                if (back) receiver->CumulativeLoss += back->CumulativeLoss;
-                return false;
+                    s.GravitySum += PlHead(rise / 2, s.InletTemperature());
             }
-            return e.Pipe;
-        },
-        [&](const TEntry& e) {
+        }
+        if (TOdbiornik* receiver = e.Receiver()) {
+            TDzialka* back = kept.ReturnOf(*receiver);
+            double credit = 0;
+            if (e.IsZone)
+                receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
+            else
+                credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;
+            receiver->CalcValues[2] = credit;
+            if (TDKDzt0* valve = receiver->RegulatingValve()) valve->SetExtraValue(0);
+            receiver->CumulativeLoss += PressureExtraResistance(*receiver) - credit;
+            receiver->OwnLoss = receiver->CumulativeLoss;
+            if (back) receiver->CumulativeLoss += back->CumulativeLoss;
+            return false;
+        }
+        return e.Pipe;
+    };
+    // Below, each section's loss from the source (its own and its parent's) replaces what the
+    // way back summed: only the controllers' loops and the authorities read that.
+    const auto fromSource = [](TDzialka& s) { s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0); };
+    const bool oneWayDown = !controllers && !general.Params.RequiredAuthority && trees.SupplyAlone;
+    if (!oneWayDown) {
+        trees.Supply.Walk(enter, [&](const TEntry& e) {
             TDzialka& s = *e.Section;
             if (!s.Children.empty()) s.CumulativeLoss += PlRecursiveMaxChild(s);
             if (controllers && s.Partner && PressureStartsRun(s)) s.CumulativeLoss += ControllerLoop(&s);
         });
-
-    if (general.Params.RequiredAuthority) ValveAuthorityPass(trees.Supply);
-
-    double additional = PlLowest;
-    for (const TEntry& e : trees.Supply.Entries()) {
-        TDzialka& s = *e.Section;
-        s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
+        if (general.Params.RequiredAuthority) ValveAuthorityPass(trees.Supply);
+        for (const TEntry& e : trees.Supply.Entries()) fromSource(*e.Section);
+    } else {
+        // Without them the way down does both: a section's parent is the entry met before it and
+        // has its loss from the source already, and no step reads another supply section's loss
+        // (a receiver reads its return section's, which lies in the return tree).
+        for (const TEntry& e : trees.Supply.Entries()) {
+            enter(e);
+            fromSource(*e.Section);
+        }
     }
+
+    // The return pipes' losses from the source stand as the first walk left them when the way
+    // down touched no return pipe (none lies in the supply record) and each return pipe's parent
+    // is the one the walk came from (which the first walk summed before it).
+    const bool returnStands = oneWayDown && trees.ReturnAlone;
+    double additional = PlLowest;
     for (const TEntry& e : trees.Return.Entries()) {
         TDzialka& s = *e.Section;
         if (e.Pipe) {
-            s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
+            if (!returnStands) s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
             continue;
         }
         // A receiver met from its return section: the whole circuit through it.

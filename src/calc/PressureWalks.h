@@ -131,6 +131,9 @@ public:
     // Records the tree below root (empty without one); room for sections entries is made first.
     void Record(TDzialka* root, size_t sections = 0);
     std::span<const TEntry> Entries() const { return List; }
+    // Every section recorded has the section it was reached from as its parent (the root none),
+    // and every pipe is of the root's kind.
+    bool Regular() const { return FRegular; }
 
     // A recursive walk's calls in a recursive walk's order: enter(e) on each entry, answering
     // whether the walk goes below it; leave(e) after everything below an entry it went below
@@ -161,6 +164,8 @@ public:
 private:
     void Add(TDzialka& s, uint32_t up);
     std::vector<TEntry> List;
+    bool FRegular = true;
+    uint8_t RootKind = 0;
 };
 
 // What one summation works out once and takes again.

@@ -143,14 +143,17 @@ void PassFlatStations(TDzialka& section, bool supply)
     }
 }
 
-[[gnu::always_inline]] inline void PassReturnFlowsShare(TDzialka& section, TDzialka& child)
+// Answers the child's outlet temperature it read.
+[[gnu::always_inline]] inline double PassReturnFlowsShare(TDzialka& section, TDzialka& child)
 {
     double flow;
     if (PassEquipmentFlow(child, flow))
         section.BaseFlow = flow;
     else
         section.BaseFlow += PassValue(child.BaseFlow);
-    section.FInletTemperature += PassValue(child.OutletTemperature()) * PassValue(child.BaseFlow);
+    const double outlet = child.OutletTemperature();
+    section.FInletTemperature += PassValue(outlet) * PassValue(child.BaseFlow);
+    return outlet;
 }
 
 [[gnu::always_inline]] inline void PassReturnFlowsEnd(TDzialka& section)
@@ -255,6 +258,50 @@ void PassReturnChildrenFirst(const TPassOrder& order, Begin&& begin, Share&& sha
     }
 }
 
+// The return flows pass and the return flat-station pass in one walk down the return steps, for
+// plain trees (TPassOrder::ReturnPlain and SupplyPlain): the supply flows pass that comes between
+// them reads and writes nothing of the return pipes then. A pipe's flat-station end (which sets its
+// flow) waits until its parent has read its outlet temperature, which follows its flow; its last
+// child's outlet temperature, which its own end may take, is the one its share read.
+void PassReturnFlowsAndStations(const TPassOrder& order)
+{
+    const size_t n = order.Return.size(), pipes = order.ReturnBegins.size();
+    const TPassOrder::TReturnBegin* begins = order.ReturnBegins.data();
+    const TPassOrder::TReturnStep* steps = order.Return.data();
+    size_t b = 0;
+    size_t nextBegin = pipes ? begins[0].At : n;
+    double lastOutlet = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + PassAhead < n) {
+            const TDzialka* ahead = steps[i + PassAhead].Section;
+            PassPrefetch(ahead, true);
+            __builtin_prefetch(&ahead->FCircuitFlowMax);
+        }
+        for (; nextBegin == i; nextBegin = ++b < pipes ? begins[b].At : n) {
+            PassReturnFlowsBegin(*begins[b].Pipe);
+            PassFlatBegin(*begins[b].Pipe);
+        }
+        const TPassOrder::TReturnStep& step = steps[i];
+        TDzialka& section = *step.Section;
+        if (step.Count < 0) {
+            TDzialka& pipe = *step.First;
+            const bool childPipe = PassIsPipe(section);
+            if (!childPipe) PassReturnFlowsLeaf(section);
+            lastOutlet = PassReturnFlowsShare(pipe, section);
+            if (childPipe) PassFlatEnd(section, nullptr, false);
+            TLowLossHeaderObject* header = nullptr;
+            PassFlatShare(pipe, section, header);
+            continue;
+        }
+        if (section.BaseFlow < PassNoFlow)
+            section.FInletTemperature = step.Count == 0 ? 0 : lastOutlet;
+        else
+            section.FInletTemperature /= section.BaseFlow;
+        // The root has no parent to wait for.
+        if (&section == order.ReturnRoot) PassFlatEnd(section, nullptr, false);
+    }
+}
+
 double PassDensityFlow(double g, double t) { return PassValue(g) * 3600 / HeatCarrierDensity(t); }
 
 template <typename F>
@@ -308,6 +355,23 @@ bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot, const TPassOrd
     const auto flatShare = [](TDzialka& pipe, TDzialka& child, TLowLossHeaderObject*& header) {
         PassFlatShare(pipe, child, header);
     };
+    if (returnKept && supplyKept && order.ReturnPlain && order.SupplyPlain) {
+        // Two walks instead of four: each tree's flows and flat-station loads together.
+        PassReturnFlowsAndStations(order);
+        PassSupplyChildrenFirst<TPassNoState>(
+            order,
+            [](TDzialka& pipe) {
+                pipe.BaseFlow = 0;
+                PassFlatBegin(pipe);
+            },
+            [](TDzialka& pipe, TDzialka& child, TPassNoState&) {
+                PassSupplyFlowsShare(pipe, child);
+                TLowLossHeaderObject* header = nullptr;
+                PassFlatShare(pipe, child, header);
+            },
+            [](TDzialka& pipe, TPassNoState&) { PassFlatEnd(pipe, nullptr, true); });
+        return !Errors16().HasErrors;
+    }
     if (returnKept)
         PassReturnChildrenFirst<TPassNoState>(
             order, [](TDzialka& pipe) { PassReturnFlowsBegin(pipe); },
@@ -537,12 +601,14 @@ void TPassOrder::ClearSupply()
 {
     Supply.clear();
     SupplyRoot = nullptr;
+    SupplyPlain = true;
 }
 
 void TPassOrder::ClearReturn()
 {
     Return.clear();
     ReturnRoot = nullptr;
+    ReturnPlain = true;
     Sums.clear();
     ReturnBegins.clear();
     Open.clear();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class TDzialka;
+#include "model/Dzialka.h"
 
 // The order in which the temperature and volume passes meet the sections of a supply and a return
 // tree (both descending through pipes only). The first pass given an order walks its tree and
@@ -27,15 +27,24 @@ public:
 
     // For a walk of its own that meets the sections in the passes' order: the supply tree's next
     // section, the return tree's steps, and at its end the roots of the trees it recorded.
-    void AddSupply(TDzialka& s) { Supply.push_back(&s); }
+    void AddSupply(TDzialka& s)
+    {
+        Supply.push_back(&s);
+        if (SupplyPlain && !PlainSection(s, true)) SupplyPlain = false;
+    }
     void BeginReturnPipe(TDzialka& pipe)
     {
+        if (ReturnPlain && !PlainSection(pipe, false)) ReturnPlain = false;
         Open.push_back(static_cast<uint32_t>(Sums.size()));
         ReturnBegins.push_back({static_cast<uint32_t>(Return.size()), &pipe});
         Sums.push_back(0);
     }
     // A share's step keeps the pipe it goes into in place of a first child.
-    void AddReturnShare(TDzialka& s) { Return.push_back({&s, ReturnBegins[Open.back()].Pipe, Open.back(), -1}); }
+    void AddReturnShare(TDzialka& s)
+    {
+        Return.push_back({&s, ReturnBegins[Open.back()].Pipe, Open.back(), -1});
+        if (ReturnPlain && !PlainSection(s, false)) ReturnPlain = false;
+    }
     // The pipe's first child and count of children as its children list holds them.
     void EndReturnPipe(TDzialka& pipe, TDzialka* first, std::size_t count)
     {
@@ -64,8 +73,20 @@ public:
     // The roots of the trees recorded; nil while a tree is not.
     TDzialka* SupplyRoot = nullptr;
     TDzialka* ReturnRoot = nullptr;
+    // No section of the tree recorded is a flat station or connects equipment, and every pipe of
+    // it is of the tree's own kind (so no pipe stands in both trees): the flows and the
+    // flat-station loads of such trees depend on nothing of the other tree's.
+    bool SupplyPlain = true;
+    bool ReturnPlain = true;
 
 private:
+    // The section keeps its tree plain (see above).
+    static bool PlainSection(const TDzialka& s, bool supply)
+    {
+        if (s.IsEquipmentConnection() || s.ObjectKind == okFlatStation) return false;
+        const bool pipe = s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe;
+        return !pipe || s.ObjectKind == (supply ? okSupplyPipe : okReturnPipe);
+    }
     // The slots of the pipes begun and not yet ended while the return tree is recorded.
     std::vector<uint32_t> Open;
 };

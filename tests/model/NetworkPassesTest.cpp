@@ -10,6 +10,7 @@
 #include "calc/CalcWalks.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/HeatCarrier.h"
 #include "model/EquipmentData.h"
 #include "model/FlatStation.h"
 #include "model/Odbior.h"
@@ -499,6 +500,141 @@ TEST(NetworkPasses, RecordedOrderFlowsAsTheTreeWalks)
         }
     }
     EquipmentData().FlatStations.Settings.HWPriority = 0;
+}
+
+// A supply tree and a return tree of their own kinds of pipe with the receivers in both, as a
+// run builds them: the records tell them plain and the flows and flat-station loads down the
+// records (two walks) leave what the four walks over the trees leave, bit for bit. The return
+// pipes lose heat, so a pipe's outlet temperature follows its flow, which the flat-station pass
+// sets anew; pipes whose children carry no water take their last child's temperature.
+TEST(NetworkPasses, PlainTreesFlowsAsTheTreeWalks)
+{
+    EquipmentData().FlatStations.ResetProject();
+    const double heatBefore = CalcSpecificHeat;
+    CalcSpecificHeat = 4190;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        NetTree tree;
+        std::vector<TDzialka*> sections, supplyPipes{tree.Pipe<TPrzewodZ>()}, returnPipes{tree.Pipe<TPrzewodP>()};
+        const auto grow = [&](std::vector<TDzialka*>& pipes, bool supply) {
+            const size_t at = pick(3) == 0 ? pipes.size() - 1 : static_cast<size_t>(pick(static_cast<int>(pipes.size())));
+            TDzialka* parent = pipes[at];
+            pipes.push_back(supply ? static_cast<TDzialka*>(tree.Pipe<TPrzewodZ>(parent)) : tree.Pipe<TPrzewodP>(parent));
+        };
+        for (int i = 0; i < 40; ++i) {
+            grow(supplyPipes, true);
+            grow(returnPipes, false);
+        }
+        // A return pipe whose only child is a pipe without water: it takes that pipe's temperature.
+        TDzialka* dry = tree.Pipe<TPrzewodP>(returnPipes.back());
+        returnPipes.push_back(dry);
+        returnPipes.push_back(tree.Pipe<TPrzewodP>(dry));
+        std::vector<TOdbiornik*> receivers;
+        for (int i = 0; i < 50; ++i) {
+            const double flow = pick(4) == 0 ? 0 : 0.01 * (1 + pick(50));
+            TOdbiornik* r = tree.Receiver(supplyPipes[static_cast<size_t>(pick(static_cast<int>(supplyPipes.size())))],
+                                          flow, 30 + pick(30));
+            // The return tree lists the receiver below its return pipe; its parent stays the supply pipe.
+            returnPipes[static_cast<size_t>(pick(static_cast<int>(returnPipes.size()) - 2))]->AddChild(r);
+            receivers.push_back(r);
+        }
+        for (TDzialka* s : supplyPipes) sections.push_back(s);
+        for (TDzialka* s : returnPipes) sections.push_back(s);
+        for (TDzialka* s : receivers) sections.push_back(s);
+        TDzialka* supplyRoot = supplyPipes.front();
+        TDzialka* returnRoot = returnPipes.front();
+        // Recorded first: the temperature passes work the pipes' heat gains out.
+        TPassOrder order;
+        SupplyTemperaturePass(supplyRoot, order);
+        ReturnTemperaturePass(returnRoot, order);
+        EXPECT_TRUE(order.SupplyPlain);
+        EXPECT_TRUE(order.ReturnPlain);
+        for (TDzialka* pipe : returnPipes) static_cast<TPrzewod*>(pipe)->HeatGain = 10.0 * (1 + pick(20));
+        const auto values = [&sections] {
+            std::vector<uint64_t> v;
+            for (TDzialka* s : sections)
+                for (double x : {s->FInletTemperature, s->BaseFlow, s->Flow, s->FCircuitFlowMax, s->FCircuitFlowSum,
+                                 s->FStationFlowMax, s->FStationFlowSum})
+                    v.push_back(std::bit_cast<uint64_t>(x));
+            return v;
+        };
+        // The same stale values before each pass: the passes leave some of them alone.
+        const auto spoil = [&sections] {
+            for (size_t i = 0; i < sections.size(); ++i) {
+                TDzialka& s = *sections[i];
+                s.FInletTemperature = 20 + static_cast<double>(i * 7 % 60);
+                s.BaseFlow = static_cast<double>(i * 13 % 100) / 1000;
+                for (double* x : {&s.FCircuitFlowMax, &s.FCircuitFlowSum, &s.FStationFlowMax, &s.FStationFlowSum})
+                    *x = static_cast<double>(i * 11 % 70);
+                if (calcwalks::IsPipe(s)) s.Flow = static_cast<double>(1 + i * 3 % 40) / 100;
+            }
+        };
+        spoil();
+        NetworkFlowsPass(supplyRoot, returnRoot);
+        const std::vector<uint64_t> plain = values();
+        EXPECT_EQ(dry->Flow, 0) << "the dry pipe's flow is set anew";
+        for (int walk = 0; walk < 2; ++walk) {
+            spoil();
+            NetworkFlowsPass(supplyRoot, returnRoot, order);
+            EXPECT_EQ(values(), plain) << "down the records, walk " << walk;
+        }
+    }
+    CalcSpecificHeat = heatBefore;
+}
+
+// A tree is plain only without flat stations, equipment connections and pipes of the other
+// tree's kind; the records of a tree recorded again tell it afresh.
+TEST(NetworkPasses, PlainTreesAsRecorded)
+{
+    struct Case {
+        const char* What;
+        // 0 nothing, 1 a flat station, 2 an equipment connection, 3 a pipe of the other kind.
+        int Added;
+        bool Plain;
+    } cases[] = {
+        {"pipes and receivers", 0, true},
+        {"a flat station", 1, false},
+        {"an equipment connection", 2, false},
+        {"a pipe of the other kind", 3, false},
+    };
+    for (const Case& c : cases) {
+        for (bool supply : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.What << (supply ? " in the supply tree" : " in the return tree"));
+            NetTree tree;
+            const auto pipe = [&tree, supply](TDzialka* parent, bool own) -> TDzialka* {
+                if (own == supply) return tree.Pipe<TPrzewodZ>(parent);
+                return tree.Pipe<TPrzewodP>(parent);
+            };
+            TDzialka* root = pipe(nullptr, true);
+            TDzialka* branch = pipe(root, true);
+            tree.Receiver(branch, 0.1, 50);
+            tree.Receiver(root, 0.1, 50);
+            if (c.Added == 1) tree.Station(branch, 0.1);
+            if (c.Added == 2) branch->StateFlags |= sfEquipmentConnection;
+            if (c.Added == 3) tree.Receiver(pipe(branch, false), 0.1, 50);
+            NetTree other;
+            TDzialka* otherRoot = supply ? static_cast<TDzialka*>(other.Pipe<TPrzewodP>()) : other.Pipe<TPrzewodZ>();
+            other.Receiver(otherRoot, 0.1, 50);
+            TDzialka* supplyRoot = supply ? root : otherRoot;
+            TDzialka* returnRoot = supply ? otherRoot : root;
+            TPassOrder order;
+            SupplyTemperaturePass(supplyRoot, order);
+            ReturnTemperaturePass(returnRoot, order);
+            EXPECT_EQ(supply ? order.SupplyPlain : order.ReturnPlain, c.Plain);
+            EXPECT_TRUE(supply ? order.ReturnPlain : order.SupplyPlain) << "the other tree";
+            // A plain tree recorded in its place tells plain again.
+            NetTree again;
+            TDzialka* plainRoot = pipe(nullptr, true);
+            again.Receiver(plainRoot, 0.1, 50);
+            if (supply)
+                SupplyTemperaturePass(plainRoot, order);
+            else
+                ReturnTemperaturePass(plainRoot, order);
+            EXPECT_TRUE(supply ? order.SupplyPlain : order.ReturnPlain) << "recorded afresh";
+        }
+    }
 }
 
 TEST(NetworkPasses, SimultaneityFactor)
