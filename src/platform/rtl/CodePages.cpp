@@ -358,14 +358,26 @@ std::string Utf8ToAnsi(std::string_view utf8, TCodePage cp) { return FromUtf8(ut
 
 std::string AnsiToUtf8(std::string_view bytes) { return ToUtf8(bytes, kPage1251); }
 
-void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8) { WriteAnsiText16(stream, utf8, TCodePage::Cp1251); }
+namespace {
+
+// The text's length in countBytes (1 or 2) bytes, then its bytes in the page, straight into the
+// stream's buffer, at its end or within it alike: nothing past the text is touched.
+[[gnu::always_inline]] inline void WriteCountedAnsi(TMemoryStream& stream, std::string_view utf8, const TPage& page, int32_t countBytes)
+{
+    uint8_t* at = stream.WriteRoom(countBytes + static_cast<int32_t>(utf8.size()));
+    const auto n = static_cast<uint16_t>(FromUtf8Into(utf8, reinterpret_cast<char*>(at) + countBytes, page));
+    at[0] = static_cast<uint8_t>(n);
+    if (countBytes == 2) at[1] = static_cast<uint8_t>(n >> 8);
+    stream.WriteCommit(countBytes + n);
+}
+
+}  // namespace
+
+void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8) { WriteCountedAnsi(stream, utf8, kPageAnsi, 2); }
 
 void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8, TCodePage cp)
 {
-    // The text is converted straight into the stream's buffer, at its end or within it alike:
-    // nothing past the text is touched.
-    uint8_t* at = stream.WriteRoom(static_cast<int32_t>(2 + utf8.size()));
-    const auto n = static_cast<uint16_t>(FromUtf8Into(utf8, reinterpret_cast<char*>(at) + 2, AnsiPageOf(cp)));
-    std::memcpy(at, &n, 2);
-    stream.WriteCommit(2 + n);
+    WriteCountedAnsi(stream, utf8, AnsiPageOf(cp), 2);
 }
+
+void WriteAnsiShortText16(TMemoryStream& stream, std::string_view utf8) { WriteCountedAnsi(stream, utf8, kPageAnsi, 1); }
