@@ -158,6 +158,12 @@ std::string TObjectStream16::ReadShortStr()
 void TObjectStream16::WriteShortStr(const std::string& s)
 {
     if (s.size() <= 255 && WriteAscii(s, 1)) return;
+    // As WriteStr: a text of at most 255 bytes is never cut and goes straight into a memory
+    // stream's buffer.
+    if (FMemory && s.size() <= 255) {
+        WriteAnsiShortText16(*FMemory, s);
+        return;
+    }
     std::string bytes = Utf8ToAnsi(s);
     if (bytes.size() > 255) bytes.resize(255);
     const auto n = static_cast<uint8_t>(bytes.size());

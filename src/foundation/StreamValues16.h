@@ -14,6 +14,7 @@
 #include "foundation/ObjStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/Real48.h"
+#include "platform/rtl/CodePages.h"
 
 template <class T>
 T ReadValue16(TObjectStream16& s)
@@ -199,16 +200,26 @@ private:
         }
     }
     // A text of plain ASCII goes in place after its count, with the record's room kept behind it; any
-    // other text, and any text for a stream that is no memory stream, the stream writes itself,
-    // after what was written so far.
+    // other text into a memory stream is converted straight into its buffer, after what was written
+    // so far. A text for a stream that is no memory stream, or one that may be too long, the stream
+    // writes itself.
     [[gnu::always_inline]] void Text(std::string_view s, int32_t countBytes, size_t longest,
                                      void (TObjectStream16::*write)(const std::string&))
     {
-        if (!FMemory || s.size() > longest || !IsAsciiText16(s)) {
+        if (!FMemory || s.size() > longest) {
             Commit();
             (FStream.*write)(std::string(s));
             if (FMemory) Take(Room);
             else TakeScratch();
+            return;
+        }
+        if (!IsAsciiText16(s)) {
+            Commit();
+            if (countBytes == 2)
+                WriteAnsiText16(*FMemory, s);
+            else
+                WriteAnsiShortText16(*FMemory, s);
+            Take(Room);
             return;
         }
         const auto need = countBytes + static_cast<int32_t>(s.size()) + Room;

@@ -134,7 +134,8 @@ TEST_F(ObjStream16Test, StringsWrittenInsideOrBeyondTheData)
 TEST_F(ObjStream16Test, TextsInAMemoryStreamAsInAFile)
 {
     const std::string texts[] = {"", "A", "TRPZ", "DN15 x", std::string(40, 'q') + "\x7f", "Ab\xC3\xA9",
-                                 "Дом", std::string(255, 'x'), std::string(256, 'y'), std::string(300, 'z') + "ж"};
+                                 "Дом", std::string(255, 'x'), std::string(256, 'y'), std::string(300, 'z') + "ж",
+                                 std::string(253, 'x') + "ж", std::string(254, 'y') + "ж"};
     const std::string file = TempPath("texts16.bin");
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 12) + " (" + std::to_string(text.size()) + " bytes)");
@@ -179,7 +180,7 @@ TEST_F(ObjStream16Test, RecordWriterWritesWhatThePlainRoutinesWrite)
 {
     const std::string texts[] = {"", "A", "DN15 x", std::string(40, 'q') + "\x7f", "Ab\xC3\xA9", "Дом",
                                  std::string(255, 'x'), std::string(256, 'y'), std::string(300, 'z') + "ж",
-                                 std::string(1000, 'w'), "ab", "abc", "abcd", "abcde", "abcdefg", "abcdefgh",
+                                 std::string(253, 'x') + "ж", std::string(254, 'y') + "ж", std::string(1000, 'w'), "ab", "abc", "abcd", "abcde", "abcdefg", "abcdefgh",
                                  "abcdefghi", "abcdefghijklmno", "abcdefghijklmnop", "abcdefghijklmnopq"};
     const double reals[] = {0.0, -0.0, 1.5, -1e17, 123456.789, 1e-300, 1e40, -1e40};
     const std::string file = TempPath("record16.bin");

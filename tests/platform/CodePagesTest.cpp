@@ -196,22 +196,34 @@ TEST(CodePages, MixedTextsConvertAsCharacterByCharacter)
 {
     // Runs of ASCII and of basic Cyrillic letters go several at a time, broken at any place by
     // other letters, signs and malformed bytes (cut short by a letter, so that no two pieces
-    // join into one character); each piece alone goes character by character.
+    // join into one character); each piece alone goes character by character. In a page
+    // without the Cyrillic letters a run of them is no run.
     const char* const pieces[] = {"a", " ", "7", "Ж", "я", "А", "ё", "Ї", "ł", "€", "№", "\xD0z", "\x80", "\xE2\x82z", "😀"};
-    uint32_t seed = 12345;
-    for (int round = 0; round < 500; ++round) {
-        std::string text;
-        std::string expected;
-        const int count = round % 40;
-        for (int i = 0; i < count; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            const uint32_t r = seed >> 16;
-            // Mostly letters of the two fast runs, so that runs of every length occur.
-            const char* piece = pieces[r % 4 == 0 ? (r >> 4) % std::size(pieces) : (r >> 4) % 6];
-            text += piece;
-            expected += Utf8ToAnsi(piece);
+    const std::function<std::string(const std::string&)> conversions[] = {
+        [](const std::string& s) { return Utf8ToAnsi(s); },
+        [](const std::string& s) { return Utf8ToAnsi(s, TCodePage::Cp1250); },
+        [](const std::string& s) { return Utf8ToAnsi(s, TCodePage::Cp1252); },
+        [](const std::string& s) { return Utf8ToCodePage(s, TCodePage::Cp1251); },
+        [](const std::string& s) { return Utf8ToCodePage(s, TCodePage::Cp1252); },
+        [](const std::string& s) { return Utf8ToCodePage(s, TCodePage::Iso8859_2); },
+    };
+    for (size_t k = 0; k < std::size(conversions); ++k) {
+        const auto& convert = conversions[k];
+        uint32_t seed = 12345;
+        for (int round = 0; round < 500; ++round) {
+            std::string text;
+            std::string expected;
+            const int count = round % 40;
+            for (int i = 0; i < count; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const uint32_t r = seed >> 16;
+                // Mostly letters of the two fast runs, so that runs of every length occur.
+                const char* piece = pieces[r % 4 == 0 ? (r >> 4) % std::size(pieces) : (r >> 4) % 6];
+                text += piece;
+                expected += convert(piece);
+            }
+            EXPECT_EQ(convert(text), expected) << "conversion " << k << ": " << HexBytes(text.data(), text.size());
         }
-        EXPECT_EQ(Utf8ToAnsi(text), expected) << HexBytes(text.data(), text.size());
     }
 }
 

@@ -213,14 +213,26 @@ std::string ToUtf8(std::string_view bytes, const TPage& page)
 
 bool Continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// How many of the four 16-bit lanes of eight bytes of UTF-8, from the first, are letters of
-// the basic Cyrillic alphabet (U+0410..U+044F); their bytes in the page go to `bytes`, the
-// first in the lowest byte. 0 when the page does not hold them as one run.
-int LeadingBasicCyrillic(uint64_t word, const TPage& page, uint32_t& bytes)
+constexpr uint64_t kLanes = 0x0001000100010001ull;
+constexpr uint64_t kTop = 0x8000 * kLanes;
+
+// What a page's basic Cyrillic letters (U+0410..U+044F) take to be turned into its bytes four at a
+// time: the top bits of four lanes that are all letters (a value the test never meets when the
+// page does not hold them as one run), and the amount each code point is lowered by.
+struct TLetterRun {
+    uint64_t Letters;
+    uint64_t Lowered;
+};
+
+TLetterRun LetterRunOf(const TPage& page)
 {
-    constexpr uint64_t kLanes = 0x0001000100010001ull;
-    constexpr uint64_t kTop = 0x8000 * kLanes;
-    if (!page.CyrillicFirst) return 0;
+    return {page.CyrillicFirst ? kTop : 1, (0x410 - uint64_t{page.CyrillicFirst}) * kLanes};
+}
+
+// Whether all four 16-bit lanes of eight bytes of UTF-8 are letters of the basic Cyrillic
+// alphabet; their bytes in the page then go to `bytes`, the first in the lowest byte.
+bool FourBasicCyrillic(uint64_t word, const TLetterRun& run, uint32_t& bytes)
+{
     // Each lane a two-byte sequence, 110xxxxx then 10xxxxxx: the masked lane equals the pattern.
     const uint64_t diff = (word & 0xC0E0 * kLanes) ^ 0x80C0 * kLanes;
     const uint64_t formed = ~(((diff & 0x7FFF * kLanes) + 0x7FFF * kLanes) | diff) & kTop;
@@ -228,12 +240,11 @@ int LeadingBasicCyrillic(uint64_t word, const TPage& page, uint32_t& bytes)
     const uint64_t cp = (word & 0x001F * kLanes) << 6 | (word >> 8 & 0x003F * kLanes);
     const uint64_t atLeast = (cp + (0x8000 - 0x410) * kLanes) & kTop;
     const uint64_t below = ~(cp + (0x8000 - 0x450) * kLanes) & kTop;
-    const uint64_t bad = ~(formed & atLeast & below) & kTop;
-    const int count = bad ? std::countr_zero(bad) / 16 : 4;
-    uint64_t b = cp - (0x410 - page.CyrillicFirst) * kLanes;
+    if ((formed & atLeast & below) != run.Letters) return false;
+    uint64_t b = cp - run.Lowered;
     b = (b | b >> 8) & 0x0000FFFF0000FFFFull;
     bytes = static_cast<uint32_t>(b | b >> 16);
-    return count;
+    return true;
 }
 
 // One character that is neither ASCII nor a basic Cyrillic letter, at p (before end), as one
@@ -269,83 +280,59 @@ const uint8_t* OtherToByte(const uint8_t* p, const uint8_t* end, char* o, const 
     return p + 1;
 }
 
-// Bytes past the result that FromUtf8Into may overwrite when loose.
-constexpr size_t kLooseRoom = 8;
-// From this many bytes of input on, at least eight characters (each of at most four bytes)
-// follow: a store of eight bytes lands within the result.
-constexpr size_t kLooseInput = 4 * kLooseRoom;
-
-// The first count (1..8) bytes of v at o, and nothing past them.
-void StoreExactly(char* o, uint64_t v, size_t count)
+// The character at p (before end) as one byte at o; a malformed byte becomes one '?', as
+// Utf8Next reads it. Answers the next character.
+[[gnu::always_inline]] inline const uint8_t* CharToByte(const uint8_t* p, const uint8_t* end, char* o, const TPage& page)
 {
-    if (count >= 4) {
-        const auto low = static_cast<uint32_t>(v);
-        const auto high = static_cast<uint32_t>(v >> (8 * (count - 4)));
-        std::memcpy(o, &low, 4);
-        std::memcpy(o + count - 4, &high, 4);
-    } else if (count >= 2) {
-        const auto low = static_cast<uint16_t>(v);
-        const auto high = static_cast<uint16_t>(v >> (8 * (count - 2)));
-        std::memcpy(o, &low, 2);
-        std::memcpy(o + count - 2, &high, 2);
-    } else {
-        *o = static_cast<char>(v);
+    const uint8_t b = *p;
+    if (b < 0x80) {
+        *o = static_cast<char>(b);
+        return p + 1;
     }
+    if (b >= 0xC2 && b < 0xE0 && end - p >= 2 && Continuation(p[1])) {
+        const char32_t c = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+        *o = static_cast<char>(c < kFlatEnd ? page.Flat[c] : page.SignByte(c));
+        return p + 2;
+    }
+    return OtherToByte(p, end, o, page);
 }
 
-// UTF-8 into the page's bytes, one per character, eight bytes of input at a time: a run of
-// ASCII and a run of basic Cyrillic letters each go in one step. out needs room for
-// utf8.size() + kLooseRoom bytes. Loose (true): whatever lies past the result may be
-// overwritten; else nothing past it is touched.
-size_t FromUtf8Into(std::string_view utf8, char* out, const TPage& page, bool loose = true)
+// UTF-8 into the page's bytes, one per character, at out (room for utf8.size() bytes); answers
+// the count. Eight bytes of input go in one step when they are plain ASCII or four basic
+// Cyrillic letters, else the characters that begin in them one by one. Nothing past the result
+// is touched.
+[[gnu::always_inline]] inline size_t FromUtf8Into(std::string_view utf8, char* out, const TPage& page)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
     const uint8_t* const end = p + utf8.size();
     char* o = out;
-    // The output never runs ahead of the input, so each store of eight stays within the room.
-    const size_t looseFrom = loose ? 0 : kLooseInput;
-    while (p < end) {
-        const size_t left = static_cast<size_t>(end - p);
-        // The last few bytes come padded with zeros, which count as ASCII.
-        uint64_t word = 0;
-        if (left >= 8) {
-            std::memcpy(&word, p, 8);
-        } else if (utf8.size() >= 8) {
-            std::memcpy(&word, end - 8, 8);
-            word >>= 8 * (8 - left);
-        } else {
-            for (size_t i = 0; i < left; ++i) word |= uint64_t{p[i]} << (8 * i);
-        }
-        const uint64_t high = word & kHighBits;
-        if (high == 0 || (high & 0x80) == 0) {
-            const size_t ascii = std::min<size_t>(high ? static_cast<size_t>(std::countr_zero(high)) / 8 : 8, left);
-            if (left >= looseFrom)
-                std::memcpy(o, &word, 8);
-            else
-                StoreExactly(o, word, ascii);
-            p += ascii;
-            o += ascii;
+    const TLetterRun run = LetterRunOf(page);
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & kHighBits) == 0) {
+            std::memcpy(o, &word, 8);
+            p += 8;
+            o += 8;
             continue;
         }
         uint32_t bytes;
-        if (const int letters = LeadingBasicCyrillic(word, page, bytes)) {
-            // Padding never reads as a letter, so the letters lie within the text.
-            if (left >= looseFrom)
-                std::memcpy(o, &bytes, 4);
-            else
-                StoreExactly(o, bytes, static_cast<size_t>(letters));
-            p += 2 * letters;
-            o += letters;
+        if (FourBasicCyrillic(word, run, bytes)) {
+            std::memcpy(o, &bytes, 4);
+            p += 8;
+            o += 4;
             continue;
         }
-        p = OtherToByte(p, end, o++, page);
+        // A character may run past the eight bytes; the next step starts after it.
+        for (const uint8_t* const stop = p + 8; p < stop;) p = CharToByte(p, end, o++, page);
     }
+    while (p < end) p = CharToByte(p, end, o++, page);
     return static_cast<size_t>(o - out);
 }
 
 std::string FromUtf8(std::string_view utf8, const TPage& page)
 {
-    std::string out(utf8.size() + kLooseRoom, '\0');
+    std::string out(utf8.size(), '\0');
     out.resize(FromUtf8Into(utf8, out.data(), page));
     return out;
 }
@@ -371,18 +358,26 @@ std::string Utf8ToAnsi(std::string_view utf8, TCodePage cp) { return FromUtf8(ut
 
 std::string AnsiToUtf8(std::string_view bytes) { return ToUtf8(bytes, kPage1251); }
 
-void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8) { WriteAnsiText16(stream, utf8, TCodePage::Cp1251); }
+namespace {
+
+// The text's length in countBytes (1 or 2) bytes, then its bytes in the page, straight into the
+// stream's buffer, at its end or within it alike: nothing past the text is touched.
+[[gnu::always_inline]] inline void WriteCountedAnsi(TMemoryStream& stream, std::string_view utf8, const TPage& page, int32_t countBytes)
+{
+    uint8_t* at = stream.WriteRoom(countBytes + static_cast<int32_t>(utf8.size()));
+    const auto n = static_cast<uint16_t>(FromUtf8Into(utf8, reinterpret_cast<char*>(at) + countBytes, page));
+    at[0] = static_cast<uint8_t>(n);
+    if (countBytes == 2) at[1] = static_cast<uint8_t>(n >> 8);
+    stream.WriteCommit(countBytes + n);
+}
+
+}  // namespace
+
+void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8) { WriteCountedAnsi(stream, utf8, kPageAnsi, 2); }
 
 void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8, TCodePage cp)
 {
-    // At the end of the stream the text is converted straight into its buffer with loose
-    // stores (what they leave past the text is not the stream's); within the stream with
-    // exact ones near its end, so that no later byte is touched.
-    const auto room = static_cast<int32_t>(2 + utf8.size() + kLooseRoom);
-    uint8_t* at = stream.AppendRoom(room);
-    const bool loose = at != nullptr;
-    if (!loose) at = stream.WriteRoom(room);
-    const auto n = static_cast<uint16_t>(FromUtf8Into(utf8, reinterpret_cast<char*>(at) + 2, AnsiPageOf(cp), loose));
-    std::memcpy(at, &n, 2);
-    stream.WriteCommit(2 + n);
+    WriteCountedAnsi(stream, utf8, AnsiPageOf(cp), 2);
 }
+
+void WriteAnsiShortText16(TMemoryStream& stream, std::string_view utf8) { WriteCountedAnsi(stream, utf8, kPageAnsi, 1); }

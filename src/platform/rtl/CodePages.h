@@ -23,6 +23,8 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // Writes a text of at most 65535 bytes as the object streams store it (a 16-bit length, then
 // the code-page bytes) straight into a memory stream's buffer.
 void WriteAnsiText16(class TMemoryStream& stream, std::string_view utf8);
+// The same with an 8-bit length, for a text of at most 255 bytes.
+void WriteAnsiShortText16(class TMemoryStream& stream, std::string_view utf8);
 std::string AnsiToUtf8(std::string_view bytes);
 // The same conversions for a stream whose language has another ANSI code page (1250, 1251 or
 // 1252), with the same rule for the letters the page lacks.
