@@ -6,6 +6,12 @@
 #include "foundation/SameBits.h"
 
 struct TKeptUnitLoss {
+    // The carrier's change count, the answers kept and the slot the next one takes, read first
+    // with the shared inputs below them.
+    uint32_t Carrier = 0;
+    uint8_t Count = 0;
+    uint8_t Next = 0;
+    bool PropertiesKept = false;
     // What every answer of the section shares, bit for bit: the bore, the series' friction
     // correction, the wall's roughness and scale layer (Shared), and the carrier's change count
     // (Carrier). Another of them forgets all.
@@ -19,12 +25,9 @@ struct TKeptUnitLoss {
     // answers are kept, a new one taking the place of the oldest.
     static constexpr uint8_t Size = 4;
     std::array<TEntry, Size> Entries{};
-    uint32_t Carrier = 0;
-    uint8_t Count = 0;
-    uint8_t Next = 0;
-    // The carrier's viscosity and density at the temperature of the last answer worked out: the
-    // passes ask a section at new flows far more often than at a new temperature.
-    bool PropertiesKept = false;
+    // The carrier's viscosity and density at the temperature of the last answer worked out
+    // (PropertiesKept): the passes ask a section at new flows far more often than at a new
+    // temperature.
     double PropertiesTemperature = 0;
     double Viscosity = 0;
     double Density = 0;
