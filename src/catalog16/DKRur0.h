@@ -143,12 +143,14 @@ public:
     {
         if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
         const double dt = tWater - tAmbient;
-        for (const TKeptHeatEmission::TEntry& e : kept.Entries) {
-            const auto same = [&e](size_t i, double v) { return SameBits(e.Key[i], v); };
-            if (e.Used && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) && same(3, length) &&
-                same(4, std::min(std::fabs(verticalLength), length)) && same(5, insulationPercent) &&
-                same(6, CalcSpecificHeat) && same(7, Emission[0]) && same(8, Emission[1]) && same(9, Emission[2]) &&
-                same(10, Emission[3]) && same(11, Emission[4]) && same(12, Emission[5]))
+        for (uint8_t i = 0; i < 2; ++i) {
+            const TKeptHeatEmission::TEntry& e = kept.Entries[i];
+            const auto same = [&e](size_t k, double v) { return SameBits(e.Key[k], v); };
+            if ((kept.Used & (1u << i)) && same(1, dt) && same(2, massFlow) && same(0, RowOuterDiameter(row)) &&
+                same(3, length) && same(4, std::min(std::fabs(verticalLength), length)) &&
+                same(5, insulationPercent) && same(6, CalcSpecificHeat) && same(7, Emission[0]) &&
+                same(8, Emission[1]) && same(9, Emission[2]) && same(10, Emission[3]) && same(11, Emission[4]) &&
+                same(12, Emission[5]))
                 return e.Value;
         }
         return KeepHeatEmission(kept, row, insulationPercent, dt, massFlow, length, verticalLength);

@@ -6,10 +6,12 @@
 #include "foundation/SameBits.h"
 
 struct TKeptUnitLoss {
-    // What every answer of the section shares, bit for bit: the bore, the series' friction
-    // correction, the wall's roughness and scale layer (Shared), and the carrier's change count
-    // (Carrier). Another of them forgets all.
-    std::array<uint64_t, 4> Shared{};
+    // The carrier's viscosity and density at the temperature of the last answer worked out
+    // (PropertiesKept): the passes ask a section at new flows far more often than at a new
+    // temperature.
+    double PropertiesTemperature = 0;
+    double Viscosity = 0;
+    double Density = 0;
     struct TEntry {
         double Flow = 0;
         double Temperature = 0;
@@ -19,15 +21,15 @@ struct TKeptUnitLoss {
     // answers are kept, a new one taking the place of the oldest.
     static constexpr uint8_t Size = 4;
     std::array<TEntry, Size> Entries{};
+    // What every answer of the section shares, bit for bit: the bore, the series' friction
+    // correction, the wall's roughness and scale layer (Shared), and the carrier's change count
+    // (Carrier). Another of them forgets all.
+    std::array<uint64_t, 4> Shared{};
+    // Read first, and last in the block: a pipe holds the fittings' Kv it has just written behind it.
     uint32_t Carrier = 0;
     uint8_t Count = 0;
     uint8_t Next = 0;
-    // The carrier's viscosity and density at the temperature of the last answer worked out: the
-    // passes ask a section at new flows far more often than at a new temperature.
     bool PropertiesKept = false;
-    double PropertiesTemperature = 0;
-    double Viscosity = 0;
-    double Density = 0;
 
     bool SharedHolds(double inner, double correction, double roughness, double scale, uint32_t carrier) const
     {

@@ -268,7 +268,7 @@ double TDKRur0::KeepHeatEmission(TKeptHeatEmission& kept, int row, double insula
     TKeptHeatEmission::TEntry& e = kept.Entries[kept.Older];
     e.Key = HeatEmissionKey(row, insulationPercent, dt, massFlow, length, verticalLength);
     e.Value = HeatEmissionOf(e.Key);
-    e.Used = true;
+    kept.Used |= static_cast<uint8_t>(1u << kept.Older);
     kept.Older ^= 1;
     return e.Value;
 }

@@ -722,7 +722,8 @@ void TPrzewod::CheckValves()
         entry.Item->CheckResult(size, context, flow);
         auto* placed = CachedCast<TArmObject>(entry.PlacedObject);
         if (!placed) continue;
-        if (!FitTrim(RoomSymbol).empty()) placed->RoomName = RoomSymbol;
+        // A symbol of more than blanks names the room (looked at in place, not trimmed into a copy).
+        if (RoomSymbol.find_first_not_of(' ') != std::string::npos) placed->RoomName = RoomSymbol;
         placed->Kv = entry.Item->Kv(size, flow);
         placed->PressureLoss = placed->Kv > 0 ? (flow / placed->Kv) * (flow / placed->Kv) * 100000.0 : EmptyReal;
         // A one-pipe valve shows the Kv of its two ports together, once its preset gave them.
