@@ -114,20 +114,29 @@ public:
     void OnSelect() override;
     void DoUnselect() override;
 
-    // Blank for no type; "A" to "R" one of the project's pipe types.
-    char TypeLetter = ' ';
-    double CalculatedLength = EmptyReal;
+    // What the heat and pressure losses read of every pipe comes first, in the order they read it
+    // (see TDzialka); the kept emissions follow the gain they give.
     // Percent; 0x8000 takes the project's default.
     int16_t InsulationSoundness = static_cast<int16_t>(0x8000);
     // 0x8000 or 0 lets the calculation choose.
     int16_t Dn = static_cast<int16_t>(0x8000);
-    // Entered by the designer; empty finds the room on the drawing.
-    std::string RoomSymbol;
+    // Blank for no type; "A" to "R" one of the project's pipe types.
+    char TypeLetter = ' ';
     uint8_t BranchCode = 255;
     uint8_t BendCode = 255;
     // The bend the calculation put on the pipe (fitting kind 21 to 24; 0 none).
     uint8_t AutoBendCode = 0;
-    uint8_t PreparationMark = 0;
+    double CalculatedLength = EmptyReal;
+    // A further Kv in series with the fittings (0 none).
+    double AdditionalKv = 0;
+    // Rows of the series the pipe may take.
+    uint32_t AdmissibleMask = 0x0FFFFFFF;
+    // The admissible sizes as kept while a TAdmissibleSizesKept lives: the number of the
+    // keepers' time they were worked out in and the pipe they were worked out for (a copy asks
+    // anew).
+    uint32_t KeptAdmissibleSizes = 0;
+    uint64_t KeptAdmissibleIn = 0;
+    const TPrzewod* KeptAdmissibleFor = nullptr;
     // Results of the calculation.
     double HeatGain = EmptyReal;
     // The emission the last heat-loss pass worked out, with its inputs: a pass over an unchanged
@@ -143,6 +152,9 @@ public:
     int16_t ResultDn = static_cast<int16_t>(0x8000);
     // Held in the pipe: a run fills the lists of thousands of pipes, each its own allocation before.
     std::optional<TDztInfo> FittingList;
+    // Entered by the designer; empty finds the room on the drawing.
+    std::string RoomSymbol;
+    uint8_t PreparationMark = 0;
 
     // --- in the calculation: the fitting list (PrzewFittings.cpp)
     // Marks of the fittings taken, read by the calculation (in StateFlags).
@@ -223,18 +235,9 @@ public:
     // checks, for a pipe of the installation picture; empty elsewhere.
     void ComputeResultValues();
 
-    // Rows of the series the pipe may take; a further Kv in series with the fittings (0 none).
-    uint32_t AdmissibleMask = 0x0FFFFFFF;
-    // The admissible sizes as kept while a TAdmissibleSizesKept lives: the number of the
-    // keepers' time they were worked out in and the pipe they were worked out for (a copy asks
-    // anew).
-    uint32_t KeptAdmissibleSizes = 0;
-    uint64_t KeptAdmissibleIn = 0;
-    const TPrzewod* KeptAdmissibleFor = nullptr;
     // The manifold that the network walk found at the pipe's end (not owned); its outlets'
     // pipes collect it as a fitting.
     TRozdzielaczObject* FedManifold = nullptr;
-    double AdditionalKv = 0;
     // The Kv of the reducer or expander the pipe's change of size adds, as the fittings' Kv last
     // took it from the series, with what it was taken for; a run starts without one.
     struct TKeptSizeChangeKv {
