@@ -132,6 +132,21 @@ public:
     double HeatOutput = 0;
     // The catalog's last answer for this radiator: the passes ask it again at the same inputs.
     TKeptHeatOutput KeptOutput;
+    // ---- the room's values as the run reads them (GrzejnikCalc.cpp)
+    // The passes ask the radiator's output some twenty times a run, each time at the room's
+    // design temperature. The room's values are taken when the run checks the radiator's data
+    // (its room is found and the rooms are checked by then; nothing in a run changes them) and
+    // read here, beside the kept output, rather than through the room. ResetState, Load and the
+    // drawing check (which finds the room) forget them; until they are taken the room is asked.
+    struct TRunRoom {
+        double Temperature = 20;
+        double Demand = 0;
+        bool HasLoss = false;
+        bool Taken = false;
+    };
+    TRunRoom RunRoom;
+    // Takes the room's design temperature, demand and whether it has a heat loss.
+    void TakeRunRoom();
     double ResultOutput = EmptyReal;
     double FlowChange = EmptyReal;
     uint8_t SizeFixed = 0;

@@ -410,6 +410,78 @@ TEST_F(RadiatorCalc, ActualOutputAtEarlierStatesFollowsEveryInput)
     item->A2 = 0.3;
 }
 
+// A run takes the room's values when it checks the radiator's data: whatever changed in the room
+// or whichever room the drawing check finds, the next run's outputs and design heat are those
+// of the room as it is, and so are the answers between the reset and the data check.
+TEST_F(RadiatorCalc, RoomValuesOfTheRunFollowTheRoomAtTheNextRun)
+{
+    CalcSpecificHeat = 4190;
+    ThreeRowModel("R1");
+    TPom* room = Room(4000, 500);
+    TPom* other = Room(2500, 100);
+    other->Symbol = "102";
+    other->DesignTemperature = 16;
+    struct TCase {
+        const char* Name;
+        std::function<void(TGrzejnik&)> Change;
+    };
+    const TCase cases[] = {
+        {"room temperature", [room](TGrzejnik&) { room->DesignTemperature = 24; }},
+        {"heat loss", [room](TGrzejnik&) { room->HeatLoss = 3000; }},
+        {"heat gains", [room](TGrzejnik&) { room->HeatGains = 900; }},
+        {"room without a temperature", [room](TGrzejnik&) { room->DesignTemperature = -32768; }},
+        {"room without a loss", [room](TGrzejnik&) { room->HeatLoss = static_cast<int32_t>(0x80000001u); }},
+        {"another room", [](TGrzejnik& r) { r.RoomSymbol = "102"; }},
+    };
+    // The state the output passes ask at.
+    const auto inputs = [](TGrzejnik& r) {
+        r.SizeRow = 1;
+        r.FInletTemperature = 70;
+        r.Flow = 0.02;
+        r.OutputFactor = 1;
+    };
+    // The answers of a radiator that asks the room itself.
+    const auto check = [&](TGrzejnik& r, const char* when) {
+        SCOPED_TRACE(when);
+        TGrzejnik once(0, 0);
+        once.Room = r.Room;
+        once.CatItem = r.CatItem;
+        once.SharePercent = r.SharePercent;
+        once.DesignHeat = r.DesignHeat;
+        inputs(once);
+        inputs(r);
+        EXPECT_EQ(r.ActualEmittedHeat(), once.ActualEmittedHeat());
+        EXPECT_EQ(r.DesignHeatOutput(), once.DesignHeatOutput());
+        return std::pair{r.ActualEmittedHeat(), r.DesignHeatOutput()};
+    };
+    const auto runStart = [](TGrzejnik& r) {
+        r.ResetState();
+        r.CheckConnections(0);
+        r.CheckData();
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        room->DesignTemperature = 22;
+        room->HeatLoss = 4000;
+        room->HeatGains = 500;
+        TGrzejnik& r = *AddRadiator(0, 0);
+        r.Symbol = "R1";
+        r.RoomSymbol = "101";
+        r.SharePercent = 50;
+        r.DesignHeat = 700;
+        runStart(r);
+        ASSERT_EQ(r.Room, room);
+        const auto before = check(r, "first run");
+        c.Change(r);
+        r.ResetState();
+        check(r, "after the reset");
+        r.CheckConnections(0);
+        check(r, "after the drawing check");
+        r.CheckData();
+        EXPECT_NE(check(r, "after the data check"), before) << "the change matters";
+    }
+}
+
 TEST_F(RadiatorCalc, DesignFlowOfTheShareAtLeastHundredWatts)
 {
     CalcSpecificHeat = 4190;
