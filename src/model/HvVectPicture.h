@@ -79,16 +79,6 @@ public:
     // asked, at the share of the heat loss the general data allow.
     double CountedPipeGains(bool capped) const;
 
-    // ---- the pipes' gains as the balance reads them (PomBalance.cpp)
-    // Each pipe of Pipes in its order and whether it gives off heat in the room (a one-pipe
-    // bypass gives none): the balance compares the list with Pipes, entry by entry, and reads
-    // the gains of the pipes that give without reading each pipe's kind again. A list that
-    // differs from Pipes is made anew.
-    struct TPipeGain {
-        const TGraphObject16* Pipe;
-        bool Gives;
-    };
-    mutable std::vector<TPipeGain> PipeGains;
     // The pipe gains the balance counts, from the pipes' heat already summed.
     double CountedPipeGainsOf(double pipeHeat, bool capped) const;
 };

@@ -88,7 +88,6 @@ void TPom::BeginCalculation()
     DeliveredHeat = 0;
     Receivers.clear();
     Pipes.clear();
-    PipeGains.clear();
 }
 
 void TPom::AddReceiver(TOdbiornik* receiver)
@@ -100,24 +99,15 @@ void TPom::EndCalculation()
 {
     Receivers.clear();
     Pipes.clear();
-    PipeGains.clear();
 }
 
 double TPom::PipeHeat() const
 {
-    bool same = PipeGains.size() == Pipes.size();
-    for (size_t i = 0; same && i < Pipes.size(); ++i) same = PipeGains[i].Pipe == Pipes[i];
-    if (!same) {
-        PipeGains.clear();
-        PipeGains.reserve(Pipes.size());
-        for (const TGraphObject16* pipe : Pipes) PipeGains.push_back({pipe, pipe->ObjectKind != okBypassZZ});
-    }
     double heat = 0;
     // Only pipes register in a room (`CalcRegister`).
-    for (const TPipeGain& entry : PipeGains) {
-        if (!entry.Gives) continue;
-        const double gain = static_cast<const TPrzewod*>(entry.Pipe)->HeatGain;
-        if (gain != EmptyReal) heat += gain;
+    for (TGraphObject16* obj : Pipes) {
+        auto* pipe = static_cast<TPrzewod*>(obj);
+        if (pipe->ObjectKind != okBypassZZ && pipe->HeatGain != EmptyReal) heat += pipe->HeatGain;
     }
     return heat;
 }
