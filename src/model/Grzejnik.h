@@ -9,6 +9,7 @@
 #include "model/Odbior.h"
 
 class TDKGrz0;
+class TDaneKat;
 class TZawZespObject;
 class TDKDzt0;
 class TNastDztItems;
@@ -147,6 +148,16 @@ public:
     TRunRoom RunRoom;
     // Takes the room's design temperature, demand and whether it has a heat loss.
     void TakeRunRoom();
+    // The catalog item ResetState looked up at the start of a run, with the catalogs and the
+    // symbol it was looked up by: the drawing check of the same run, which looks the item up
+    // afresh, takes it while the catalogs and the symbol are the same (nothing in a run changes
+    // the catalogs). It serves that one ask; the run's end forgets it.
+    struct TRunLookup {
+        const TDaneKat* Catalogs = nullptr;
+        std::string Symbol;
+        TDKGrz0* Item = nullptr;
+    };
+    TRunLookup RunLookup;
     double ResultOutput = EmptyReal;
     double FlowChange = EmptyReal;
     uint8_t SizeFixed = 0;

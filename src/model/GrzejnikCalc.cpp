@@ -303,6 +303,11 @@ void TGrzejnik::DetermineConnectionVariant(bool strict)
 {
     if (!StartNode || !EndNode) return;
     CatItem = nullptr;
+    if (TDKGrz0* kept = RunLookup.Item; kept && RunLookup.Catalogs == DaneKat && RunLookup.Symbol == Symbol) {
+        const std::string* own = kept->KeptSymbol();
+        if (own && *own == Symbol) CatItem = kept;
+    }
+    RunLookup = {};
     TDKGrz0* item = GetCatalogItem();
     if (!item) return;
     ConnectionVariant = 255;
@@ -746,8 +751,14 @@ void TGrzejnik::ResetState()
     ResultValue = BetaLimit = EmptyReal;
     FreeLooseEndNodes();
     CatItem = nullptr;
+    RunLookup = {};
     if (TDKGrz0* item = GetCatalogItem()) {
-        if (item->GetSymbol() != Symbol) SetCatSymbol(item->GetSymbol());
+        const std::string symbol = item->GetSymbol();
+        // Looked up by the symbol as it stands: the drawing check may take it again.
+        if (symbol == Symbol)
+            RunLookup = {DaneKat, Symbol, item};
+        else
+            SetCatSymbol(symbol);
         CatItem = item;
         if (TDKDzt0* builtIn = item->GetResistanceFitting()) {
             ValveItem = builtIn->CreateData(true);
@@ -764,6 +775,7 @@ void TGrzejnik::ResetState()
 void TGrzejnik::ResetStatePartly()
 {
     TOdbiornik::ResetStatePartly();
+    RunLookup = {};
     FreeOwnBypass();
     RemoveRunValveSet();
     FreeValveItem();

@@ -1105,6 +1105,55 @@ TEST_F(RadiatorCalc, WholeSetValveBecomesAValveSetForTheRun)
 
 // The drawing check: the room from the zones under the corners or from the symbol given, overlaps
 // with later radiators, missing pipes.
+// The drawing check of a run takes the catalog item its reset looked up only while the symbol,
+// the catalogs and the item's own symbol are the same: each changed, the item is the one the
+// catalogs answer now.
+TEST_F(RadiatorCalc, DrawingCheckTakesTheItemOfTheResetWhileItsLookUpHolds)
+{
+    TCDKGrz* first = AddItem("R1", 2, 0.6);
+    AddItem("R2", 2, 0.6);
+    TDaneKat* const ours = DaneKat;
+    const std::string folder = IncludeTrailingPathDelimiter(TempPath("radiators-other"));
+    ForceDirectories(folder);
+    TDaneKat others(folder);
+    others.OpenFiles();
+    auto own = std::make_unique<TCDKGrz>(*first);
+    ASSERT_TRUE(others.RadiatorCache->Insert(own.release()));
+    struct TCase {
+        const char* Name;
+        std::function<void(TGrzejnik&)> Change;
+        bool Matters;
+    };
+    const TCase cases[] = {
+        {"nothing changed", [](TGrzejnik&) {}, false},
+        {"another symbol", [](TGrzejnik& r) { r.Symbol = "R2"; }, true},
+        {"other catalogs", [&](TGrzejnik&) { DaneKat = &others; }, true},
+        {"the item renamed", [&](TGrzejnik&) { first->Symbol = "R9"; }, true},
+    };
+    int32_t x = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DaneKat = ours;
+        first->Symbol = "R1";
+        // Each radiator on pipes of its own, far from the others.
+        x += 1000;
+        TGrzejnik* r = AddRadiator(x, 0);
+        r->Symbol = "R1";
+        auto* supply = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, x - 50, -5, x, -5);
+        auto* ret = AddTo<TPrzewodP>(hvlayer::ReturnPipes, x + 140, -5, x + 200, -5);
+        JoinAtTop(*r, *supply, *ret);
+        r->ResetState();
+        ASSERT_EQ(r->CatItem, first);
+        c.Change(*r);
+        auto* now = dynamic_cast<TDKGrz0*>(DaneKat->FindRadiator(r->Symbol));
+        EXPECT_EQ(now != first, c.Matters);
+        r->CheckConnections(0);
+        EXPECT_EQ(r->CatItem, now);
+    }
+    DaneKat = ours;
+    first->Symbol = "R1";
+}
+
 TEST_F(RadiatorCalc, DrawingCheckEntries)
 {
     struct TCase {
