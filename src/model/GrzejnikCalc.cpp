@@ -146,8 +146,9 @@ void TGrzejnik::CheckData()
     RoomName = Room ? Room->Symbol : std::string();
     TakeRunRoom();
     const int variant = GrzCalcVariant();
-    TDKGrz0* item = Trim(Symbol).empty() ? nullptr : GetCatalogItem();
-    if (Trim(Symbol).empty()) {
+    const bool noSymbol = Trim(Symbol).empty();
+    TDKGrz0* item = noSymbol ? nullptr : GetCatalogItem();
+    if (noSymbol) {
         GrzCalcPost(*this, 59058, 0);
     } else if (!item) {
         GrzCalcPost(*this, 59060, 0);
