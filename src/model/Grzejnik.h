@@ -150,8 +150,9 @@ public:
     void TakeRunRoom();
     // The catalog item ResetState looked up at the start of a run, with the catalogs and the
     // symbol it was looked up by: the drawing check of the same run, which looks the item up
-    // afresh, takes it while the catalogs and the symbol are the same (nothing in a run changes
-    // the catalogs). It serves that one ask; the run's end forgets it.
+    // afresh, takes it while the catalogs, the radiator's symbol and the item's own symbol are
+    // the same (nothing in a run changes the catalogs). It serves that one ask; the run's end
+    // forgets it.
     struct TRunLookup {
         const TDaneKat* Catalogs = nullptr;
         std::string Symbol;

@@ -79,6 +79,7 @@ public:
     // asked, at the share of the heat loss the general data allow.
     double CountedPipeGains(bool capped) const;
 
+    // ---- the final pass's own sum (PomBalance.cpp)
     // The pipe gains the balance counts, from the pipes' heat already summed.
     double CountedPipeGainsOf(double pipeHeat, bool capped) const;
 };
