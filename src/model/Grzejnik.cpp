@@ -117,6 +117,7 @@ void TGrzejnik::Load(TObjectStream16& s)
     ConnectionVariant = 255;
     CatItem = SavedCatItem = nullptr;
     Room = nullptr;
+    RunRoom = {};
     ObjectKind = Kind;
     ValveSet = nullptr;
     OnValveSet = DirectConnection = CalculationMark = 0;

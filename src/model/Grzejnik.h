@@ -9,6 +9,7 @@
 #include "model/Odbior.h"
 
 class TDKGrz0;
+class TDaneKat;
 class TZawZespObject;
 class TDKDzt0;
 class TNastDztItems;
@@ -132,6 +133,32 @@ public:
     double HeatOutput = 0;
     // The catalog's last answer for this radiator: the passes ask it again at the same inputs.
     TKeptHeatOutput KeptOutput;
+    // ---- the room's values as the run reads them (GrzejnikCalc.cpp)
+    // The passes ask the radiator's output some twenty times a run, each time at the room's
+    // design temperature. The room's values are taken when the run checks the radiator's data
+    // (its room is found and the rooms are checked by then; nothing in a run changes them) and
+    // read here, beside the kept output, rather than through the room. ResetState, Load and the
+    // drawing check (which finds the room) forget them; until they are taken the room is asked.
+    struct TRunRoom {
+        double Temperature = 20;
+        double Demand = 0;
+        bool HasLoss = false;
+        bool Taken = false;
+    };
+    TRunRoom RunRoom;
+    // Takes the room's design temperature, demand and whether it has a heat loss.
+    void TakeRunRoom();
+    // The catalog item ResetState looked up at the start of a run, with the catalogs and the
+    // symbol it was looked up by: the drawing check of the same run, which looks the item up
+    // afresh, takes it while the catalogs, the radiator's symbol and the item's own symbol are
+    // the same (nothing in a run changes the catalogs). It serves that one ask; the run's end
+    // forgets it.
+    struct TRunLookup {
+        const TDaneKat* Catalogs = nullptr;
+        std::string Symbol;
+        TDKGrz0* Item = nullptr;
+    };
+    TRunLookup RunLookup;
     double ResultOutput = EmptyReal;
     double FlowChange = EmptyReal;
     uint8_t SizeFixed = 0;

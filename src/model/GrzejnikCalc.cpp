@@ -89,21 +89,43 @@ double TGrzejnik::RoomDemand() const
     return Room->HeatLoss - gains;
 }
 
+namespace {
+
+// The room's design air temperature; 20 °C while it has none. The values taken for the run
+// serve once they are taken.
+double GrzCalcRoomTemperature(const TGrzejnik& r)
+{
+    if (r.RunRoom.Taken) return r.RunRoom.Temperature;
+    return r.Room && r.Room->DesignTemperature != -32768 ? r.Room->DesignTemperature : 20.0;
+}
+
+double GrzCalcRoomDemand(const TGrzejnik& r) { return r.RunRoom.Taken ? r.RunRoom.Demand : r.RoomDemand(); }
+
+bool GrzCalcRoomHasLoss(const TGrzejnik& r)
+{
+    return r.RunRoom.Taken ? r.RunRoom.HasLoss : r.Room && r.Room->HeatLoss != GrzCalcEmptyInt;
+}
+
+} // namespace
+
+void TGrzejnik::TakeRunRoom()
+{
+    RunRoom = {};
+    const double temperature = GrzCalcRoomTemperature(*this);
+    const double demand = RoomDemand();
+    const bool hasLoss = GrzCalcRoomHasLoss(*this);
+    RunRoom = {temperature, demand, hasLoss, true};
+}
+
 double TGrzejnik::DesignHeatOutput()
 {
     double output = DesignHeat;
-    if (Room && Room->HeatLoss != GrzCalcEmptyInt) output = RoomDemand() * SharePercent / 100.0;
+    if (GrzCalcRoomHasLoss(*this)) output = GrzCalcRoomDemand(*this) * SharePercent / 100.0;
     if (output == EmptyReal || output <= 10) output = 10;
     return output;
 }
 
 namespace {
-
-// The room's design air temperature; 20 °C while it has none.
-double GrzCalcRoomTemperature(const TGrzejnik& r)
-{
-    return r.Room && r.Room->DesignTemperature != -32768 ? r.Room->DesignTemperature : 20.0;
-}
 
 // An entry on the radiator: its element number and designation, the room name, a column.
 void GrzCalcPost(TGrzejnik& r, uint16_t message, uint8_t column, double v1 = EmptyReal, double v2 = EmptyReal,
@@ -122,9 +144,11 @@ void GrzCalcPost(TGrzejnik& r, uint16_t message, uint8_t column, double v1 = Emp
 void TGrzejnik::CheckData()
 {
     RoomName = Room ? Room->Symbol : std::string();
+    TakeRunRoom();
     const int variant = GrzCalcVariant();
-    TDKGrz0* item = Trim(Symbol).empty() ? nullptr : GetCatalogItem();
-    if (Trim(Symbol).empty()) {
+    const bool noSymbol = Trim(Symbol).empty();
+    TDKGrz0* item = noSymbol ? nullptr : GetCatalogItem();
+    if (noSymbol) {
         GrzCalcPost(*this, 59058, 0);
     } else if (!item) {
         GrzCalcPost(*this, 59060, 0);
@@ -152,7 +176,7 @@ void TGrzejnik::CheckData()
     if (Room) {
         Room->AddReceiver(this);
         const double share = GrzCalcEmpty(SharePercent) ? 0 : SharePercent;
-        HeatOutput = std::max(share / 100 * RoomDemand(), 0.0);
+        HeatOutput = std::max(share / 100 * GrzCalcRoomDemand(*this), 0.0);
     }
     if (GrzCalcEmpty(PlacementCoef)) GrzCalcPost(*this, 59062, 3);
     if (GrzCalcEmpty(ShieldingCoef)) GrzCalcPost(*this, 59063, 4);
@@ -201,6 +225,8 @@ void TGrzejnik::CheckConnections(int32_t index)
         return;
     }
     auto* picture = CachedCast<THvVectPicture>(GetPicture());
+    // The room is found anew: its values are taken again by the data check.
+    RunRoom = {};
     if (!RoomSymbol.empty()) {
         Room = picture ? picture->FindRoom(RoomSymbol) : nullptr;
         if (!Room) {
@@ -278,6 +304,11 @@ void TGrzejnik::DetermineConnectionVariant(bool strict)
 {
     if (!StartNode || !EndNode) return;
     CatItem = nullptr;
+    if (TDKGrz0* kept = RunLookup.Item; kept && RunLookup.Catalogs == DaneKat && RunLookup.Symbol == Symbol) {
+        const std::string* own = kept->KeptSymbol();
+        if (own && *own == Symbol) CatItem = kept;
+    }
+    RunLookup = {};
     TDKGrz0* item = GetCatalogItem();
     if (!item) return;
     ConnectionVariant = 255;
@@ -328,7 +359,7 @@ double TGrzejnik::ComputeFlow(double t1, double t2)
     if (!Room) return TOdbiornik::ComputeFlow(t1, t2);
     if (!GrzCalcEmpty(CalcFlow)) return Flow;
     const double share = GrzCalcEmpty(SharePercent) ? 0 : SharePercent;
-    double q = share / 100 * RoomDemand();
+    double q = share / 100 * GrzCalcRoomDemand(*this);
     HeatOutput = q;
     if (q < 0) q = 0;
     const double c = CalcSpecificHeat;
@@ -713,6 +744,7 @@ void TGrzejnik::ResetState()
     SizeRow = 0;
     HeatOutput = 0;
     KeptChoice = {};
+    RunRoom = {};
     DiameterIndex = GrzCalcNoSize;
     SizeFixed = 0;
     FreeValveItem();
@@ -720,8 +752,14 @@ void TGrzejnik::ResetState()
     ResultValue = BetaLimit = EmptyReal;
     FreeLooseEndNodes();
     CatItem = nullptr;
+    RunLookup = {};
     if (TDKGrz0* item = GetCatalogItem()) {
-        if (item->GetSymbol() != Symbol) SetCatSymbol(item->GetSymbol());
+        const std::string symbol = item->GetSymbol();
+        // Looked up by the symbol as it stands: the drawing check may take it again.
+        if (symbol == Symbol)
+            RunLookup = {DaneKat, Symbol, item};
+        else
+            SetCatSymbol(symbol);
         CatItem = item;
         if (TDKDzt0* builtIn = item->GetResistanceFitting()) {
             ValveItem = builtIn->CreateData(true);
@@ -738,6 +776,7 @@ void TGrzejnik::ResetState()
 void TGrzejnik::ResetStatePartly()
 {
     TOdbiornik::ResetStatePartly();
+    RunLookup = {};
     FreeOwnBypass();
     RemoveRunValveSet();
     FreeValveItem();

@@ -78,6 +78,10 @@ public:
     // The pipe gains the balance counts: the general data's share of PipeHeat; capped, when
     // asked, at the share of the heat loss the general data allow.
     double CountedPipeGains(bool capped) const;
+
+    // ---- the final pass's own sum (PomBalance.cpp)
+    // The pipe gains the balance counts, from the pipes' heat already summed.
+    double CountedPipeGainsOf(double pipeHeat, bool capped) const;
 };
 
 class THvVectPicture : public TVectPicture16 {

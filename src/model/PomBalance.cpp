@@ -120,12 +120,14 @@ double TPom::ReceiversOutput() const
     return std::nearbyint(sum);
 }
 
-double TPom::CountedPipeGains(bool capped) const
+double TPom::CountedPipeGains(bool capped) const { return CountedPipeGainsOf(PipeHeat(), capped); }
+
+double TPom::CountedPipeGainsOf(double pipeHeat, bool capped) const
 {
     const TDOgol* general = PomBalanceGeneral();
     const int use = general ? general->Params.MaxGainsShare : 90;
     const int most = general ? general->GainsShare : 30;
-    double g = PipeHeat() * use / 100;
+    double g = pipeHeat * use / 100;
     const double loss = PomBalanceLoss(*this);
     if (capped && loss > 0.0001 && g / loss > most / 100.0) g = static_cast<double>(HeatLoss) * most / 100;
     return g;
@@ -188,7 +190,9 @@ void TPom::CheckBalance()
     const int most = general ? general->GainsShare : 30;
     const double loss = PomBalanceLoss(*this);
     const double gains = PomBalanceGains(*this);
-    const double g = CountedPipeGains(false);
+    // The pipes' gains do not change while the room is weighed: summed once.
+    const double pipeHeat = PipeHeat();
+    const double g = CountedPipeGainsOf(pipeHeat, false);
     const bool hasReceivers = !Receivers.empty();
     if (hasReceivers && loss > 0.0001 && g / loss > most / 100.0) PomBalancePost(*this, 57020, 0, g, most);
 
@@ -231,14 +235,14 @@ void TPom::CheckBalance()
     if (net > 0) {
         PomBalanceAdd(PomDesignOutput, net);
         PomBalanceAdd(PomHeatedOutput, DeliveredHeat);
-        PomBalanceAdd(PomHeatedPipes, PipeHeat());
+        PomBalanceAdd(PomHeatedPipes, pipeHeat);
         if (DeliveredHeat - need > 0)
             PomBalanceAdd(PomRoomSurplus, DeliveredHeat - need);
         else
             PomBalanceAdd(PomRoomDeficit, need - DeliveredHeat);
     } else {
         PomBalanceAdd(PomUnheatedOutput, DeliveredHeat);
-        PomBalanceAdd(PomUnheatedPipes, PipeHeat());
+        PomBalanceAdd(PomUnheatedPipes, pipeHeat);
     }
 
     if (need <= 0) {

@@ -410,6 +410,78 @@ TEST_F(RadiatorCalc, ActualOutputAtEarlierStatesFollowsEveryInput)
     item->A2 = 0.3;
 }
 
+// A run takes the room's values when it checks the radiator's data: whatever changed in the room
+// or whichever room the drawing check finds, the next run's outputs and design heat are those
+// of the room as it is, and so are the answers between the reset and the data check.
+TEST_F(RadiatorCalc, RoomValuesOfTheRunFollowTheRoomAtTheNextRun)
+{
+    CalcSpecificHeat = 4190;
+    ThreeRowModel("R1");
+    TPom* room = Room(4000, 500);
+    TPom* other = Room(2500, 100);
+    other->Symbol = "102";
+    other->DesignTemperature = 16;
+    struct TCase {
+        const char* Name;
+        std::function<void(TGrzejnik&)> Change;
+    };
+    const TCase cases[] = {
+        {"room temperature", [room](TGrzejnik&) { room->DesignTemperature = 24; }},
+        {"heat loss", [room](TGrzejnik&) { room->HeatLoss = 3000; }},
+        {"heat gains", [room](TGrzejnik&) { room->HeatGains = 900; }},
+        {"room without a temperature", [room](TGrzejnik&) { room->DesignTemperature = -32768; }},
+        {"room without a loss", [room](TGrzejnik&) { room->HeatLoss = static_cast<int32_t>(0x80000001u); }},
+        {"another room", [](TGrzejnik& r) { r.RoomSymbol = "102"; }},
+    };
+    // The state the output passes ask at.
+    const auto inputs = [](TGrzejnik& r) {
+        r.SizeRow = 1;
+        r.FInletTemperature = 70;
+        r.Flow = 0.02;
+        r.OutputFactor = 1;
+    };
+    // The answers of a radiator that asks the room itself.
+    const auto check = [&](TGrzejnik& r, const char* when) {
+        SCOPED_TRACE(when);
+        TGrzejnik once(0, 0);
+        once.Room = r.Room;
+        once.CatItem = r.CatItem;
+        once.SharePercent = r.SharePercent;
+        once.DesignHeat = r.DesignHeat;
+        inputs(once);
+        inputs(r);
+        EXPECT_EQ(r.ActualEmittedHeat(), once.ActualEmittedHeat());
+        EXPECT_EQ(r.DesignHeatOutput(), once.DesignHeatOutput());
+        return std::pair{r.ActualEmittedHeat(), r.DesignHeatOutput()};
+    };
+    const auto runStart = [](TGrzejnik& r) {
+        r.ResetState();
+        r.CheckConnections(0);
+        r.CheckData();
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        room->DesignTemperature = 22;
+        room->HeatLoss = 4000;
+        room->HeatGains = 500;
+        TGrzejnik& r = *AddRadiator(0, 0);
+        r.Symbol = "R1";
+        r.RoomSymbol = "101";
+        r.SharePercent = 50;
+        r.DesignHeat = 700;
+        runStart(r);
+        ASSERT_EQ(r.Room, room);
+        const auto before = check(r, "first run");
+        c.Change(r);
+        r.ResetState();
+        check(r, "after the reset");
+        r.CheckConnections(0);
+        check(r, "after the drawing check");
+        r.CheckData();
+        EXPECT_NE(check(r, "after the data check"), before) << "the change matters";
+    }
+}
+
 TEST_F(RadiatorCalc, DesignFlowOfTheShareAtLeastHundredWatts)
 {
     CalcSpecificHeat = 4190;
@@ -1033,6 +1105,55 @@ TEST_F(RadiatorCalc, WholeSetValveBecomesAValveSetForTheRun)
 
 // The drawing check: the room from the zones under the corners or from the symbol given, overlaps
 // with later radiators, missing pipes.
+// The drawing check of a run takes the catalog item its reset looked up only while the symbol,
+// the catalogs and the item's own symbol are the same: each changed, the item is the one the
+// catalogs answer now.
+TEST_F(RadiatorCalc, DrawingCheckTakesTheItemOfTheResetWhileItsLookUpHolds)
+{
+    TCDKGrz* first = AddItem("R1", 2, 0.6);
+    AddItem("R2", 2, 0.6);
+    TDaneKat* const ours = DaneKat;
+    const std::string folder = IncludeTrailingPathDelimiter(TempPath("radiators-other"));
+    ForceDirectories(folder);
+    TDaneKat others(folder);
+    others.OpenFiles();
+    auto own = std::make_unique<TCDKGrz>(*first);
+    ASSERT_TRUE(others.RadiatorCache->Insert(own.release()));
+    struct TCase {
+        const char* Name;
+        std::function<void(TGrzejnik&)> Change;
+        bool Matters;
+    };
+    const TCase cases[] = {
+        {"nothing changed", [](TGrzejnik&) {}, false},
+        {"another symbol", [](TGrzejnik& r) { r.Symbol = "R2"; }, true},
+        {"other catalogs", [&](TGrzejnik&) { DaneKat = &others; }, true},
+        {"the item renamed", [&](TGrzejnik&) { first->Symbol = "R9"; }, true},
+    };
+    int32_t x = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DaneKat = ours;
+        first->Symbol = "R1";
+        // Each radiator on pipes of its own, far from the others.
+        x += 1000;
+        TGrzejnik* r = AddRadiator(x, 0);
+        r->Symbol = "R1";
+        auto* supply = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, x - 50, -5, x, -5);
+        auto* ret = AddTo<TPrzewodP>(hvlayer::ReturnPipes, x + 140, -5, x + 200, -5);
+        JoinAtTop(*r, *supply, *ret);
+        r->ResetState();
+        ASSERT_EQ(r->CatItem, first);
+        c.Change(*r);
+        auto* now = dynamic_cast<TDKGrz0*>(DaneKat->FindRadiator(r->Symbol));
+        EXPECT_EQ(now != first, c.Matters);
+        r->CheckConnections(0);
+        EXPECT_EQ(r->CatItem, now);
+    }
+    DaneKat = ours;
+    first->Symbol = "R1";
+}
+
 TEST_F(RadiatorCalc, DrawingCheckEntries)
 {
     struct TCase {

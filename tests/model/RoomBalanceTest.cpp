@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -227,6 +228,41 @@ TEST_F(RoomBalance, SummaryOfHeatedAndUnheatedRooms)
     EXPECT_DOUBLE_EQ(Summary(24), 50);
     EXPECT_DOUBLE_EQ(Summary(36), 200);
     EXPECT_DOUBLE_EQ(Summary(42), 1900) << "unheated rooms add no design output";
+}
+
+// The pipes' heat follows each pipe's gain as the passes set it, pipes that join the room after
+// it was first read, and a pipe list emptied and filled again; one-pipe bypasses and pipes
+// without a gain give none.
+TEST_F(RoomBalance, PipeHeatFollowsTheGainsAndThePipesOfTheRoom)
+{
+    TPom& r = Room(2000, 0);
+    TPrzewodZ a{0, 0, 100, 0}, bypass{0, 0, 100, 0}, c{0, 0, 100, 0};
+    bypass.ObjectKind = okBypassZZ;
+    a.HeatGain = 100;
+    bypass.HeatGain = 1000;
+    c.HeatGain = 10;
+    r.Pipes = {&a, &bypass};
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        double Heat;
+    };
+    const TStep steps[] = {
+        {"first read", [] {}, 100},
+        {"a gain set anew", [&] { a.HeatGain = 150; }, 150},
+        {"a pipe joins", [&] { r.Pipes.push_back(&c); }, 160},
+        {"the bypass gives more", [&] { bypass.HeatGain = 2000; }, 160},
+        {"a gain emptied", [&] { a.HeatGain = EmptyReal; }, 10},
+        {"the list filled again with fewer pipes", [&] { r.Pipes = {&bypass}; }, 0},
+        {"filled again", [&] { r.Pipes = {&c, &a, &c}; }, 20},
+        {"a new run", [&] { r.BeginCalculation(); r.Pipes = {&c}; }, 10},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        EXPECT_EQ(r.PipeHeat(), step.Heat);
+        EXPECT_EQ(r.CountedPipeGains(false), step.Heat * 90 / 100);
+    }
 }
 
 // The cooling of radiators worked out in the final pass spreads too far from 10 to 15 K, not
