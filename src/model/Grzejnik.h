@@ -137,8 +137,9 @@ public:
     // The passes ask the radiator's output some twenty times a run, each time at the room's
     // design temperature. The room's values are taken when the run checks the radiator's data
     // (its room is found and the rooms are checked by then; nothing in a run changes them) and
-    // read here, beside the kept output, rather than through the room. ResetState, Load and the
-    // drawing check (which finds the room) forget them; until they are taken the room is asked.
+    // read here, beside the kept output, rather than through the room. ResetState, Load, the
+    // drawing check (which finds the room) and the run's end forget them; until they are taken
+    // the room is asked.
     struct TRunRoom {
         double Temperature = 20;
         double Demand = 0;

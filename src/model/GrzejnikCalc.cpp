@@ -777,6 +777,7 @@ void TGrzejnik::ResetStatePartly()
 {
     TOdbiornik::ResetStatePartly();
     RunLookup = {};
+    RunRoom = {};
     FreeOwnBypass();
     RemoveRunValveSet();
     FreeValveItem();

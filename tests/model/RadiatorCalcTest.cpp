@@ -472,7 +472,10 @@ TEST_F(RadiatorCalc, RoomValuesOfTheRunFollowTheRoomAtTheNextRun)
         runStart(r);
         ASSERT_EQ(r.Room, room);
         const auto before = check(r, "first run");
+        // The run's end forgets them: between runs the room is asked again.
+        r.ResetStatePartly();
         c.Change(r);
+        check(r, "after the run's end");
         r.ResetState();
         check(r, "after the reset");
         r.CheckConnections(0);
