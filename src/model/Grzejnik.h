@@ -109,7 +109,6 @@ public:
     // show it.
     bool ValveHeadOnLeft() const;
 
-    double OutputFactor = EmptyReal;
     // Inset of the connection points from the corners.
     int32_t Margin = 5;
     std::string Symbol;
@@ -130,6 +129,8 @@ public:
     TDKGrz0* CatItem = nullptr;
     TDKGrz0* SavedCatItem = nullptr;
     uint16_t SizeRow = 0;
+    // Beside the size and the kept output: the output passes read it with them.
+    double OutputFactor = EmptyReal;
     double HeatOutput = 0;
     // The catalog's last answer for this radiator: the passes ask it again at the same inputs.
     TKeptHeatOutput KeptOutput;
