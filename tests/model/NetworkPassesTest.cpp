@@ -64,6 +64,31 @@ private:
     std::vector<std::unique_ptr<TDzialka>> FSections;
 };
 
+// What the flows passes set of each section, bit for bit.
+std::vector<uint64_t> FlowPassValues(const std::vector<TDzialka*>& sections)
+{
+    std::vector<uint64_t> v;
+    for (TDzialka* s : sections)
+        for (double x : {s->FInletTemperature, s->BaseFlow, s->Flow, s->FCircuitFlowMax, s->FCircuitFlowSum,
+                         s->FStationFlowMax, s->FStationFlowSum})
+            v.push_back(std::bit_cast<uint64_t>(x));
+    return v;
+}
+
+// The same stale values before each pass (the passes leave some of them alone); a pipe's flow is
+// at least leastFlow hundredths.
+void SpoilFlowPassValues(const std::vector<TDzialka*>& sections, int leastFlow)
+{
+    for (size_t i = 0; i < sections.size(); ++i) {
+        TDzialka& s = *sections[i];
+        s.FInletTemperature = 20 + static_cast<double>(i * 7 % 60);
+        s.BaseFlow = static_cast<double>(i * 13 % 100) / 1000;
+        for (double* x : {&s.FCircuitFlowMax, &s.FCircuitFlowSum, &s.FStationFlowMax, &s.FStationFlowSum})
+            *x = static_cast<double>(i * 11 % 70);
+        if (calcwalks::IsPipe(s)) s.Flow = static_cast<double>(leastFlow + static_cast<int>(i * 3 % 40)) / 100;
+    }
+}
+
 TEST(NetworkPasses, ReturnFlowsMixTheChildrensTemperatures)
 {
     struct Case {
@@ -456,25 +481,8 @@ TEST(NetworkPasses, RecordedOrderFlowsAsTheTreeWalks)
                     if (s.ObjectKind == okFlatStation) ++pipe->FFlatStationCount;
                 });
             TDzialka* root = sections.front();
-            const auto values = [&sections] {
-                std::vector<uint64_t> v;
-                for (TDzialka* s : sections)
-                    for (double x : {s->FInletTemperature, s->BaseFlow, s->Flow, s->FCircuitFlowMax, s->FCircuitFlowSum,
-                                     s->FStationFlowMax, s->FStationFlowSum})
-                        v.push_back(std::bit_cast<uint64_t>(x));
-                return v;
-            };
-            // The same stale values before each pass: the passes leave some of them alone.
-            const auto spoil = [&sections] {
-                for (size_t i = 0; i < sections.size(); ++i) {
-                    TDzialka& s = *sections[i];
-                    s.FInletTemperature = 20 + static_cast<double>(i * 7 % 60);
-                    s.BaseFlow = static_cast<double>(i * 13 % 100) / 1000;
-                    for (double* x : {&s.FCircuitFlowMax, &s.FCircuitFlowSum, &s.FStationFlowMax, &s.FStationFlowSum})
-                        *x = static_cast<double>(i * 11 % 70);
-                    if (calcwalks::IsPipe(s)) s.Flow = static_cast<double>(i * 3 % 40) / 100;
-                }
-            };
+            const auto values = [&sections] { return FlowPassValues(sections); };
+            const auto spoil = [&sections] { SpoilFlowPassValues(sections, 0); };
             spoil();
             NetworkFlowsPass(root, root);
             const std::vector<uint64_t> plain = values();
@@ -552,25 +560,9 @@ TEST(NetworkPasses, PlainTreesFlowsAsTheTreeWalks)
         EXPECT_TRUE(order.SupplyPlain);
         EXPECT_TRUE(order.ReturnPlain);
         for (TDzialka* pipe : returnPipes) static_cast<TPrzewod*>(pipe)->HeatGain = 10.0 * (1 + pick(20));
-        const auto values = [&sections] {
-            std::vector<uint64_t> v;
-            for (TDzialka* s : sections)
-                for (double x : {s->FInletTemperature, s->BaseFlow, s->Flow, s->FCircuitFlowMax, s->FCircuitFlowSum,
-                                 s->FStationFlowMax, s->FStationFlowSum})
-                    v.push_back(std::bit_cast<uint64_t>(x));
-            return v;
-        };
-        // The same stale values before each pass: the passes leave some of them alone.
-        const auto spoil = [&sections] {
-            for (size_t i = 0; i < sections.size(); ++i) {
-                TDzialka& s = *sections[i];
-                s.FInletTemperature = 20 + static_cast<double>(i * 7 % 60);
-                s.BaseFlow = static_cast<double>(i * 13 % 100) / 1000;
-                for (double* x : {&s.FCircuitFlowMax, &s.FCircuitFlowSum, &s.FStationFlowMax, &s.FStationFlowSum})
-                    *x = static_cast<double>(i * 11 % 70);
-                if (calcwalks::IsPipe(s)) s.Flow = static_cast<double>(1 + i * 3 % 40) / 100;
-            }
-        };
+        const auto values = [&sections] { return FlowPassValues(sections); };
+        // Every pipe carries some water.
+        const auto spoil = [&sections] { SpoilFlowPassValues(sections, 1); };
         spoil();
         NetworkFlowsPass(supplyRoot, returnRoot);
         const std::vector<uint64_t> plain = values();
