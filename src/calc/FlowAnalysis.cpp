@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "calc/CalcLayerWalk.h"
@@ -97,12 +96,10 @@ private:
         uint32_t Law;
         uint32_t Parent;
     };
-    // A pipe whose flow is its children's, with its law and its children (SumChildren[First] up
-    // to SumChildren[End]).
+    // A pipe whose flow is its children's, with its law.
     struct TSumStep {
         TDzialka* Section;
         uint32_t Law;
-        uint32_t First, End;
     };
     // A receiver with its law and its return section's (NoLaw without one).
     struct TReceiverStep {
@@ -148,14 +145,6 @@ private:
     std::vector<TStep> Steps;
     // The pipes of both trees, children first: the flow sums' order.
     std::vector<TSumStep> Sums;
-    // The children of the pipes of Sums, each pipe's in its children's order, one after the other:
-    // the sums read them here instead of from each pipe's own list. Its room is made ahead
-    // (SumChildRoom places, the first SumChildCount of them taken).
-    std::unique_ptr<TDzialka*[]> SumChildren;
-    size_t SumChildRoom = 0;
-    uint32_t SumChildCount = 0;
-    // Room for at least n places, the places taken kept.
-    void GrowSumChildren(size_t n);
     std::vector<TReceiverStep> Receivers;
     std::vector<TDesignStep> Design;
     // A section was met that may be met twice, or below another than its parent: from then on the
@@ -211,32 +200,15 @@ void TFlowAnalysis::RecordTree(TDzialka& s, TDzialka* walkParent, uint32_t paren
             Steps.push_back({&s, law, s.Parent ? parentLaw : NoLaw});
         }
     }
-    // A pipe's children take their places in SumChildren before those below them.
-    const uint32_t first = SumChildCount;
     if (walkPipe) {
-        const size_t count = s.Children.size();
-        if (first + count > SumChildRoom) GrowSumChildren(first + count);
-        SumChildCount = first + static_cast<uint32_t>(count);
-        for (size_t i = 0; i < count; ++i) {
-            TDzialka* child = s.Children[i];
-            // The walk below may move the places: they are found anew for each child.
-            SumChildren[first + i] = child;
+        for (TDzialka* child : s.Children) {
             RecordTree(*child, &s, law, pipesOnly, sums);
             if (pipesOnly) Order.AddReturnShare(*child);
         }
-        if (pipesOnly) Order.EndReturnPipe(s, count == 0 ? nullptr : s.Children.front(), count);
+        if (pipesOnly) Order.EndReturnPipe(s, s.Children.empty() ? nullptr : s.Children.front(), s.Children.size());
     }
     // Every pipe met has its law (see above).
-    if (pipe) sums.push_back({&s, law, first, first + static_cast<uint32_t>(s.Children.size())});
-}
-
-void TFlowAnalysis::GrowSumChildren(size_t n)
-{
-    const size_t room = std::max(n, 2 * SumChildRoom);
-    std::unique_ptr<TDzialka*[]> places(new TDzialka*[room]);
-    std::copy_n(SumChildren.get(), SumChildCount, places.get());
-    SumChildren = std::move(places);
-    SumChildRoom = room;
+    if (pipe) sums.push_back({&s, law});
 }
 
 void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
@@ -251,7 +223,6 @@ void TFlowAnalysis::Record(const std::vector<TOdbiornik*>& receivers)
     Laws.reserve(room);
     Owners.reserve(room);
     Sums.reserve(room);
-    GrowSumChildren(room);
     // A receiver met in both trees is kept twice with the same values, which puts back the same.
     // The return tree's passes walk its pipes only.
     std::vector<TSumStep> returnSums;
@@ -329,10 +300,9 @@ double TFlowAnalysis::GravityShare(const TReceiverStep& receiver) const
 
 void TFlowAnalysis::FlowSums()
 {
-    TDzialka* const* children = SumChildren.get();
     for (const TSumStep& sum : Sums) {
         double g = 0;
-        for (uint32_t i = sum.First; i < sum.End; ++i) g += FlowValue(children[i]->Flow);
+        for (TDzialka* child : sum.Section->Children) g += FlowValue(child->Flow);
         SetFlow(*sum.Section, Laws[sum.Law], g);
     }
 }
