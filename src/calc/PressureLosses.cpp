@@ -90,6 +90,8 @@ void PlDistributeSurplus(const TSectionOrder& tree, double available, double aut
 [[gnu::tls_model("initial-exec")]] thread_local TSummationKept PlKept;
 // The next summation of the thread takes the pipes' losses the last one kept.
 [[gnu::tls_model("initial-exec")]] thread_local bool PlCarryNext = false;
+// The next summation of the thread leaves the circuits' gravity step to a later one.
+[[gnu::tls_model("initial-exec")]] thread_local bool PlCircuitsLater = false;
 
 // The trees the last summation of the thread walked, and the roots they were recorded from.
 struct PlRecordedTrees {
@@ -396,7 +398,10 @@ void TCalcObject::SumPressureLosses()
         recorded = true;
     }
     if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
-    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
+    // Left out, the step leaves the pipes to the walks below, which ask and keep them alike.
+    const bool circuitsLater = PlCircuitsLater;
+    PlCircuitsLater = false;
+    if (MainTreeCircuits && !circuitsLater) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     if (recorded) {
         // The gravity step has searched most receivers' return sections already.
         trees.SupplyAlone = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
@@ -441,7 +446,11 @@ void TCalcObject::SumPressureLosses()
         s.StateFlags &= ~PressureDoneMark;
         s.CumulativeLoss = s.OwnLoss =
             e.Pipe ? pipeLoss(s) : (e.IsReceiver ? kept.ReceiverLoss(*e.Receiver()) : s.PressureLoss());
-        if (!(carried && e.Pipe)) {
+        // A radiator's or other receiver's gravity follows its height and temperatures as a pipe's
+        // does: carried with the pipes above it.
+        const bool gravityCarried =
+            carried && (e.Pipe || (e.IsReceiver && (s.ObjectKind == okRadiator || s.ObjectKind == okOtherReceiver)));
+        if (!gravityCarried) {
             s.GravitySum = s.GravityPressure();
             if (!s.IsEquipmentConnection()) {
                 if (s.Parent)
@@ -565,8 +574,9 @@ void TCalcObject::DistributeSurplus(TDzialka* root)
     PlShareSurplus(*this, tree);
 }
 
-void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root)
+void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root, bool circuitsLater)
 {
+    PlCircuitsLater = circuitsLater;
     calc.SumPressureLosses();
     // Nothing runs between the summation and the walk here: the trees are as it recorded them.
     if (root && root == calc.MainSupply)

@@ -40,8 +40,10 @@ double PressureExtraResistance(const TOdbiornik& receiver);
 // The run's gravitational pressure difference between the main-tree circuits (0 without them).
 void PressureUpdateGravityDifference(TCalcObject& calc);
 // The summation (SumPressureLosses), then the surplus below root (DistributeSurplus) walked over
-// the trees the summation walked.
-void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root);
+// the trees the summation walked. circuitsLater: a summation to come works out the receivers'
+// gravity surplus again before anything reads it (no controller's loop nor authority step sets a
+// receiver's stabiliser, the only reader of it), so this one leaves the circuits' step out.
+void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root, bool circuitsLater = false);
 // A stage whose steps link, unlink and reorder no section while one of these lives (a valve's,
 // a size's or a loss's change is no such step): the summations of the thread record the supply
 // and return trees once and walk the same records until it ends. A stage inside another records
@@ -224,8 +226,9 @@ private:
 // row it set, or whose fittings it asked at another row, and the pipes below a row it set: a
 // pipe's loss counts the change from its parent's row; the surpluses and the receivers'
 // authorities are no pipe's), it says so, and the next summation takes the kept losses instead
-// of asking the pipes again, and the pipes' gravity as the last summation left it (a pipe's
-// gravity follows its height and its kept temperatures, which no row, preset or surplus moves).
+// of asking the pipes again, and the gravity of the pipes, radiators and other receivers as the
+// last summation left it (theirs follows their heights and temperatures, which no row, preset or
+// surplus moves).
 // Without controllers and without the authorities' step only: a controller's loop changes its
 // valves within the summation, the authorities' step the receivers' valves, which pipes carry.
 class TCarriedPipeLosses {

@@ -93,7 +93,11 @@ bool TCalcObject::SelectValvesAndPresets()
     // The presets and valves change fittings only, never the trees.
     const TUnchangedTrees unchanged;
     TCarriedPipeLosses carried;
-    PressureSumAndDistribute(*this, MainReturn);
+    // The second summation works out the receivers' gravity surplus again; without controllers'
+    // loops and the authority step no receiver has a stabiliser, so nothing reads it before.
+    const bool circuitsLater =
+        !(CalcSectionMarks & PressureControllerMark) && !general.Params.RequiredAuthority;
+    PressureSumAndDistribute(*this, MainReturn, circuitsLater);
     SetSourceSurplus();
 
     // The return pass changes pipes only through the presets of the runs it presets and through
