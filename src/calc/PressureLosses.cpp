@@ -101,7 +101,8 @@ struct PlRecordedTrees {
     // The supply record is regular, of supply pipes, and each of its receivers returns through a
     // return pipe (or none): no section of the supply record is a receiver's return section.
     bool SupplyAlone = false;
-    // The return record is regular and of return pipes.
+    // The return record's pipes are regular and return pipes (its receivers hang below their
+    // supply sections).
     bool ReturnAlone = false;
     // The records serve the summations to come (a stage of unchanged trees is under way and
     // recorded them within it).
@@ -294,7 +295,7 @@ void TSectionOrder::Record(TDzialka* root, size_t sections)
 {
     List.clear();
     List.reserve(sections);
-    FRegular = !root || !root->Parent;
+    FRegular = FPipesRegular = !root || !root->Parent;
     RootKind = root ? root->ObjectKind : 0;
     if (root) Add(*root, Root);
 }
@@ -303,7 +304,10 @@ void TSectionOrder::Add(TDzialka& s, uint32_t up)
 {
     const auto i = static_cast<uint32_t>(List.size());
     const bool pipe = calcwalks::IsPipe(s);
-    if (up != Root && (s.Parent != List[up].Section || (pipe && s.ObjectKind != RootKind))) FRegular = false;
+    if (up != Root && (s.Parent != List[up].Section || (pipe && s.ObjectKind != RootKind))) {
+        FRegular = false;
+        if (pipe) FPipesRegular = false;
+    }
     // A receiver derives from the section without virtual bases: a bit is enough to cast back.
     auto* receiver = CachedCast<TOdbiornik>(&s);
     List.push_back({&s, 0, up, pipe, receiver != nullptr, receiver && CachedCast<TStrefaZmiesz>(receiver)});
@@ -405,7 +409,7 @@ void TCalcObject::SumPressureLosses()
     if (recorded) {
         // The gravity step has searched most receivers' return sections already.
         trees.SupplyAlone = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
-        trees.ReturnAlone = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.Regular();
+        trees.ReturnAlone = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.PipesRegular();
         for (const TSectionOrder::TEntry& e : trees.Supply.Entries()) {
             if (!trees.SupplyAlone) break;
             if (TOdbiornik* receiver = e.Receiver()) {

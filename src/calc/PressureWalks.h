@@ -136,6 +136,9 @@ public:
     // Every section recorded has the section it was reached from as its parent (the root none),
     // and every pipe is of the root's kind.
     bool Regular() const { return FRegular; }
+    // As Regular, asked of the pipes only: a receiver the walk meets from its return section may
+    // have its supply section as its parent.
+    bool PipesRegular() const { return FPipesRegular; }
 
     // A recursive walk's calls in a recursive walk's order: enter(e) on each entry, answering
     // whether the walk goes below it; leave(e) after everything below an entry it went below
@@ -167,6 +170,7 @@ private:
     void Add(TDzialka& s, uint32_t up);
     std::vector<TEntry> List;
     bool FRegular = true;
+    bool FPipesRegular = true;
     uint8_t RootKind = 0;
 };
 

@@ -901,6 +901,37 @@ TEST(SectionOrder, WalksAsTheRecursion)
     EXPECT_EQ(calls, 0);
 }
 
+// A record is regular while every section's parent is the entry it was reached from and every pipe
+// is of the root's kind; its pipes are regular while that holds of the pipes, whatever parent a
+// receiver has (one met from its return section hangs below its supply section).
+TEST(SectionOrder, RegularAndPipesRegular)
+{
+    // Sections in text order: 0 P (root), 1 P, 2 R, 3 P, 4 R.
+    struct Case {
+        const char* label;
+        std::function<void(std::vector<std::unique_ptr<TDzialka>>&)> change;
+        bool regular, pipesRegular;
+    };
+    const Case cases[] = {
+        {"as built", [](auto&) {}, true, true},
+        {"a receiver below another pipe", [](auto& s) { s[2]->Parent = s[3].get(); }, false, true},
+        {"a receiver without parent", [](auto& s) { s[4]->Parent = nullptr; }, false, true},
+        {"a pipe below another pipe", [](auto& s) { s[3]->Parent = s[1].get(); }, false, false},
+        {"a pipe of another kind", [](auto& s) { s[1]->ObjectKind = okReturnPipe; }, false, false},
+        {"a root with a parent", [](auto& s) { s[0]->Parent = s[4].get(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TextTree tree("P(P(R)P(R))");
+        c.change(tree.Sections);
+        TSectionOrder order;
+        order.Record(tree.Root);
+        ASSERT_EQ(order.Entries().size(), 5u);
+        EXPECT_EQ(order.Regular(), c.regular);
+        EXPECT_EQ(order.PipesRegular(), c.pipesRegular);
+    }
+}
+
 // The run reduction on a single supply run down to a receiver, with the return run as partner.
 class RunReduction : public PressureNetwork {
 public:
