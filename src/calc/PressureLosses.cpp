@@ -407,7 +407,7 @@ void TCalcObject::SumPressureLosses()
     PlCircuitsLater = false;
     if (MainTreeCircuits && !circuitsLater) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     if (recorded) {
-        // The gravity step has searched most receivers' return sections already.
+        // The gravity step, where it ran, has searched most receivers' return sections already.
         trees.SupplyAlone = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
         trees.ReturnAlone = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.PipesRegular();
         for (const TSectionOrder::TEntry& e : trees.Supply.Entries()) {
