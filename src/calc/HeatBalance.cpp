@@ -2,6 +2,7 @@
 // their rooms, the design flows, the section totals with the flat stations' simultaneity, and the
 // passes that leave the results.
 #include <algorithm>
+#include <utility>
 
 #include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
@@ -86,6 +87,9 @@ bool TCalcObject::DesignPassesKeepSupply()
 
 void TCalcObject::SourceTemperatureStep()
 {
+    // Only the step right after the heat-gain loop finds the supply tree standing.
+    const bool supplyStands = std::exchange(VolumeSupplyStands, false) && KeptPassOrder && MainSupply &&
+                              KeptPassOrder->SupplyRoot == MainSupply;
     TDOgol& general = *Document.General;
     if (auto* source = CachedCast<TZCObject>(HeatSource)) {
         source->SupplyTemperature = general.SupplyTemperature;
@@ -93,7 +97,9 @@ void TCalcObject::SourceTemperatureStep()
     }
     if (MainSupply) {
         MainSupply->SetInletTemperature(general.SupplyTemperature);
-        if (KeptPassOrder)
+        if (supplyStands)
+            SupplyVolumeFlowsPass(*KeptPassOrder);
+        else if (KeptPassOrder)
             SupplyVolumePass(MainSupply, *KeptPassOrder);
         else
             SupplyVolumePass(MainSupply);

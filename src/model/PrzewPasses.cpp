@@ -640,6 +640,18 @@ void ReturnTemperaturePass(TDzialka* root, TPassOrder& order)
 
 void SupplyVolumePass(TDzialka* root, TPassOrder& order) { PassSupplyOrder(root, order, PassSupplyVolumeRoutine); }
 
+void SupplyVolumeFlowsPass(const TPassOrder& order)
+{
+    PassSupplySteps(order, [](TDzialka& section) {
+        if (!PassIsPipe(section)) {
+            const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
+            section.VolumeFlow = PassDensityFlow(section.Flow, mean);
+            return;
+        }
+        section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+    });
+}
+
 void ReturnVolumePass(TDzialka* root, TPassOrder& order)
 {
     PassReturnOrder(root, order, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine);

@@ -111,6 +111,10 @@ void SupplyTemperaturePass(TDzialka* root, TPassOrder& order);
 void ReturnTemperaturePass(TDzialka* root, TPassOrder& order);
 void SupplyVolumePass(TDzialka* root, TPassOrder& order);
 void ReturnVolumePass(TDzialka* root, TPassOrder& order);
+// The supply volume pass down the order's supply record where every section's temperature and
+// heat loss stand as the last supply pass left them: the volume flows only, as that pass works
+// them out from the same values. The order holds the root's supply record.
+void SupplyVolumeFlowsPass(const TPassOrder& order);
 // Diameters bottom-up over the supply tree, then the return pipes still to be chosen; true when
 // no error is present.
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot);

@@ -79,10 +79,13 @@ struct TWrunVolumeProbe {
 TWrunVolumeProbe* WrunVolumeProbe = nullptr;
 
 // What a run saw where its design passes let the supply temperatures stand: how many temperature
-// steps did so, and the sections a fresh supply pass there moved (by object number).
+// steps did so, and the sections a fresh supply pass there moved (by object number); the same
+// for the volume steps that took the supply tree as the design passes left it.
 struct TWrunSupplyProbe {
     int Stood = 0;
     std::vector<int32_t> Moved;
+    int VolumeStood = 0;
+    std::vector<int32_t> VolumeMoved;
 };
 TWrunSupplyProbe* WrunSupplyProbe = nullptr;
 
@@ -101,6 +104,17 @@ public:
         SupplyTemperaturesStand = true;
         for (const auto& [section, values] : SupplyValues())
             if (before.at(section) != values) WrunSupplyProbe->Moved.push_back(section->ObjectNumber);
+    }
+    void SourceTemperatureStep() override
+    {
+        if (!WrunSupplyProbe || !VolumeSupplyStands) return TCalcObject::SourceTemperatureStep();
+        // A fresh volume step after the one that let the supply tree stand must move nothing.
+        ++WrunSupplyProbe->VolumeStood;
+        TCalcObject::SourceTemperatureStep();
+        const auto before = WaterValues();
+        TCalcObject::SourceTemperatureStep();
+        for (const auto& [section, values] : WaterValues())
+            if (before.at(section) != values) WrunSupplyProbe->VolumeMoved.push_back(section->ObjectNumber);
     }
     void ReceiverResults() override
     {
@@ -1484,7 +1498,8 @@ TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
 }
 
 // The design passes let the supply tree's temperatures stand only where nothing but radiators is
-// sized: a fresh supply pass there moves nothing the last one left.
+// sized: a fresh supply pass there moves nothing the last one left, and a fresh volume step
+// nothing the one after the design passes left.
 TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
 {
     const TRunNetworks nets = RunNetworks();
@@ -1496,13 +1511,15 @@ TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
         int16_t Variant;
         // Temperature steps that let the supply tree stand: the second and third design pass.
         int Stood;
+        // Volume steps that did: the one right after the design passes of variant 0.
+        int VolumeStood;
     } cases[] = {
-        {"radiators", radiators, 0, 2},
-        {"radiators, regulation variant", radiators, 2, 2},
-        {"other receivers", receivers, 0, 0},
-        {"a branch behind a mixing system", mixing, 0, 0},
-        {"flat stations", stations, 0, 0},
-        {"a one-pipe loop", onePipe, 0, 0},
+        {"radiators", radiators, 0, 2, 1},
+        {"radiators, regulation variant", radiators, 2, 2, 0},
+        {"other receivers", receivers, 0, 0, 0},
+        {"a branch behind a mixing system", mixing, 0, 0, 0},
+        {"flat stations", stations, 0, 0, 0},
+        {"a one-pipe loop", onePipe, 0, 0, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1516,6 +1533,8 @@ TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
         EXPECT_NE(Doc->RunOutcome, roStopped);
         EXPECT_EQ(probe.Stood, c.Stood);
         EXPECT_EQ(probe.Moved, std::vector<int32_t>{});
+        EXPECT_EQ(probe.VolumeStood, c.VolumeStood);
+        EXPECT_EQ(probe.VolumeMoved, std::vector<int32_t>{});
     }
     WholeRunStations.reset();
     EquipmentData().FlatStations.ResetProject();
