@@ -333,12 +333,19 @@ bool TCalcObject::HeatGainLoop(int16_t variant)
     bool supplyStood = false;
     const auto plainPasses = [this, &supplyStood](double span) {
         // Past the first pass the supply tree's temperatures stand where only radiators are sized.
-        const TScopeExit standsBack([this] { SupplyTemperaturesStand = false; });
+        const TScopeExit standsBack([this] {
+            SupplyTemperaturesStand = false;
+            ReturnLossesStand = false;
+        });
         for (int pass = 1; pass <= 3; ++pass) {
             ++CalcIterationCounter;
             if (Aborted()) return false;
             TemperatureStep();
-            if (pass == 1) SupplyTemperaturesStand = DesignPassesKeepSupply();
+            if (pass == 1) {
+                SupplyTemperaturesStand = DesignPassesKeepSupply();
+                ReturnLossesStand = SupplyTemperaturesStand && KeptPassOrder->ReturnRoot == MainReturn &&
+                                    KeptPassOrder->ReturnPlain;
+            }
             HeatGainStep();
             if (Errors16().HasErrors) return false;
             SetProgress(35 + CalcIterationCounter * span / 3);

@@ -329,6 +329,10 @@ public:
     // losses standing (the plain design passes only, DesignPassesKeepSupply): the volume step
     // that follows works out the supply tree's volume flows only. That step clears it.
     bool VolumeSupplyStands = false;
+    // Set with SupplyTemperaturesStand where the return tree recorded is plain as well
+    // (TPassOrder::ReturnPlain): the receiver steps of the design passes change no input of a
+    // return pipe's heat loss but its inlet temperature, which the return pass works out.
+    bool ReturnLossesStand = false;
 
 private:
     // Working values of the authority walks, shared by the plain pass and the controller loops.

@@ -48,7 +48,9 @@ void TCalcObject::TemperatureStep()
             SupplyTemperaturePass(MainSupply, *KeptPassOrder);
     }
     if (MainReturn) {
-        if (KeptPassOrder)
+        if (ReturnLossesStand && KeptPassOrder && KeptPassOrder->ReturnRoot == MainReturn)
+            ReturnTemperaturePassLossesStand(*KeptPassOrder);
+        else if (KeptPassOrder)
             ReturnTemperaturePass(MainReturn, *KeptPassOrder);
         else
             ReturnTemperaturePass(MainReturn);
@@ -109,7 +111,9 @@ void TCalcObject::SourceTemperatureStep()
         if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->FinalTemperaturePass();
     });
     if (MainReturn) {
-        if (KeptPassOrder)
+        if (supplyStands && KeptPassOrder->ReturnRoot == MainReturn && KeptPassOrder->ReturnPlain)
+            ReturnVolumePassLossesStand(*KeptPassOrder);
+        else if (KeptPassOrder)
             ReturnVolumePass(MainReturn, *KeptPassOrder);
         else
             ReturnVolumePass(MainReturn);

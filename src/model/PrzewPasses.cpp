@@ -6,6 +6,7 @@
 
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
+#include "foundation/SameBits.h"
 #include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"
@@ -433,17 +434,23 @@ namespace {
 }
 
 // A return pipe's temperature once its children's shares are summed; first is its first child,
-// count the number of its children.
+// count the number of its children. Where LossesStand every input of the pipe's heat loss but its
+// inlet temperature stands since the last return pass worked it out: the same temperature keeps
+// the loss that pass left.
+template <bool LossesStand>
 [[gnu::always_inline]] inline void PassReturnTemperatureEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
 {
     const double g = PassValue(section.Flow);
+    double t = section.FInletTemperature;
     if (g < PassNoFlow) {
-        if (count != 0) section.FInletTemperature = first->OutletTemperature();
+        if (count != 0) t = first->OutletTemperature();
     } else if (count == 1 && first->IsEquipmentConnection() && first->Equipment) {
-        section.FInletTemperature = first->Equipment->TpPrim();
+        t = first->Equipment->TpPrim();
     } else {
-        section.FInletTemperature = sum / g;
+        t = sum / g;
     }
+    if (LossesStand && SameBits(t, section.FInletTemperature)) return;
+    section.FInletTemperature = t;
     section.CalculateHeatLoss();
 }
 
@@ -466,17 +473,23 @@ namespace {
     return PassValue(child.OutletTemperature()) * PassValue(child.BaseFlow);
 }
 
+// The same for the volume pass, mixing by the base flows, and the pipe's volume flow.
+template <bool LossesStand>
 [[gnu::always_inline]] inline void PassReturnVolumeEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
 {
     const double flowSum = PassValue(section.BaseFlow);
+    double t = section.FInletTemperature;
     if (flowSum < PassNoFlow) {
-        if (count != 0) section.FInletTemperature = first->OutletTemperature();
+        if (count != 0) t = first->OutletTemperature();
     } else if (count == 1 && first->IsEquipmentConnection() && PassValue(first->BaseFlow) > PassNoFlow) {
-        section.FInletTemperature = sum / first->BaseFlow;
+        t = sum / first->BaseFlow;
     } else {
-        section.FInletTemperature = sum / flowSum;
+        t = sum / flowSum;
     }
-    section.CalculateHeatLoss();
+    if (!LossesStand || !SameBits(t, section.FInletTemperature)) {
+        section.FInletTemperature = t;
+        section.CalculateHeatLoss();
+    }
     section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
 }
 
@@ -579,11 +592,17 @@ const auto PassSupplyTemperatureRoutine = [](TDzialka& s) { PassSupplyTemperatur
 const auto PassSupplyVolumeRoutine = [](TDzialka& s) { PassSupplyVolumeAt(s); };
 const auto PassReturnTemperatureShareRoutine = [](TDzialka& s) { return PassReturnTemperatureShare(s); };
 const auto PassReturnTemperatureEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
-    PassReturnTemperatureEnd(s, sum, first, count);
+    PassReturnTemperatureEnd<false>(s, sum, first, count);
+};
+const auto PassReturnTemperatureStandingEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
+    PassReturnTemperatureEnd<true>(s, sum, first, count);
 };
 const auto PassReturnVolumeShareRoutine = [](TDzialka& s) { return PassReturnVolumeShare(s); };
 const auto PassReturnVolumeEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
-    PassReturnVolumeEnd(s, sum, first, count);
+    PassReturnVolumeEnd<false>(s, sum, first, count);
+};
+const auto PassReturnVolumeStandingEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
+    PassReturnVolumeEnd<true>(s, sum, first, count);
 };
 
 } // namespace
@@ -655,6 +674,16 @@ void SupplyVolumeFlowsPass(const TPassOrder& order)
 void ReturnVolumePass(TDzialka* root, TPassOrder& order)
 {
     PassReturnOrder(root, order, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine);
+}
+
+void ReturnTemperaturePassLossesStand(TPassOrder& order)
+{
+    PassReturnSteps(order, PassReturnTemperatureShareRoutine, PassReturnTemperatureStandingEndRoutine);
+}
+
+void ReturnVolumePassLossesStand(TPassOrder& order)
+{
+    PassReturnSteps(order, PassReturnVolumeShareRoutine, PassReturnVolumeStandingEndRoutine);
 }
 
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot)

@@ -115,6 +115,12 @@ void ReturnVolumePass(TDzialka* root, TPassOrder& order);
 // heat loss stand as the last supply pass left them: the volume flows only, as that pass works
 // them out from the same values. The order holds the root's supply record.
 void SupplyVolumeFlowsPass(const TPassOrder& order);
+// The return temperature and volume passes down the order's return steps where every input of
+// each return pipe's heat loss but its inlet temperature stands since the last return pass (of
+// either kind) worked the losses out: a pipe whose temperature comes out the same keeps its loss.
+// The order holds the root's return steps.
+void ReturnTemperaturePassLossesStand(TPassOrder& order);
+void ReturnVolumePassLossesStand(TPassOrder& order);
 // Diameters bottom-up over the supply tree, then the return pipes still to be chosen; true when
 // no error is present.
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot);
