@@ -261,12 +261,6 @@ public:
     // holds everything the output is worked out from, as KeptOutput's does.
     TKeptHeatOutput EarlierOutput;
 
-    // ---- heat7: the output asked before those two (GrzejnikCalc.cpp, ActualEmittedHeat)
-    // After the flow analysis the flows' sums ask at the design flows with the analysis'
-    // temperatures, and the volume step after them at the design state of before the analysis:
-    // that state's output is the third last. Its key holds everything, as KeptOutput's does.
-    TKeptHeatOutput EarliestOutput;
-
 protected:
     // The values of the results record that the radiator takes from elsewhere than its own
     // fields: the temperature drop, the catalog row's size value and length, the catalog symbol.

@@ -450,16 +450,8 @@ double TGrzejnik::ActualEmittedHeat()
     } else if (model && model->HoldsOutput(EarlierOutput, SizeRow, inlet, room, Flow, OutputFactor)) {
         std::swap(KeptOutput, EarlierOutput);
         HeatOutput = KeptOutput.Value;
-    } else if (model && model->HoldsOutput(EarliestOutput, SizeRow, inlet, room, Flow, OutputFactor)) {
-        // The earliest answer becomes the last, the other two move one place back.
-        std::swap(KeptOutput, EarliestOutput);
-        std::swap(EarlierOutput, EarliestOutput);
-        HeatOutput = KeptOutput.Value;
     } else {
-        if (model) {
-            EarliestOutput = EarlierOutput;
-            EarlierOutput = KeptOutput;
-        }
+        if (model) EarlierOutput = KeptOutput;
         HeatOutput = item->KeptHeatOutput(KeptOutput, ConnectionVariant, SizeRow, inlet, room, Flow, OutputFactor);
     }
     return HeatOutput;

@@ -328,10 +328,10 @@ TEST_F(RadiatorCalc, KeptSizeChoiceFollowsEveryInput)
     EXPECT_NE(r.HeatOutput, 2480);
 }
 
-// The output asked at one state, at another, then at the first again, at the first after two
-// other states, and at the first with one input changed: each answer and the output the
-// radiator is left with are those of a radiator asked once at those inputs, and a changed input
-// is never answered from the outputs kept before.
+// The output asked at one state, at another, then at the first again, and at the first with
+// one input changed: each answer and the output the radiator is left with are those of a
+// radiator asked once at those inputs, and a changed input is never answered from the outputs
+// kept before.
 TEST_F(RadiatorCalc, ActualOutputAtEarlierStatesFollowsEveryInput)
 {
     CalcSpecificHeat = 4190;
@@ -401,15 +401,7 @@ TEST_F(RadiatorCalc, ActualOutputAtEarlierStatesFollowsEveryInput)
         EXPECT_EQ(ask(r, "first state again"), atFirst);
         r.Flow = 0.025;
         r.FInletTemperature = 65;
-        const double atSecond = ask(r, "second state again");
-        // A third state between: the first is the earliest of the three asked last.
-        r.Flow = 0.02;
-        EXPECT_NE(ask(r, "third state"), atSecond);
-        first(r);
-        EXPECT_EQ(ask(r, "first state after two others"), atFirst);
-        r.Flow = 0.025;
-        r.FInletTemperature = 65;
-        EXPECT_EQ(ask(r, "second state after two others"), atSecond);
+        ask(r, "second state again");
         first(r);
         c.Change(r);
         EXPECT_NE(ask(r, "first state changed"), atFirst) << "the change matters";
