@@ -97,6 +97,18 @@ void TCalcObject::SourceTemperatureStep()
         source->SupplyTemperature = general.SupplyTemperature;
         source->TemperatureDifference = general.TemperatureDifference;
     }
+    bool loops = false;
+    ForEachOnLayer(hvlayer::OnePipeInstallations, [&loops](TGraphObject16& obj) {
+        if (CachedCast<TOnePipeOdb>(&obj)) loops = true;
+    });
+    // Without loops nothing comes between the two trees' passes: one call takes both.
+    if (!loops && KeptPassOrder && MainSupply && MainReturn && KeptPassOrder->SupplyRoot == MainSupply &&
+        KeptPassOrder->ReturnRoot == MainReturn && KeptPassOrder->SupplyPlain && KeptPassOrder->ReturnPlain) {
+        MainSupply->SetInletTemperature(general.SupplyTemperature);
+        VolumePasses(*KeptPassOrder, supplyStands, supplyStands);
+        general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());
+        return;
+    }
     if (MainSupply) {
         MainSupply->SetInletTemperature(general.SupplyTemperature);
         if (supplyStands)

@@ -13,6 +13,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/FlatStation.h"
+#include "model/Grzejnik.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 #include "foundation/CachedCast.h"
@@ -674,6 +675,75 @@ void SupplyVolumeFlowsPass(const TPassOrder& order)
 void ReturnVolumePass(TDzialka* root, TPassOrder& order)
 {
     PassReturnOrder(root, order, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine);
+}
+
+void VolumePasses(TPassOrder& order, bool supplyStands, bool lossesStand)
+{
+    // The radiators of the supply record, their volume flows not yet worked out.
+    std::vector<TDzialka*> waiting;
+    waiting.reserve(order.Supply.size() / 2);
+    PassSupplySteps(order, [&waiting, supplyStands](TDzialka& section) {
+        if (PassIsPipe(section)) {
+            if (!supplyStands) {
+                PassSupplyVolumeAt(section);
+                return;
+            }
+            section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+            return;
+        }
+        if (!CachedCast<TGrzejnik>(&section)) {
+            if (!supplyStands) {
+                PassSupplyVolumeAt(section);
+                return;
+            }
+            const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
+            section.VolumeFlow = PassDensityFlow(section.Flow, mean);
+            return;
+        }
+        if (!supplyStands) {
+            if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
+            if (section.IsEquipmentConnection() && section.Equipment)
+                section.FInletTemperature = section.Equipment->GetTZmiesz();
+            section.CalculateHeatLoss();
+        }
+        waiting.push_back(&section);
+    });
+    // Each radiator the return steps share takes its volume flow from the outlet temperature its
+    // share reads; what it held before is noted, should the two lists of radiators differ.
+    std::vector<std::pair<TDzialka*, double>> written;
+    written.reserve(waiting.size());
+    const auto share = [&written](TDzialka& child) {
+        const double outlet = child.OutletTemperature();
+        if (!PassIsPipe(child) && CachedCast<TGrzejnik>(&child)) {
+            written.emplace_back(&child, child.VolumeFlow);
+            child.VolumeFlow = PassDensityFlow(child.Flow, (child.InletTemperature() + outlet) / 2);
+        }
+        return PassValue(outlet) * PassValue(child.BaseFlow);
+    };
+    if (lossesStand)
+        PassReturnSteps(order, share, PassReturnVolumeStandingEndRoutine);
+    else
+        PassReturnSteps(order, share, PassReturnVolumeEndRoutine);
+    // Mostly both trees meet their radiators in the same order; else the lists are compared as
+    // sets. Where they differ, the return steps' radiators get back what they held and the supply
+    // record's take their volume flows as the supply pass works them out.
+    bool same = written.size() == waiting.size();
+    for (size_t i = 0; same && i < waiting.size(); ++i)
+        if (written[i].first != waiting[i]) same = false;
+    if (!same && written.size() == waiting.size()) {
+        std::vector<TDzialka*> shared(written.size());
+        for (size_t i = 0; i < written.size(); ++i) shared[i] = written[i].first;
+        std::vector<TDzialka*> supplied = waiting;
+        std::sort(shared.begin(), shared.end());
+        std::sort(supplied.begin(), supplied.end());
+        same = shared == supplied;
+    }
+    if (same) return;
+    for (auto it = written.rbegin(); it != written.rend(); ++it) it->first->VolumeFlow = it->second;
+    for (TDzialka* section : waiting) {
+        const double mean = (section->InletTemperature() + section->OutletTemperature()) / 2;
+        section->VolumeFlow = PassDensityFlow(section->Flow, mean);
+    }
 }
 
 void ReturnTemperaturePassLossesStand(TPassOrder& order)

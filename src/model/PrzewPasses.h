@@ -121,6 +121,13 @@ void SupplyVolumeFlowsPass(const TPassOrder& order);
 // The order holds the root's return steps.
 void ReturnTemperaturePassLossesStand(TPassOrder& order);
 void ReturnVolumePassLossesStand(TPassOrder& order);
+// The supply and the return volume pass of a volume step with nothing between them, down the
+// order's records of both roots' trees, which are plain (TPassOrder::SupplyPlain, ReturnPlain): a
+// radiator's volume flow (from its inlet and outlet temperatures and its flow, which the return
+// pass does not change) is worked out where the return pass reads its outlet temperature rather
+// than once more in the supply pass. Where supplyStands the supply pass is SupplyVolumeFlowsPass's,
+// where lossesStand the return pass is ReturnVolumePassLossesStand's.
+void VolumePasses(TPassOrder& order, bool supplyStands, bool lossesStand);
 // Diameters bottom-up over the supply tree, then the return pipes still to be chosen; true when
 // no error is present.
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot);
