@@ -682,7 +682,7 @@ void VolumePasses(TPassOrder& order, bool supplyStands, bool lossesStand)
     // The radiators of the supply record, their volume flows not yet worked out.
     std::vector<TDzialka*> waiting;
     waiting.reserve(order.Supply.size() / 2);
-    PassSupplySteps(order, [&waiting, supplyStands](TDzialka& section) {
+    PassSupplySteps(order, [&waiting, supplyStands](TDzialka& section) __attribute__((always_inline)) {
         if (PassIsPipe(section)) {
             if (!supplyStands) {
                 PassSupplyVolumeAt(section);
