@@ -328,18 +328,29 @@ bool TCalcObject::ReceiverPass(bool abortTest)
 bool TCalcObject::HeatGainLoop(int16_t variant)
 {
     // Runs under the order its caller keeps.
-    const auto plainPasses = [this](double span) {
+    VolumeSupplyStands = false;
+    // Whether the supply tree stood through the last of the plain passes.
+    bool supplyStood = false;
+    const auto plainPasses = [this, &supplyStood](double span) {
         // Past the first pass the supply tree's temperatures stand where only radiators are sized.
-        const TScopeExit standsBack([this] { SupplyTemperaturesStand = false; });
+        const TScopeExit standsBack([this] {
+            SupplyTemperaturesStand = false;
+            ReturnLossesStand = false;
+        });
         for (int pass = 1; pass <= 3; ++pass) {
             ++CalcIterationCounter;
             if (Aborted()) return false;
             TemperatureStep();
-            if (pass == 1) SupplyTemperaturesStand = DesignPassesKeepSupply();
+            if (pass == 1) {
+                SupplyTemperaturesStand = DesignPassesKeepSupply();
+                ReturnLossesStand = SupplyTemperaturesStand && KeptPassOrder->ReturnRoot == MainReturn &&
+                                    KeptPassOrder->ReturnPlain;
+            }
             HeatGainStep();
             if (Errors16().HasErrors) return false;
             SetProgress(35 + CalcIterationCounter * span / 3);
         }
+        supplyStood = SupplyTemperaturesStand;
         return true;
     };
     // Passes of the receiver kind until the counter passes `last` or, above `least`, the change
@@ -352,7 +363,12 @@ bool TCalcObject::HeatGainLoop(int16_t variant)
         }
         return true;
     };
-    if (variant == 0) return plainPasses(20);
+    if (variant == 0) {
+        if (!plainPasses(20)) return false;
+        // Nothing follows the plain passes: the volume step finds the supply tree as they left it.
+        VolumeSupplyStands = supplyStood;
+        return true;
+    }
     if (variant == 1) {
         if (!receiverPasses(35, 20, 21, 2, 0.01)) return false;
     } else {

@@ -324,6 +324,15 @@ public:
     bool DesignPassesKeepSupply();
     // While set the temperature step leaves the supply tree as the last pass left it.
     bool SupplyTemperaturesStand = false;
+    // ---- heat7: the supply tree at the volume step after the design passes (HeatBalance.cpp)
+    // Set by the heat-gain loop when its last pass left the supply tree's temperatures and
+    // losses standing (the plain design passes only, DesignPassesKeepSupply): the volume step
+    // that follows works out the supply tree's volume flows only. That step clears it.
+    bool VolumeSupplyStands = false;
+    // Set with SupplyTemperaturesStand where the return tree recorded is plain as well
+    // (TPassOrder::ReturnPlain): the receiver steps of the design passes change no input of a
+    // return pipe's heat loss but its inlet temperature, which the return pass works out.
+    bool ReturnLossesStand = false;
 
 private:
     // Working values of the authority walks, shared by the plain pass and the controller loops.

@@ -2,6 +2,7 @@
 // their rooms, the design flows, the section totals with the flat stations' simultaneity, and the
 // passes that leave the results.
 #include <algorithm>
+#include <utility>
 
 #include "calc/CalcLayerWalk.h"
 #include "calc/CalcRun.h"
@@ -47,7 +48,9 @@ void TCalcObject::TemperatureStep()
             SupplyTemperaturePass(MainSupply, *KeptPassOrder);
     }
     if (MainReturn) {
-        if (KeptPassOrder)
+        if (ReturnLossesStand && KeptPassOrder && KeptPassOrder->ReturnRoot == MainReturn)
+            ReturnTemperaturePassLossesStand(*KeptPassOrder);
+        else if (KeptPassOrder)
             ReturnTemperaturePass(MainReturn, *KeptPassOrder);
         else
             ReturnTemperaturePass(MainReturn);
@@ -86,14 +89,31 @@ bool TCalcObject::DesignPassesKeepSupply()
 
 void TCalcObject::SourceTemperatureStep()
 {
+    // Only the step right after the heat-gain loop finds the supply tree standing.
+    const bool supplyStands = std::exchange(VolumeSupplyStands, false) && KeptPassOrder && MainSupply &&
+                              KeptPassOrder->SupplyRoot == MainSupply;
     TDOgol& general = *Document.General;
     if (auto* source = CachedCast<TZCObject>(HeatSource)) {
         source->SupplyTemperature = general.SupplyTemperature;
         source->TemperatureDifference = general.TemperatureDifference;
     }
+    bool loops = false;
+    ForEachOnLayer(hvlayer::OnePipeInstallations, [&loops](TGraphObject16& obj) {
+        if (CachedCast<TOnePipeOdb>(&obj)) loops = true;
+    });
+    // Without loops nothing comes between the two trees' passes: one call takes both.
+    if (!loops && KeptPassOrder && MainSupply && MainReturn && KeptPassOrder->SupplyRoot == MainSupply &&
+        KeptPassOrder->ReturnRoot == MainReturn && KeptPassOrder->SupplyPlain && KeptPassOrder->ReturnPlain) {
+        MainSupply->SetInletTemperature(general.SupplyTemperature);
+        VolumePasses(*KeptPassOrder, supplyStands, supplyStands);
+        general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());
+        return;
+    }
     if (MainSupply) {
         MainSupply->SetInletTemperature(general.SupplyTemperature);
-        if (KeptPassOrder)
+        if (supplyStands)
+            SupplyVolumeFlowsPass(*KeptPassOrder);
+        else if (KeptPassOrder)
             SupplyVolumePass(MainSupply, *KeptPassOrder);
         else
             SupplyVolumePass(MainSupply);
@@ -103,7 +123,9 @@ void TCalcObject::SourceTemperatureStep()
         if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->FinalTemperaturePass();
     });
     if (MainReturn) {
-        if (KeptPassOrder)
+        if (supplyStands && KeptPassOrder->ReturnRoot == MainReturn && KeptPassOrder->ReturnPlain)
+            ReturnVolumePassLossesStand(*KeptPassOrder);
+        else if (KeptPassOrder)
             ReturnVolumePass(MainReturn, *KeptPassOrder);
         else
             ReturnVolumePass(MainReturn);

@@ -6,12 +6,14 @@
 
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
+#include "foundation/SameBits.h"
 #include "model/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/EmptyValues.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/FlatStation.h"
+#include "model/Grzejnik.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 #include "foundation/CachedCast.h"
@@ -433,17 +435,23 @@ namespace {
 }
 
 // A return pipe's temperature once its children's shares are summed; first is its first child,
-// count the number of its children.
+// count the number of its children. Where LossesStand every input of the pipe's heat loss but its
+// inlet temperature stands since the last return pass worked it out: the same temperature keeps
+// the loss that pass left.
+template <bool LossesStand>
 [[gnu::always_inline]] inline void PassReturnTemperatureEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
 {
     const double g = PassValue(section.Flow);
+    double t = section.FInletTemperature;
     if (g < PassNoFlow) {
-        if (count != 0) section.FInletTemperature = first->OutletTemperature();
+        if (count != 0) t = first->OutletTemperature();
     } else if (count == 1 && first->IsEquipmentConnection() && first->Equipment) {
-        section.FInletTemperature = first->Equipment->TpPrim();
+        t = first->Equipment->TpPrim();
     } else {
-        section.FInletTemperature = sum / g;
+        t = sum / g;
     }
+    if (LossesStand && SameBits(t, section.FInletTemperature)) return;
+    section.FInletTemperature = t;
     section.CalculateHeatLoss();
 }
 
@@ -466,17 +474,23 @@ namespace {
     return PassValue(child.OutletTemperature()) * PassValue(child.BaseFlow);
 }
 
+// The same for the volume pass, mixing by the base flows, and the pipe's volume flow.
+template <bool LossesStand>
 [[gnu::always_inline]] inline void PassReturnVolumeEnd(TDzialka& section, double sum, TDzialka* first, size_t count)
 {
     const double flowSum = PassValue(section.BaseFlow);
+    double t = section.FInletTemperature;
     if (flowSum < PassNoFlow) {
-        if (count != 0) section.FInletTemperature = first->OutletTemperature();
+        if (count != 0) t = first->OutletTemperature();
     } else if (count == 1 && first->IsEquipmentConnection() && PassValue(first->BaseFlow) > PassNoFlow) {
-        section.FInletTemperature = sum / first->BaseFlow;
+        t = sum / first->BaseFlow;
     } else {
-        section.FInletTemperature = sum / flowSum;
+        t = sum / flowSum;
     }
-    section.CalculateHeatLoss();
+    if (!LossesStand || !SameBits(t, section.FInletTemperature)) {
+        section.FInletTemperature = t;
+        section.CalculateHeatLoss();
+    }
     section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
 }
 
@@ -579,11 +593,17 @@ const auto PassSupplyTemperatureRoutine = [](TDzialka& s) { PassSupplyTemperatur
 const auto PassSupplyVolumeRoutine = [](TDzialka& s) { PassSupplyVolumeAt(s); };
 const auto PassReturnTemperatureShareRoutine = [](TDzialka& s) { return PassReturnTemperatureShare(s); };
 const auto PassReturnTemperatureEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
-    PassReturnTemperatureEnd(s, sum, first, count);
+    PassReturnTemperatureEnd<false>(s, sum, first, count);
+};
+const auto PassReturnTemperatureStandingEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
+    PassReturnTemperatureEnd<true>(s, sum, first, count);
 };
 const auto PassReturnVolumeShareRoutine = [](TDzialka& s) { return PassReturnVolumeShare(s); };
 const auto PassReturnVolumeEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
-    PassReturnVolumeEnd(s, sum, first, count);
+    PassReturnVolumeEnd<false>(s, sum, first, count);
+};
+const auto PassReturnVolumeStandingEndRoutine = [](TDzialka& s, double sum, TDzialka* first, size_t count) {
+    PassReturnVolumeEnd<true>(s, sum, first, count);
 };
 
 } // namespace
@@ -640,9 +660,100 @@ void ReturnTemperaturePass(TDzialka* root, TPassOrder& order)
 
 void SupplyVolumePass(TDzialka* root, TPassOrder& order) { PassSupplyOrder(root, order, PassSupplyVolumeRoutine); }
 
+void SupplyVolumeFlowsPass(const TPassOrder& order)
+{
+    PassSupplySteps(order, [](TDzialka& section) {
+        if (!PassIsPipe(section)) {
+            const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
+            section.VolumeFlow = PassDensityFlow(section.Flow, mean);
+            return;
+        }
+        section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+    });
+}
+
 void ReturnVolumePass(TDzialka* root, TPassOrder& order)
 {
     PassReturnOrder(root, order, PassReturnVolumeShareRoutine, PassReturnVolumeEndRoutine);
+}
+
+void VolumePasses(TPassOrder& order, bool supplyStands, bool lossesStand)
+{
+    // The radiators of the supply record, their volume flows not yet worked out.
+    std::vector<TDzialka*> waiting;
+    waiting.reserve(order.Supply.size() / 2);
+    PassSupplySteps(order, [&waiting, supplyStands](TDzialka& section) __attribute__((always_inline)) {
+        if (PassIsPipe(section)) {
+            if (!supplyStands) {
+                PassSupplyVolumeAt(section);
+                return;
+            }
+            section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+            return;
+        }
+        if (!CachedCast<TGrzejnik>(&section)) {
+            if (!supplyStands) {
+                PassSupplyVolumeAt(section);
+                return;
+            }
+            const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
+            section.VolumeFlow = PassDensityFlow(section.Flow, mean);
+            return;
+        }
+        if (!supplyStands) {
+            if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
+            if (section.IsEquipmentConnection() && section.Equipment)
+                section.FInletTemperature = section.Equipment->GetTZmiesz();
+            section.CalculateHeatLoss();
+        }
+        waiting.push_back(&section);
+    });
+    // Each radiator the return steps share takes its volume flow from the outlet temperature its
+    // share reads; what it held before is noted, should the two lists of radiators differ.
+    std::vector<std::pair<TDzialka*, double>> written;
+    written.reserve(waiting.size());
+    const auto share = [&written](TDzialka& child) {
+        const double outlet = child.OutletTemperature();
+        if (!PassIsPipe(child) && CachedCast<TGrzejnik>(&child)) {
+            written.emplace_back(&child, child.VolumeFlow);
+            child.VolumeFlow = PassDensityFlow(child.Flow, (child.InletTemperature() + outlet) / 2);
+        }
+        return PassValue(outlet) * PassValue(child.BaseFlow);
+    };
+    if (lossesStand)
+        PassReturnSteps(order, share, PassReturnVolumeStandingEndRoutine);
+    else
+        PassReturnSteps(order, share, PassReturnVolumeEndRoutine);
+    // Mostly both trees meet their radiators in the same order; else the lists are compared as
+    // sets. Where they differ, the return steps' radiators get back what they held and the supply
+    // record's take their volume flows as the supply pass works them out.
+    bool same = written.size() == waiting.size();
+    for (size_t i = 0; same && i < waiting.size(); ++i)
+        if (written[i].first != waiting[i]) same = false;
+    if (!same && written.size() == waiting.size()) {
+        std::vector<TDzialka*> shared(written.size());
+        for (size_t i = 0; i < written.size(); ++i) shared[i] = written[i].first;
+        std::vector<TDzialka*> supplied = waiting;
+        std::sort(shared.begin(), shared.end());
+        std::sort(supplied.begin(), supplied.end());
+        same = shared == supplied;
+    }
+    if (same) return;
+    for (auto it = written.rbegin(); it != written.rend(); ++it) it->first->VolumeFlow = it->second;
+    for (TDzialka* section : waiting) {
+        const double mean = (section->InletTemperature() + section->OutletTemperature()) / 2;
+        section->VolumeFlow = PassDensityFlow(section->Flow, mean);
+    }
+}
+
+void ReturnTemperaturePassLossesStand(TPassOrder& order)
+{
+    PassReturnSteps(order, PassReturnTemperatureShareRoutine, PassReturnTemperatureStandingEndRoutine);
+}
+
+void ReturnVolumePassLossesStand(TPassOrder& order)
+{
+    PassReturnSteps(order, PassReturnVolumeShareRoutine, PassReturnVolumeStandingEndRoutine);
 }
 
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot)

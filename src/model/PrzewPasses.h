@@ -111,6 +111,23 @@ void SupplyTemperaturePass(TDzialka* root, TPassOrder& order);
 void ReturnTemperaturePass(TDzialka* root, TPassOrder& order);
 void SupplyVolumePass(TDzialka* root, TPassOrder& order);
 void ReturnVolumePass(TDzialka* root, TPassOrder& order);
+// The supply volume pass down the order's supply record where every section's temperature and
+// heat loss stand as the last supply pass left them: the volume flows only, as that pass works
+// them out from the same values. The order holds the root's supply record.
+void SupplyVolumeFlowsPass(const TPassOrder& order);
+// The return temperature and volume passes down the order's return steps where every input of
+// each return pipe's heat loss but its inlet temperature stands since the last return pass (of
+// either kind) worked the losses out: a pipe whose temperature comes out the same keeps its loss.
+// The order holds the root's return steps.
+void ReturnTemperaturePassLossesStand(TPassOrder& order);
+void ReturnVolumePassLossesStand(TPassOrder& order);
+// The supply and the return volume pass of a volume step with nothing between them, down the
+// order's records of both roots' trees, which are plain (TPassOrder::SupplyPlain, ReturnPlain): a
+// radiator's volume flow (from its inlet and outlet temperatures and its flow, which the return
+// pass does not change) is worked out where the return pass reads its outlet temperature rather
+// than once more in the supply pass. Where supplyStands the supply pass is SupplyVolumeFlowsPass's,
+// where lossesStand the return pass is ReturnVolumePassLossesStand's.
+void VolumePasses(TPassOrder& order, bool supplyStands, bool lossesStand);
 // Diameters bottom-up over the supply tree, then the return pipes still to be chosen; true when
 // no error is present.
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot);

@@ -2,6 +2,7 @@
 // them: numbering, flows, flat-station loads, temperatures, subtree sums.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <random>
@@ -13,6 +14,7 @@
 #include "foundation/HeatCarrier.h"
 #include "model/EquipmentData.h"
 #include "model/FlatStation.h"
+#include "model/Grzejnik.h"
 #include "model/Odbior.h"
 #include "model/Przew.h"
 #include "model/PrzewPasses.h"
@@ -40,6 +42,18 @@ public:
         r->Flow = flow;
         r->EndTemperature = end;
         TOdbiornik* p = r.get();
+        Link(parent, p);
+        FSections.push_back(std::move(r));
+        return p;
+    }
+    // A radiator with its flow (kg/s) and the temperature it gives back.
+    TGrzejnik* Radiator(TDzialka* parent, double flow, double end)
+    {
+        auto r = std::make_unique<TGrzejnik>(0, 0);
+        r->Flow = flow;
+        r->BaseFlow = flow;
+        r->EndTemperature = end;
+        TGrzejnik* p = r.get();
         Link(parent, p);
         FSections.push_back(std::move(r));
         return p;
@@ -627,6 +641,106 @@ TEST(NetworkPasses, PlainTreesAsRecorded)
             EXPECT_TRUE(supply ? order.SupplyPlain : order.ReturnPlain) << "recorded afresh";
         }
     }
+}
+
+// One call for both volume passes leaves what the two passes leave, bit for bit, on random plain
+// trees of radiators and other receivers: where both trees meet the same radiators in the same
+// order, in another order, and where a radiator hangs on one tree only; with the supply tree's
+// temperatures and the return pipes' losses standing and without.
+TEST(NetworkPasses, VolumePassesAsTheTwoPasses)
+{
+    const double heatBefore = CalcSpecificHeat;
+    CalcSpecificHeat = 4190;
+    struct TCase {
+        const char* What;
+        bool Shuffled;
+        // A radiator on the supply tree only, one on the return tree only.
+        bool SupplyOnly, ReturnOnly;
+    } cases[] = {
+        {"the same radiators in the same order", false, false, false},
+        {"the same radiators in another order", true, false, false},
+        {"a radiator on the supply tree only", false, true, false},
+        {"a radiator on the return tree only", true, false, true},
+    };
+    for (const TCase& c : cases)
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.What << ", seed " << seed);
+            std::mt19937 random(seed);
+            const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            NetTree tree;
+            std::vector<TDzialka*> sections, supplyPipes{tree.Pipe<TPrzewodZ>()}, returnPipes{tree.Pipe<TPrzewodP>()};
+            for (int i = 0; i < 30; ++i) {
+                supplyPipes.push_back(tree.Pipe<TPrzewodZ>(supplyPipes[static_cast<size_t>(pick(static_cast<int>(supplyPipes.size())))]));
+                returnPipes.push_back(tree.Pipe<TPrzewodP>(returnPipes[static_cast<size_t>(pick(static_cast<int>(returnPipes.size())))]));
+            }
+            const auto anyOf = [&pick](const std::vector<TDzialka*>& pipes) {
+                return pipes[static_cast<size_t>(pick(static_cast<int>(pipes.size())))];
+            };
+            // The receivers as the supply tree meets them; the return tree lists them below its pipes in
+            // the same order, or shuffled.
+            std::vector<TDzialka*> receivers;
+            for (int i = 0; i < 40; ++i) {
+                const double flow = pick(5) == 0 ? 0 : 0.01 * (1 + pick(50));
+                if (pick(4) == 0)
+                    receivers.push_back(tree.Receiver(anyOf(supplyPipes), flow, 30 + pick(30)));
+                else
+                    receivers.push_back(tree.Radiator(anyOf(supplyPipes), flow, 30 + pick(30)));
+            }
+            std::vector<TDzialka*> returned = receivers;
+            if (c.Shuffled) std::shuffle(returned.begin(), returned.end(), random);
+            if (c.SupplyOnly) returned.erase(returned.begin() + 5);
+            // A receiver's parent stays its supply pipe.
+            const auto hang = [&](TDzialka* r) {
+                TDzialka* parent = r->Parent;
+                anyOf(returnPipes)->AddChild(r);
+                r->Parent = parent;
+            };
+            for (TDzialka* r : returned) hang(r);
+            if (c.ReturnOnly) {
+                TGrzejnik* r = tree.Radiator(nullptr, 0.05, 40);
+                hang(r);
+                receivers.push_back(r);
+            }
+            for (auto* list : {&supplyPipes, &returnPipes, &receivers}) sections.insert(sections.end(), list->begin(), list->end());
+            for (TDzialka* pipe : supplyPipes) pipe->Flow = pipe->BaseFlow = 0.01 * (1 + pick(400));
+            for (TDzialka* pipe : returnPipes) pipe->Flow = pipe->BaseFlow = pick(8) == 0 ? 0 : 0.01 * (1 + pick(400));
+            TDzialka* supplyRoot = supplyPipes.front();
+            TDzialka* returnRoot = returnPipes.front();
+            TPassOrder order;
+            SupplyTemperaturePass(supplyRoot, order);
+            ReturnTemperaturePass(returnRoot, order);
+            ASSERT_TRUE(order.SupplyPlain && order.ReturnPlain);
+            const auto values = [&sections] {
+                std::vector<uint64_t> v;
+                for (TDzialka* s : sections)
+                    for (double x : {s->FInletTemperature, s->VolumeFlow}) v.push_back(std::bit_cast<uint64_t>(x));
+                return v;
+            };
+            // The same stale values before each pass: the passes leave some of them alone.
+            const auto spoil = [&sections, supplyRoot] {
+                for (size_t i = 0; i < sections.size(); ++i) {
+                    sections[i]->FInletTemperature = 20 + static_cast<double>(i * 7 % 60);
+                    sections[i]->VolumeFlow = static_cast<double>(i * 13 % 100);
+                }
+                supplyRoot->FInletTemperature = 75;
+            };
+            for (bool stand : {false, true}) {
+                SCOPED_TRACE(stand ? "standing" : "worked out afresh");
+                spoil();
+                if (stand) {
+                    SupplyVolumeFlowsPass(order);
+                    ReturnVolumePassLossesStand(order);
+                } else {
+                    SupplyVolumePass(supplyRoot, order);
+                    ReturnVolumePass(returnRoot, order);
+                }
+                const std::vector<uint64_t> two = values();
+                spoil();
+                VolumePasses(order, stand, stand);
+                EXPECT_EQ(values(), two);
+            }
+        }
+    CalcSpecificHeat = heatBefore;
 }
 
 TEST(NetworkPasses, SimultaneityFactor)

@@ -79,10 +79,15 @@ struct TWrunVolumeProbe {
 TWrunVolumeProbe* WrunVolumeProbe = nullptr;
 
 // What a run saw where its design passes let the supply temperatures stand: how many temperature
-// steps did so, and the sections a fresh supply pass there moved (by object number).
+// steps did so (and let the return pipes' losses stand at the same temperatures), and the
+// sections a fresh step there moved (by object number); the same for the volume steps that took
+// the supply tree as the design passes left it.
 struct TWrunSupplyProbe {
     int Stood = 0;
+    int ReturnStood = 0;
     std::vector<int32_t> Moved;
+    int VolumeStood = 0;
+    std::vector<int32_t> VolumeMoved;
 };
 TWrunSupplyProbe* WrunSupplyProbe = nullptr;
 
@@ -93,14 +98,29 @@ public:
     void TemperatureStep() override
     {
         if (!WrunSupplyProbe || !SupplyTemperaturesStand) return TCalcObject::TemperatureStep();
-        // The step works the supply tree out afresh: it must find what the last pass left.
+        // A step that works both trees out afresh must find what the step as the run takes it left.
         ++WrunSupplyProbe->Stood;
-        const auto before = SupplyValues();
-        SupplyTemperaturesStand = false;
+        const bool returnStands = ReturnLossesStand;
+        if (returnStands) ++WrunSupplyProbe->ReturnStood;
+        TCalcObject::TemperatureStep();
+        const auto before = WaterValues();
+        SupplyTemperaturesStand = ReturnLossesStand = false;
         TCalcObject::TemperatureStep();
         SupplyTemperaturesStand = true;
-        for (const auto& [section, values] : SupplyValues())
+        ReturnLossesStand = returnStands;
+        for (const auto& [section, values] : WaterValues())
             if (before.at(section) != values) WrunSupplyProbe->Moved.push_back(section->ObjectNumber);
+    }
+    void SourceTemperatureStep() override
+    {
+        if (!WrunSupplyProbe || !VolumeSupplyStands) return TCalcObject::SourceTemperatureStep();
+        // A fresh volume step after the one that let the supply tree stand must move nothing.
+        ++WrunSupplyProbe->VolumeStood;
+        TCalcObject::SourceTemperatureStep();
+        const auto before = WaterValues();
+        TCalcObject::SourceTemperatureStep();
+        for (const auto& [section, values] : WaterValues())
+            if (before.at(section) != values) WrunSupplyProbe->VolumeMoved.push_back(section->ObjectNumber);
     }
     void ReceiverResults() override
     {
@@ -115,25 +135,6 @@ public:
     }
 
 private:
-    // What the supply temperature pass sets: the supply pipes' inlet temperatures and heat gains
-    // and the receivers' inlet temperatures, bit for bit.
-    std::map<TDzialka*, std::vector<uint64_t>> SupplyValues()
-    {
-        std::map<TDzialka*, std::vector<uint64_t>> values;
-        for (int p = 0; p < Document.PictureCount(); ++p)
-            for (const char* name : {hvlayer::SupplyPipes, hvlayer::Radiators, hvlayer::FloorHeating,
-                                     hvlayer::OtherReceivers}) {
-                TLayer16* layer = Document.Picture(p)->TypedLayer(name);
-                for (int32_t i = 0; layer && i < layer->Count(); ++i) {
-                    auto* s = dynamic_cast<TDzialka*>(layer->At(i));
-                    if (!s) continue;
-                    auto* pipe = dynamic_cast<TPrzewod*>(s);
-                    for (double v : {s->InletTemperature(), pipe ? pipe->HeatGain : 0.0})
-                        values[s].push_back(std::bit_cast<uint64_t>(v));
-                }
-            }
-        return values;
-    }
     // Each network section's temperatures, volume flow, flow and (for a pipe) heat gain, bit for bit.
     std::map<TDzialka*, std::vector<uint64_t>> WaterValues()
     {
@@ -1484,7 +1485,8 @@ TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
 }
 
 // The design passes let the supply tree's temperatures stand only where nothing but radiators is
-// sized: a fresh supply pass there moves nothing the last one left.
+// sized: a fresh supply pass there moves nothing the last one left, and a fresh volume step
+// nothing the one after the design passes left.
 TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
 {
     const TRunNetworks nets = RunNetworks();
@@ -1494,19 +1496,25 @@ TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
         const char* Name;
         std::function<void()> Draw;
         int16_t Variant;
-        // Temperature steps that let the supply tree stand: the second and third design pass.
-        int Stood;
+        // Temperature steps that let the supply tree stand: the second and third design pass;
+        // of them, those that let the return pipes' losses stand.
+        int Stood, ReturnStood;
+        // Volume steps that did: the one right after the design passes of variant 0.
+        int VolumeStood;
     } cases[] = {
-        {"radiators", radiators, 0, 2},
-        {"radiators, regulation variant", radiators, 2, 2},
-        {"other receivers", receivers, 0, 0},
-        {"a branch behind a mixing system", mixing, 0, 0},
-        {"flat stations", stations, 0, 0},
-        {"a one-pipe loop", onePipe, 0, 0},
+        {"radiators", radiators, 0, 2, 2, 1},
+        {"radiators, regulation variant", radiators, 2, 2, 2, 0},
+        {"other receivers", receivers, 0, 0, 0, 0},
+        {"a branch behind a mixing system", mixing, 0, 0, 0, 0},
+        {"flat stations", stations, 0, 0, 0, 0},
+        {"a one-pipe loop", onePipe, 0, 0, 0, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         OpenProject();
+        // The pipes give off heat into the room, so that their losses follow their temperatures.
+        const auto emissionBefore = Project->Series->Emission;
+        Project->Series->Emission = {8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
         c.Draw();
         Doc->General->Variant = c.Variant;
         TWrunSupplyProbe probe;
@@ -1515,7 +1523,11 @@ TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
         WrunSupplyProbe = nullptr;
         EXPECT_NE(Doc->RunOutcome, roStopped);
         EXPECT_EQ(probe.Stood, c.Stood);
+        EXPECT_EQ(probe.ReturnStood, c.ReturnStood);
         EXPECT_EQ(probe.Moved, std::vector<int32_t>{});
+        EXPECT_EQ(probe.VolumeStood, c.VolumeStood);
+        EXPECT_EQ(probe.VolumeMoved, std::vector<int32_t>{});
+        Project->Series->Emission = emissionBefore;
     }
     WholeRunStations.reset();
     EquipmentData().FlatStations.ResetProject();
