@@ -324,7 +324,7 @@ public:
     bool DesignPassesKeepSupply();
     // While set the temperature step leaves the supply tree as the last pass left it.
     bool SupplyTemperaturesStand = false;
-    // ---- heat7: the supply tree at the volume step after the design passes (HeatBalance.cpp)
+    // The supply tree at the volume step after the design passes (HeatBalance.cpp).
     // Set by the heat-gain loop when its last pass left the supply tree's temperatures and
     // losses standing (the plain design passes only, DesignPassesKeepSupply): the volume step
     // that follows works out the supply tree's volume flows only. That step clears it.
@@ -333,6 +333,13 @@ public:
     // (TPassOrder::ReturnPlain): the receiver steps of the design passes change no input of a
     // return pipe's heat loss but its inlet temperature, which the return pass works out.
     bool ReturnLossesStand = false;
+    // The last totals and the final losses in one walk (HeatBalance.cpp).
+    // Where the run's last SectionTotals and FinalSectionResults stand: armed by ResultPasses when
+    // nothing needs to come between the trees' totals and their losses (no one-pipe loop, no
+    // charged buffer), then deferred by SectionTotals, which leaves the trees to
+    // FinalSectionResults' walk.
+    enum class TFinalTotals : uint8_t { Apart, Armed, Deferred };
+    TFinalTotals FinalTotals = TFinalTotals::Apart;
 
 private:
     // Working values of the authority walks, shared by the plain pass and the controller loops.

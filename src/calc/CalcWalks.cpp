@@ -118,19 +118,25 @@ void WalkClearLoads(TDzialka& section)
 
 // Both passes in one walk, while no flat station stands in the tree: its loads read its circuit's
 // supply pipe, which the one walk may not have summed yet. On meeting one the walk stops and
-// answers false; the two passes then write every value it wrote.
+// answers false; the two passes then write every value it wrote. With Losses the walk also does
+// what PressureLossPass does, meeting the sections in that pass' order (a pipe before its
+// children): no loss reads a total, and no total a loss.
+template <bool Losses>
 bool WalkTotals(TDzialka& section)
 {
     if (section.ObjectKind == okFlatStation) return false;
     WalkClearLoads(section);
     if (!IsPipe(section)) {
         section.BaseHeat = section.AccumulatedValue = ReceiverDesignLoad(section);
+        if (Losses && (section.StateFlags & 1))
+            section.PressureLossValue = section.ShownValue = section.PressureLoss();
         return true;
     }
+    if (Losses) section.PressureLossValue = section.ShownValue = section.PressureLoss();
     section.BaseHeat = 0;
     // A section that is no flat station answers its own loads.
     for (TDzialka* child : section.Children) {
-        if (!WalkTotals(*child)) return false;
+        if (!WalkTotals<Losses>(*child)) return false;
         section.BaseHeat += child->BaseHeat;
         section.FCircuitHeatSum += child->FCircuitHeatSum;
         section.FStationHeatSum += child->FStationHeatSum;
@@ -138,6 +144,8 @@ bool WalkTotals(TDzialka& section)
         section.FStationHeatMax = std::max(section.FStationHeatMax, child->FStationHeatMax);
     }
     WalkPipeLoad(section);
+    // A pipe reports, as its heat load, its design value.
+    if (Losses) section.DesignHeat = section.AccumulatedValue;
     return true;
 }
 
@@ -165,9 +173,19 @@ void SubtreeLoadPass(TDzialka* section)
 
 void SubtreeTotalsPass(TDzialka* section)
 {
-    if (!section || WalkTotals(*section)) return;
+    if (!section || WalkTotals<false>(*section)) return;
     SubtreeSumPass(section);
     SubtreeLoadPass(section);
+}
+
+void SubtreeTotalsAndLossPass(TDzialka* section)
+{
+    if (!section || WalkTotals<true>(*section)) return;
+    // A loss reads nothing a total writes: those the walk took before meeting the flat station
+    // come out the same again.
+    SubtreeSumPass(section);
+    SubtreeLoadPass(section);
+    PressureLossPass(section);
 }
 
 TKeptPassOrder::TKeptPassOrder(TCalcObject& calc) : Calc(calc), Previous(calc.KeptPassOrder)

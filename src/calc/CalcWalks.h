@@ -87,6 +87,9 @@ void SubtreeLoadPass(TDzialka* section);
 // The two passes above, one after the other, in what they leave (in one walk where no flat
 // station stands in the tree).
 void SubtreeTotalsPass(TDzialka* section);
+// SubtreeTotalsPass and then PressureLossPass over the same tree, in what they leave (in one walk
+// where no flat station stands in the tree).
+void SubtreeTotalsAndLossPass(TDzialka* section);
 // While it lives, the calculation object's temperature steps keep an order of its trees'
 // sections: the first step records it, the next ones go down it instead of walking the trees.
 // For a stage that links, unlinks or moves no section meanwhile; the order kept before comes

@@ -175,6 +175,11 @@ bool TCalcObject::SumTreeFlows()
 
 void TCalcObject::SectionTotals()
 {
+    if (FinalTotals == TFinalTotals::Armed) {
+        FinalTotals = TFinalTotals::Deferred;
+        return;
+    }
+    FinalTotals = TFinalTotals::Apart;
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
         if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->AccumulateLoads();
     });
@@ -231,10 +236,25 @@ void TCalcObject::ResultPasses()
         if (auto* receiver = CachedCast<TZCGrzObject>(&obj)) receiver->AddToTotals();
     });
     Document.General->SumResults();
+    // The totals that follow and the final losses go in one walk over the trees when nothing comes
+    // between them: the loops' loads and losses, or the buffer runs' charge.
+    bool loops = false;
+    for (int p = 0; !loops && p < Document.PictureCount(); ++p) {
+        const TLayer16* layer = Document.Picture(p)->TypedLayer(hvlayer::OnePipeInstallations);
+        loops = layer && layer->Count() > 0;
+    }
+    const bool charged = !HeatBuffers.empty() && EquipmentData().FlatStations.SystemKind() == HeatBalanceBufferSystem;
+    FinalTotals = loops || charged ? TFinalTotals::Apart : TFinalTotals::Armed;
 }
 
 void TCalcObject::FinalSectionResults()
 {
+    if (FinalTotals == TFinalTotals::Deferred) {
+        FinalTotals = TFinalTotals::Apart;
+        for (TDzialka* root : {MainSupply, MainReturn}) SubtreeTotalsAndLossPass(root);
+        return;
+    }
+    FinalTotals = TFinalTotals::Apart;
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
         if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->ConnectionPipesLossPass();
     });
