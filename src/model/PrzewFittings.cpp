@@ -718,7 +718,8 @@ void TPrzewod::CheckValves()
         else if ((kind == 15 || kind == 16) && ChildCount() > 1)
             Errors16().AddErrorNameObject(context, supplySide ? FitMsgValveSupply : FitMsgValveReturn,
                                           entry.Item->GetSymbol());
-        const int size = entry.EntrySize == 255 ? FittingSizeFor(*entry.Item) : entry.EntrySize;
+        // The size the passes' Kv took, kept in the entry while its series and row stand.
+        const int size = SectionFittingSize(*this, entry);
         entry.Item->CheckResult(size, context, flow);
         auto* placed = CachedCast<TArmObject>(entry.PlacedObject);
         if (!placed) continue;

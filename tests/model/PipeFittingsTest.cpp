@@ -352,6 +352,44 @@ TEST_F(PipeFittings, ValvePlacementWarningsAndThePlacedValvesValues)
     }
 }
 
+// The valve checks take the size the passes kept in the entry while the pipe's series and row
+// stand: after any of them changed, the placed valve shows its Kv at the size asked afresh.
+TEST_F(PipeFittings, CheckedValvesTakeThePipesSizeAsItIsNow)
+{
+    std::vector<TKvTestRow> rows;
+    for (int size = 0; size < 9; ++size) rows.push_back({size, 1.5 + size});
+    auto valve = KvTestValve(5, rows);
+    auto wider = MakePipeSeries("MIEDZ", 3, {{25, 0.028, 0.025, 1.0}, {50, 0.054, 0.05, 1.2}});
+    project.Holder->SetSlotSeries(5, wider.get());
+    struct Case {
+        const char* What;
+        std::function<void(TPrzewod&)> Change;
+    } cases[] = {
+        {"nothing", [](TPrzewod&) {}},
+        {"the pipe's row", [](TPrzewod& p) { p.DiameterIndex = 3; }},
+        {"the pipe's series", [](TPrzewod& p) { p.SeriesIndex = 5; }},
+        {"the entry's own size", [](TPrzewod& p) { (*p.FittingList)[0].EntrySize = 4; }},
+    };
+    for (const Case& c : cases) {
+        auto pipe = MakeCalcPipe();
+        pipe->DiameterIndex = 1;
+        pipe->VolumeFlow = 0.5;
+        TDztInfoItem entry;
+        entry.Item = valve.get();
+        entry.Count = 1;
+        entry.PlacedObject = project.Place(*pipe, "ZAW");
+        pipe->FittingList->Add(entry);
+        pipe->FittingsKv(0.5);
+        c.Change(*pipe);
+        pipe->CheckValves();
+        const TDztInfoItem& e = (*pipe->FittingList)[0];
+        const int size = e.EntrySize == 255 ? pipe->FittingSizeFor(*e.Item) : e.EntrySize;
+        auto* placed = dynamic_cast<TArmObject*>(e.PlacedObject);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->Kv, valve->Kv(size, 0.5)) << c.What;
+    }
+}
+
 TEST_F(PipeFittings, FittingsOfTheOtherSideMoveToTheCounterpartRun)
 {
     project.AddCatalogFitting("POWROTNY", 5, 2);
