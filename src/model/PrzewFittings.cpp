@@ -702,9 +702,16 @@ TDKDzt0* TPrzewod::FindFittingOfKinds(const TFittingKindSet& kinds, int& count, 
 void TPrzewod::CheckValves()
 {
     const int n = FittingList ? FittingList->Count() : 0;
-    int consumers = 0;
-    for (TDzialka* child : Children)
-        if (!child->IsEquipmentConnection()) ++consumers;
+    // The children are counted only for a thermostatic valve: most pipes carry none.
+    int consumers = -1;
+    const auto manyConsumers = [this, &consumers] {
+        if (consumers < 0) {
+            consumers = 0;
+            for (TDzialka* child : Children)
+                if (!child->IsEquipmentConnection()) ++consumers;
+        }
+        return consumers > 1;
+    };
     const bool supplySide = (StateFlags & 1) != 0;
     const double flow = CalcVolumeFlow();
     for (int i = 0; i < n; ++i) {
@@ -712,7 +719,7 @@ void TPrzewod::CheckValves()
         const int kind = entry.Item->GetTypeCode();
         const TCheckContext context = PipeCheckContext(*this, GetErrorLevel(), entry.ObjectNumber);
         // The symbol is copied only for a message.
-        if (!IsEquipmentConnection() && FitThermostaticKind(kind) && consumers > 1)
+        if (!IsEquipmentConnection() && FitThermostaticKind(kind) && manyConsumers())
             Errors16().AddErrorNameObject(context, supplySide ? FitMsgThermoSupply : FitMsgThermoReturn,
                                           entry.Item->GetSymbol());
         else if ((kind == 15 || kind == 16) && ChildCount() > 1)

@@ -222,6 +222,92 @@ TEST_F(HeatBalanceTest, HeatBuffersLoadTheirConnectionRunsInTheirSystem)
     Calc->HeatBuffers.clear();
 }
 
+namespace {
+
+// The sections whose losses the final pass asked for, in its order (by their litres).
+std::vector<double> HbtLossesAsked;
+
+// A pipe and a receiver whose losses follow from their litres, noting each time they are asked.
+class THbtLossPipe : public THbtPipe {
+public:
+    using THbtPipe::THbtPipe;
+    double PressureLoss() override
+    {
+        HbtLossesAsked.push_back(Litres);
+        return Litres * 100;
+    }
+};
+class THbtLossReceiver : public THbtReceiver {
+public:
+    THbtLossReceiver(double heat, double litres) : THbtReceiver(heat), Litres(litres) {}
+    double PressureLoss() override
+    {
+        HbtLossesAsked.push_back(Litres);
+        return Litres * 100;
+    }
+    double Litres;
+};
+
+}  // namespace
+
+// After the result passes the run's last totals and its final losses go in one walk over the
+// trees where nothing comes between them; they leave what the two stages leave one after the other.
+TEST_F(HeatBalanceTest, TheLastTotalsAndTheFinalLossesInOneWalkLeaveWhatTheStagesLeave)
+{
+    struct TCase {
+        const char* Label;
+        bool Station;
+        bool Buffer;
+    } cases[] = {{"no flat station", false, false},
+                 {"a flat station ends the one walk", true, false},
+                 {"a charged buffer keeps the stages apart", false, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::vector<std::vector<double>> left[2];
+        std::vector<double> asked[2];
+        for (int joined = 0; joined < 2; ++joined) {
+            Sections.clear();
+            HbtLossesAsked.clear();
+            auto* main = Add<THbtLossPipe>(nullptr, HbtSupply, 1.0);
+            auto* a = Add<THbtLossPipe>(main, HbtSupply, 2.0);
+            Add<THbtLossReceiver>(a, 1000.0, 3.0)->StateFlags |= 1;
+            Add<THbtLossReceiver>(a, 500.0, 4.0);
+            auto* b = Add<THbtLossPipe>(main, HbtSupply, 5.0);
+            Add<THbtLossReceiver>(b, 700.0, 6.0)->StateFlags |= 1;
+            if (c.Station) Add<THbtStation>(b, 30000.0, 5000.0);
+            auto* ret = Add<THbtLossPipe>(nullptr, HbtReturn, 7.0);
+            Add<THbtLossReceiver>(ret, 400.0, 8.0)->StateFlags |= 1;
+            THeatBufferObject buffer;
+            buffer.AssignedSections[0] = a;
+            buffer.AssignedSections[2] = ret;
+            buffer.HeatLoad = 3000;
+            if (c.Buffer) {
+                EquipmentData().FlatStations.Settings.System = 17;
+                Calc->HeatBuffers = {&buffer};
+            }
+            Calc->MainSupply = main;
+            Calc->MainReturn = ret;
+            ASSERT_TRUE(Calc->CheckTrees());
+            if (joined) {
+                Calc->ResultPasses();
+                EXPECT_EQ(Calc->FinalTotals, c.Buffer ? TCalcObject::TFinalTotals::Apart : TCalcObject::TFinalTotals::Armed);
+            }
+            Calc->SectionTotals();
+            Calc->FinalSectionResults();
+            for (const auto& s : Sections)
+                left[joined].push_back({s->BaseHeat, s->AccumulatedValue, s->DesignHeat, s->PressureLossValue,
+                                        s->ShownValue, s->StationHeatSum(), s->CircuitHeatMax()});
+            asked[joined] = HbtLossesAsked;
+            Calc->HeatBuffers.clear();
+            EquipmentData().FlatStations.Settings.System = static_cast<int32_t>(0x80000001u);
+        }
+        EXPECT_EQ(left[1], left[0]);
+        // Where the one walk stops at a flat station the losses it took are asked again.
+        if (!c.Station) EXPECT_EQ(asked[1], asked[0]) << "the losses in the final pass' order";
+        EXPECT_EQ(Calc->FinalTotals, TCalcObject::TFinalTotals::Apart) << "each run arms it anew";
+    }
+}
+
 TEST_F(HeatBalanceTest, AvailablePressureAgainstTheSourcePressure)
 {
     TDOgol& general = *Doc.General;
