@@ -338,8 +338,8 @@ public:
     // nothing needs to come between the trees' totals and their losses (no one-pipe loop, no
     // charged buffer), then deferred by SectionTotals, which leaves the trees to
     // FinalSectionResults' walk.
-    enum class TFinalTotals : uint8_t { Apart, Armed, Deferred };
-    TFinalTotals FinalTotals = TFinalTotals::Apart;
+    enum class TFinalTotals : uint8_t { Separate, Armed, Deferred };
+    TFinalTotals FinalTotals = TFinalTotals::Separate;
 
 private:
     // Working values of the authority walks, shared by the plain pass and the controller loops.

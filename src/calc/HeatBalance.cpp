@@ -179,7 +179,7 @@ void TCalcObject::SectionTotals()
         FinalTotals = TFinalTotals::Deferred;
         return;
     }
-    FinalTotals = TFinalTotals::Apart;
+    FinalTotals = TFinalTotals::Separate;
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
         if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->AccumulateLoads();
     });
@@ -244,17 +244,17 @@ void TCalcObject::ResultPasses()
         loops = layer && layer->Count() > 0;
     }
     const bool charged = !HeatBuffers.empty() && EquipmentData().FlatStations.SystemKind() == HeatBalanceBufferSystem;
-    FinalTotals = loops || charged ? TFinalTotals::Apart : TFinalTotals::Armed;
+    FinalTotals = loops || charged ? TFinalTotals::Separate : TFinalTotals::Armed;
 }
 
 void TCalcObject::FinalSectionResults()
 {
     if (FinalTotals == TFinalTotals::Deferred) {
-        FinalTotals = TFinalTotals::Apart;
+        FinalTotals = TFinalTotals::Separate;
         for (TDzialka* root : {MainSupply, MainReturn}) SubtreeTotalsAndLossPass(root);
         return;
     }
-    FinalTotals = TFinalTotals::Apart;
+    FinalTotals = TFinalTotals::Separate;
     ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
         if (auto* loop = CachedCast<TOnePipeOdb>(&obj)) loop->ConnectionPipesLossPass();
     });

@@ -260,7 +260,7 @@ TEST_F(HeatBalanceTest, TheLastTotalsAndTheFinalLossesInOneWalkLeaveWhatTheStage
         bool Buffer;
     } cases[] = {{"no flat station", false, false},
                  {"a flat station ends the one walk", true, false},
-                 {"a charged buffer keeps the stages apart", false, true}};
+                 {"a charged buffer keeps the stages separate", false, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
         std::vector<std::vector<double>> left[2];
@@ -290,7 +290,7 @@ TEST_F(HeatBalanceTest, TheLastTotalsAndTheFinalLossesInOneWalkLeaveWhatTheStage
             ASSERT_TRUE(Calc->CheckTrees());
             if (joined) {
                 Calc->ResultPasses();
-                EXPECT_EQ(Calc->FinalTotals, c.Buffer ? TCalcObject::TFinalTotals::Apart : TCalcObject::TFinalTotals::Armed);
+                EXPECT_EQ(Calc->FinalTotals, c.Buffer ? TCalcObject::TFinalTotals::Separate : TCalcObject::TFinalTotals::Armed);
             }
             Calc->SectionTotals();
             Calc->FinalSectionResults();
@@ -304,7 +304,7 @@ TEST_F(HeatBalanceTest, TheLastTotalsAndTheFinalLossesInOneWalkLeaveWhatTheStage
         EXPECT_EQ(left[1], left[0]);
         // Where the one walk stops at a flat station the losses it took are asked again.
         if (!c.Station) EXPECT_EQ(asked[1], asked[0]) << "the losses in the final pass' order";
-        EXPECT_EQ(Calc->FinalTotals, TCalcObject::TFinalTotals::Apart) << "each run arms it anew";
+        EXPECT_EQ(Calc->FinalTotals, TCalcObject::TFinalTotals::Separate) << "each run arms it anew";
     }
 }
 
