@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "calc/CalcRun.h"
 #include "foundation/Errors16.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -36,6 +39,10 @@ const char* const DrawingCheckNetworkLayers[] = {
     hvlayer::Fittings,       hvlayer::ShapedFittings, hvlayer::SupplyPipes, hvlayer::ReturnPipes,
     hvlayer::OnePipePipes,   hvlayer::MixingSystems, hvlayer::RemoteConnections, hvlayer::Equipment};
 
+// Supply and return pipes answer with the line's own test of its ends' box against a rectangle.
+static_assert(std::is_same_v<decltype(&TPrzewodZ::IntersectsRect), bool (v16::TLineObject::*)(const TDrawRect16&)>);
+static_assert(std::is_same_v<decltype(&TPrzewodP::IntersectsRect), bool (v16::TLineObject::*)(const TDrawRect16&)>);
+
 // Whether the object reaches past the drawing space on any side.
 bool DrawingCheckBeyondSpace(TGraphObject16& obj, const THvVectPicture& picture)
 {
@@ -44,6 +51,15 @@ bool DrawingCheckBeyondSpace(TGraphObject16& obj, const THvVectPicture& picture)
     const int32_t right = picture.XLimit - DrawOffset, bottom = picture.YLimit - DrawOffset;
     const TDrawRect16 outside[] = {
         {-far, -far, left - 1, far}, {right + 1, -far, far, far}, {-far, -far, far, top - 1}, {-far, bottom + 1, far, far}};
+    // Pipes, most of a network, work out their far end once for the four sides rather than once
+    // for each, as the line's test would.
+    if (const std::type_info& type = typeid(obj); &type == &typeid(TPrzewodZ) || &type == &typeid(TPrzewodP)) {
+        const auto& pipe = static_cast<const TPrzewodZ&>(obj);
+        const int32_t x2 = AddCoord16(pipe.X, pipe.DX), y2 = AddCoord16(pipe.Y, pipe.DY);
+        return std::any_of(std::begin(outside), std::end(outside), [&pipe, x2, y2](const TDrawRect16& r) {
+            return RectMeetsSelection(pipe.X, pipe.Y, x2, y2, r.Left, r.Top, r.Right, r.Bottom);
+        });
+    }
     return std::any_of(std::begin(outside), std::end(outside), [&obj](const TDrawRect16& r) { return obj.IntersectsRect(r); });
 }
 
