@@ -431,8 +431,8 @@ void TConnectionTrace::Trace(TDzialka& s)
 
 void TConnectionTrace::ReportUnconnected()
 {
-    // Only the objects not taken are read: those that are sections, other than the pieces the
-    // run makes (no trace makes or unmakes one of the objects listed), are left over.
+    // Only the objects not taken are read: the sections among them are left over, but for the
+    // pieces the run made before the layers were listed (a piece made since is not listed).
     Left.clear();
     for (TGraphObject16* obj : Work)
         if (!Taken.Contains(obj))
