@@ -52,31 +52,32 @@ void CheckPassesFromParent(TPrzewod& pipe)
     if (TPrzewod* parent = CheckPassesSource(pipe.Parent, pipe.ObjectKind)) pipe.CopyMissingFrom(*parent);
 }
 
-// Parents first: each pipe from its parent; after its children, from its only child.
-void CheckPassesAlongRuns(TDzialka& section)
+// Parents first: each pipe from its parent; after its children, from its only child. The pipes
+// are listed in the order met (the walk goes down pipes only).
+void CheckPassesAlongRuns(TDzialka& section, std::vector<TPrzewod*>& met)
 {
     auto* pipe = CachedCast<TPrzewod>(&section);
     if (!pipe) return;
+    met.push_back(pipe);
     CheckPassesFromParent(*pipe);
     for (TDzialka* child : section.Children)
-        if (child) CheckPassesAlongRuns(*child);
+        if (child) CheckPassesAlongRuns(*child, met);
     if (section.ChildCount() != 1) return;
     TDzialka* child = section.GetChild(0);
     if (TPrzewod* from = CheckPassesSource(child, pipe->ObjectKind); from && !from->IsEquipmentConnection())
         pipe->CopyMissingFrom(*from);
 }
 
-// Parents first: a pipe with a partner takes what is still open from it, any other from its parent.
-void CheckPassesFromPartners(TDzialka& section)
+// A pipe with a partner takes what is still open from it, any other from its parent. The pipes
+// come parents first, as the walk along the runs met them.
+void CheckPassesFromPartners(const std::vector<TPrzewod*>& pipes)
 {
-    auto* pipe = CachedCast<TPrzewod>(&section);
-    if (!pipe) return;
-    if (auto* partner = CachedCast<TPrzewod>(pipe->Partner))
-        pipe->CopyMissingFromReturn(*partner);
-    else
-        CheckPassesFromParent(*pipe);
-    for (TDzialka* child : section.Children)
-        if (child) CheckPassesFromPartners(*child);
+    for (TPrzewod* pipe : pipes) {
+        if (auto* partner = CachedCast<TPrzewod>(pipe->Partner))
+            pipe->CopyMissingFromReturn(*partner);
+        else
+            CheckPassesFromParent(*pipe);
+    }
 }
 
 // The pipe of the section, nil for any other kind of section.
@@ -116,10 +117,13 @@ void CheckPassesForEachLoop(TDane& document, Routine&& routine)
 
 void CompletePipeData(TDzialka* supplyRoot, TDzialka* returnRoot)
 {
-    for (TDzialka* root : {supplyRoot, returnRoot})
-        if (root) CheckPassesAlongRuns(*root);
-    for (TDzialka* root : {supplyRoot, returnRoot})
-        if (root) CheckPassesFromPartners(*root);
+    // Taking data moves no section: the partners' pass goes down the lists of the first walk
+    // instead of the trees, in the same order, without reading the receivers and the children's
+    // lists again.
+    std::vector<TPrzewod*> met[2];
+    for (int side = 0; side < 2; ++side)
+        if (TDzialka* root = side == 0 ? supplyRoot : returnRoot) CheckPassesAlongRuns(*root, met[side]);
+    for (const std::vector<TPrzewod*>& pipes : met) CheckPassesFromPartners(pipes);
 }
 
 bool TCalcObject::OnePipeConnections()

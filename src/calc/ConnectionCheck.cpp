@@ -89,7 +89,8 @@ static_assert(!ConnIsOtherMet(ConnSupply.PipeKind) && !ConnIsOtherMet(ConnReturn
 
 class TConnectionTrace {
 public:
-    TConnectionTrace(TCalcObject0& calc, std::vector<TDzialka*>& work, const TConnSide& side)
+    // work: the objects of the traced side's layers, read only when they are left over.
+    TConnectionTrace(TCalcObject0& calc, const std::vector<TGraphObject16*>& work, const TConnSide& side)
         : Calc(calc), Work(work), Side(side)
     {
         // Nearly every section of the work list is taken on the way.
@@ -122,8 +123,8 @@ private:
     void Take(TGraphObject16* obj) { Taken.Insert(obj); }
     void DropTaken()
     {
-        Work.erase(std::remove_if(Work.begin(), Work.end(), [this](TDzialka* s) { return Taken.Contains(s); }),
-                   Work.end());
+        Left.erase(std::remove_if(Left.begin(), Left.end(), [this](TDzialka* s) { return Taken.Contains(s); }),
+                   Left.end());
     }
     void MarkRing(TDzialka& s);
     // Handles the objects at the node; false when the trace of s stops there.
@@ -150,7 +151,9 @@ private:
     std::vector<TGraphObject16*> Met;
     // The manifolds met so far, whose outlet node is this run's.
     std::vector<TRozdzielaczObject*> Manifolds;
-    std::vector<TDzialka*>& Work;
+    const std::vector<TGraphObject16*>& Work;
+    // The sections of the work list not yet taken, once the trace from the heat source is done.
+    std::vector<TDzialka*> Left;
     TPointerSet Taken;
     const TConnSide& Side;
 };
@@ -428,10 +431,16 @@ void TConnectionTrace::Trace(TDzialka& s)
 
 void TConnectionTrace::ReportUnconnected()
 {
-    while (DropTaken(), !Work.empty()) {
-        const auto loose = std::find_if(Work.begin(), Work.end(),
+    // Only the objects not taken are read: the sections among them are left over, but for the
+    // pieces the run made before the layers were listed (a piece made since is not listed).
+    Left.clear();
+    for (TGraphObject16* obj : Work)
+        if (!Taken.Contains(obj))
+            if (auto* s = CachedCast<TDzialka>(obj); s && !(s->StateFlags & ConnSubstitute)) Left.push_back(s);
+    while (DropTaken(), !Left.empty()) {
+        const auto loose = std::find_if(Left.begin(), Left.end(),
                                         [](const TDzialka* s) { return !s->StartNode || !s->EndNode; });
-        if (loose != Work.end()) {
+        if (loose != Left.end()) {
             TDzialka& s = **loose;
             Report(s, ConnMsgFreeEnd);
             Take(&s);
@@ -439,7 +448,7 @@ void TConnectionTrace::ReportUnconnected()
             Trace(s);
             continue;
         }
-        TDzialka& s = *Work.front();
+        TDzialka& s = *Left.front();
         Disconnected = true;
         s.StateFlags |= ConnError;
         Report(s, ConnMsgApartFirst);
@@ -448,6 +457,19 @@ void TConnectionTrace::ReportUnconnected()
         Trace(s);
         Disconnected = false;
     }
+}
+
+// The objects of the layer of every picture as they stand, none of them read.
+void ConnFillLayers(TDane& document, const char* layerName, std::vector<TGraphObject16*>& work)
+{
+    size_t count = 0;
+    for (int p = 0; p < document.PictureCount(); ++p)
+        if (TLayer16* layer = document.Picture(p)->TypedLayer(layerName)) count += static_cast<size_t>(layer->Count());
+    work.reserve(count);
+    for (int p = 0; p < document.PictureCount(); ++p)
+        if (TLayer16* layer = document.Picture(p)->TypedLayer(layerName))
+            for (int32_t i = 0; i < layer->Count(); ++i)
+                if (TGraphObject16* obj = layer->At(i)) work.push_back(obj);
 }
 
 void ConnFillWork(THvVectPicture& picture, const char* layerName, std::vector<TDzialka*>& work)
@@ -497,12 +519,13 @@ bool TCalcObject::LinkReceivers()
 bool TCalcObject::CheckConnections()
 {
     TErrors& errors = Errors16();
-    std::vector<TDzialka*> supply, back, loops;
+    std::vector<TGraphObject16*> supply, back;
+    std::vector<TDzialka*> loops;
     std::vector<TZCObject*> sources;
+    ConnFillLayers(Document, hvlayer::SupplyPipes, supply);
+    ConnFillLayers(Document, hvlayer::ReturnPipes, back);
     for (int p = 0; p < Document.PictureCount(); ++p) {
         THvVectPicture& picture = *Document.Picture(p);
-        ConnFillWork(picture, hvlayer::SupplyPipes, supply);
-        ConnFillWork(picture, hvlayer::ReturnPipes, back);
         ConnFillWork(picture, hvlayer::OnePipePipes, loops);
         if (TLayer16* layer = picture.TypedLayer(hvlayer::HeatSources))
             for (int32_t i = 0; i < layer->Count(); ++i)

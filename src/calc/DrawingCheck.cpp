@@ -1,12 +1,16 @@
 // The run's first stage: every object of the pictures checks its own drawing, in a fixed order
 // with the running numbers the checks report.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <iterator>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "calc/CalcRun.h"
 #include "foundation/Errors16.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -36,14 +40,32 @@ const char* const DrawingCheckNetworkLayers[] = {
     hvlayer::Fittings,       hvlayer::ShapedFittings, hvlayer::SupplyPipes, hvlayer::ReturnPipes,
     hvlayer::OnePipePipes,   hvlayer::MixingSystems, hvlayer::RemoteConnections, hvlayer::Equipment};
 
-// Whether the object reaches past the drawing space on any side.
-bool DrawingCheckBeyondSpace(TGraphObject16& obj, const THvVectPicture& picture)
+// Supply and return pipes answer with the line's own test of its ends' box against a rectangle.
+static_assert(std::is_same_v<decltype(&TPrzewodZ::IntersectsRect), bool (v16::TLineObject::*)(const TDrawRect16&)>);
+static_assert(std::is_same_v<decltype(&TPrzewodP::IntersectsRect), bool (v16::TLineObject::*)(const TDrawRect16&)>);
+
+// What lies past the picture's drawing space: a rectangle on each side.
+using TDrawingCheckSides = std::array<TDrawRect16, 4>;
+TDrawingCheckSides DrawingCheckOutside(const THvVectPicture& picture)
 {
     constexpr int32_t far = 1000000000;
     const int32_t left = -DrawOffset, top = -DrawOffset;
     const int32_t right = picture.XLimit - DrawOffset, bottom = picture.YLimit - DrawOffset;
-    const TDrawRect16 outside[] = {
-        {-far, -far, left - 1, far}, {right + 1, -far, far, far}, {-far, -far, far, top - 1}, {-far, bottom + 1, far, far}};
+    return {{{-far, -far, left - 1, far}, {right + 1, -far, far, far}, {-far, -far, far, top - 1}, {-far, bottom + 1, far, far}}};
+}
+
+// Whether the object reaches past the drawing space on any side.
+bool DrawingCheckBeyondSpace(TGraphObject16& obj, const TDrawingCheckSides& outside)
+{
+    // Pipes, most of a network, work out their far end once for the four sides rather than once
+    // for each, as the line's test would.
+    if (const std::type_info& type = typeid(obj); &type == &typeid(TPrzewodZ) || &type == &typeid(TPrzewodP)) {
+        const auto& pipe = static_cast<const TPrzewodZ&>(obj);
+        const int32_t x2 = AddCoord16(pipe.X, pipe.DX), y2 = AddCoord16(pipe.Y, pipe.DY);
+        return std::any_of(std::begin(outside), std::end(outside), [&pipe, x2, y2](const TDrawRect16& r) {
+            return RectMeetsSelection(pipe.X, pipe.Y, x2, y2, r.Left, r.Top, r.Right, r.Bottom);
+        });
+    }
     return std::any_of(std::begin(outside), std::end(outside), [&obj](const TDrawRect16& r) { return obj.IntersectsRect(r); });
 }
 
@@ -108,10 +130,11 @@ void TCalcObject::DrawingCheck()
     // the later stages report open ends.
     for (int p = 0; p < Document.PictureCount(); ++p) {
         THvVectPicture& picture = *Document.Picture(p);
+        const TDrawingCheckSides outside = DrawingCheckOutside(picture);
         for (const char* name : DrawingCheckNetworkLayers) {
             TLayer16* layer = picture.TypedLayer(name);
             for (int32_t i = 0; layer && i < layer->Count(); ++i)
-                if (DrawingCheckBeyondSpace(*layer->At(i), picture))
+                if (DrawingCheckBeyondSpace(*layer->At(i), outside))
                     errors.AddError(0, layer->At(i)->ObjectNumber, -100, 0, DrawingCheckMsgBeyondDrawing);
         }
     }

@@ -72,7 +72,13 @@ TDKDzt0* TDaneKat::FindFitting(const std::string& symbol)
 
 TKatItem* TDaneKat::FindRadiator(const std::string& symbol)
 {
-    return LoadOnFirstUse(*RadiatorCache, RadiatorIndex.get(), symbol, DaneKatIsRadiator);
+    if (!RunLookupsKept) return LoadOnFirstUse(*RadiatorCache, RadiatorIndex.get(), symbol, DaneKatIsRadiator);
+    // Every radiator asks for its item when a run sets it up, most of them by a few symbols. A
+    // found item stays in its cache until the caches are freed, which forgets what was kept.
+    if (auto found = RunRadiators.find(symbol); found != RunRadiators.end()) return found->second;
+    TKatItem* item = LoadOnFirstUse(*RadiatorCache, RadiatorIndex.get(), symbol, DaneKatIsRadiator);
+    if (item) RunRadiators.emplace(symbol, item);
+    return item;
 }
 
 TDKDzt0* TDaneKat::FindPipeFitting(int slot, const std::string& symbol)
@@ -102,6 +108,7 @@ void TDaneKat::ForgetRunFittings()
 {
     for (auto& kept : RunFittings) kept.clear();
     for (auto& kept : RunFittingsOrKv) kept.clear();
+    RunRadiators.clear();
 }
 
 TDKDzt0* TDaneKat::FindFittingForSlot(int slot, const std::string& symbol)

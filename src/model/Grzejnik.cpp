@@ -5,6 +5,7 @@
 #include "catalog16/Dzt0.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "foundation/CachedCast.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
@@ -216,7 +217,8 @@ void TGrzejnik::ShrinkBy(int16_t kind, int32_t amount) { GrowBy(kind, -amount); 
 
 TDKGrz0* TGrzejnik::GetCatalogItem()
 {
-    if (!CatItem && DaneKat && !Symbol.empty()) CatItem = dynamic_cast<TDKGrz0*>(DaneKat->FindRadiator(Symbol));
+    // Asked of every radiator as a run sets it up: the cast is read back by the item's class.
+    if (!CatItem && DaneKat && !Symbol.empty()) CatItem = CachedCast<TDKGrz0>(DaneKat->FindRadiator(Symbol));
     return CatItem;
 }
 

@@ -199,8 +199,10 @@ void TPomObject::Detach()
 
 void TPomObject::EnsureRoom()
 {
+    // Every rectangle asks this in the drawing check, nearly all of them with a room.
+    if (Room) return;
     THvVectPicture* picture = PomPictureOf(*this);
-    if (Room || !picture) return;
+    if (!picture) return;
     auto* room = new TPom;
     PomAppendRoom(*picture, room);
     room->AddRoomObject(this);

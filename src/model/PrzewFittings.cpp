@@ -914,10 +914,10 @@ void FitCopyMissing(TPrzewod& pipe, const TPrzewod& from, bool negateNumber)
     if (pipe.InsulationSoundness == static_cast<int16_t>(0x8000)) pipe.InsulationSoundness = from.InsulationSoundness;
     if (pipe.BendCode == 255) pipe.BendCode = from.BendCode;
     if (pipe.TypeLetter == ' ') pipe.TypeLetter = from.TypeLetter;
+    // The series (which ask whether the pipes are locked) only where a size could be taken.
+    if (from.Dn <= 0 || (pipe.Dn != static_cast<int16_t>(0x8000) && pipe.Dn != 0)) return;
     const uint8_t a = pipe.SeriesFromTypeLetter(), b = from.SeriesFromTypeLetter();
-    if (from.Dn > 0 && (pipe.Dn == static_cast<int16_t>(0x8000) || pipe.Dn == 0) && a != 255 && b != 255 && DaneKat &&
-        DaneKat->SameSeries(a, b))
-        pipe.Dn = from.Dn;
+    if (a != 255 && b != 255 && DaneKat && DaneKat->SameSeries(a, b)) pipe.Dn = from.Dn;
 }
 
 } // namespace

@@ -295,6 +295,26 @@ TEST_F(RadiatorModule, OlderCatalogFileReadsInBothGenerations)
     auto* held = dynamic_cast<TDKGrz*>(holder.FindRadiator("R1"));
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->Rows.size(), 4u);
+
+    // A run keeps the item found by a symbol: it answers as the plain look-up (a symbol without an
+    // item none), and freed caches or the run's end make it look the symbol up again.
+    holder.KeepRunLookups(true);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(holder.FindRadiator("R1"), held) << round;
+        EXPECT_EQ(holder.FindRadiator("R2"), nullptr) << round;
+    }
+    holder.ResetCaches();
+    auto* reloaded = holder.FindRadiator("R1");
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_GE(holder.RadiatorCache->IndexOf(reloaded), 0);
+    EXPECT_EQ(holder.FindRadiator("R1"), reloaded);
+    holder.KeepRunLookups(false);
+    holder.RadiatorCache->Free(reloaded);
+    holder.KeepRunLookups(true);
+    auto* again = holder.FindRadiator("R1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_GE(holder.RadiatorCache->IndexOf(again), 0);
+    holder.KeepRunLookups(false);
 }
 
 TEST(RadiatorModuleSettings, CatalogFoldersAndExtensionsComeFromTheSettings)
