@@ -176,7 +176,7 @@ private:
     // items found: a symbol without one is searched for again).
     std::array<std::unordered_map<std::string, TDKDzt0*>, SlotCount> RunFittingsOrKv;
     TDKDzt0* FindPipeFittingOrKvDataUnkept(int slot, const std::string& symbol);
-    // (checks7) The radiators found by symbol while a run keeps its look-ups (only items found: a
+    // The radiators found by symbol while a run keeps its look-ups (only items found: a
     // symbol without one is searched for again), forgotten with the run's kept fittings.
     std::unordered_map<std::string, TKatItem*> RunRadiators;
     // The cached item of the symbol, read from the index on first use.
