@@ -118,7 +118,7 @@ public:
     void ResetStatePartly() override;
 
     // --- what the calculation asks every section
-    virtual double InletTemperature() const { return FInletTemperature; }
+    double InletTemperature() const { return FInletTemperature; }
     virtual double CircuitFlowMax() const { return FCircuitFlowMax; }
     virtual double CircuitFlowSum() const { return FCircuitFlowSum; }
     virtual double StationHeatMax() const { return FStationHeatMax; }
