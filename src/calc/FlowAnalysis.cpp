@@ -4,6 +4,7 @@
 // pass until the pressure its circuit loses matches what the source leaves for the network. The
 // design flows are put back afterwards; each circuit keeps the per-cent change of its flow.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -122,6 +123,10 @@ private:
     // last temperature, which the quick passes and the fits ask again and again.
     void SetFlow(TDzialka& s, TFlowLaw& law, double g);
     void Characteristics();
+    // The logarithm of the two fitted flows' ratio: the same few values come again and again
+    // (each section's ratio is its shares' ratio up to the last bit), so the last few are kept
+    // by their bits.
+    double FlowRatioLog(double ratio);
     void FlowSums();
     double SourceHead(const TDzialka& s) const
     {
@@ -147,6 +152,14 @@ private:
     std::vector<TSumStep> Sums;
     std::vector<TReceiverStep> Receivers;
     std::vector<TDesignStep> Design;
+    struct TRatioLog {
+        uint64_t Ratio = 0;
+        double Log = 0;
+    };
+    static constexpr size_t RatioLogSlots = 4;
+    std::array<TRatioLog, RatioLogSlots> RatioLogs{};
+    size_t RatioLogsUsed = 0;
+    size_t RatioLogNext = 0;
     // A section was met that may be met twice, or below another than its parent: from then on the
     // laws are looked up.
     bool Irregular = false;
@@ -276,7 +289,7 @@ void TFlowAnalysis::Characteristics()
         // A section that loses nothing (or carries no water) has no law to fit: it stays
         // without loss instead of spreading 0/0 through every balance.
         if (p1 > 0 && p2 > 0 && g1 > 0) {
-            law.N = std::log(p2 / p1) / std::log(g2 / g1);
+            law.N = std::log(p2 / p1) / FlowRatioLog(g2 / g1);
             law.S = p1 / std::pow(g1, law.N);
         } else {
             law.S = 0;
@@ -290,6 +303,18 @@ void TFlowAnalysis::Characteristics()
         law.H = own + (s.Parent ? ParentH(step) : SourceHead(s));
     }
     for (const TReceiverStep& receiver : Receivers) Laws[receiver.Law].Pg = GravityShare(receiver);
+}
+
+double TFlowAnalysis::FlowRatioLog(double ratio)
+{
+    const auto bits = std::bit_cast<uint64_t>(ratio);
+    for (size_t i = 0; i < RatioLogsUsed; ++i)
+        if (RatioLogs[i].Ratio == bits) return RatioLogs[i].Log;
+    const double log = std::log(ratio);
+    RatioLogs[RatioLogNext] = {bits, log};
+    RatioLogNext = (RatioLogNext + 1) % RatioLogSlots;
+    RatioLogsUsed = std::min(RatioLogsUsed + 1, RatioLogSlots);
+    return log;
 }
 
 double TFlowAnalysis::GravityShare(const TReceiverStep& receiver) const
