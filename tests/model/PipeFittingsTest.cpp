@@ -31,6 +31,14 @@ protected:
     PipeCalcProject project;
 };
 
+// A valve of kind 5 with a Kv at each of the sizes 0 to 8 (1.5 + size).
+std::unique_ptr<TDKKvDzt> NineSizeValve()
+{
+    std::vector<TKvTestRow> rows;
+    for (int size = 0; size < 9; ++size) rows.push_back({size, 1.5 + size});
+    return KvTestValve(5, rows);
+}
+
 TEST_F(PipeFittings, PlacedSymbolsAddEntriesAndReportTheirFaults)
 {
     project.AddCatalogFitting("ZAW", 5);
@@ -250,9 +258,7 @@ TEST_F(PipeFittings, KeptSizeChangeKvFollowsEverythingItDependsOn)
 // a valve on a DN 10 pipe, and the entry follows.
 TEST_F(PipeFittings, KeptSizeOfAPlacedValveFollowsTheDn10Option)
 {
-    std::vector<TKvTestRow> rows;
-    for (int size = 0; size < 9; ++size) rows.push_back({size, 1.5 + size});
-    auto valve = KvTestValve(5, rows);
+    auto valve = NineSizeValve();
     auto small = MakePipeSeries("MALE", 1, {{10, 0.017, 0.0125, 0.5}, {15, 0.0213, 0.016, 0.5}});
     project.Holder->SetSlotSeries(6, small.get());
     const uint8_t savedOption = DontSelectDN1;
@@ -356,9 +362,7 @@ TEST_F(PipeFittings, ValvePlacementWarningsAndThePlacedValvesValues)
 // stand: after any of them changed, the placed valve shows its Kv at the size asked afresh.
 TEST_F(PipeFittings, CheckedValvesTakeThePipesSizeAsItIsNow)
 {
-    std::vector<TKvTestRow> rows;
-    for (int size = 0; size < 9; ++size) rows.push_back({size, 1.5 + size});
-    auto valve = KvTestValve(5, rows);
+    auto valve = NineSizeValve();
     auto wider = MakePipeSeries("MIEDZ", 3, {{25, 0.028, 0.025, 1.0}, {50, 0.054, 0.05, 1.2}});
     project.Holder->SetSlotSeries(5, wider.get());
     struct Case {
