@@ -455,18 +455,31 @@ template <bool LossesStand>
     section.CalculateHeatLoss();
 }
 
-// A section's step of the supply volume pass: its temperature, heat loss and volume flow.
-[[gnu::always_inline]] inline void PassSupplyVolumeAt(TDzialka& section)
+// A supply section's temperature from above and its heat loss.
+[[gnu::always_inline]] inline void PassSupplyHeatAt(TDzialka& section)
 {
     if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
     if (section.IsEquipmentConnection() && section.Equipment) section.FInletTemperature = section.Equipment->GetTZmiesz();
     section.CalculateHeatLoss();
+}
+
+// A supply section's volume flow: a pipe's at its inlet temperature, any other section's at the
+// mean of its inlet and outlet temperatures.
+[[gnu::always_inline]] inline void PassSupplyVolumeFlowAt(TDzialka& section)
+{
     if (!PassIsPipe(section)) {
         const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
         section.VolumeFlow = PassDensityFlow(section.Flow, mean);
         return;
     }
     section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
+}
+
+// A section's step of the supply volume pass: its temperature, heat loss and volume flow.
+[[gnu::always_inline]] inline void PassSupplyVolumeAt(TDzialka& section)
+{
+    PassSupplyHeatAt(section);
+    PassSupplyVolumeFlowAt(section);
 }
 
 [[gnu::always_inline]] inline double PassReturnVolumeShare(TDzialka& child)
@@ -662,14 +675,7 @@ void SupplyVolumePass(TDzialka* root, TPassOrder& order) { PassSupplyOrder(root,
 
 void SupplyVolumeFlowsPass(const TPassOrder& order)
 {
-    PassSupplySteps(order, [](TDzialka& section) {
-        if (!PassIsPipe(section)) {
-            const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
-            section.VolumeFlow = PassDensityFlow(section.Flow, mean);
-            return;
-        }
-        section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
-    });
+    PassSupplySteps(order, [](TDzialka& section) { PassSupplyVolumeFlowAt(section); });
 }
 
 void ReturnVolumePass(TDzialka* root, TPassOrder& order)
@@ -683,30 +689,11 @@ void VolumePasses(TPassOrder& order, bool supplyStands, bool lossesStand)
     std::vector<TDzialka*> waiting;
     waiting.reserve(order.Supply.size() / 2);
     PassSupplySteps(order, [&waiting, supplyStands](TDzialka& section) __attribute__((always_inline)) {
-        if (PassIsPipe(section)) {
-            if (!supplyStands) {
-                PassSupplyVolumeAt(section);
-                return;
-            }
-            section.VolumeFlow = PassDensityFlow(section.Flow, section.InletTemperature());
-            return;
-        }
-        if (!CachedCast<TGrzejnik>(&section)) {
-            if (!supplyStands) {
-                PassSupplyVolumeAt(section);
-                return;
-            }
-            const double mean = (section.InletTemperature() + section.OutletTemperature()) / 2;
-            section.VolumeFlow = PassDensityFlow(section.Flow, mean);
-            return;
-        }
-        if (!supplyStands) {
-            if (section.Parent) section.FInletTemperature = section.Parent->OutletTemperature();
-            if (section.IsEquipmentConnection() && section.Equipment)
-                section.FInletTemperature = section.Equipment->GetTZmiesz();
-            section.CalculateHeatLoss();
-        }
-        waiting.push_back(&section);
+        if (!supplyStands) PassSupplyHeatAt(section);
+        if (PassIsPipe(section) || !CachedCast<TGrzejnik>(&section))
+            PassSupplyVolumeFlowAt(section);
+        else
+            waiting.push_back(&section);
     });
     // Each radiator the return steps share takes its volume flow from the outlet temperature its
     // share reads; what it held before is noted, should the two lists of radiators differ.
@@ -740,10 +727,7 @@ void VolumePasses(TPassOrder& order, bool supplyStands, bool lossesStand)
     }
     if (same) return;
     for (auto it = written.rbegin(); it != written.rend(); ++it) it->first->VolumeFlow = it->second;
-    for (TDzialka* section : waiting) {
-        const double mean = (section->InletTemperature() + section->OutletTemperature()) / 2;
-        section->VolumeFlow = PassDensityFlow(section->Flow, mean);
-    }
+    for (TDzialka* section : waiting) PassSupplyVolumeFlowAt(*section);
 }
 
 void ReturnTemperaturePassLossesStand(TPassOrder& order)
