@@ -16,24 +16,34 @@ struct TEntry {
     std::ptrdiff_t Delta = 0;
 };
 inline constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
-inline constexpr unsigned kSlots = 32;
+// Tables close together in memory (the classes of one file, such as the supply and the return
+// pipe) can share a set, and a walk meeting them in turn would ask dynamic_cast at every object
+// with one slot a set: each set keeps two, the newer first.
+inline constexpr unsigned kSets = 32;
+inline constexpr unsigned kWays = 2;
+// How many questions this thread has put to dynamic_cast.
+inline thread_local unsigned long Asks = 0;
 
-inline unsigned SlotOf(const void* table)
+inline unsigned SetOf(const void* table)
 {
     const auto bits = reinterpret_cast<std::uintptr_t>(table) >> 3;
-    return static_cast<unsigned>((bits * 0x9E3779B97F4A7C15ull) >> 59) & (kSlots - 1);
+    return static_cast<unsigned>((bits * 0x9E3779B97F4A7C15ull) >> 59) & (kSets - 1);
 }
 
-// The first question of a class: asked of dynamic_cast and kept in the slot. Out of line, so that
-// the read-back stays small enough to be inlined where it is asked.
+// The first question of a class: asked of dynamic_cast and kept first in its set, the set's
+// newer answer moving second (the older one goes). Out of line, so that the read-back stays small
+// enough to be inlined where it is asked.
 template <class To, class From>
-[[gnu::noinline]] To* AskAndKeep(From* p, const void* table, TEntry& slot)
+[[gnu::noinline]] To* AskAndKeep(From* p, const void* table, TEntry* set)
 {
+    static_assert(kWays == 2, "the newer answer of a set goes first, the older second");
+    ++Asks;
     To* answer = dynamic_cast<To*>(p);
-    slot.Delta = answer ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(answer) -
-                                                      reinterpret_cast<std::uintptr_t>(p))
-                        : kNone;
-    slot.Table = table;
+    set[1] = set[0];
+    set[0].Delta = answer ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(answer) -
+                                                        reinterpret_cast<std::uintptr_t>(p))
+                          : kNone;
+    set[0].Table = table;
     return answer;
 }
 
@@ -54,12 +64,15 @@ template <class To, class From>
         const void* table;
         std::memcpy(&table, static_cast<const void*>(p), sizeof table);
         // Per thread: the slots are written without locks.
-        [[gnu::tls_model("initial-exec")]] thread_local TEntry slots[kSlots];
-        TEntry& slot = slots[SlotOf(table)];
-        if (slot.Table != table) [[unlikely]]
-            return AskAndKeep<To>(p, table, slot);
-        if (slot.Delta == kNone) return nullptr;
-        return reinterpret_cast<To*>(reinterpret_cast<std::uintptr_t>(p) + static_cast<std::uintptr_t>(slot.Delta));
+        [[gnu::tls_model("initial-exec")]] thread_local TEntry slots[kSets * kWays];
+        TEntry* set = &slots[SetOf(table) * kWays];
+        const TEntry* slot = set;
+        if (slot->Table != table) [[unlikely]] {
+            slot = set + 1;
+            if (slot->Table != table) return AskAndKeep<To>(p, table, set);
+        }
+        if (slot->Delta == kNone) return nullptr;
+        return reinterpret_cast<To*>(reinterpret_cast<std::uintptr_t>(p) + static_cast<std::uintptr_t>(slot->Delta));
 #else
         return dynamic_cast<To*>(p);
 #endif

@@ -2,6 +2,7 @@
 // const objects and for more classes than there are slots.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -76,4 +77,29 @@ TEST(CachedCast, MoreClassesThanSlots)
             EXPECT_EQ(CachedCast<TCastNth<63>>(a), dynamic_cast<TCastNth<63>*>(a)) << i;
             EXPECT_EQ(CachedCast<TCastBoth>(a), nullptr) << i;
         }
+}
+
+// Objects of two classes whose tables share a set, met in turn (as a walk meets supply and return
+// pipes), are answered from the set after the first question of each.
+TEST(CachedCast, TwoClassesOfOneSetMetInTurn)
+{
+    using namespace cached_cast_detail;
+    const auto many = CastMakeMany(std::make_integer_sequence<int, 80>{});
+    const auto setOf = [](const TCastA* a) {
+        const void* table;
+        std::memcpy(&table, static_cast<const void*>(a), sizeof table);
+        return SetOf(table);
+    };
+    // 80 classes in 32 sets: two share one.
+    size_t first = 0, second = 0;
+    for (size_t i = 0; i < many.size() && !second; ++i)
+        for (size_t j = 0; j < i && !second; ++j)
+            if (setOf(many[i].get()) == setOf(many[j].get())) first = j, second = i;
+    ASSERT_NE(second, 0u);
+    TCastA* pair[] = {many[first].get(), many[second].get()};
+    for (TCastA* a : pair) ExpectSameAsDynamicCast<TCastLeaf>(a, "kept");
+    const unsigned long asked = Asks;
+    for (int round = 0; round < 50; ++round)
+        for (TCastA* a : pair) EXPECT_EQ(CachedCast<TCastLeaf>(a), nullptr);
+    EXPECT_EQ(Asks, asked);
 }
