@@ -101,14 +101,19 @@ bool TCalcObject::SelectValvesAndPresets()
     SetSourceSurplus();
 
     // The return pass changes pipes only through the presets of the runs it presets and through
-    // controllers.
+    // controllers. A controller marks its pipe, and every prepared pipe's marks are gathered in
+    // CalcSectionMarks: without that mark there, no run has one to look for.
     bool controllers = false;
+    const bool anyController = (CalcSectionMarks & PressureControllerMark) != 0;
     const auto returnPass = [&](const auto& self, TDzialka& s) -> void {
         if (!PressureIsPipe(s)) return;
         if (s.Parent) s.Surplus += s.Parent->Surplus;
         if (s.Partner) {
-            TDzialka* controller = VpControllerOnRun(&s);
-            if (!controller) controller = VpControllerOnRun(s.Partner);
+            TDzialka* controller = nullptr;
+            if (anyController) {
+                controller = VpControllerOnRun(&s);
+                if (!controller) controller = VpControllerOnRun(s.Partner);
+            }
             if (controller) {
                 controllers = true;
                 s.Surplus = controller->AddedPressure();

@@ -1296,7 +1296,10 @@ TEST_F(PressureNetwork, ReceiversTakeTheSurplusAboveThemAndControlledRunsTheCont
     EXPECT_DOUBLE_EQ(r1->CalcValues[0], 200);
     EXPECT_DOUBLE_EQ(b1->Surplus, 200);
 
-    // A controller on the run or its partner: the run takes the controller's pressure.
+    // A controller on the run or its partner: the run takes the controller's pressure. The
+    // preparation gathers every pipe's marks, the controller's among them.
+    const uint32_t savedMarks = CalcSectionMarks;
+    CalcSectionMarks |= 0x10;
     for (TTestPipe* carrier : {b1, s1}) {
         SCOPED_TRACE(carrier == b1 ? "on the return run" : "on the supply run");
         b1->StateFlags &= ~0x10u;
@@ -1306,6 +1309,7 @@ TEST_F(PressureNetwork, ReceiversTakeTheSurplusAboveThemAndControlledRunsTheCont
         calc->SelectValvesAndPresets();
         EXPECT_DOUBLE_EQ(b1->Surplus, 3000);
     }
+    CalcSectionMarks = savedMarks;
 }
 
 TEST_F(PressureNetwork, OnePipeInstallationsBalanceTheirBypassesFirst)
