@@ -92,6 +92,12 @@ void PlDistributeSurplus(const TSectionOrder& tree, double available, double aut
 [[gnu::tls_model("initial-exec")]] thread_local bool PlCarryNext = false;
 // The next summation of the thread leaves the circuits' gravity step to a later one.
 [[gnu::tls_model("initial-exec")]] thread_local bool PlCircuitsLater = false;
+// The stage has changed nothing but surpluses since the last summation (TCarriedPipeLosses::
+// SurplusesOnly); a section was forgotten since; the last summation left only the circuits' step
+// out, without controllers, keeping every pipe's loss.
+[[gnu::tls_model("initial-exec")]] thread_local bool PlSurplusesOnlyNext = false;
+[[gnu::tls_model("initial-exec")]] thread_local bool PlForgotten = false;
+[[gnu::tls_model("initial-exec")]] thread_local bool PlLastLeftCircuits = false;
 
 // The trees the last summation of the thread walked, and the roots they were recorded from.
 struct PlRecordedTrees {
@@ -296,6 +302,7 @@ void TSectionOrder::Record(TDzialka* root, size_t sections)
     List.clear();
     List.reserve(sections);
     FRegular = FPipesRegular = !root || !root->Parent;
+    FPlain = true;
     RootKind = root ? root->ObjectKind : 0;
     if (root) Add(*root, Root);
 }
@@ -310,6 +317,7 @@ void TSectionOrder::Add(TDzialka& s, uint32_t up)
     }
     // A receiver derives from the section without virtual bases: a bit is enough to cast back.
     auto* receiver = CachedCast<TOdbiornik>(&s);
+    if (!pipe && !(receiver && (s.ObjectKind == okRadiator || s.ObjectKind == okOtherReceiver))) FPlain = false;
     List.push_back({&s, 0, up, pipe, receiver != nullptr, receiver && CachedCast<TStrefaZmiesz>(receiver)});
     if (pipe)
         for (TDzialka* child : s.Children) Add(*child, i);
@@ -383,6 +391,8 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it.
     TSummationKept& kept = PlKept;
+    const bool surplusesOnly = PlSurplusesOnlyNext, forgotten = PlForgotten, lastLeftCircuits = PlLastLeftCircuits;
+    PlSurplusesOnlyNext = PlForgotten = PlLastLeftCircuits = false;
     // Carried over from the last summation, the pipes keep the gravity it summed for them too.
     const bool carried = kept.Clear(!controllers, PlCarryNext);
     PlCarryNext = false;
@@ -406,6 +416,12 @@ void TCalcObject::SumPressureLosses()
     const bool circuitsLater = PlCircuitsLater;
     PlCircuitsLater = false;
     if (MainTreeCircuits && !circuitsLater) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
+    // The last summation walked these records with the same losses, gravity, receivers and valves
+    // and wrote what the walks below would write: only the circuits' step was left for this one.
+    // (The step sets the receivers' gravity surplus, which no walk below reads.)
+    if (surplusesOnly && carried && !forgotten && lastLeftCircuits && !recorded && !circuitsLater && !controllers &&
+        !general.Params.RequiredAuthority && trees.Supply.Plain() && trees.Return.Plain())
+        return;
     if (recorded) {
         // The gravity step, where it ran, has searched most receivers' return sections already.
         trees.SupplyAlone = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
@@ -519,6 +535,7 @@ void TCalcObject::SumPressureLosses()
         additional = std::max(additional, s.CumulativeLoss);
     }
     SetAdditionalSourcePressure(additional);
+    PlLastLeftCircuits = circuitsLater && kept.KeepsAll && !controllers && !general.Params.RequiredAuthority;
 }
 
 void TCalcObject::SetAdditionalSourcePressure(double value)
@@ -557,18 +574,28 @@ TUnchangedTrees::~TUnchangedTrees()
 TCarriedPipeLosses::TCarriedPipeLosses() : Outer(!PlKept.KeepsAll)
 {
     PlKept.KeepsAll = true;
-    PlCarryNext = false;
+    PlCarryNext = PlSurplusesOnlyNext = false;
 }
 
 TCarriedPipeLosses::~TCarriedPipeLosses()
 {
     if (Outer) PlKept.KeepsAll = false;
-    PlCarryNext = false;
+    PlCarryNext = PlSurplusesOnlyNext = false;
 }
 
-void TCarriedPipeLosses::Forget(const TDzialka& section) { PlKept.ForgetLoss(&section); }
+void TCarriedPipeLosses::Forget(const TDzialka& section)
+{
+    PlKept.ForgetLoss(&section);
+    PlForgotten = true;
+}
 
 void TCarriedPipeLosses::Unchanged() { PlCarryNext = true; }
+
+void TCarriedPipeLosses::SurplusesOnly()
+{
+    PlCarryNext = true;
+    PlSurplusesOnlyNext = true;
+}
 
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {

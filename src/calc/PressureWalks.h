@@ -139,6 +139,9 @@ public:
     // As Regular, asked of the pipes only: a receiver the walk meets from its return section may
     // have its supply section as its parent.
     bool PipesRegular() const { return FPipesRegular; }
+    // Every section recorded is a pipe, a radiator or an other receiver: a receiver whose loss and
+    // gravity follow its own flow, rows, valve, heights and temperatures.
+    bool Plain() const { return FPlain; }
 
     // A recursive walk's calls in a recursive walk's order: enter(e) on each entry, answering
     // whether the walk goes below it; leave(e) after everything below an entry it went below
@@ -171,6 +174,7 @@ private:
     std::vector<TEntry> List;
     bool FRegular = true;
     bool FPipesRegular = true;
+    bool FPlain = true;
     uint8_t RootKind = 0;
 };
 
@@ -246,6 +250,13 @@ public:
     // No pipe but those forgotten has changed since the last summation: the next one takes the
     // losses it kept and the gravity it summed for the pipes.
     void Unchanged();
+    // As Unchanged, and the stage has changed nothing since the last summation but surpluses and
+    // the receivers' authorities, which no summation reads: no pipe, receiver, fitting or valve.
+    // When that summation left only the circuits' gravity step to a later one, walked the same
+    // records, kept every pipe's loss and forgot none since, and every section of the records is
+    // plain (TSectionOrder::Plain), the next summation would write what it wrote: it runs the
+    // circuits' step alone.
+    void SurplusesOnly();
 
 private:
     bool Outer;

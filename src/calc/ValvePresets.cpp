@@ -104,6 +104,7 @@ bool TCalcObject::SelectValvesAndPresets()
     // controllers. A controller marks its pipe, and every prepared pipe's marks are gathered in
     // CalcSectionMarks: without that mark there, no run has one to look for.
     bool controllers = false;
+    bool returnPresets = false;
     const bool anyController = (CalcSectionMarks & PressureControllerMark) != 0;
     const auto returnPass = [&](const auto& self, TDzialka& s) -> void {
         if (!PressureIsPipe(s)) return;
@@ -119,6 +120,7 @@ bool TCalcObject::SelectValvesAndPresets()
                 s.Surplus = controller->AddedPressure();
             }
         } else {
+            returnPresets = true;
             PresetRun(&s, s.Surplus);
             VpForEachPresetSection(s, [&carried](TDzialka& x) { carried.Forget(x); });
         }
@@ -128,8 +130,14 @@ bool TCalcObject::SelectValvesAndPresets()
     };
     if (MainReturn) returnPass(returnPass, *MainReturn);
 
-    // The authority step of the summation sets the receivers' valves; a pipe may carry one.
-    if (!controllers && !general.Params.RequiredAuthority) carried.Unchanged();
+    // The authority step of the summation sets the receivers' valves; a pipe may carry one. A
+    // return pass that preset no run and met no controller changed nothing but surpluses.
+    if (!controllers && !general.Params.RequiredAuthority) {
+        if (returnPresets)
+            carried.Unchanged();
+        else
+            carried.SurplusesOnly();
+    }
     PressureSumAndDistribute(*this, MainSupply);
 
     const double valvePressure = general.Params.SourceInAuthorities
