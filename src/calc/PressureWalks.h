@@ -14,6 +14,7 @@ class TCalcObject;
 class TDOgol;
 class TGraphObject16;
 class TNastDztItems;
+class TSectionOrder;
 
 // State bits of a section within a run.
 constexpr uint32_t PressureInTreeMark = 0x1;
@@ -44,6 +45,9 @@ void PressureUpdateGravityDifference(TCalcObject& calc);
 // gravity surplus again before anything reads it (no controller's loop nor authority step sets a
 // receiver's stabiliser, the only reader of it), so this one leaves the circuits' step out.
 void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root, bool circuitsLater = false);
+// The record of the supply tree that the summations of the stage of unchanged trees under way
+// walk (made now when none of them has yet), for a step of the stage before its summations.
+const TSectionOrder& PressureStageSupply(TCalcObject& calc);
 // A stage whose steps link, unlink and reorder no section while one of these lives (a valve's,
 // a size's or a loss's change is no such step): the summations of the thread record the supply
 // and return trees once and walk the same records until it ends. A stage inside another records

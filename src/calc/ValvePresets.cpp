@@ -84,14 +84,15 @@ void TCalcObject::PresetRun(TDzialka* start, double& surplus)
 bool TCalcObject::SelectValvesAndPresets()
 {
     TDOgol& general = *Document.General;
-    // One-pipe installations hang in the supply tree; each balances its bypasses first.
-    ForEachSectionOfTree(MainSupply, false, [](TDzialka& s) {
-        if (auto* loop = CachedCast<TOnePipeOdb>(&s)) loop->BalanceBypasses();
-    });
+    // The presets and valves change fittings only, never the trees; nor does a loop's balancing.
+    const TUnchangedTrees unchanged;
+    // One-pipe installations hang in the supply tree as receivers; each balances its bypasses
+    // first. The stage's summations walk the record this walk goes down.
+    for (const TSectionOrder::TEntry& e : PressureStageSupply(*this).Entries())
+        if (TOdbiornik* receiver = e.Receiver())
+            if (auto* loop = CachedCast<TOnePipeOdb>(receiver)) loop->BalanceBypasses();
     StageText(VpMsgStage);
     PressureUpdateGravityDifference(*this);
-    // The presets and valves change fittings only, never the trees.
-    const TUnchangedTrees unchanged;
     TCarriedPipeLosses carried;
     // The second summation works out the receivers' gravity surplus again; without controllers'
     // loops and the authority step no receiver has a stabiliser, so nothing reads it before.
