@@ -418,24 +418,28 @@ void TCalcObject::SumPressureLosses()
     const uint64_t leftCircuitsOf = PlLeftCircuitsOf;
     PlSurplusesOnlyNext = PlForgotten = false;
     PlLeftCircuitsOf = 0;
-    // Carried over from the last summation, the pipes keep the gravity it summed for them too.
-    const bool carried = kept.Clear(!controllers, PlCarryNext);
+    const bool carry = PlCarryNext;
     PlCarryNext = false;
+    // Left out, the step leaves the pipes to the walks below, which ask and keep them alike.
+    const bool circuitsLater = PlCircuitsLater;
+    PlCircuitsLater = false;
     // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
     // once for all of its walks (or once for a whole stage that changes neither).
     PlRecordedTrees& trees = PlTrees;
     PlRecordTrees(*this, kept);
-    if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
-    // Left out, the step leaves the pipes to the walks below, which ask and keep them alike.
-    const bool circuitsLater = PlCircuitsLater;
-    PlCircuitsLater = false;
-    if (MainTreeCircuits && !circuitsLater) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     // The last summation walked these records with the same losses, gravity, receivers and valves
-    // and wrote what the walks below would write: only the circuits' step was left for this one.
-    // (The step sets the receivers' gravity surplus, which no walk below reads.)
-    if (surplusesOnly && carried && !forgotten && leftCircuitsOf == trees.Number && !circuitsLater && !controllers &&
-        !general.Params.RequiredAuthority && trees.Supply.Plain() && trees.Return.Plain())
+    // and wrote what the walks below would write: only the circuits' step was left for this one,
+    // which takes the losses it asked of the pipes and receivers. (The step sets the receivers'
+    // gravity surplus, which no walk below reads.)
+    if (surplusesOnly && carry && !forgotten && leftCircuitsOf == trees.Number && !circuitsLater && !controllers &&
+        !general.Params.RequiredAuthority && trees.Supply.Plain() && trees.Return.Plain()) {
+        if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
         return;
+    }
+    // Carried over from the last summation, the pipes keep the gravity it summed for them too.
+    const bool carried = kept.Clear(!controllers, carry);
+    if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
+    if (MainTreeCircuits && !circuitsLater) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
     if (!trees.Checked) {
         trees.Checked = true;
         // The gravity step, where it ran, has searched most receivers' return sections already.

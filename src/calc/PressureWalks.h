@@ -259,7 +259,7 @@ public:
     // When that summation left only the circuits' gravity step to a later one, walked the same
     // records, kept every pipe's loss and forgot none since, and every section of the records is
     // plain (TSectionOrder::Plain), the next summation would write what it wrote: it runs the
-    // circuits' step alone.
+    // circuits' step alone, with the losses of pipes and receivers that one asked.
     void SurplusesOnly();
 
 private:

@@ -750,7 +750,8 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
 }
 
 // The valve step's second summation, after a return pass that changed nothing but surpluses,
-// stands as a full summation leaves every value, with the circuits' gravity surplus worked out.
+// stands as a full summation leaves every value, with the circuits' gravity surplus worked out
+// from the losses the first one asked (no receiver is asked again).
 // A pipe forgotten since the first, a stage that vouches for its pipes only, a receiver of a kind
 // whose loss may follow the surplus walk, or controllers: each makes it sum again, and a loss
 // changed in between shows.
@@ -800,8 +801,11 @@ TEST_F(CircuitNetwork, AfterSurplusesOnlyTheSummationStandsAsAFullOne)
             else
                 carried.Unchanged();
             for (TTestReceiver* r : {r1, r2}) r->SetGravitySurplus(-1);
+            const int asked = r1->Asked;
             PressureSumAndDistribute(*calc, calc->MainSupply);
             standing = values();
+            const bool stands = c.surplusesOnly && !c.forget && !c.otherKind && !c.controllers;
+            EXPECT_EQ(r1->Asked > asked, !stands);
         }
         EXPECT_NE(r1->GravitySurplus(), -1);
         EXPECT_NE(r2->GravitySurplus(), -1);
