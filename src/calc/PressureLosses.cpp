@@ -92,6 +92,16 @@ void PlDistributeSurplus(const TSectionOrder& tree, double available, double aut
 [[gnu::tls_model("initial-exec")]] thread_local bool PlCarryNext = false;
 // The next summation of the thread leaves the circuits' gravity step to a later one.
 [[gnu::tls_model("initial-exec")]] thread_local bool PlCircuitsLater = false;
+// The stage has changed nothing but surpluses since the last summation (TCarriedPipeLosses::
+// SurplusesOnly); a section was forgotten since; the records (by their number) the last summation
+// walked when it left only the circuits' step out, without controllers, keeping every pipe's loss
+// (0 when it did not).
+[[gnu::tls_model("initial-exec")]] thread_local bool PlSurplusesOnlyNext = false;
+[[gnu::tls_model("initial-exec")]] thread_local bool PlForgotten = false;
+[[gnu::tls_model("initial-exec")]] thread_local uint64_t PlLeftCircuitsOf = 0;
+
+// Numbers that no two summations, nor two recordings of the trees, anywhere share.
+std::atomic<uint64_t> PlNumbers{0};
 
 // The trees the last summation of the thread walked, and the roots they were recorded from.
 struct PlRecordedTrees {
@@ -107,9 +117,30 @@ struct PlRecordedTrees {
     // The records serve the summations to come (a stage of unchanged trees is under way and
     // recorded them within it).
     bool Kept = false;
+    // A summation has worked out SupplyAlone and ReturnAlone for the records.
+    bool Checked = false;
+    // Counts the recordings of the thread.
+    uint64_t Number = 0;
     int Stages = 0;
 };
 [[gnu::tls_model("initial-exec")]] thread_local PlRecordedTrees PlTrees;
+
+// Records both trees for the summations, unless the stage under way has records of them already.
+void PlRecordTrees(TCalcObject& calc, TSummationKept& kept)
+{
+    PlRecordedTrees& trees = PlTrees;
+    if (trees.Kept && trees.SupplyRoot == calc.MainSupply && trees.ReturnRoot == calc.MainReturn) return;
+    // The objects' count bounds the sections of either tree.
+    const auto sections = static_cast<size_t>(std::max(calc.LastObjectNumber, 0));
+    trees.Supply.Record(calc.MainSupply, sections);
+    trees.Return.Record(calc.MainReturn, sections);
+    kept.NewTrees();
+    trees.SupplyRoot = calc.MainSupply;
+    trees.ReturnRoot = calc.MainReturn;
+    trees.Kept = trees.Stages > 0;
+    trees.Checked = false;
+    ++trees.Number;
+}
 
 // The rows a run may try: from the largest row below its ends (at least the series' lowest) up to
 // below the run's own. k0 receives the first of them.
@@ -296,6 +327,7 @@ void TSectionOrder::Record(TDzialka* root, size_t sections)
     List.clear();
     List.reserve(sections);
     FRegular = FPipesRegular = !root || !root->Parent;
+    FPlain = true;
     RootKind = root ? root->ObjectKind : 0;
     if (root) Add(*root, Root);
 }
@@ -310,6 +342,7 @@ void TSectionOrder::Add(TDzialka& s, uint32_t up)
     }
     // A receiver derives from the section without virtual bases: a bit is enough to cast back.
     auto* receiver = CachedCast<TOdbiornik>(&s);
+    if (!pipe && !(receiver && (s.ObjectKind == okRadiator || s.ObjectKind == okOtherReceiver))) FPlain = false;
     List.push_back({&s, 0, up, pipe, receiver != nullptr, receiver && CachedCast<TStrefaZmiesz>(receiver)});
     if (pipe)
         for (TDzialka* child : s.Children) Add(*child, i);
@@ -342,16 +375,14 @@ void TKeptPipeLosses::Clear()
 
 bool TSummationKept::Clear(bool losses, bool carry)
 {
-    // Shared by every thread's summations, so no two summations anywhere take the same number.
-    static std::atomic<uint64_t> summations{0};
-    Summation = ++summations;
+    Summation = ++PlNumbers;
     const bool carried = carry && losses && KeepsLosses;
     if (!carried) Losses.Clear();
     KeepsLosses = losses;
     return carried;
 }
 
-void TSummationKept::NewTrees() { Trees = Summation; }
+void TSummationKept::NewTrees() { Trees = ++PlNumbers; }
 
 TDzialka* TSummationKept::ReturnOf(TOdbiornik& receiver)
 {
@@ -383,30 +414,34 @@ void TCalcObject::SumPressureLosses()
     // loop changes its valves as the supply walk goes, so with controllers every pipe is asked
     // where the walk meets it.
     TSummationKept& kept = PlKept;
-    // Carried over from the last summation, the pipes keep the gravity it summed for them too.
-    const bool carried = kept.Clear(!controllers, PlCarryNext);
+    const bool surplusesOnly = PlSurplusesOnlyNext, forgotten = PlForgotten;
+    const uint64_t leftCircuitsOf = PlLeftCircuitsOf;
+    PlSurplusesOnlyNext = PlForgotten = false;
+    PlLeftCircuitsOf = 0;
+    const bool carry = PlCarryNext;
     PlCarryNext = false;
-    // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
-    // once for all of its walks (or once for a whole stage that changes neither).
-    PlRecordedTrees& trees = PlTrees;
-    bool recorded = false;
-    if (!(trees.Kept && trees.SupplyRoot == MainSupply && trees.ReturnRoot == MainReturn)) {
-        // The objects' count bounds the sections of either tree.
-        const auto sections = static_cast<size_t>(std::max(LastObjectNumber, 0));
-        trees.Supply.Record(MainSupply, sections);
-        trees.Return.Record(MainReturn, sections);
-        kept.NewTrees();
-        trees.SupplyRoot = MainSupply;
-        trees.ReturnRoot = MainReturn;
-        trees.Kept = trees.Stages > 0;
-        recorded = true;
-    }
-    if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
     // Left out, the step leaves the pipes to the walks below, which ask and keep them alike.
     const bool circuitsLater = PlCircuitsLater;
     PlCircuitsLater = false;
+    // Nothing the summation calls links, unlinks or reorders sections, so both trees are recorded
+    // once for all of its walks (or once for a whole stage that changes neither).
+    PlRecordedTrees& trees = PlTrees;
+    PlRecordTrees(*this, kept);
+    // The last summation walked these records with the same losses, gravity, receivers and valves
+    // and wrote what the walks below would write: only the circuits' step was left for this one,
+    // which takes the losses it asked of the pipes and receivers. (The step sets the receivers'
+    // gravity surplus, which no walk below reads.)
+    if (surplusesOnly && carry && !forgotten && leftCircuitsOf == trees.Number && !circuitsLater && !controllers &&
+        !general.Params.RequiredAuthority && trees.Supply.Plain() && trees.Return.Plain()) {
+        if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
+        return;
+    }
+    // Carried over from the last summation, the pipes keep the gravity it summed for them too.
+    const bool carried = kept.Clear(!controllers, carry);
+    if (!carried) kept.Reserve(trees.Supply.Entries().size() + trees.Return.Entries().size());
     if (MainTreeCircuits && !circuitsLater) MainTreeCircuits->GravitySurplus(GravityDifference, &kept);
-    if (recorded) {
+    if (!trees.Checked) {
+        trees.Checked = true;
         // The gravity step, where it ran, has searched most receivers' return sections already.
         trees.SupplyAlone = MainSupply && MainSupply->ObjectKind == okSupplyPipe && trees.Supply.Regular();
         trees.ReturnAlone = MainReturn && MainReturn->ObjectKind == okReturnPipe && trees.Return.PipesRegular();
@@ -519,6 +554,8 @@ void TCalcObject::SumPressureLosses()
         additional = std::max(additional, s.CumulativeLoss);
     }
     SetAdditionalSourcePressure(additional);
+    if (circuitsLater && kept.KeepsAll && !controllers && !general.Params.RequiredAuthority)
+        PlLeftCircuitsOf = trees.Number;
 }
 
 void TCalcObject::SetAdditionalSourcePressure(double value)
@@ -557,18 +594,28 @@ TUnchangedTrees::~TUnchangedTrees()
 TCarriedPipeLosses::TCarriedPipeLosses() : Outer(!PlKept.KeepsAll)
 {
     PlKept.KeepsAll = true;
-    PlCarryNext = false;
+    PlCarryNext = PlSurplusesOnlyNext = false;
 }
 
 TCarriedPipeLosses::~TCarriedPipeLosses()
 {
     if (Outer) PlKept.KeepsAll = false;
-    PlCarryNext = false;
+    PlCarryNext = PlSurplusesOnlyNext = false;
 }
 
-void TCarriedPipeLosses::Forget(const TDzialka& section) { PlKept.ForgetLoss(&section); }
+void TCarriedPipeLosses::Forget(const TDzialka& section)
+{
+    PlKept.ForgetLoss(&section);
+    PlForgotten = true;
+}
 
 void TCarriedPipeLosses::Unchanged() { PlCarryNext = true; }
+
+void TCarriedPipeLosses::SurplusesOnly()
+{
+    PlCarryNext = true;
+    PlSurplusesOnlyNext = true;
+}
 
 void TCalcObject::DistributeSurplus(TDzialka* root)
 {
@@ -576,6 +623,12 @@ void TCalcObject::DistributeSurplus(TDzialka* root)
     [[gnu::tls_model("initial-exec")]] thread_local TSectionOrder tree;
     tree.Record(root);
     PlShareSurplus(*this, tree);
+}
+
+const TSectionOrder& PressureStageSupply(TCalcObject& calc)
+{
+    PlRecordTrees(calc, PlKept);
+    return PlTrees.Supply;
 }
 
 void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root, bool circuitsLater)

@@ -14,6 +14,7 @@ class TCalcObject;
 class TDOgol;
 class TGraphObject16;
 class TNastDztItems;
+class TSectionOrder;
 
 // State bits of a section within a run.
 constexpr uint32_t PressureInTreeMark = 0x1;
@@ -44,6 +45,9 @@ void PressureUpdateGravityDifference(TCalcObject& calc);
 // gravity surplus again before anything reads it (no controller's loop nor authority step sets a
 // receiver's stabiliser, the only reader of it), so this one leaves the circuits' step out.
 void PressureSumAndDistribute(TCalcObject& calc, TDzialka* root, bool circuitsLater = false);
+// The record of the supply tree that the summations of the stage of unchanged trees under way
+// walk (made now when none of them has yet), for a step of the stage before its summations.
+const TSectionOrder& PressureStageSupply(TCalcObject& calc);
 // A stage whose steps link, unlink and reorder no section while one of these lives (a valve's,
 // a size's or a loss's change is no such step): the summations of the thread record the supply
 // and return trees once and walk the same records until it ends. A stage inside another records
@@ -139,6 +143,9 @@ public:
     // As Regular, asked of the pipes only: a receiver the walk meets from its return section may
     // have its supply section as its parent.
     bool PipesRegular() const { return FPipesRegular; }
+    // Every section recorded is a pipe, a radiator or an other receiver: a receiver whose loss and
+    // gravity follow its own flow, rows, valve, heights and temperatures.
+    bool Plain() const { return FPlain; }
 
     // A recursive walk's calls in a recursive walk's order: enter(e) on each entry, answering
     // whether the walk goes below it; leave(e) after everything below an entry it went below
@@ -171,6 +178,7 @@ private:
     std::vector<TEntry> List;
     bool FRegular = true;
     bool FPipesRegular = true;
+    bool FPlain = true;
     uint8_t RootKind = 0;
 };
 
@@ -246,6 +254,13 @@ public:
     // No pipe but those forgotten has changed since the last summation: the next one takes the
     // losses it kept and the gravity it summed for the pipes.
     void Unchanged();
+    // As Unchanged, and the stage has changed nothing since the last summation but surpluses and
+    // the receivers' authorities, which no summation reads: no pipe, receiver, fitting or valve.
+    // When that summation left only the circuits' gravity step to a later one, walked the same
+    // records, kept every pipe's loss and forgot none since, and every section of the records is
+    // plain (TSectionOrder::Plain), the next summation would write what it wrote: it runs the
+    // circuits' step alone, with the losses of pipes and receivers that one asked.
+    void SurplusesOnly();
 
 private:
     bool Outer;

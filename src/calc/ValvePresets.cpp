@@ -84,14 +84,15 @@ void TCalcObject::PresetRun(TDzialka* start, double& surplus)
 bool TCalcObject::SelectValvesAndPresets()
 {
     TDOgol& general = *Document.General;
-    // One-pipe installations hang in the supply tree; each balances its bypasses first.
-    ForEachSectionOfTree(MainSupply, false, [](TDzialka& s) {
-        if (auto* loop = CachedCast<TOnePipeOdb>(&s)) loop->BalanceBypasses();
-    });
+    // The presets and valves change fittings only, never the trees; nor does a loop's balancing.
+    const TUnchangedTrees unchanged;
+    // One-pipe installations hang in the supply tree as receivers; each balances its bypasses
+    // first. The stage's summations walk the record this walk goes down.
+    for (const TSectionOrder::TEntry& e : PressureStageSupply(*this).Entries())
+        if (TOdbiornik* receiver = e.Receiver())
+            if (auto* loop = CachedCast<TOnePipeOdb>(receiver)) loop->BalanceBypasses();
     StageText(VpMsgStage);
     PressureUpdateGravityDifference(*this);
-    // The presets and valves change fittings only, never the trees.
-    const TUnchangedTrees unchanged;
     TCarriedPipeLosses carried;
     // The second summation works out the receivers' gravity surplus again; without controllers'
     // loops and the authority step no receiver has a stabiliser, so nothing reads it before.
@@ -101,19 +102,26 @@ bool TCalcObject::SelectValvesAndPresets()
     SetSourceSurplus();
 
     // The return pass changes pipes only through the presets of the runs it presets and through
-    // controllers.
+    // controllers. A controller marks its pipe, and every prepared pipe's marks are gathered in
+    // CalcSectionMarks: without that mark there, no run has one to look for.
     bool controllers = false;
+    bool returnPresets = false;
+    const bool anyController = (CalcSectionMarks & PressureControllerMark) != 0;
     const auto returnPass = [&](const auto& self, TDzialka& s) -> void {
         if (!PressureIsPipe(s)) return;
         if (s.Parent) s.Surplus += s.Parent->Surplus;
         if (s.Partner) {
-            TDzialka* controller = VpControllerOnRun(&s);
-            if (!controller) controller = VpControllerOnRun(s.Partner);
+            TDzialka* controller = nullptr;
+            if (anyController) {
+                controller = VpControllerOnRun(&s);
+                if (!controller) controller = VpControllerOnRun(s.Partner);
+            }
             if (controller) {
                 controllers = true;
                 s.Surplus = controller->AddedPressure();
             }
         } else {
+            returnPresets = true;
             PresetRun(&s, s.Surplus);
             VpForEachPresetSection(s, [&carried](TDzialka& x) { carried.Forget(x); });
         }
@@ -123,8 +131,14 @@ bool TCalcObject::SelectValvesAndPresets()
     };
     if (MainReturn) returnPass(returnPass, *MainReturn);
 
-    // The authority step of the summation sets the receivers' valves; a pipe may carry one.
-    if (!controllers && !general.Params.RequiredAuthority) carried.Unchanged();
+    // The authority step of the summation sets the receivers' valves; a pipe may carry one. A
+    // return pass that preset no run and met no controller changed nothing but surpluses.
+    if (!controllers && !general.Params.RequiredAuthority) {
+        if (returnPresets)
+            carried.Unchanged();
+        else
+            carried.SurplusesOnly();
+    }
     PressureSumAndDistribute(*this, MainSupply);
 
     const double valvePressure = general.Params.SourceInAuthorities

@@ -749,6 +749,75 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
     General().Params.RequiredAuthority = 0;
 }
 
+// The valve step's second summation, after a return pass that changed nothing but surpluses,
+// stands as a full summation leaves every value, with the circuits' gravity surplus worked out
+// from the losses the first one asked (no receiver is asked again).
+// A pipe forgotten since the first, a stage that vouches for its pipes only, a receiver of a kind
+// whose loss may follow the surplus walk, or controllers: each makes it sum again, and a loss
+// changed in between shows.
+TEST_F(CircuitNetwork, AfterSurplusesOnlyTheSummationStandsAsAFullOne)
+{
+    struct Case {
+        const char* label;
+        bool surplusesOnly, forget, otherKind, controllers;
+    };
+    const Case cases[] = {
+        {"surpluses only", true, false, false, false},
+        {"a pipe forgotten", true, true, false, false},
+        {"pipes unchanged only", false, false, false, false},
+        {"a receiver of another kind", true, false, true, false},
+        {"controllers marked", true, false, false, true},
+    };
+    const uint32_t savedMarks = CalcSectionMarks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear();
+        Build();
+        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        if (c.otherKind) r2->ObjectKind = okFloorHeating;
+        for (auto [pipe, height] : {std::pair{s0, 2.0}, {s1, 3.0}, {s2, 3.5}, {b0, -2.0}, {b2, -2.5}})
+            pipe->FHeightDifference = height;
+        const std::vector<TDzialka*> all{s0, s1, s2, b0, b1, b2, r1, r2};
+        const auto values = [&] {
+            std::vector<double> v;
+            for (TDzialka* x : all) v.insert(v.end(), {x->CumulativeLoss, x->OwnLoss, x->GravitySum});
+            for (TTestReceiver* r : {r1, r2}) v.insert(v.end(), {r->CalcValues[2], r->GravitySurplus()});
+            v.push_back(calc->SourcePressureAdd);
+            return v;
+        };
+        std::vector<double> standing;
+        {
+            const TUnchangedTrees unchanged;
+            TCarriedPipeLosses carried;
+            // As the valve step: the first summation leaves the circuits' step to the second.
+            PressureSumAndDistribute(*calc, calc->MainReturn, !c.controllers);
+            if (c.forget) {
+                b1->Loss = 800;
+                carried.Forget(*b1);
+            }
+            if (!c.surplusesOnly || c.otherKind) r2->PressureLossValue = 1600;
+            if (c.surplusesOnly)
+                carried.SurplusesOnly();
+            else
+                carried.Unchanged();
+            for (TTestReceiver* r : {r1, r2}) r->SetGravitySurplus(-1);
+            const int asked = r1->Asked;
+            PressureSumAndDistribute(*calc, calc->MainSupply);
+            standing = values();
+            const bool stands = c.surplusesOnly && !c.forget && !c.otherKind && !c.controllers;
+            EXPECT_EQ(r1->Asked > asked, !stands);
+        }
+        EXPECT_NE(r1->GravitySurplus(), -1);
+        EXPECT_NE(r2->GravitySurplus(), -1);
+        // A summation of its own, outside any stage, asks everything afresh.
+        calc->SumPressureLosses();
+        EXPECT_EQ(standing, values());
+        EXPECT_DOUBLE_EQ(b1->OwnLoss, c.forget ? 800 : 500);
+        EXPECT_DOUBLE_EQ(r2->OwnLoss + r2->CalcValues[2], r2->PressureLossValue);
+    }
+    CalcSectionMarks = savedMarks;
+}
+
 // A branch added between two stages (or two summations outside any) is walked by the second: no
 // stage walks trees another recorded, though each stage walks the same records in every summation.
 TEST_F(CircuitNetwork, ABranchAddedBetweenStagesIsWalkedByTheSecond)
@@ -1296,7 +1365,10 @@ TEST_F(PressureNetwork, ReceiversTakeTheSurplusAboveThemAndControlledRunsTheCont
     EXPECT_DOUBLE_EQ(r1->CalcValues[0], 200);
     EXPECT_DOUBLE_EQ(b1->Surplus, 200);
 
-    // A controller on the run or its partner: the run takes the controller's pressure.
+    // A controller on the run or its partner: the run takes the controller's pressure. The
+    // preparation gathers every pipe's marks, the controller's among them.
+    const uint32_t savedMarks = CalcSectionMarks;
+    CalcSectionMarks |= 0x10;
     for (TTestPipe* carrier : {b1, s1}) {
         SCOPED_TRACE(carrier == b1 ? "on the return run" : "on the supply run");
         b1->StateFlags &= ~0x10u;
@@ -1306,6 +1378,7 @@ TEST_F(PressureNetwork, ReceiversTakeTheSurplusAboveThemAndControlledRunsTheCont
         calc->SelectValvesAndPresets();
         EXPECT_DOUBLE_EQ(b1->Surplus, 3000);
     }
+    CalcSectionMarks = savedMarks;
 }
 
 TEST_F(PressureNetwork, OnePipeInstallationsBalanceTheirBypassesFirst)
