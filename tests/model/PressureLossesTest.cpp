@@ -543,6 +543,19 @@ public:
         TwoRadiatorCircuits();
         calc->GravityDifference = 3000;
     }
+    // Built afresh for a case of a table, the controllers' mark set among the run's marks or not.
+    void Rebuild(bool controllers, uint32_t marks)
+    {
+        Clear();
+        Build();
+        CalcSectionMarks = controllers ? marks | 0x10 : marks & ~0x10u;
+    }
+    // Columns of water that the receivers' gravity credits (CalcValues[2]) count.
+    void RaisePipes()
+    {
+        for (auto [pipe, height] : {std::pair{s0, 2.0}, {s1, 3.0}, {s2, 3.5}, {b0, -2.0}, {b2, -2.5}})
+            pipe->FHeightDifference = height;
+    }
     std::vector<TTestPipe*> Pipes() const { return {s0, s1, s2, b0, b1, b2}; }
 };
 
@@ -613,9 +626,7 @@ TEST_F(CircuitNetwork, ASummationAsksAReceiverOnceAndTheNextOneAgain)
     const uint32_t savedMarks = CalcSectionMarks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Clear();
-        Build();
-        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        Rebuild(c.controllers, savedMarks);
         for (TTestReceiver* r : {r1, r2}) r->ObjectKind = c.kind;
         calc->SumPressureLosses();
         for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->Asked, c.asks);
@@ -714,14 +725,10 @@ TEST_F(CircuitNetwork, TheValveStepsSecondSummationAsksAgainWhatMayHaveChanged)
     const uint32_t savedMarks = CalcSectionMarks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Clear();
-        Build();
-        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        Rebuild(c.controllers, savedMarks);
         General().Params.RequiredAuthority = c.authority;
         if (c.preset) b1->PresetLoss = 800;
-        // Columns of water that the receivers' gravity credits (CalcValues[2]) count.
-        for (auto [pipe, height] : {std::pair{s0, 2.0}, {s1, 3.0}, {s2, 3.5}, {b0, -2.0}, {b2, -2.5}})
-            pipe->FHeightDifference = height;
+        RaisePipes();
         calc->SelectValvesAndPresets();
         // Both summations walk one record of the trees: the return sections are searched once.
         for (TTestReceiver* r : {r1, r2}) EXPECT_EQ(r->ReturnSearches, 1);
@@ -771,12 +778,9 @@ TEST_F(CircuitNetwork, AfterSurplusesOnlyTheSummationStandsAsAFullOne)
     const uint32_t savedMarks = CalcSectionMarks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Clear();
-        Build();
-        CalcSectionMarks = c.controllers ? savedMarks | 0x10 : savedMarks & ~0x10u;
+        Rebuild(c.controllers, savedMarks);
         if (c.otherKind) r2->ObjectKind = okFloorHeating;
-        for (auto [pipe, height] : {std::pair{s0, 2.0}, {s1, 3.0}, {s2, 3.5}, {b0, -2.0}, {b2, -2.5}})
-            pipe->FHeightDifference = height;
+        RaisePipes();
         const std::vector<TDzialka*> all{s0, s1, s2, b0, b1, b2, r1, r2};
         const auto values = [&] {
             std::vector<double> v;
