@@ -964,14 +964,29 @@ TEST_F(GeneralDataFlatStations, ForcedSystemAndTheVariantOfSystem17)
         EquipmentData().FlatStations.SystemChanged();
         bool enabled = !c.Enabled, variantShown = !c.VariantShown;
         int systemIndex = -2;
+        std::string withCurve, withoutCurve;
         GeneralDataRun(FData, nullptr, {[&](TFDatOgolne& form) {
                            GeneralDataShowPage(form, TFDatOgolne::pgFlatStations);
                            enabled = form.CB_FlatSystem->GetEnabled();
                            variantShown = form.CB_SimultVariant->GetVisible();
                            systemIndex = form.CB_FlatSystem->GetItemIndex();
-                           if (variantShown) GeneralDataChoose(form.CB_SimultVariant, 3);
+                           if (!variantShown) return GeneralDataClick(form.Btn_OK);
+                           // DS439 has its curve in the starter catalog, DANISH_TI none: its
+                           // choice names the curve the classes stand in for.
+                           size_t at = SilentLogText().size();
+                           GeneralDataChoose(form.CB_SimultVariant, 2);
+                           withCurve = SilentLogText().substr(at);
+                           at = SilentLogText().size();
+                           GeneralDataChoose(form.CB_SimultVariant, 3);
+                           withoutCurve = SilentLogText().substr(at);
                            GeneralDataClick(form.Btn_OK);
                        }});
+        if (c.VariantShown) {
+            EXPECT_EQ(withCurve, "");
+            EXPECT_NE(withoutCurve.find("Кривая интерполяции (кубический сплайн) DANISH_TI не найдена в каталоге."),
+                      std::string::npos)
+                << withoutCurve;
+        }
         EXPECT_EQ(enabled, c.Enabled);
         EXPECT_EQ(variantShown, c.VariantShown);
         EXPECT_EQ(systemIndex, c.SystemIndex);

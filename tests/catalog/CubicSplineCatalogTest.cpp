@@ -138,10 +138,9 @@ TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
             }
             ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(folder) + module.FileName, module.GetFileVerInfo()));
         }
-        const std::vector<std::string> boxes =
-            AnswerMessageBoxes(mbrOk, [&] { module.LoadFullCatalog(0, false, false, false); });
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("TU_DRESDEN"), std::string::npos) << boxes[0];
+        // The curve without points is named where a variant needs it, not on loading.
+        EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { module.LoadFullCatalog(0, false, false, false); }).empty());
+        EXPECT_EQ(FlatStationTables().VariantCurve(3), nullptr);
         ASSERT_TRUE(FindSimultaneityCurve);
         EXPECT_EQ(FindSimultaneityCurve("ds439"), FlatStationTables().VariantCurve(1));
         struct Case {
