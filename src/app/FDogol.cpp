@@ -370,7 +370,8 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     CB_Fg15Inc = DogolCheck(page, "CB_Fg15Inc", "Увеличить приборы с термостатическими клапанами", top += 21);
     CB_AnalRozpl = DogolCheck(page, "CB_AnalRozpl", "Анализ распределения воды", top += 21);
     CB_CorectDN = DogolCheck(page, "CB_CorectDN", "Корректировать диаметры трубопроводов", top += 21);
-    CB_AddZlacz = DogolCheck(page, "CB_AddZlacz", "Полный список соединителей", top += 21);
+    // Hidden, so it takes no row: the rows below must end within the page.
+    CB_AddZlacz = DogolCheck(page, "CB_AddZlacz", "Полный список соединителей", top);
     CB_AddZlacz->SetVisible(false);
     CB_AddZlacz->SetEnabled(false);
     CB_AdddPzcToAutZT = DogolCheck(page, "CB_AdddPzcToAutZT", "Учитывать сопротивление источника в авторитете клапанов",

@@ -65,6 +65,21 @@ void GeneralDataType(TCustomEdit* edit, const std::string& text)
     KeyboardKeyDown(edit, VK_TAB, 0);
 }
 
+// The shown controls inside parent that stick out of their own parent's client area: a user
+// would see them cut.
+void GeneralDataCutControls(TWinControl* parent, std::vector<std::string>& cut)
+{
+    const TRect area = parent->GetClientRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->GetVisible()) continue;
+        if (c->GetLeft() < area.Left || c->GetTop() < area.Top || c->GetLeft() + c->GetWidth() > area.Right ||
+            c->GetTop() + c->GetHeight() > area.Bottom)
+            cut.push_back(c->GetName() + " in " + (parent->GetName().empty() ? "its page" : parent->GetName()));
+        if (auto* w = dynamic_cast<TWinControl*>(c)) GeneralDataCutControls(w, cut);
+    }
+}
+
 // Clicks the tab of the page, as the user picks a page.
 void GeneralDataShowPage(TFDatOgolne& form, int tab)
 {
@@ -217,6 +232,21 @@ TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
     EXPECT_EQ(FData.ProjectName, before.ProjectName);
     EXPECT_EQ(FData.SupplyTemperature, before.SupplyTemperature);
     EXPECT_FALSE(FData.Modified);
+}
+
+TEST_F(GeneralDataFormTest, EveryPageShowsItsControlsWhole)
+{
+    // The pages whose tabs are shown.
+    std::vector<std::string> cut;
+    GeneralDataRun(FData, nullptr, {[&](TFDatOgolne& form) {
+                       for (const int page : {TFDatOgolne::pgData, TFDatOgolne::pgFlatStations, TFDatOgolne::pgSystem,
+                                              TFDatOgolne::pgParams}) {
+                           GeneralDataShowPage(form, page);
+                           GeneralDataCutControls(form.Notebook1->Pages(page), cut);
+                       }
+                       GeneralDataClick(form.Btn_Cancel);
+                   }});
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 TEST_F(GeneralDataFormTest, PagesOneAndTwoHoldTheirFormsDockedBorderless)
