@@ -15,6 +15,7 @@
 #include "catalog16/DztData.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/Edition.h"
+#include "catalogs/Simultaneity.h"
 #include "model/EquipmentData.h"
 #include "datafw/Edit.h"
 #include "controls/JwControls.h"
@@ -328,6 +329,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     CB_SimultVariant = F_DatFlatStationsSystem->CB_SimultVariant;
     CB_HWPriority = F_DatFlatStationsSystem->CB_HWPriority;
     CB_FlatSystem->OnChange = [this](TObject* s) { CB_FlatSystemChange(s); };
+    CB_SimultVariant->OnChange = [this](TObject*) { CheckSimultaneityCurve(ChosenFlatSystem(), ChosenSimultVariant()); };
 
     // Page 3: the calculation parameters.
     page = Notebook1->Pages(pgParams);
@@ -368,7 +370,8 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     CB_Fg15Inc = DogolCheck(page, "CB_Fg15Inc", "Увеличить приборы с термостатическими клапанами", top += 21);
     CB_AnalRozpl = DogolCheck(page, "CB_AnalRozpl", "Анализ распределения воды", top += 21);
     CB_CorectDN = DogolCheck(page, "CB_CorectDN", "Корректировать диаметры трубопроводов", top += 21);
-    CB_AddZlacz = DogolCheck(page, "CB_AddZlacz", "Полный список соединителей", top += 21);
+    // Hidden, so it takes no row: the rows below must end within the page.
+    CB_AddZlacz = DogolCheck(page, "CB_AddZlacz", "Полный список соединителей", top);
     CB_AddZlacz->SetVisible(false);
     CB_AddZlacz->SetEnabled(false);
     CB_AdddPzcToAutZT = DogolCheck(page, "CB_AdddPzcToAutZT", "Учитывать сопротивление источника в авторитете клапанов",
@@ -632,7 +635,11 @@ void TFDatOgolne::ApplyFlatSystemLimits(int32_t system, bool takeDefaults)
     CB_SimultVariant->SetVisible(variantShown);
 }
 
-void TFDatOgolne::CB_FlatSystemChange(TObject*) { ApplyFlatSystemLimits(ChosenFlatSystem(), true); }
+void TFDatOgolne::CB_FlatSystemChange(TObject*)
+{
+    ApplyFlatSystemLimits(ChosenFlatSystem(), true);
+    CheckSimultaneityCurve(ChosenFlatSystem(), ChosenSimultVariant());
+}
 
 void TFDatOgolne::ShowCarrierCaptions(double supply)
 {

@@ -39,7 +39,8 @@ bool OpenHeatLoadResultsDialog(std::string& f) { return RunFileKindDialog({false
 bool SaveDataFileDialog(std::string& f) { return RunFileKindDialog({true, 56165, 56166, "grd", 60002}, f); }
 bool OpenBlocksFileDialog(std::string& f) { return RunFileKindDialog({false, 56167, 56168, "blo", 60013}, f); }
 bool SaveBlocksFileDialog(std::string& f) { return RunFileKindDialog({true, 56169, 56170, "blo", 60014}, f); }
-bool SaveDwgFileDialog(std::string& f) { return RunFileKindDialog({true, 56171, 56173, "dwg", 60011}, f); }
+// DWG is not written: DXF comes first and a name typed without extension becomes a DXF file.
+bool SaveDwgFileDialog(std::string& f) { return RunFileKindDialog({true, 56171, 56173, "dxf", 60011}, f); }
 bool SaveWmfFileDialog(std::string& f) { return RunFileKindDialog({true, 56174, 56175, "wmf", 60012}, f); }
 // Its filter is the text of the open dialog's.
 bool SaveParamsFileDialog(std::string& f) { return RunFileKindDialog({true, 56176, 56163, "grp", 60703}, f); }

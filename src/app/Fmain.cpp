@@ -41,6 +41,7 @@
 #include "platform/gui/Bars.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/HelpViewer.h"
 #include "platform/gui/Shell.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
@@ -697,19 +698,20 @@ bool TF_MainForm::ShowHelp(uint16_t command, intptr_t data, bool& callHelp)
     }
     callHelp = false;
     const std::string folder = HelpPagesFolder();
-    // Without help installed the user is told so; a help file of its own goes to the desktop's viewer.
+    // Without help installed the user is told so; a help file of its own goes to the desktop's
+    // viewer, the program's pages to its help window.
     const bool pages = DirectoryExists(folder);
     if (!pages && !FileExists(folder)) {
         ShowErrorFmtById(MainMsgNoHelp, {HelpFileName()});
         return true;
     }
     if (!pages) {
-        ShellOpenUrl("file://" + folder);
+        ShellOpenUrl(LocalFileUrl(folder));
         return true;
     }
     std::string page = IncludeTrailingPathDelimiter(folder) + std::to_string(data) + ".html";
     if (data == 0 || !FileExists(page)) page = IncludeTrailingPathDelimiter(folder) + "index.html";
-    ShellOpenUrl("file://" + page);
+    if (!ShowHelpPage(page)) ShowErrorFmtById(MainMsgNoHelp, {page});
     return true;
 }
 

@@ -158,6 +158,7 @@ extern TF_MainForm* F_MainForm;
 // The start-up project "hvini.grd": the user's own, else the program folder's.
 std::string StartUpProjectFile();
 // The help: "<program name>.chm" (any case) in the program folder, either a folder of pages
-// ("<context>.html" for each help context and "index.html" as the default topic) or a help file
-// that the desktop's viewer shows; the name looked for when neither is installed.
+// ("<context>.html" for each help context and "index.html" as the default topic) that the help
+// window shows, or a help file that the desktop's viewer shows; the name looked for when neither
+// is installed.
 std::string HelpPagesFolder();

@@ -224,6 +224,11 @@ bool TCalcObject::MainRun()
     if (stop(CheckMainTreeData())) return false;
     CollectMainTreeCircuits();
     SortEquipment();
+    // The run names once a simultaneity curve it needs and the curve catalog lacks.
+    if (!FlatStations.empty()) {
+        const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
+        CheckSimultaneityCurve(stations.SystemKind(), stations.Settings.SimultaneityVariant);
+    }
     if (stop(EquipmentDataStep())) return false;
     if (stop(PairCheck())) return false;
     if (!SectionCheck() || stop(BendFittings())) return false;

@@ -19,17 +19,9 @@
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
 #include "foundation/EmptyValues.h"
-#include "foundation/MsgBox.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
-
-namespace {
-
-// A variant's curve is missing from the cubic-spline catalog.
-constexpr uint32_t FlatMsgNoCurve = 50680;
-
-}  // namespace
 
 TFindSimultaneityCurve FindSimultaneityCurve;
 
@@ -62,12 +54,10 @@ TFlatStationTables::TFlatStationTables()
 
 void TFlatStationTables::DataModuleCreate(const TFindSimultaneityCurve& find)
 {
-    for (TFlatStationLookUpRow& row : LUp_CalcSimultAptStVariants) {
-        row.Curve = nullptr;
-        if (row.Code.empty() || !find) continue;
-        row.Curve = find(row.Code);
-        if (!row.Curve) ShowErrorFmtById(FlatMsgNoCurve, {row.Code});
-    }
+    // A missing curve is named where it is needed (its variant chosen, a run evaluating it), not
+    // at every start: the catalog holds only the curves a public source gives.
+    for (TFlatStationLookUpRow& row : LUp_CalcSimultAptStVariants)
+        row.Curve = row.Code.empty() || !find ? nullptr : find(row.Code);
     std::erase_if(LUp_Systems, [](const TFlatStationLookUpRow& row) { return row.Id == 17; });
 }
 
@@ -83,6 +73,13 @@ const TSimultaneityCurve* TFlatStationTables::VariantCurve(int32_t id) const
     for (const TFlatStationLookUpRow& row : LUp_CalcSimultAptStVariants)
         if (row.Id == id) return row.Curve;
     return nullptr;
+}
+
+std::string TFlatStationTables::VariantCode(int32_t id) const
+{
+    for (const TFlatStationLookUpRow& row : LUp_CalcSimultAptStVariants)
+        if (row.Id == id) return row.Code;
+    return std::string();
 }
 
 bool TFlatStationTables::SystemTemperatures(int32_t id, double (&t)[9]) const

@@ -36,14 +36,16 @@ struct TFlatStationLookUpRow {
 class TFlatStationTables {
 public:
     TFlatStationTables();
-    // Attaches every variant's curve (an error names a curve the finder lacks; without a
-    // finder nothing is attached) and takes system 17 out of the systems table. Running it again
-    // (once the curve catalog has loaded) attaches the curves anew.
+    // Attaches every variant's curve the finder has (without a finder nothing is attached; a
+    // missing curve is not reported here) and takes system 17 out of the systems table. Running
+    // it again (once the curve catalog has loaded) attaches the curves anew.
     void DataModuleCreate(const TFindSimultaneityCurve& find);
 
     const TFlatStationLookUpRow* FindSystem(int32_t id) const;
     // The curve attached to that variant; none without one.
     const TSimultaneityCurve* VariantCurve(int32_t id) const;
+    // The symbol of the variant's curve; empty for the default row and an unknown id.
+    std::string VariantCode(int32_t id) const;
     // The nine numbers of the system's code: minimum, default and maximum of the cold-water,
     // the hot-water and the lowest supply temperature. False for a system the table lacks.
     bool SystemTemperatures(int32_t id, double (&t)[9]) const;

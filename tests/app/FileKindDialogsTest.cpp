@@ -54,7 +54,7 @@ TEST(FileKindDialogs, EachKindHasItsTitleFilterExtensionAndHelp)
         {SaveDataFileDialog, true, "Сохранить данные", "Файлы данных (*.grd)|*.grd|Все файлы(*.*)", "grd", 60002},
         {OpenBlocksFileDialog, false, "Открыть блоки", "Файлы с блоками(*.blo)|*.blo", "blo", 60013},
         {SaveBlocksFileDialog, true, "Сохранить блоки", "Файлы с блоками (*.blo)|*.blo", "blo", 60014},
-        {SaveDwgFileDialog, true, "Сохранить в файле DXF", "Файлы DWG (*.dwg)|*.dwg|Файлы DXF (*.dxf)|*.dxf", "dwg", 60011},
+        {SaveDwgFileDialog, true, "Сохранить в файле DXF", "Файлы DXF (*.dxf)|*.dxf|Файлы DWG (*.dwg)|*.dwg", "dxf", 60011},
         {SaveWmfFileDialog, true, "Сохранить в файле WMF", "Файлы WMF (*.wmf)|*.wmf", "wmf", 60012},
         {SaveParamsFileDialog, true, "Сохранить параметры программы", "Файлы параметров (*.grp)|*.grp", "grp", 60703},
     };

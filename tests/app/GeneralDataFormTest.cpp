@@ -65,6 +65,21 @@ void GeneralDataType(TCustomEdit* edit, const std::string& text)
     KeyboardKeyDown(edit, VK_TAB, 0);
 }
 
+// The shown controls inside parent that stick out of their own parent's client area: a user
+// would see them cut.
+void GeneralDataCutControls(TWinControl* parent, std::vector<std::string>& cut)
+{
+    const TRect area = parent->GetClientRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->GetVisible()) continue;
+        if (c->GetLeft() < area.Left || c->GetTop() < area.Top || c->GetLeft() + c->GetWidth() > area.Right ||
+            c->GetTop() + c->GetHeight() > area.Bottom)
+            cut.push_back(c->GetName() + " in " + (parent->GetName().empty() ? "its page" : parent->GetName()));
+        if (auto* w = dynamic_cast<TWinControl*>(c)) GeneralDataCutControls(w, cut);
+    }
+}
+
 // Clicks the tab of the page, as the user picks a page.
 void GeneralDataShowPage(TFDatOgolne& form, int tab)
 {
@@ -217,6 +232,21 @@ TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
     EXPECT_EQ(FData.ProjectName, before.ProjectName);
     EXPECT_EQ(FData.SupplyTemperature, before.SupplyTemperature);
     EXPECT_FALSE(FData.Modified);
+}
+
+TEST_F(GeneralDataFormTest, EveryPageShowsItsControlsWhole)
+{
+    // The pages whose tabs are shown.
+    std::vector<std::string> cut;
+    GeneralDataRun(FData, nullptr, {[&](TFDatOgolne& form) {
+                       for (const int page : {TFDatOgolne::pgData, TFDatOgolne::pgFlatStations, TFDatOgolne::pgSystem,
+                                              TFDatOgolne::pgParams}) {
+                           GeneralDataShowPage(form, page);
+                           GeneralDataCutControls(form.Notebook1->Pages(page), cut);
+                       }
+                       GeneralDataClick(form.Btn_Cancel);
+                   }});
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 TEST_F(GeneralDataFormTest, PagesOneAndTwoHoldTheirFormsDockedBorderless)
@@ -964,14 +994,29 @@ TEST_F(GeneralDataFlatStations, ForcedSystemAndTheVariantOfSystem17)
         EquipmentData().FlatStations.SystemChanged();
         bool enabled = !c.Enabled, variantShown = !c.VariantShown;
         int systemIndex = -2;
+        std::string withCurve, withoutCurve;
         GeneralDataRun(FData, nullptr, {[&](TFDatOgolne& form) {
                            GeneralDataShowPage(form, TFDatOgolne::pgFlatStations);
                            enabled = form.CB_FlatSystem->GetEnabled();
                            variantShown = form.CB_SimultVariant->GetVisible();
                            systemIndex = form.CB_FlatSystem->GetItemIndex();
-                           if (variantShown) GeneralDataChoose(form.CB_SimultVariant, 3);
+                           if (!variantShown) return GeneralDataClick(form.Btn_OK);
+                           // DS439 has its curve in the starter catalog, DANISH_TI none: its
+                           // choice names the curve the classes stand in for.
+                           size_t at = SilentLogText().size();
+                           GeneralDataChoose(form.CB_SimultVariant, 2);
+                           withCurve = SilentLogText().substr(at);
+                           at = SilentLogText().size();
+                           GeneralDataChoose(form.CB_SimultVariant, 3);
+                           withoutCurve = SilentLogText().substr(at);
                            GeneralDataClick(form.Btn_OK);
                        }});
+        if (c.VariantShown) {
+            EXPECT_EQ(withCurve, "");
+            EXPECT_NE(withoutCurve.find("Кривая интерполяции (кубический сплайн) DANISH_TI не найдена в каталоге."),
+                      std::string::npos)
+                << withoutCurve;
+        }
         EXPECT_EQ(enabled, c.Enabled);
         EXPECT_EQ(variantShown, c.VariantShown);
         EXPECT_EQ(systemIndex, c.SystemIndex);

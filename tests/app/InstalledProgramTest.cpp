@@ -77,7 +77,6 @@ TEST(InstalledProgram, FilesItCannotReadAreReportedInRussianNamingTheFile)
     } reports[] = {
         {"a missing catalog", missing("Zasobniki CWU.hwt")},
         {"a missing cubic-spline catalog", missing("Katalog_Krzywych_Sklejanych.spl")},
-        {"a curve of that catalog", "Кривая интерполяции (кубический сплайн) DS439 не найдена в каталоге."},
         {"a folder in place of a catalog",
          "Загрузка каталожных данных из файла " + catalogs + "Global.dzt. Не удается открыть файл \"" + catalogs +
              "Global.dzt\". Указанное имя принадлежит папке."},
@@ -86,6 +85,9 @@ TEST(InstalledProgram, FilesItCannotReadAreReportedInRussianNamingTheFile)
          "Считывание каталожных данных : Не удается открыть файл \"" + catalogs + "BLOKI10.BLO\". Файл или папка не найдены."},
     };
     for (const auto& r : reports) EXPECT_NE(log.find(r.Text), std::string::npos) << r.What << "\n" << log;
+    // The flat stations' curves the missing catalog would bring are named where a variant needs
+    // them, not at start.
+    EXPECT_EQ(log.find("Кривая интерполяции"), std::string::npos) << log;
 
     // Not a word of English: once the file names, the codes looked up and the program's name
     // are taken out, no line holds a run of small Latin letters.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <vector>
 
 #include "FormSteps.h"
@@ -30,6 +31,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/HelpViewer.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
@@ -641,7 +643,39 @@ TEST(MainWindow, HelpContentsShowsTheInstalledHelpOrSaysThereIsNone)
     EXPECT_EQ(opened, std::vector<std::string>{"file://" + help});
     SetUrlOpener(nullptr);
     DeleteFile(help);
+    // The help the program ships, under the name the program looks for: its contents go to the
+    // program's help window.
+    std::filesystem::create_directory_symlink(ExecutableFolder() + "/hv.chm", help);
+    std::vector<std::string> shown;
+    SetHelpPageShower([&](const std::string& page) {
+        shown.push_back(page);
+        return true;
+    });
+    w.form->MenuItem("HelpIndex")->Click();
+    SetHelpPageShower(nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{help + "/index.html"});
+    EXPECT_TRUE(FileExists(help + "/index.html"));
+    std::filesystem::remove(help);
     ProgramFolder = saved;
+}
+
+// Every page and picture the shipped help links to is shipped with it.
+TEST(MainWindow, TheShippedHelpHoldsWhatItsPagesLink)
+{
+    const std::string folder = ExecutableFolder() + "/hv.chm/";
+    ASSERT_TRUE(FileExists(folder + "index.html"));
+    const std::regex link(R"re((?:href|src)="([^"#:]+)(?:#[^"]*)?")re");
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".html") continue;
+        const std::string page = ReadAll(entry.path().string());
+        for (auto m = std::sregex_iterator(page.begin(), page.end(), link); m != std::sregex_iterator(); ++m) {
+            const std::string target = (*m)[1];
+            EXPECT_TRUE(FileExists(folder + target)) << entry.path().filename().string() << " links " << target;
+            if (target.ends_with(".png")) ++pictures;
+        }
+    }
+    EXPECT_GE(pictures, 3) << "pictures taken from the program";
 }
 
 TEST(MainWindow, ChildrenMessagesHintsAndHelp)
@@ -683,16 +717,19 @@ TEST(MainWindow, ChildrenMessagesHintsAndHelp)
     ForceDirectories(pages);
     WriteFileAtomic(pages + "/2003.html", "<html></html>");
     std::string opened;
-    SetUrlOpener([&](const std::string& url) { opened = url; return true; });
+    SetHelpPageShower([&](const std::string& page) {
+        opened = page;
+        return true;
+    });
     w.form->SetFocus();
     Pause(20);
     bool callHelp = true;
     EXPECT_TRUE(w.form->ShowHelp(11, 0, callHelp));
     EXPECT_FALSE(callHelp);
-    EXPECT_EQ(opened, "file://" + pages + "/2003.html");
+    EXPECT_EQ(opened, pages + "/2003.html");
     EXPECT_TRUE(w.form->ShowHelp(15, 4711, callHelp));
-    EXPECT_EQ(opened, "file://" + pages + "/index.html");
-    SetUrlOpener(nullptr);
+    EXPECT_EQ(opened, pages + "/index.html");
+    SetHelpPageShower(nullptr);
 
     // The layers box: the picture's first layer, the others sorted, then the layers dialog.
     w.form->RefillLayersBox();

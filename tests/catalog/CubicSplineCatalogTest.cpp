@@ -119,6 +119,8 @@ TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
 {
     const std::string folder = TempPath("cubic-spline-catalog-curves");
     ForceDirectories(folder);
+    ASSERT_TRUE(FindSimultaneityCurve);
+    const TSimultaneityCurve* startUpCurve = FindSimultaneityCurve("DS439");
     {
         TDM_CatCubicSplines module(nullptr);
         module.DataFolder = folder;
@@ -138,10 +140,9 @@ TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
             }
             ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(folder) + module.FileName, module.GetFileVerInfo()));
         }
-        const std::vector<std::string> boxes =
-            AnswerMessageBoxes(mbrOk, [&] { module.LoadFullCatalog(0, false, false, false); });
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("TU_DRESDEN"), std::string::npos) << boxes[0];
+        // The curve without points is named where a variant needs it, not on loading.
+        EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { module.LoadFullCatalog(0, false, false, false); }).empty());
+        EXPECT_EQ(FlatStationTables().VariantCurve(3), nullptr);
         ASSERT_TRUE(FindSimultaneityCurve);
         EXPECT_EQ(FindSimultaneityCurve("ds439"), FlatStationTables().VariantCurve(1));
         struct Case {
@@ -161,9 +162,8 @@ TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
             EXPECT_NEAR(SimultaneityFactor(c.N, c.System, c.Variant), c.Factor, 1e-9) << c.What;
     }
     // The items are gone with the module: nothing of them is left to evaluate; the start-up
-    // catalog (without curves here) serves again.
-    EXPECT_TRUE(FindSimultaneityCurve);
-    EXPECT_EQ(FindSimultaneityCurve("DS439"), nullptr);
-    EXPECT_EQ(FlatStationTables().VariantCurve(1), nullptr);
-    EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 17, 1), 4);
+    // catalog's curves serve again.
+    ASSERT_TRUE(FindSimultaneityCurve);
+    EXPECT_EQ(FindSimultaneityCurve("DS439"), startUpCurve);
+    EXPECT_EQ(FlatStationTables().VariantCurve(1), startUpCurve);
 }

@@ -662,10 +662,8 @@ TEST(EquipmentCatalogStartUp, TheModulesServeFromStartAndAgainAfterALaterOne)
     TCatPumpModuleItem* kind = FindCatPumpModule(AnsiUpperCase(PumpModuleKinds().front().Caption));
     ASSERT_NE(kind, nullptr);
     EXPECT_TRUE(kind->GetPredefinied());
-    // Opening the curve catalog handed its curves to the flat stations, and the ones it lacks
-    // were reported.
+    // Opening the curve catalog handed its curves to the flat stations.
     EXPECT_TRUE(FindSimultaneityCurve);
-    EXPECT_NE(SilentLogText().find("DS439"), std::string::npos);
 
     struct Case {
         const char* Name;

@@ -105,21 +105,46 @@ TEST(FlatStationCatalog, SimultaneityFactorAcrossSystemsAndVariants)
     }
 }
 
-TEST(FlatStationCatalog, MissingCurveIsReportedOnceAndFallsBackToTheClasses)
+TEST(FlatStationCatalog, AMissingCurveIsNamedWhereItIsNeededAndTheClassesStandIn)
 {
-    FscCurves curves({"DS439"});
+    FscCurves curves({"DS439", "TU_DRESDEN"});
     TFlatStationTables catalog;
-    const std::vector<std::string> boxes =
-        AnswerMessageBoxes(mbrOk, [&] { catalog.DataModuleCreate(curves.Finder()); });
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Кривая интерполяции (кубический сплайн) DS439 не найдена в каталоге."), std::string::npos)
-        << boxes[0];
+    EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { catalog.DataModuleCreate(curves.Finder()); }).empty())
+        << "the catalog's creation names no curve";
     EXPECT_EQ(catalog.VariantCurve(1), nullptr);
     EXPECT_NE(catalog.VariantCurve(2), nullptr);
     EXPECT_EQ(catalog.VariantCurve(EmptyInt), nullptr) << "the default row has no curve";
-    // Variant 1 (and an unknown variant, which means variant 1) without its curve: the classes.
+
+    struct TCase {
+        const char* Name;
+        int32_t System, Variant;
+        const char* Missing;
+    };
+    const TCase cases[] = {
+        {"variant 1 of system 17", 17, 1, "DS439"},
+        {"an unknown variant means variant 1", 17, 9, "DS439"},
+        {"system 3 reads variant 3 whatever is chosen", 3, 2, "TU_DRESDEN"},
+        {"a variant with its curve", 17, 2, nullptr},
+        {"a system of the classes needs no curve", 0, 1, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool found = false;
+        const std::vector<std::string> boxes =
+            AnswerMessageBoxes(mbrOk, [&] { found = CheckSimultaneityCurve(c.System, c.Variant, catalog); });
+        EXPECT_EQ(found, c.Missing == nullptr);
+        ASSERT_EQ(boxes.size(), c.Missing ? 1u : 0u);
+        if (c.Missing) {
+            EXPECT_NE(boxes[0].find("Кривая интерполяции (кубический сплайн) " + std::string(c.Missing) +
+                                    " не найдена в каталоге."),
+                      std::string::npos)
+                << boxes[0];
+        }
+    }
+    // Without their curves the classes give the numbers.
     EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 17, 1, catalog), 4);
     EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 17, 9, catalog), 4);
+    EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 3, 2, catalog), 4);
     EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 17, 2, catalog), 10);
 }
 

@@ -751,8 +751,8 @@ TEST(NetworkPasses, SimultaneityFactor)
     } cases[] = {
         {0, 0, 0, 0},    {1, 0, 0, 1},      {2, 0, 0, 2},       {15, 0, 0, 3},     {16, 0, 0, 4},
         {1059, 0, 0, 18}, {1060, 0, 0, 19},
-        // Without the variants' curves systems 17 and 3 take the classes as well.
-        {100, 17, 2, 7}, {100, 17, 9, 7}, {50, 3, 0, 4},
+        // The variants whose curves the catalog lacks take the classes as well.
+        {100, 17, 0, 7}, {100, 17, 2, 7},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(SimultaneityFactor(c.N, c.System, c.Variant), c.Factor, 1e-12) << c.N << "/" << c.System;

@@ -1283,8 +1283,16 @@ TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
     }
     // Only the results' warnings of water too fast for the test series' small sizes (59178, 59180)
     // may come.
+    const size_t logStart = SilentLogText().size();
     for (int id : Run())
         if (id != 59178 && id != 59180) ADD_FAILURE() << id;
+    // System 17's default variant reads DANFOSS_REDAN, a curve no public source gives: the run
+    // names it once, and the classes stand in for it.
+    const std::string log = SilentLogText().substr(logStart);
+    const std::string missing = "Кривая интерполяции (кубический сплайн) DANFOSS_REDAN не найдена в каталоге.";
+    const size_t named = log.find(missing);
+    EXPECT_NE(named, std::string::npos) << log;
+    EXPECT_EQ(log.find(missing, named + 1), std::string::npos) << "named once in the run";
     EXPECT_EQ(secondary->FlatStationCount(), 2);
     const double g = HeatCarrierDensity(60) * 600 / 3600000;
     for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-6);

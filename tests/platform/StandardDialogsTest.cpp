@@ -11,19 +11,23 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/ToolkitDialogs.h"
+#include "platform/rtl/Files.h"
+#include "common/TestUtil.h"
 
 namespace {
 
-// Runs show (which opens a modal dialog of the toolkit) and answers what the dialog showed;
-// the dialog is cancelled.
-std::vector<std::string> TextsOfDialog(const std::function<void()>& show)
+// Runs show (which opens a modal dialog of the toolkit) and answers what the dialog showed once
+// it shows the awaited text (any text, or after two seconds); the dialog is cancelled.
+std::vector<std::string> TextsOfDialog(const std::function<void()>& show, const std::string& awaited = {})
 {
     std::vector<std::string> texts;
     TTimer timer(nullptr);
     timer.SetInterval(50);
+    int ticks = 0;
     timer.OnTimer = [&](TObject*) {
         texts = ToolkitDialogTexts();
-        if (!texts.empty() && CancelToolkitDialog()) timer.SetEnabled(false);
+        const bool shown = awaited.empty() || std::find(texts.begin(), texts.end(), awaited) != texts.end();
+        if (!texts.empty() && (shown || ++ticks > 40) && CancelToolkitDialog()) timer.SetEnabled(false);
     };
     timer.SetEnabled(true);
     show();
@@ -76,6 +80,27 @@ TEST(StandardDialogs, FileDialogsAndMessageBoxesSpeakRussian)
         for (const char* english : {"Open", "&Open", "Save", "&Save", "Cancel", "&Yes", "&No", "File name:", "Look in:"})
             EXPECT_FALSE(Shows(texts, english)) << c.What << ": " << english;
     }
+}
+
+// The list of a folder names the kinds of its entries in Russian too.
+TEST(StandardDialogs, TheFileListNamesFoldersAndFilesInRussian)
+{
+    SetFileDialogRunner(nullptr);
+    const std::string folder = TempPath("file-kinds");
+    ForceDirectories(folder + "/Проекты");
+    WriteFileAtomic(folder + "/plan.grd", "data");
+    WriteFileAtomic(folder + "/README", "text");
+    const std::vector<std::string> texts = TextsOfDialog(
+        [&] {
+            TOpenDialog d(nullptr);
+            d.InitialDir = folder;
+            d.Filter = "Все файлы (*.*)|*";
+            EXPECT_FALSE(d.Execute());
+        },
+        "Файл \"GRD\"");
+    for (const char* kind : {"Проекты", "Папка", "plan.grd", "Файл \"GRD\"", "README", "Файл", "Тип"})
+        EXPECT_TRUE(Shows(texts, kind)) << kind << " in " << Joined(texts);
+    EXPECT_FALSE(Shows(texts, "Folder")) << Joined(texts);
 }
 
 }  // namespace

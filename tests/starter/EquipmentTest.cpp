@@ -1,5 +1,5 @@
 // The starter equipment as the program's catalog modules read it: hot-water cylinders, heat
-// buffers, low-loss headers and flat stations of tools/catalogs/data.
+// buffers, low-loss headers, flat stations and their simultaneity curves of tools/catalogs/data.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "catalogs/DMCatHotWaterTanks.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/FlatStationItem.h"
+#include "catalogs/Simultaneity.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ TItem* StarterItem(TDM_CustomDatCat* Module, const std::string& Symbol)
     TCatItem* item = nullptr;
     if (Module) Module->FindCatItem(Symbol, item);
     return dynamic_cast<TItem*>(item);
+}
+
+// The public formulas of the curves: the number of dwellings drawing hot water at once among n.
+double Ds439(double n) { return (1.19 * n + 18.8 * std::sqrt(n) + 17.6) / 37.5; }
+double Zschernig(double n) { return n * std::pow(n, -0.57); }
+double SwedishF101(double n)
+{
+    const double rest = 0.0555 * n - 0.0417;
+    return (0.0417 + 0.015 * rest + 0.0775 * std::sqrt(rest)) / 0.0555;
 }
 
 }  // namespace
@@ -85,4 +95,45 @@ TEST(StarterEquipment, FlatStationCharacteristicFollowsTheEnergyBalance)
     auto* hotWaterOnly = StarterItem<TCatFlatStationItem>(DM_CatFlatStations, "KS-HW");
     ASSERT_NE(hotWaterOnly, nullptr);
     EXPECT_FALSE(hotWaterOnly->HasHeating());
+}
+
+TEST(StarterEquipment, SimultaneityCurvesFollowTheirFormulasIntoTheShareBeyond)
+{
+    struct TCurve {
+        const char* Name;
+        int32_t System, Variant;
+        double (*Formula)(double);
+        // The share per flat the calculation takes beyond the curve.
+        double Beyond;
+    };
+    const TCurve curves[] = {
+        {"DS439", 17, 1, Ds439, 0.06},
+        {"TU_DRESDEN", 17, 3, Zschernig, 0.04},
+        {"TU_DRESDEN of system 3, whatever the variant", 3, 0, Zschernig, 0.04},
+        {"SWEDISH_DHA", 17, 4, SwedishF101, 0.04},
+    };
+    for (const TCurve& c : curves) {
+        SCOPED_TRACE(c.Name);
+        const TSimultaneityCurve* curve = FlatStationTables().VariantCurve(SimultaneityCurveVariant(c.System, c.Variant));
+        ASSERT_NE(curve, nullptr);
+        const double end = curve->LastX();
+        EXPECT_NEAR(c.Formula(end), c.Beyond * end, 1e-5) << "the curve ends where the formula meets the share";
+        const int last = static_cast<int>(end);
+        // Counts on the points and between them, up to the last on the curve.
+        for (const int n : {1, 2, 7, 11, 13, 27, 45, 99, 130, 210, last}) {
+            const double expected = c.Formula(n);
+            EXPECT_NEAR(SimultaneityFactor(n, c.System, c.Variant), expected, 1e-4 * expected) << n << " flats";
+        }
+        // One flat more takes the share, a step up of less than one flat's share.
+        const double beyond = SimultaneityFactor(last + 1, c.System, c.Variant);
+        EXPECT_DOUBLE_EQ(beyond, c.Beyond * (last + 1));
+        const double step = beyond - SimultaneityFactor(last, c.System, c.Variant);
+        EXPECT_GT(step, 0);
+        EXPECT_LT(step, c.Beyond);
+    }
+    // No public curve is known for these variants: the classes stand in.
+    for (const int32_t variant : {0, 2}) {
+        EXPECT_EQ(FlatStationTables().VariantCurve(variant), nullptr) << variant;
+        EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 17, variant), 4) << variant;
+    }
 }

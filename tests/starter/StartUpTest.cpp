@@ -19,11 +19,6 @@ namespace {
 // files are made with the others. Empty once every part is in.
 const std::vector<std::string> CatalogsMadeElsewhere = {};
 
-// The simultaneity curves of the flat stations' variants, which the curves catalog does not
-// hold: no public table of them is at hand.
-const std::vector<std::string> CurvesNotShipped = {"DANFOSS_REDAN", "DS439", "DANISH_TI", "TU_DRESDEN",
-                                                   "SWEDISH_DHA"};
-
 bool Names(const std::string& Line, const std::vector<std::string>& Names)
 {
     for (const std::string& name : Names)
@@ -39,7 +34,7 @@ bool Names(const std::string& Line, const std::vector<std::string>& Names)
     bool clean = form != nullptr && DaneKat != nullptr;
     std::istringstream log(SilentLogText());
     for (std::string line; std::getline(log, line);) {
-        if (line.empty() || Names(line, CatalogsMadeElsewhere) || Names(line, CurvesNotShipped)) continue;
+        if (line.empty() || Names(line, CatalogsMadeElsewhere)) continue;
         std::cerr << line << '\n';
         clean = false;
     }

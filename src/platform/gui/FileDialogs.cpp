@@ -1,6 +1,7 @@
 #include "platform/gui/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QStringList>
 
 #include "platform/gui/GuiInternal.h"
@@ -41,10 +42,29 @@ QStringList NameFilters(const std::string& filter)
     return out;
 }
 
+// The kinds in the file list speak Russian whatever the desktop's language: the toolkit's own
+// translation leaves a folder "Folder", and names a file's kind in the desktop's language.
+class TFileKindNames : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot()) return QStringLiteral("Диск");
+        if (info.isFile()) {
+            const QString suffix = info.suffix().toUpper();
+            return suffix.isEmpty() ? QStringLiteral("Файл") : QStringLiteral("Файл \"%1\"").arg(suffix);
+        }
+        if (info.isDir()) return QStringLiteral("Папка");
+        if (info.isSymLink()) return QStringLiteral("Ярлык");
+        return QStringLiteral("Неизвестно");
+    }
+};
+
 bool SystemDialog(TOpenDialog& d)
 {
     EnsureQtApplication();
+    TFileKindNames kinds;
     QFileDialog dialog(nullptr, ToQString(d.Title));
+    dialog.setIconProvider(&kinds);
     const auto has = [&](TOpenOption o) { return (d.Options & OpenOptionBit(o)) != 0; };
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !has(ofOverwritePrompt));

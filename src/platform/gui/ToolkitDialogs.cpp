@@ -1,6 +1,7 @@
 #include "platform/gui/ToolkitDialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -17,6 +18,17 @@ std::vector<std::string> ToolkitDialogTexts()
         if (label->isVisible()) texts.push_back(FromQString(label->text()));
     for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
         if (button->isVisible() && !button->text().isEmpty()) texts.push_back(FromQString(button->text()));
+    // The lists' column titles and cells, as far as they are loaded.
+    for (const QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!view->isVisible() || !model) continue;
+        const QModelIndex root = view->rootIndex();
+        for (int c = 0; c < model->columnCount(root); ++c) {
+            texts.push_back(FromQString(model->headerData(c, Qt::Horizontal).toString()));
+            for (int r = 0; r < model->rowCount(root); ++r)
+                texts.push_back(FromQString(model->index(r, c, root).data().toString()));
+        }
+    }
     return texts;
 }
 

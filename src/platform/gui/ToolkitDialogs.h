@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The title, labels and button captions of the toolkit's modal dialog in front; empty when none
-// is open.
+// The title, labels and button captions of the toolkit's modal dialog in front, then its lists'
+// column titles and cells; empty when none is open.
 std::vector<std::string> ToolkitDialogTexts();
 // Cancels the toolkit's modal dialog in front, as its cancel button does; false when none is open.
 bool CancelToolkitDialog();
