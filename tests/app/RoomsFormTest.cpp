@@ -105,7 +105,7 @@ TEST_F(RoomsFormTest, CellsAreCheckedAndStoredAsTheRoomHoldsThem)
         {1, "55.5", false, "-60 .. 55"},
         {1, "-60", true, ""},
         {1, "", true, ""},
-        {1, "abc", false, ""},
+        {1, "abc", false, "'abc' не является числом"},
         {2, "12,5", true, ""},
         {3, "-1", false, "0 .. 999999 Вт"},
         {3, "13,5", true, ""},
