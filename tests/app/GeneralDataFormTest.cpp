@@ -328,8 +328,8 @@ TEST_F(GeneralDataFormTest, ClosingChecksTheTemperatures)
         {"18", "9", "Слишком высокая температура воды в обратном трубопроводе системы Tо=Tп+dT=27 oC."},
         {"20", "5", "Температура холодной воды на подаче 20 oC не соответствует диапазону -10..18 oC."},
         {"151", "20", "Температура воды на подаче 151 oC не соответствует диапазону -10..150 oC."},
-        // An empty field is not taken for 0.
-        {"70", "", "Поле не может остаться незаполненным."},
+        // An empty field is not taken for 0; the box names it.
+        {"70", "", "Поле 'dT, K' не может остаться незаполненным."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Supply) + " / " + c.Difference);
@@ -368,10 +368,10 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
              f.CB_FluidChange(f.CB_Fluid);
              GeneralDataType(f.ED_Concentr, "");
          },
-         "Поле не может остаться незаполненным.", 0},
+         "Поле 'Концентрация' не может остаться незаполненным.", 0},
         {"no water in the source passes", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, "0"); }, "", 0},
         {"water of the source left empty", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, ""); },
-         "Поле не может остаться незаполненным.", 0},
+         "Поле 'V, l' не может остаться незаполненным.", 0},
         {"too much water in the source", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, "100001"); },
          "Объем воды в источнике тепла 100001 l не соответствует диапазону 0..100000 l.", 0},
         {"Rmax",
@@ -402,6 +402,8 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
         if (*c.Message) {
             EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
             EXPECT_EQ(closing.Page, c.Page);
+            // The field left empty takes the focus.
+            if (std::string(c.Label) == "water of the source left empty") EXPECT_EQ(closing.Focused, "Ed_Vzc");
         } else {
             EXPECT_EQ(closing.Log, "");
         }
