@@ -93,7 +93,7 @@ void TDrawToolBar::SelectToolButton(TSpeedButton* button, bool open)
 void TDrawToolBar::SelectTool()
 {
     SelectToolButton(SBtn_Select, false);
-    ResetToSelectTool();
+    SetPointerToolValues();
     SBtn_Select->SetDown(true);
     LoadToolCursor(SelCursor);
     UpdateDrawWndCursors16();
@@ -364,6 +364,9 @@ void TDrawToolBar::ToolPullDown(TSpeedButton* button)
             if (HasPendingPicture()) {
                 SetTool(23, 12, {});
                 button->SetDown(true);
+            } else {
+                // Nothing to place: the pointer, and the bar shows it.
+                SelectTool();
             }
         });
         return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "drawing16/Config.h"
+#include "app/DrawToolBar.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "app/MainDataTables.h"
@@ -71,7 +72,7 @@ TSpeedButton* MakeSwitch(TComponent* owner, TWinControl* parent, const std::stri
 
 }  // namespace
 
-void ResetToSelectTool()
+void SetPointerToolValues()
 {
     SelMode = PointerTool;
     // The select tool's own cursor, else the windows would keep showing the last tool's.
@@ -79,6 +80,14 @@ void ResetToSelectTool()
     SelKinds.reset();
     SelKinds.set(255);
     UpdateDrawWndCursors16();
+}
+
+void ResetToSelectTool()
+{
+    // The tool bar shows the pointer pressed and no other tool: a tool button left pressed would
+    // not arm its tool again when clicked.
+    if (F_MainForm && F_MainForm->DrawBar) F_MainForm->DrawBar->SelectTool();
+    else SetPointerToolValues();
 }
 
 TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRozw", DataDrawingsTag, DaneRozwShares)

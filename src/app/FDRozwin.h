@@ -24,8 +24,10 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
                             const TToolBarSelections& sel, const std::string& currentLayerName, TLayer16*& layer,
                             TGraphObject16*& obj);
 
-// The drawing tool back to the pointer.
+// The drawing tool back to the pointer, on the main window's tool bar too.
 void ResetToSelectTool();
+// Only the drawing engine's tool values of the pointer.
+void SetPointerToolValues();
 
 class TF_DaneRozw : public TDrawingsFrame {
 public:

@@ -25,6 +25,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/Expr16.h"
+#include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/TextToValue.h"
 #include "foundation/Tools.h"
@@ -82,8 +83,8 @@ enum : int {
     DogolMsgCoolingOrder = 55082,
     DogolMsgHeatingCaptions = 56182,
     DogolMsgFlatStationSupply = 1143,
-    // The edits' own message for a required field left empty.
-    DogolMsgRequired = 2616,
+    // A required field left empty, with the field's caption.
+    DogolMsgRequiredField = 2617,
 };
 // The lowest supply temperature of the flat stations lies at least this far above the hot
 // water's; an empty default insulation of pipes is taken as this.
@@ -116,6 +117,27 @@ TNumEdit* DogolNumber(TWinControl* parent, const char* name, int left, int top, 
     e->SetNumFP(decimals);
     e->SetBtnStyle(btnsSpin);
     return e;
+}
+
+// The caption a user reads beside a field: the label on its line nearest to its left.
+std::string DogolFieldCaption(const TControl& field)
+{
+    const TWinControl* parent = field.GetParent();
+    const TLabel* best = nullptr;
+    for (int i = 0; parent && i < parent->ControlCount(); ++i) {
+        const auto* l = dynamic_cast<const TLabel*>(parent->Controls(i));
+        if (!l || !l->GetVisible() || l->GetLeft() >= field.GetLeft()) continue;
+        const bool sameLine =
+            l->GetTop() < field.GetTop() + field.GetHeight() && field.GetTop() < l->GetTop() + l->GetHeight();
+        if (sameLine && (!best || l->GetLeft() > best->GetLeft())) best = l;
+    }
+    std::string caption;
+    const std::string text = best ? best->GetCaption() : std::string();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        caption += text[i];
+    }
+    return Trim(caption);
 }
 
 int DogolWidestItem(TListBox& list)
@@ -819,7 +841,14 @@ bool TFDatOgolne::CheckRange(TNumEdit* edit, int page, int messageId, bool empty
 {
     const double v = edit->GetValue();
     // An empty field has no value to compare: it is refused as left unfilled, not as out of range.
-    if (v == EmptyReal) return emptyAllowed || Refuse(edit, page, DogolMsgRequired, {});
+    // The box names the field; the focus alone is easily missed in a field without text.
+    if (v == EmptyReal) {
+        if (emptyAllowed) return true;
+        JwTabSetChange(page);
+        ShowErrorFmtById(DogolMsgRequiredField, {DogolFieldCaption(*edit)});
+        if (edit->GetVisible()) edit->SetFocus();
+        return false;
+    }
     if (v >= edit->ValMin && v <= edit->ValMax) return true;
     return Refuse(edit, page, messageId, {v, edit->ValMin, edit->ValMax});
 }

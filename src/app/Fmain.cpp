@@ -859,7 +859,13 @@ void TF_MainForm::OpenProjectDialog()
     std::string name = ProjectFileName;
     if (!OpenDataFileDialog(name)) return;
     Repaint();
-    if (OpenProject(name, true)) OpenDataDrawings();
+    if (!OpenProject(name, true)) return;
+    OpenDataDrawings();
+    // The opened project starts in the drawing mode with the pointer, shown so on the tool bar.
+    if (DrawBar) {
+        DrawBar->PicEditClick();
+        DrawBar->SelectTool();
+    }
 }
 
 void TF_MainForm::SaveProject()

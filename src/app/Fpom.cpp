@@ -9,6 +9,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/Expr16.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Tools.h"
 #include "foundation/Utils16.h"
@@ -198,6 +199,8 @@ void TFDPom::TabDataCheckCell(int32_t row, int32_t col, const std::string& cell,
     if (!room) return;
     double value = EmptyReal;
     if (col >= 1 && col <= 3 && !RoomsCellReal(cell, value)) {
+        // Refused silently, the cell would only seem stuck.
+        ShowErrorFmtId(MsgNotANumber, {Trim(cell)});
         ok = false;
         return;
     }

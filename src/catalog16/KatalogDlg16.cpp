@@ -11,6 +11,7 @@
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
@@ -163,6 +164,21 @@ int MenItemsSelectedCount(const TKatItemsLB16& List)
     for (int i = 0; i < List.Count(); ++i)
         if (List.GetSelected(i)) ++n;
     return n;
+}
+
+// The width a push button needs for its caption (the accelerator mark left out) between the
+// frame's margins; never below the dialog's button width.
+int MenItemsButtonWidthFor(const TButton& button)
+{
+    const std::string caption = button.GetCaption();
+    std::string text;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        text += caption[i];
+    }
+    TCanvas canvas;
+    canvas.Font->Assign(*button.Font);
+    return std::max(kMenItemsButtonWidth, canvas.TextWidth(text) + 24);
 }
 
 // The catalog card of an item: pipes, radiators, fittings and producers have one.
@@ -384,13 +400,17 @@ void TFDKMenItems::Resize()
     CB_Producers->SetBounds(8, below + 16, kMenItemsListWidth, 21);
     L_Typ->SetBounds(8, below + 42, kMenItemsListWidth, 16);
     CB_Typ->SetBounds(8, below + 58, kMenItemsListWidth, 21);
-    Mem_Opis->SetBounds(middle, below, std::max(w - 8 - kMenItemsButtonWidth - 8 - middle, 40), 60);
+    // The information buttons are as wide as their longest caption: "Характеристика ..." fits.
+    int infoWidth = kMenItemsButtonWidth;
+    for (const TButton* b : {Btn_Info, Btn_ProdInfo, Btn_Open}) infoWidth = std::max(infoWidth, MenItemsButtonWidthFor(*b));
+    Mem_Opis->SetBounds(middle, below, std::max(w - 8 - infoWidth - 8 - middle, 40), 60);
     L_Producent->SetBounds(middle, below + 64, 120, 16);
     ED_Producent->SetBounds(middle, below + 80, 160, 21);
+    const int infoLeft = w - 8 - infoWidth;
+    Btn_Info->SetBounds(infoLeft, below, infoWidth, 25);
+    Btn_ProdInfo->SetBounds(infoLeft, below + 28, infoWidth, 25);
+    Btn_Open->SetBounds(infoLeft, below + 56, infoWidth, 25);
     const int right = w - 8 - kMenItemsButtonWidth;
-    Btn_Info->SetBounds(right, below, kMenItemsButtonWidth, 25);
-    Btn_ProdInfo->SetBounds(right, below + 28, kMenItemsButtonWidth, 25);
-    Btn_Open->SetBounds(right, below + 56, kMenItemsButtonWidth, 25);
     Btn_Help->SetBounds(right, h - 8 - 25, kMenItemsButtonWidth, 25);
     Btn_Cancel->SetBounds(right - 4 - kMenItemsButtonWidth, h - 8 - 25, kMenItemsButtonWidth, 25);
     Btn_OK->SetBounds(right - 8 - 2 * kMenItemsButtonWidth, h - 8 - 25, kMenItemsButtonWidth, 25);

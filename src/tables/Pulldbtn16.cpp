@@ -9,6 +9,8 @@
 #include "platform/gui/Popups.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Edit16.h"
+#include "tables/Tab16.h"
+#include "tables/TabEdit16.h"
 
 int32_t PullDownDelay16 = 200;
 
@@ -118,13 +120,25 @@ void TMouseDownSBtn16::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
 
 // ================================================================ TPullDownForm16
 
+namespace {
+
+// The control a panel drops from: a table window's panel drops from the cell being edited.
+TControl* DropAnchor(TControl* button)
+{
+    if (auto* table = dynamic_cast<TTab16*>(button); table && table->GetEditor()) return table->GetEditor();
+    return button;
+}
+
+} // namespace
+
 TPullDownForm16::TPullDownForm16(TComponent* AOwner, TControl* Button) : TForm(AOwner), FButton(Button)
 {
     SetBorderStyle(bsNone);
     MakeNoActivatePopup(this);
     if (FButton) {
         FButton->FreeNotification(this);
-        const TPoint p = FButton->ClientToScreen({0, FButton->GetHeight()});
+        TControl* at = DropAnchor(FButton);
+        const TPoint p = at->ClientToScreen({0, at->GetHeight()});
         SetBounds(p.X, p.Y, GetWidth(), GetHeight());
     }
 }
@@ -168,9 +182,10 @@ void TPullDownForm16::DoShow()
     // The press that opened the form goes on over it.
     SetMouseCapture(true);
     if (!FButton) return;
-    const int bw = FButton->GetWidth(), bh = FButton->GetHeight();
+    TControl* at = DropAnchor(FButton);
+    const int bw = at->GetWidth(), bh = at->GetHeight();
     const int fw = GetWidth(), fh = GetHeight();
-    TPoint p = FButton->ClientToScreen({fw < bw ? bw - fw : 0, bh});
+    TPoint p = at->ClientToScreen({fw < bw ? bw - fw : 0, bh});
     const TRect desk = Screen ? Screen->DesktopRect() : Rect(0, 0, 800, 600);
     if (p.Y + fh > desk.Bottom) {
         p.Y = p.Y - fh - bh;

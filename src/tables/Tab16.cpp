@@ -234,9 +234,18 @@ void TTab16::AppendRowsToFill()
 void TTab16::FontChanged()
 {
     TFontWindow16::FontChanged();
+    // The editor is made again in the new font over the same cell: what was typed into it (or a
+    // pull-down put there) stays, as does its focus. A form that sets the table's font each time
+    // it is activated again, after a dialog the cell's pull-down opened, would else drop the choice.
+    const bool editing = FEditor && FEditorAllowed;
+    const std::string typed = editing ? FEditor->GetText() : std::string();
+    const bool editorFocused = editing && FEditor->Focused();
     HideEditor();
     SizeChanged16();
-    if (!FSetUpPending && Focused()) ShowEditor();
+    if (!FSetUpPending && (Focused() || editorFocused)) ShowEditor();
+    if (!editing || !FEditor) return;
+    if (FEditor->GetText() != typed) FEditor->SetText(typed);
+    if (editorFocused && FEditor->CanFocus()) FEditor->SetFocus();
 }
 
 // ---------------------------------------------------------------- the current line

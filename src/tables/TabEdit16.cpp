@@ -299,6 +299,12 @@ void TTabEdit16::Dispatch(TMessage& m)
 
 void TTabEdit16::KeyDown(uint16_t& Key, TShiftState Shift)
 {
+    // A key handed on to the table ends here: going on to the parent windows as well, the table
+    // would take it twice (a cell checked twice, two message boxes, two dialogs on F1).
+    const auto handToTable = [this](uint16_t& key, TShiftState shift) {
+        PostToTable(Tab16EditorKeyMsg, key, shift);
+        key = 0;
+    };
     const int len = static_cast<int>(FText.size());
     const bool ctrl = (Shift & ssCtrl) != 0;
     const bool mayDelete = !FReadOnly || (FOptions & teoNoCaret);
@@ -325,15 +331,15 @@ void TTabEdit16::KeyDown(uint16_t& Key, TShiftState Shift)
         }
         break;
     case VK_TAB: case VK_RETURN: case VK_PRIOR: case VK_NEXT: case VK_UP: case VK_DOWN:
-        PostToTable(Tab16EditorKeyMsg, Key, Shift);
+        handToTable(Key, Shift);
         break;
     case VK_END:
-        if (FFresh) PostToTable(Tab16EditorKeyMsg, Key, Shift);
+        if (FFresh) handToTable(Key, Shift);
         else SetCaret(len);
         break;
     case VK_HOME:
         if (FFresh) {
-            PostToTable(Tab16EditorKeyMsg, Key, Shift);
+            handToTable(Key, Shift);
         } else {
             FFirst = 0;
             SetCaret(0);
@@ -341,17 +347,17 @@ void TTabEdit16::KeyDown(uint16_t& Key, TShiftState Shift)
         break;
     case VK_LEFT:
         if ((FCaret > 0 || FFirst > 0) && !FFresh && !ctrl) SetCaret(FCaret - 1);
-        else PostToTable(Tab16EditorKeyMsg, Key, Shift);
+        else handToTable(Key, Shift);
         break;
     case VK_RIGHT:
-        if (FCaret >= len || FFresh || ctrl) PostToTable(Tab16EditorKeyMsg, Key, Shift);
+        if (FCaret >= len || FFresh || ctrl) handToTable(Key, Shift);
         else SetCaret(FCaret + 1);
         break;
-    case VK_F1: PostToTable(Tab16EditorKeyMsg, Key, Shift); return;
+    case VK_F1: handToTable(Key, Shift); return;
     case VK_SHIFT: case VK_CONTROL: case VK_MENU: break;
     default:
         // The table's shortcuts.
-        PostToTable(Tab16EditorKeyMsg, Key, Shift);
+        handToTable(Key, Shift);
         break;
     }
     if (FFirst >= FCaret) FFirst = std::max(0, FFirst - 2);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DrawToolBar.h"
@@ -13,6 +14,7 @@
 #include "app/Fmainadd.h"
 #include "app/FormSteps.h"
 #include "app/MainWindowFixture.h"
+#include "app/PanelClicks.h"
 #include "model/PullDownPickers.h"
 #include "model/PullDownSBtnRes.h"
 #include "datafw/CatLookUp.h"
@@ -49,6 +51,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Notebooks.h"
@@ -195,6 +198,61 @@ TEST(DrawToolBar, ElementsArePlacedWithTheMouseInTheDataDrawings)
     TBitmap placed;
     drawings.PaintTo(placed);
     placed.SaveToFile(ScreenshotPath("app-data-drawings-placed.png"));
+}
+
+// A tool button shows the tool that is active: whatever puts the pointer back (Escape in the
+// drawing, opening a project, a picture source given up) shows the pointer pressed and no other
+// tool, and a click on the pipe button then arms the pipe again, so that a drag draws a pipe.
+TEST(DrawToolBar, ThePointerPutBackShowsOnTheBarAndThePipeButtonArmsAgain)
+{
+    TToolBarWindow w;
+    const std::string project = WriteProject("reopened.grd");
+    // The project's open dialog takes the project; the picture's is cancelled.
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        if (dynamic_cast<TOpenPictureDialog*>(&d)) return false;
+        d.FileName = project;
+        return true;
+    });
+    const std::vector<std::pair<const char*, std::function<void()>>> resets = {
+        {"Escape in the drawing", [] { SendKeyEvent(F_DaneRozw->R.DrawWnd, VK_ESCAPE); }},
+        {"a project opened", [&] { w.form->OpenProjectDialog(); }},
+        {"the picture source given up",
+         [&] {
+             ChoosePage(w.bar(), 9);
+             w.bar().ToolPullDown(w.button("SBtn_WinPict"));
+             auto* picker = VisiblePanel<TFPullDownSelPic>(w.form.get());
+             ASSERT_NE(picker, nullptr);
+             ClickPanelTag(picker, 1);
+             Application->ProcessMessages();
+         }},
+    };
+    for (const auto& [what, reset] : resets) {
+        SCOPED_TRACE(what);
+        TDrawWnd16* wnd = w.settledDrawings();
+        auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+        ASSERT_NE(picture, nullptr);
+        ChooseTool(w, "PSBtn_RuryZas");
+        ASSERT_EQ(SelMode, 58);
+        ASSERT_TRUE(w.button("PSBtn_RuryZas")->GetDown());
+
+        reset();
+        EXPECT_EQ(SelMode, 1);
+        EXPECT_TRUE(w.bar().SBtn_Select->GetDown()) << "the pointer shows pressed";
+        for (TSpeedButton* b : w.bar().Buttons())
+            if (b != w.bar().SBtn_Select && b->GetGroupIndex() == DrawToolGroup)
+                EXPECT_FALSE(b->GetDown()) << b->GetName() << " shows pressed";
+
+        wnd = w.settledDrawings();
+        picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+        ASSERT_NE(picture, nullptr);
+        const size_t pipesNow = ObjectsOfKind(*picture, 58).size();
+        ChooseTool(w, "PSBtn_RuryZas");
+        EXPECT_EQ(SelMode, 58) << "one click on the pipe button arms it";
+        DragIn(wnd, {120, 100}, {120, 260});
+        EXPECT_EQ(ObjectsOfKind(*picture, 58).size(), pipesNow + 1) << "the drag draws a pipe";
+        SendKeyEvent(wnd, VK_ESCAPE);
+    }
+    SetFileDialogRunner(nullptr);
 }
 
 TEST(DrawToolBar, EachFamilySetsStateCursorTargetsAndSelections)

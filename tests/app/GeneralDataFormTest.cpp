@@ -358,8 +358,8 @@ TEST_F(GeneralDataFormTest, ClosingChecksTheTemperatures)
         {"18", "9", "Слишком высокая температура воды в обратном трубопроводе системы Tо=Tп+dT=27 oC."},
         {"20", "5", "Температура холодной воды на подаче 20 oC не соответствует диапазону -10..18 oC."},
         {"151", "20", "Температура воды на подаче 151 oC не соответствует диапазону -10..150 oC."},
-        // An empty field is not taken for 0.
-        {"70", "", "Поле не может остаться незаполненным."},
+        // An empty field is not taken for 0; the box names it.
+        {"70", "", "Поле 'dT, K' не может остаться незаполненным."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Supply) + " / " + c.Difference);
@@ -398,10 +398,10 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
              f.CB_FluidChange(f.CB_Fluid);
              GeneralDataType(f.ED_Concentr, "");
          },
-         "Поле не может остаться незаполненным.", 0},
+         "Поле 'Концентрация' не может остаться незаполненным.", 0},
         {"no water in the source passes", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, "0"); }, "", 0},
         {"water of the source left empty", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, ""); },
-         "Поле не может остаться незаполненным.", 0},
+         "Поле 'V, l' не может остаться незаполненным.", 0},
         {"too much water in the source", [](TFDatOgolne& f) { GeneralDataType(f.Ed_Vzc, "100001"); },
          "Объем воды в источнике тепла 100001 l не соответствует диапазону 0..100000 l.", 0},
         {"Rmax",
@@ -432,6 +432,8 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
         if (*c.Message) {
             EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
             EXPECT_EQ(closing.Page, c.Page);
+            // The field left empty takes the focus.
+            if (std::string(c.Label) == "water of the source left empty") EXPECT_EQ(closing.Focused, "Ed_Vzc");
         } else {
             EXPECT_EQ(closing.Log, "");
         }
@@ -801,6 +803,7 @@ protected:
 // the button closes it; the window's lines are kept.
 struct TSymbolWindowAnswer {
     int Downs = 0;
+    // The button that closes it; none: a double click on the current line.
     TButton* (*Button)(TFKatalog16&) = nullptr;
     std::vector<std::string> Lines;
     std::string Caption;
@@ -819,7 +822,16 @@ void GeneralDataAnswerSymbolWindow(TTimer& timer, TSymbolWindowAnswer& answer)
         answer.Opened = window->SelectedSymbol();
         for (int i = 0; i < window->LB_Items->Count(); ++i) answer.Lines.push_back(window->LB_Items->Items->Get(i));
         for (int i = 0; i < answer.Downs; ++i) SendKeyEvent(window->LB_Items, VK_DOWN);
-        GeneralDataClick(answer.Button(*window));
+        if (answer.Button) {
+            GeneralDataClick(answer.Button(*window));
+            return;
+        }
+        const TRect line = window->LB_Items->ItemRect(window->LB_Items->GetItemIndex());
+        const TPoint at{line.Left + 10, (line.Top + line.Bottom) / 2};
+        SendMouseEvent(window->LB_Items, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(window->LB_Items, WM_LBUTTONUP, at);
+        SendMouseEvent(window->LB_Items, WM_LBUTTONDBLCLK, at, ssLeft);
+        SendMouseEvent(window->LB_Items, WM_LBUTTONUP, at);
     };
 }
 
@@ -832,17 +844,25 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
     TSymbolWindowAnswer byKey{1, [](TFKatalog16& w) { return w.Btn_Select; }};
     TSymbolWindowAnswer byMouse{0, [](TFKatalog16& w) { return w.Btn_Cancel; }};
     TSymbolWindowAnswer again{1, [](TFKatalog16& w) { return w.Btn_Select; }};
-    std::string afterKey, afterCancel, afterAgain;
+    TSymbolWindowAnswer doubleClicked{0, nullptr};
+    std::string afterKey, afterCancel, afterAgain, afterDoubleClick;
     TTimer windows(nullptr);
-    // A click on the pull-down button of the symbol cell of the row, then Return.
+    // A click on the pull-down button of the symbol cell of the row, as the window system gives
+    // it; once the window has gone the desktop activates the form again (which sets the table's
+    // font anew). Then Return.
     const auto pullDown = [](TFDatOgolne& form, int row) {
+        form.Tab_Rury->SetFocus();
         form.Tab_Rury->MoveCursor({1, row}, true);
         Pause(5);
         TTabEdit16* e = form.Tab_Rury->GetEditor();
         ASSERT_NE(e, nullptr);
         const TPoint button{e->ClientWidth() - 2, e->ClientHeight() / 2};
-        MouseInput(e, WM_LBUTTONDOWN, button, ssLeft);
-        MouseInput(e, WM_LBUTTONUP, button, 0);
+        SendMouseEvent(e, WM_LBUTTONDOWN, button, ssLeft);
+        SendMouseEvent(e, WM_LBUTTONUP, button);
+        Pause(5);
+        form.Perform(CM_DEACTIVATE, 0, 0);
+        form.Perform(CM_ACTIVATE, 0, 0);
+        ASSERT_NE(form.Tab_Rury->GetEditor(), nullptr) << "the cell is still being edited";
         KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_RETURN, 0);
         Pause(5);
     };
@@ -877,6 +897,20 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
              GeneralDataAnswerSymbolWindow(windows, again);
              pullDown(form, 3);
              afterAgain = GeneralDataLine(form, 3);
+         },
+         [&](TFDatOgolne& form) {
+             // Line A emptied, then its pull-down: the first series taken by a double click.
+             form.Tab_Rury->SetFocus();
+             form.Tab_Rury->MoveCursor({1, 0}, true);
+             Pause(5);
+             ASSERT_NE(form.Tab_Rury->GetEditor(), nullptr);
+             form.Tab_Rury->GetEditor()->SetText("");
+             KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_RETURN, 0);
+             Pause(5);
+             ASSERT_EQ(GeneralDataLine(form, 0).substr(0, 22), "%R A ¦%P           ¦");
+             GeneralDataAnswerSymbolWindow(windows, doubleClicked);
+             pullDown(form, 0);
+             afterDoubleClick = GeneralDataLine(form, 0);
              GeneralDataClick(form.Btn_OK);
          }});
     if (madeHere) FreeResourceForm();
@@ -890,8 +924,11 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
     EXPECT_EQ(afterCancel, afterKey);
     EXPECT_TRUE(again.Seen);
     EXPECT_EQ(afterAgain, "%R D ¦%P STAL      ¦%P  15  ¦%P  32  ¦ 0.200¦0.00¦ 1.0¦ 3.0");
+    EXPECT_TRUE(doubleClicked.Seen);
+    EXPECT_EQ(afterDoubleClick.substr(0, 22), "%R A ¦%P PEX       ¦");
     EXPECT_TRUE(changed);
     EXPECT_EQ(FData.PipeTypes[2].Symbol, "STAL");
+    EXPECT_EQ(FData.PipeTypes[0].Symbol, "PEX");
     EXPECT_EQ(Log(), "");
 }
 

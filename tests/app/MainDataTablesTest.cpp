@@ -18,7 +18,10 @@
 #include "model/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DKGrzPodl.h"
+#include "catalog16/CatalogFolders.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/FDKMenItems.h"
+#include "catalog16/FResource.h"
 #include "tables/Katalog.h"
 #include "tables/FPullKat.h"
 #include "tables/FPullList.h"
@@ -49,6 +52,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/gui/BitBtn.h"
 #include "platform/gui/Buttons.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
@@ -846,6 +850,13 @@ TEST_F(MainDataListsTest, PulledDownChoicesGoThroughTheCellIntoTheObject)
         TPullDownForm16* panel = c.List ? static_cast<TPullDownForm16*>(Open<TFPullDownlist>())
                                         : static_cast<TPullDownForm16*>(Open<TFPullDownChoice>());
         ASSERT_NE(panel, nullptr);
+        // The panel drops from the cell, not from the table's corner.
+        const TTabEdit16* editor = tab->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        const TPoint cell = editor->ClientToScreen({0, editor->GetHeight()});
+        EXPECT_EQ(panel->GetTop(), cell.Y);
+        EXPECT_GE(panel->GetLeft(), cell.X - panel->GetWidth());
+        EXPECT_LE(panel->GetLeft(), cell.X + editor->GetWidth());
         ASSERT_TRUE(Choose(panel, c.Tag));
         EXPECT_EQ(c.Stored(), c.Expected);
         EXPECT_EQ(Open<TPullDownForm16>(), nullptr) << "the choice closes the panel";
@@ -933,6 +944,71 @@ TEST_F(MainDataListsTest, ListsAndDialogsByKind)
     SendKeyEvent(tab->GetEditor(), VK_RETURN);
     Pause(20);
     EXPECT_EQ(pipe->TypeLetter, 'D');
+}
+
+// The radiator type cell's list is the panel radiators' palette: «Добавь, удали» on it opens the
+// catalog dialog, in which PL22-600 copied and OK add it to the list (the panel, freed under its
+// own click before, took the program down here); the list then offers it and the cell takes it.
+TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
+{
+    TDaneKat starter(CatalogDataFolder());
+    starter.OpenFiles();
+    DaneKat = &starter;
+    const bool madeHere = !FResource;
+    if (madeHere) CreateResourceForm();
+    // The palettes of a project made with these catalogs.
+    doc->Palettes = std::make_unique<TPullDownSBtnRes>();
+    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
+    radiator->ObjectSubtype = 2;
+    const std::string wanted = "PL22-600";
+    const auto click = [](TWinControl* c) {
+        const TPoint p{c->GetWidth() / 2, c->GetHeight() / 2};
+        SendMouseEvent(c, WM_LBUTTONDOWN, p, ssLeft);
+        SendMouseEvent(c, WM_LBUTTONUP, p);
+    };
+
+    for (int use = 1; use <= 2; ++use) {
+        SCOPED_TRACE(use);
+        PullDown(tables->TabData_Grzejniki, 0, 0);
+        auto* panel = Open<TFPullDownKat>();
+        ASSERT_NE(panel, nullptr);
+        TSpeedButton* edit = nullptr;
+        for (int i = 0; i < panel->ComponentCount(); ++i)
+            if (auto* b = dynamic_cast<TSpeedButton*>(panel->Components(i)); b && b->GetCaption() == "Добавь, удали")
+                edit = b;
+        ASSERT_NE(edit, nullptr);
+        bool copied = false;
+        RunFormSteps<TFDKMenItems>(
+            {[&](TFDKMenItems& f) {
+                 EXPECT_EQ(f.GetCaption(), "Каталожные данные - отопительные приборы");
+                 const int line = f.LB_Source->Items->IndexOf(wanted);
+                 ASSERT_GE(line, 0) << "the starter catalog offers " << wanted;
+                 // PL22-600 alone chosen, as a click on its line leaves it.
+                 f.LB_Source->SetItemIndex(line);
+                 for (int i = 0; i < f.LB_Source->Count(); ++i) f.LB_Source->SetSelected(i, i == line);
+                 if (f.LB_Source->OnClick) f.LB_Source->OnClick(f.LB_Source);
+                 click(f.Btn_Copy);
+                 copied = f.LB_Dest->Items->IndexOf(wanted) >= 0;
+             },
+             [&](TFDKMenItems& f) { click(f.Btn_OK); }},
+            [](TFDKMenItems& f) { f.SetModalResult(mrCancel); },
+            [&] {
+                // A click on the entry, as the window system gives it to the panel.
+                const TPoint at{edit->GetLeft() + 4, edit->GetTop() + edit->GetHeight() / 2};
+                SendMouseEvent(panel, WM_LBUTTONDOWN, at, ssLeft);
+                SendMouseEvent(panel, WM_LBUTTONUP, at);
+            });
+        Settle();
+        EXPECT_TRUE(copied);
+        const TPullDownKatalog& list = doc->Palettes->List(1);
+        ASSERT_EQ(list.GetCount(), 1) << "copied again, it is listed once";
+        EXPECT_EQ(list.Item(0)->GetSymbol(), wanted);
+    }
+
+    PullDown(tables->TabData_Grzejniki, 0, 0);
+    ASSERT_TRUE(Choose(Open<TFPullDownKat>(), 0));
+    EXPECT_EQ(radiator->Symbol, wanted);
+    if (madeHere) FreeResourceForm();
 }
 
 class TListedFitting : public TDKDzt {

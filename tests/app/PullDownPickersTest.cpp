@@ -213,6 +213,36 @@ TEST_F(PickerTest, PictureSourceOffersTheClipboardOnlyWhenItHoldsAPicture)
     Clipboard()->Clear();
 }
 
+// "Из файла" released over the picker, its file dialog cancelled, four times: the dialog runs the
+// message loop, in which the picker puts itself away; it must not be freed under its own click.
+TEST_F(PickerTest, PictureFromAFileCancelledFourTimesLeavesNothingPrepared)
+{
+    int dialogs = 0;
+    SetFileDialogRunner([&](TOpenDialog&) {
+        ++dialogs;
+        for (int i = 0; i < 4; ++i) Application->ProcessMessages();
+        return false;
+    });
+    int chosen = 0;
+    for (int use = 1; use <= 4; ++use) {
+        SCOPED_TRACE(use);
+        Palettes.ShowPictureSource(Host.get(), Anchor, [&] { ++chosen; });
+        auto* picker = Open<TFPullDownSelPic>();
+        ASSERT_NE(picker, nullptr);
+        // The press that opened the picker goes on over it and is released on the entry.
+        const TControl* entry = picker->ButtonOfTag(1);
+        const TPoint at{entry->GetLeft() + 4, entry->GetTop() + entry->GetHeight() / 2};
+        SendMouseEvent(picker, WM_MOUSEMOVE, at, ssLeft);
+        SendMouseEvent(picker, WM_LBUTTONUP, at);
+        Settle();
+        EXPECT_EQ(dialogs, use);
+        EXPECT_EQ(chosen, use);
+        EXPECT_FALSE(HasPendingPicture());
+        EXPECT_EQ(Open<TFPullDownSelPic>(), nullptr) << "the picker is put away";
+    }
+    SetFileDialogRunner(nullptr);
+}
+
 TEST_F(PickerTest, DxfPlanFromAFileIsPlacedByThePictureToolAndKeptInTheProject)
 {
     // A plan of 12 x 8 m drawn in metres, its walls on a layer of their own.

@@ -13,11 +13,13 @@
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
@@ -105,7 +107,7 @@ TEST_F(RoomsFormTest, CellsAreCheckedAndStoredAsTheRoomHoldsThem)
         {1, "55.5", false, "-60 .. 55"},
         {1, "-60", true, ""},
         {1, "", true, ""},
-        {1, "abc", false, ""},
+        {1, "abc", false, "'abc' не является числом"},
         {2, "12,5", true, ""},
         {3, "-1", false, "0 .. 999999 Вт"},
         {3, "13,5", true, ""},
@@ -150,6 +152,53 @@ TEST_F(RoomsFormTest, CellsAreCheckedAndStoredAsTheRoomHoldsThem)
     // The empty temperature shows blanks.
     EXPECT_EQ(lines[0].substr(0, 17), "     P12¦     ¦");
     EXPECT_EQ(lines[1].substr(0, 17), "      B3¦   16¦");
+}
+
+// A refused cell left with Return as the keyboard gives it shows one box, with its message; the
+// cell keeps its editor and the room its value.
+TEST_F(RoomsFormTest, ARefusedCellShowsOneBoxWithItsMessage)
+{
+    const struct {
+        int col;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {0, "B3", "В данных уже введено помещение с символом B3."},
+        {1, "99", "Температура помещения должна соответствовать диапазону -60 .. 55 ."},
+        {2, "ABC", "Введенная величина 'ABC' не является числом"},
+    };
+    const bool silent = SilentMode;
+    SilentMode = false;
+    RoomsRun(FProject, nullptr, {[&](TFDPom& f) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            f.Tab->SetFocus();
+            f.Tab->MoveCursor({c.col, 0}, true);
+            Pause(5);
+            TTabEdit16* e = f.Tab->GetEditor();
+            ASSERT_NE(e, nullptr);
+            e->SetSelection(0, 64);
+            KeyboardKeyDown(e, VK_DELETE, 0);
+            for (char32_t ch : Utf8Decode(c.typed)) KeyboardChar(e, ch);
+            // The box runs the message loop as a shown one does, then is answered OK.
+            std::vector<std::string> boxes;
+            SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
+                boxes.push_back(text);
+                for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+                return IDOK;
+            });
+            SendKeyEvent(e, VK_RETURN);
+            Pause(50);
+            SetSystemMessageBoxHandler(nullptr);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+            EXPECT_EQ(f.Tab->GetEditor(), e) << "the refused cell keeps its editor";
+            f.Tab->HideEditor();
+        }
+    }});
+    SilentMode = silent;
+    EXPECT_EQ(FA1->Symbol, "A1");
+    EXPECT_EQ(FA1->DesignTemperature, 20);
 }
 
 TEST_F(RoomsFormTest, AnErrorEntrySelectsItsRoom)

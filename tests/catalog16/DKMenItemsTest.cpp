@@ -2,6 +2,8 @@
 // between the two lists, the limit of chosen items, and what OK hands back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +183,24 @@ TEST_F(DKMenItems, OkHandsBackTheChosenItemsTheCatalogStillHolds)
     EXPECT_EQ(form->GetModalResult(), mrOk);
     EXPECT_EQ(MenItemsSymbols(Dialog.Items), (std::vector<std::string>{"C", "E"}));
     delete gone;
+}
+
+// Every button shows its whole caption ("Характеристика ..." was cut at both ends), and the
+// description beside the information buttons does not run under them.
+TEST_F(DKMenItems, ButtonsShowTheirWholeCaptions)
+{
+    auto form = Open({});
+    TCanvas canvas;
+    for (TButton* b : {form->Btn_Copy, form->Btn_Del, form->Btn_Info, form->Btn_ProdInfo, form->Btn_Open}) {
+        std::string text = b->GetCaption();
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        canvas.Font->Assign(*b->Font);
+        EXPECT_LE(canvas.TextWidth(text) + 12, b->GetWidth()) << text;
+    }
+    EXPECT_LE(form->Mem_Opis->GetLeft() + form->Mem_Opis->GetWidth(), form->Btn_Info->GetLeft());
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("catalog16-menu-items-dialog.png"));
 }
 
 TEST_F(DKMenItems, ExecuteShowsTheFormOnlyWithACatalog)

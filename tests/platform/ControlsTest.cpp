@@ -1,8 +1,10 @@
 // The control model: messages, mouse and keys, painting, alignment, focus and forms.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/Cursors.h"
@@ -439,6 +441,80 @@ TEST(Forms, CloseHidesOrFreesAsTheCloseActionSays)
     kept.OnCloseQuery = nullptr;
     kept.Close();
     EXPECT_FALSE(kept.GetVisible());
+}
+
+namespace {
+
+// A form that puts itself away as a pull-down panel does when it loses the focus: its window
+// goes and it closes with caFree.
+class TPanelForm : public TForm {
+public:
+    using TForm::TForm;
+    static constexpr uint32_t PutAway = WM_USER + 7;
+    void Dispatch(TMessage& m) override
+    {
+        if (m.Msg == PutAway) {
+            DestroyHandle();
+            Close();
+            return;
+        }
+        TForm::Dispatch(m);
+    }
+};
+
+// A windowed child whose release of the mouse puts its form away and then runs the message
+// loop as a modal dialog does, before it goes on with its own work.
+class TModalClicker : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<std::string> Log;
+    std::function<bool()> FormAlive;
+
+protected:
+    void MouseUp(TMouseButton, TShiftState, int, int) override
+    {
+        PostMessage(GetParent(), TPanelForm::PutAway, 0, 0);
+        for (int i = 0; i < 4; ++i) Application->ProcessMessages();
+        Log.push_back(FormAlive() ? "form alive after the dialog" : "form freed under the click");
+    }
+};
+
+} // namespace
+
+// The freed-form shape of a pull-down whose click opens a dialog: a release (caFree) and the
+// loss of the window, both handled in the dialog's loop, wait until the click has returned.
+TEST(Forms, AFormReleasedInsideAModalLoopOfItsOwnClickLivesUntilTheClickReturns)
+{
+    const std::vector<std::pair<const char*, std::function<void(TModalClicker*)>>> clicks = {
+        {"through the widget's own events",
+         [](TModalClicker* c) {
+             SendMouseEvent(c, WM_LBUTTONDOWN, {20, 20}, ssLeft);
+             SendMouseEvent(c, WM_LBUTTONUP, {20, 20});
+         }},
+        {"as messages to the control",
+         [](TModalClicker* c) {
+             MouseInput(c, WM_LBUTTONDOWN, {20, 20}, ssLeft);
+             MouseInput(c, WM_LBUTTONUP, {20, 20}, 0);
+         }},
+    };
+    for (const auto& [how, click] : clicks) {
+        SCOPED_TRACE(how);
+        auto* form = new TPanelForm(nullptr);
+        form->SetBounds(100, 100, 200, 120);
+        bool destroyed = false;
+        form->OnDestroy = [&](TObject*) { destroyed = true; };
+        form->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+        auto* clicker = Make<TModalClicker>(form, form, "clicker", Rect(10, 10, 110, 60));
+        clicker->FormAlive = [&] { return !destroyed; };
+        form->Show();
+        Application->ProcessMessages();
+
+        click(clicker);
+        ASSERT_FALSE(destroyed) << "freed before the click returned";
+        EXPECT_EQ(clicker->Log, std::vector<std::string>{"form alive after the dialog"});
+        Application->ProcessMessages();
+        EXPECT_TRUE(destroyed) << "the release is only put off";
+    }
 }
 
 TEST(Forms, ClientAreaExcludesTheFrameOfTheBorderStyle)

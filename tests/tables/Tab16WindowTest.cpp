@@ -5,6 +5,7 @@
 #include "controls/CommandMessages.h"
 #include "platform/gui/Caret.h"
 #include "platform/gui/Clipbrd.h"
+#include "platform/gui/Graphics.h"
 #include "tables/Tab16.h"
 #include "tables/Tab16TestUtil.h"
 #include "tables/Tab16Undo.h"
@@ -89,6 +90,34 @@ TEST(Tab16Window, EditorStoresAcceptedTextsAndKeepsRefusedOnes)
     f.Tab->GetEditor()->SetText("ok");
     EXPECT_TRUE(f.Tab->EndEdit());
     EXPECT_EQ(f.Model.Cell(3, 1), "ok");
+}
+
+// A font given to the table while a cell is being edited (a form does so each time it is
+// activated again, after a dialog the cell opened) makes the editor anew in that font: what was
+// typed stays in it, focused, and Return stores it.
+TEST(Tab16Window, AFontSetWhileACellIsEditedKeepsWhatWasTyped)
+{
+    TTab16Form f(5);
+    f.Click(1, 2);
+    f.Type("77");
+    ASSERT_TRUE(f.Tab->GetEditor()->Focused());
+    TFont font;
+    font.Assign(*f.Tab->Font);
+    font.SetSize(font.GetSize() + 2);
+    f.Tab->SetFont(font);
+    TTabEdit16* e = f.Tab->GetEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Font->GetSize(), font.GetSize());
+    EXPECT_EQ(f.EditorText(), "77");
+    EXPECT_TRUE(e->Focused());
+    f.Key(VK_RETURN);
+    EXPECT_EQ(f.Model.Cell(2, 1), "77");
+
+    // The same font again, on a cell opened but not typed into: the cell's own text.
+    f.Click(1, 4);
+    f.Tab->SetFont(font);
+    ASSERT_NE(f.Tab->GetEditor(), nullptr);
+    EXPECT_EQ(f.EditorText(), "40      ");
 }
 
 TEST(Tab16Window, TypingIntoAFullCellUsesItsPaddingFirst)

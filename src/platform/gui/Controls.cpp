@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
@@ -73,6 +74,56 @@ TShiftState KeyDataToShift(intptr_t keyData)
 
 } // namespace
 
+namespace {
+
+// The messages being delivered now, outermost first: the control's serial (the control may be
+// freed meanwhile) and the message.
+struct TDelivery {
+    uint64_t Serial;
+    const TMessage* Message;
+};
+std::vector<TDelivery> Deliveries;
+// Forms whose release waits for the messages under way to them.
+std::vector<uint64_t> DeferredReleases;
+
+bool Within(const TControl* c, const TControl* outer)
+{
+    for (; c; c = c->GetParent())
+        if (c == outer) return true;
+    return false;
+}
+
+// Posts the waiting releases of the forms that no message is under way to any more.
+void ReleaseWaitingForms()
+{
+    for (size_t i = 0; i < DeferredReleases.size();) {
+        TControl* form = FindControlBySerial(DeferredReleases[i]);
+        if (form && MessageInProgress(form, nullptr)) {
+            ++i;
+            continue;
+        }
+        DeferredReleases.erase(DeferredReleases.begin() + static_cast<std::ptrdiff_t>(i));
+        if (form) PostMessage(form, CM_RELEASE, 0, 0);
+    }
+}
+
+} // namespace
+
+bool MessageInProgress(const TControl* control, const TMessage* besides)
+{
+    for (const TDelivery& d : Deliveries) {
+        if (d.Message == besides) continue;
+        if (Within(FindControlBySerial(d.Serial), control)) return true;
+    }
+    return false;
+}
+
+void DeferRelease(TControl* form)
+{
+    if (std::find(DeferredReleases.begin(), DeferredReleases.end(), form->Serial()) == DeferredReleases.end())
+        DeferredReleases.push_back(form->Serial());
+}
+
 // Delivers a message as the operating system sends it: through the hook, then the window
 // procedure.
 void DeliverMessage(TControl* c, TMessage& m)
@@ -82,6 +133,14 @@ void DeliverMessage(TControl* c, TMessage& m)
         WndProcHook = nullptr;
         if (hook(m)) return;
     }
+    Deliveries.push_back({c->Serial(), &m});
+    struct TPop {
+        ~TPop()
+        {
+            Deliveries.pop_back();
+            if (!DeferredReleases.empty()) ReleaseWaitingForms();
+        }
+    } pop;
     c->WndProc(m);
 }
 
@@ -1464,15 +1523,11 @@ bool KeyboardKeyDownInternal(TWinControl* Target, uint16_t Key, TShiftState Shif
         form && form->Perform(CM_DIALOGKEY, Key, keyData) != 0)
         return false;
     TMessage m{(Shift & ssAlt) ? uint32_t(WM_SYSKEYDOWN) : uint32_t(WM_KEYDOWN), Key, keyData, 0};
-    if (bridge) {
-        bridge->Pending = &m;
-        bridge->NativeAllowed = false;
-    }
-    DeliverMessage(Target, m);
     bool native = false;
-    if (bridge) {
-        native = bridge->NativeAllowed;
-        bridge->Pending = nullptr;
+    {
+        const TBridgeDelivery delivery(bridge, m);
+        DeliverMessage(Target, m);
+        native = delivery.NativeAllowed();
     }
     if (record) *record = m;
     return native;
@@ -1532,15 +1587,11 @@ bool MouseInputInternal(TWinControl* Target, uint32_t Msg, TPoint ClientPos, TSh
     }
     TMessage m{Msg, ShiftToKeys(Shift), PointToLParam(ClientPos), 0};
     const bool direct = bridge && bridge->Control == Target;
-    if (direct) {
-        bridge->Pending = &m;
-        bridge->NativeAllowed = false;
-    }
-    DeliverMessage(Target, m);
     bool native = false;
-    if (direct) {
-        native = bridge->NativeAllowed;
-        bridge->Pending = nullptr;
+    {
+        const TBridgeDelivery delivery(direct ? bridge : nullptr, m);
+        DeliverMessage(Target, m);
+        native = delivery.NativeAllowed();
     }
     if (Msg == WM_RBUTTONUP) SendMessage(Target, WM_CONTEXTMENU, reinterpret_cast<intptr_t>(Target), PointToLParam(screen));
     return native;

@@ -28,11 +28,9 @@ namespace {
 // widget have the event too.
 bool DeliverFromEvent(TWidgetBridge* B, TWinControl* c, TMessage& m)
 {
-    B->Pending = &m;
-    B->NativeAllowed = false;
+    const TBridgeDelivery delivery(B, m);
     DeliverMessage(c, m);
-    B->Pending = nullptr;
-    return B->NativeAllowed;
+    return delivery.NativeAllowed();
 }
 
 // The right Alt key comes as AltGr, or as Alt with the right key's scan code (108 under X11).
@@ -332,7 +330,29 @@ void DisposeBridge(std::unique_ptr<TWidgetBridge> bridge)
     w->hide();
     w->setParent(nullptr);
     new TBridgeHolder(b, w);
-    w->deleteLater();
+    // A deletion asked for inside a modal loop runs in that loop: a widget whose own event is
+    // still being delivered further out waits for that delivery (TBridgeDelivery).
+    if (b->Delivering > 0) b->DisposeWhenDelivered = true;
+    else w->deleteLater();
+}
+
+TBridgeDelivery::TBridgeDelivery(TWidgetBridge* bridge, TMessage& message)
+    : FBridge(bridge), FOuter(bridge ? bridge->Pending : nullptr)
+{
+    if (!FBridge) return;
+    ++FBridge->Delivering;
+    FBridge->Pending = &message;
+    FBridge->NativeAllowed = false;
+}
+
+TBridgeDelivery::~TBridgeDelivery()
+{
+    if (!FBridge) return;
+    FBridge->Pending = FOuter;
+    if (--FBridge->Delivering == 0 && FBridge->DisposeWhenDelivered) {
+        FBridge->DisposeWhenDelivered = false;
+        FBridge->Widget->deleteLater();
+    }
 }
 
 int WheelScrollLines()

@@ -608,6 +608,12 @@ void TCustomForm::Dispatch(TMessage& m)
         Close();
         break;
     case CM_RELEASE:
+        // A handler of the form that runs a modal loop (a dialog it opens) may see the release
+        // come: the form lives until that handler has returned.
+        if (MessageInProgress(this, &m)) {
+            DeferRelease(this);
+            return;
+        }
         delete this;
         return;
     case CM_ACTIVATE:

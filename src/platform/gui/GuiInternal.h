@@ -134,6 +134,10 @@ public:
     // The message being delivered from a Qt event, and whether it reached DefaultHandler.
     TMessage* Pending = nullptr;
     bool NativeAllowed = false;
+    // Deliveries from the widget's events under way (nested ones too), and a disposal that waits
+    // for the outermost of them to return (see DisposeBridge).
+    int Delivering = 0;
+    bool DisposeWhenDelivered = false;
     // The cursor of the windowless child under the mouse that the widget shows now; crDefault
     // while it shows the control's own.
     int16_t ChildCursor = 0;
@@ -180,13 +184,36 @@ void OwnByMainWindow(QWidget* window);
 
 // Frees a control's window. While an event is being delivered (the window may be the one
 // handling it, its handler re-creating or destroying it), the widget is cut off from the
-// control, hidden, taken from its parent and deleted with its bridge by the event loop.
+// control, hidden, taken from its parent and deleted with its bridge by the event loop; a widget
+// whose own event is being delivered waits until that delivery has returned, even when a modal
+// loop inside the handler runs the event loop meanwhile.
 void DisposeBridge(std::unique_ptr<TWidgetBridge> bridge);
+
+// A message made from one of the widget's events, delivered to the control for as long as it
+// lives (bridge may be nullptr: nothing is recorded).
+class TBridgeDelivery {
+public:
+    TBridgeDelivery(TWidgetBridge* bridge, TMessage& message);
+    ~TBridgeDelivery();
+    TBridgeDelivery(const TBridgeDelivery&) = delete;
+    TBridgeDelivery& operator=(const TBridgeDelivery&) = delete;
+    // Whether the message reached the control's DefaultHandler (the native widget may have it).
+    bool NativeAllowed() const { return FBridge && FBridge->NativeAllowed; }
+
+private:
+    TWidgetBridge* FBridge;
+    TMessage* FOuter;
+};
 // Number of Qt events being delivered now (nested), 0 outside of any event.
 int EventDepth();
 
 // Delivers a message record through the thread's message hook to the window procedure.
 void DeliverMessage(TControl* control, TMessage& message);
+// Whether a message to the control or to a control inside it is being delivered now, other than
+// the one given (the message that asks).
+bool MessageInProgress(const TControl* control, const TMessage* besides);
+// A form released while messages to it are under way: it is released again once they returned.
+void DeferRelease(TControl* form);
 // A key press from the keyboard (see KeyboardKeyDown); answers whether the bridge's native
 // widget may handle it too.
 bool KeyboardKeyDownInternal(TWinControl* target, uint16_t key, uint16_t shift, TMessage* record,
