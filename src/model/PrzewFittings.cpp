@@ -112,9 +112,9 @@ inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double 
         size = entry.EntrySize;
         if (item->IsPlacementData()) item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
     }
-    // A catalog item made in no size of the pipe's is named by the size check and not asked for a
-    // row it lacks: it counts as open meanwhile.
-    const double kv = size == NoSize && !item->IsPlacementData() ? FitOpenKv : item->Kv(size, flow);
+    // A Kv given by size rows has none without a size of the pipe's: the size check names the
+    // fitting, and it is not asked for a row it lacks (it counts as open meanwhile).
+    const double kv = size == NoSize && item->KvFollowsSize() ? FitOpenKv : item->Kv(size, flow);
     kept = {item, series, pipe.DiameterIndex, DontSelectDN1, item->KvFollowsSize(), entry.EntrySize, KvFactor, size, kv};
     return kv;
 }

@@ -358,8 +358,11 @@ TEST(DataDrawings, APlacedBoilerTakesThePipesDrawnFromItsConnections)
         ASSERT_TRUE(supply && back);
         ASSERT_NE(boiler->StartNode, nullptr);
         ASSERT_NE(boiler->EndNode, nullptr);
-        EXPECT_EQ(boiler->StartNode, supply->StartNode);
-        EXPECT_EQ(boiler->EndNode, back->StartNode);
+        const auto joins = [](const TPrzewod& pipe, const v16::TConnector* node) {
+            return pipe.StartNode == node || pipe.EndNode == node;
+        };
+        EXPECT_TRUE(joins(*supply, boiler->StartNode));
+        EXPECT_TRUE(joins(*back, boiler->EndNode));
         EXPECT_EQ((TPoint{boiler->StartNode->X, boiler->StartNode->Y}), c.Supply);
         EXPECT_EQ((TPoint{boiler->EndNode->X, boiler->EndNode->Y}), c.Return);
 

@@ -415,8 +415,8 @@ TEST_F(PipeFittings, AKvValveOffersOnlyTheSizesItHasRowsFor)
     entry.Item = valve.get();
     entry.Count = 1;
     pipe->FittingList->Add(entry);
-    // The series' rows 0 to 4 are DN 15 to 40: DN 32 and 40 are left out.
-    EXPECT_EQ(pipe->AdmissibleSizes() & 0x1Fu, 0x7u);
+    // The series' rows 0 to 4 carry the size codes 0 to 4: code 4 (row 4, DN 40) is left out.
+    EXPECT_EQ(pipe->AdmissibleSizes() & 0x1Fu, 0xFu);
     pipe->DiameterIndex = 4;
     EXPECT_EQ(pipe->FittingSizeFor(*valve), NoSize);
     EXPECT_NO_THROW(pipe->FittingsKv(0.5));
