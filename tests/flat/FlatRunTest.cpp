@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,33 @@ TEST_F(FlatSample, ResultTablesPrintToPdf)
                                     std::string("Итоги - Квартирные станции"), std::string("Материалы - Арматура"),
                                     std::string(FlatSampleRadiator), std::string(FlatSampleThermostaticValve)})
         EXPECT_NE(text.find(want), std::string::npos) << want;
+    // The job is named after the project.
+    EXPECT_NE(PdfInfo(pdf).find("five-radiators.grd - Итоги"), std::string::npos) << PdfInfo(pdf);
+
+    // Every column reaches the paper: the general results' lines end in their values (the
+    // flat's heat load), the radiators' table keeps its last columns and each radiator's flow.
+    auto section = [&text](const std::string& title) {
+        const size_t at = text.find(title);
+        if (at == std::string::npos) return std::string();
+        const size_t end = text.find("Итоги - ", at + title.size());
+        return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    const std::string general = section("Итоги - Общие");
+    EXPECT_NE(general.find("5500"), std::string::npos) << general;
+    const std::string radiators = section("Итоги - Отопительные приборы");
+    for (const char* column : {"tп", "dt", "AG", "Beta"}) EXPECT_NE(radiators.find(column), std::string::npos) << column;
+    std::vector<double> flows;
+    const std::regex number(R"((\d+[.,]\d{5})(?!\d))");
+    for (auto it = std::sregex_iterator(radiators.begin(), radiators.end(), number); it != std::sregex_iterator(); ++it) {
+        std::string v = (*it)[1];
+        std::replace(v.begin(), v.end(), ',', '.');
+        flows.push_back(std::stod(v));
+    }
+    for (const TFlatSampleRoom& room : FlatSampleRooms) {
+        const double want = room.HeatLoss / (4190.0 * FlatSampleDifference);
+        EXPECT_TRUE(std::any_of(flows.begin(), flows.end(), [want](double g) { return std::fabs(g - want) < 0.005 * want; }))
+            << "room " << room.Symbol << ": G " << want << " kg/s not printed\n" << radiators;
+    }
 }
 
 // The results fuzz target's seeds are results files of real runs over the sample: as designed, at
