@@ -321,7 +321,7 @@ TEST(PrintDataTest, EveryColumnOfAWideTableReachesThePaper)
         if (k.Showheader) {
             header.clear();
             for (int col = 0; col < k.Columns; ++col) {
-                char cell[16];
+                char cell[32];
                 std::snprintf(cell, sizeof cell, "%sH%02d      ", col ? "¦" : "", col);
                 header += cell;
             }
@@ -332,7 +332,7 @@ TEST(PrintDataTest, EveryColumnOfAWideTableReachesThePaper)
         data.OnGetLine = [&k](TObject*, int32_t row, std::string& line) {
             line.clear();
             for (int col = 0; col < k.Columns; ++col) {
-                char cell[16];
+                char cell[32];
                 std::snprintf(cell, sizeof cell, "%sR%dC%02d    ", col ? "¦" : "", row, col);
                 line += cell;
             }
