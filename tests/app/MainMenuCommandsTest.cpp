@@ -68,13 +68,14 @@ struct TTransferWindow {
             SetCheckedGeneralData(d);
             EXPECT_TRUE(d.SaveProject());
         }
-        savedForms = SetDocumentForms(std::make_unique<TEmptyDrawingCalcForms>());
+        savedForms = SetDocumentForms(std::make_unique<TDocumentForms>());
         form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
         Application->MainForm = form.get();
         form->Show();
         EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
         if (calculate) {
-            EXPECT_TRUE(CalculateProject(*ProjectDocument, nullptr));
+            TEmptyDrawingCalcReporter reporter;
+            EXPECT_TRUE(CalculateProject(*ProjectDocument, reporter));
             EXPECT_TRUE(LoadResults());
         }
     }
