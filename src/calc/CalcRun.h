@@ -55,7 +55,6 @@ public:
     std::function<void()> OnAbortTest;
 };
 
-
 // More supply and return pipes than this cannot be calculated.
 constexpr int64_t CalcMaxPipes = 4174848;
 
