@@ -12,6 +12,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/FCalcDlg.h"
 #include "drawing16/Config.h"
+#include "drawing16/TestSeam.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -63,6 +64,7 @@ void RunCalculation(TCalcReporter* reporter)
         // The results shown belong to the results file the run replaces.
         FreeResults();
         std::unique_ptr<TFCalcDlg> dialog;
+        if (!reporter) reporter = TestSeam().CalcReporter;
         if (!reporter) {
             dialog = std::make_unique<TFCalcDlg>(F_MainForm);
             reporter = dialog.get();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TBitmap;
+class TCalcReporter;
 struct TConfigLayout;
 class TCustomLayer;
 
@@ -28,6 +29,9 @@ struct TTestSeam {
     std::function<void(bool Show)> VIPWaitNotice;
     // Stores panes' view settings into the layout before the parameters file is written.
     std::function<void(TConfigLayout&)> ConfigStorePanes;
+    // The reporter the main window's calculation command runs with (not owned). Unset: the
+    // calculation dialog.
+    TCalcReporter* CalcReporter = nullptr;
 };
 
 TTestSeam& TestSeam();
