@@ -66,11 +66,6 @@ std::string BenchFolder()
     return folder.Path;
 }
 
-class TBenchForms : public TDocumentForms {
-public:
-    void RunCalculation(TComponent*, TDane& document) override { RunCalculationSilently(document, false); }
-};
-
 // The starter catalogs beside the program, opened as the main window opens them.
 void OpenStarterCatalogs()
 {
@@ -109,7 +104,8 @@ public:
     // Runs the calculation command on the saved project: the run's outcome.
     int Run()
     {
-        CalculateProject(*Doc, nullptr);
+        TSilentCalcReporter reporter;
+        CalculateProject(*Doc, reporter);
         return Doc->RunOutcome;
     }
 
@@ -366,7 +362,7 @@ int main(int argc, char** argv)
     SilentMode = true;
     MessagesEnabled = false;
     InitProgramUnits();
-    const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TBenchForms>());
+    const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TDocumentForms>());
     const TFlatBlocks shape(kStoreys), halls(kStoreys, true), manifolds(kStoreys, false, true);
     std::printf("The drawing space holds %d blocks in %d rows (about %d sections; %d with the halls, %d with the "
                 "manifold flats).\n",

@@ -5,11 +5,9 @@
 #include <cmath>
 #include <utility>
 
-#include "drawing16/Config.h"
 #include "foundation/FileRoutines.h"
 #include "app/Fgrzpodl.h"
 #include "app/Fpom.h"
-#include "calc/FCalcDlg.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
@@ -932,10 +930,6 @@ public:
         form.StoreTo(data);
         data.Modified = changed;
         return changed;
-    }
-    void RunCalculation(TComponent* owner, TDane& document) override
-    {
-        RunCalculationDialog(owner, document, Config().SaveBeforeCalculation);
     }
     bool EditRooms(TComponent* owner, TDane& document, TErrorItem16* error) override
     {

@@ -23,6 +23,7 @@
 #include "app/MainResultTables.h"
 #include "app/ProgramToolBar.h"
 #include "app/UpdateCommands.h"
+#include "calc/CalcCommand.h"
 #include "catalog16/DaneKat.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/DrawWnd.h"
@@ -892,8 +893,8 @@ void TF_MainForm::SaveProjectAs()
         Repaint();
         ProjectFileName = name;
         CloseAllChildren();
-        DeleteFile(ChangeFileExt(name, ".gre"));
-        DeleteFile(ChangeFileExt(name, ".grr"));
+        DeleteFile(ErrorsFileNameOf(name));
+        DeleteFile(ResultsFileNameOf(name));
         SetDerivedFileNames();
         ProjectDocument->SaveProject();
         ShowStatusHint();

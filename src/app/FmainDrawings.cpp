@@ -324,7 +324,7 @@ void BindDrawingCommands(TF_MainForm& form)
         {"DatRozw", OpenDataDrawings},
         {"ResRozw", OpenResultDrawings},
         {"ResErrorsList", OpenErrorList},
-        {"Calc", RunCalculation},
+        {"Calc", [] { RunCalculation(); }},
         {"DatWarstwy", LayersDialog},
         {"PicProp", EditFocusedPictureProperties},
         {"RotateViews", RotateFocusedDrawingViews},

@@ -5,7 +5,7 @@
 #include "app/Fmain.h"
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
-#include "calc/ShownResults.h"
+#include "results/ShownResults.h"
 #include "foundation/MessageIds.h"
 #include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
@@ -70,7 +70,6 @@ namespace {
 class TShellShownResults : public TShownResults {
 public:
     bool Load() override { return LoadResults(); }
-    void Free() override { FreeResults(); }
 };
 
 }  // namespace

@@ -17,14 +17,17 @@ struct TAutosavePause {
 bool LoadResults();
 // Frees the results (before a calculation, another project or a new one).
 void FreeResults();
-// Installs the two above as the holder of the shown results (calc/ShownResults.h).
+// Installs LoadResults as the holder of the shown results (results/ShownResults.h).
 void InstallShellShownResults();
 // The error box of a command that needs results the project has none of: 60176 with the name of
 // the results file.
 void ReportNoResultsFile();
-// The calculation command: the old results go, the project runs its calculation with the errors
-// written to its errors file, the windows come back and the error list is offered by the outcome.
-void RunCalculation();
+class TCalcReporter;
+// The calculation command: the shown results go, the project runs its calculation with the errors
+// written to its errors file (calc/CalcCommand.h), the windows come back with the results read
+// anew and the error list is offered by the outcome. The reporter shows the run's progress; nil:
+// the calculation dialog.
+void RunCalculation(TCalcReporter* reporter = nullptr);
 // Opens the error list of the project's errors file (to the front when it is open).
 void OpenErrorList();
 // Opens the data drawings window (to the front when it is open).

@@ -1,6 +1,7 @@
 // The calculation command of the main window.
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "app/DrawingsFrame.h"
@@ -9,35 +10,27 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
-#include "foundation/FileRoutines.h"
-#include "foundation/MessageIds.h"
+#include "calc/FCalcDlg.h"
+#include "drawing16/Config.h"
+#include "drawing16/TestSeam.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/ExtCtrls.h"
-#include "platform/rtl/Files.h"
 
 namespace {
 
 constexpr uint32_t CalcMsgStoppedByErrors = 54182;
 constexpr uint32_t CalcMsgFinishedWithErrors = 54181;
 
-bool RefusedReadOnly(const std::string& fileName)
-{
-    if (!FileExists(fileName) || !IsReadOnlyFile(fileName)) return false;
-    ShowErrorFmtById(MsgCannotWrite, {fileName});
-    return true;
-}
-
 }  // namespace
 
-void RunCalculation()
+void RunCalculation(TCalcReporter* reporter)
 {
     if (!ProjectDocument || !F_MainForm) return;
     ResetToSelectTool();
     // A file that may not be written stops the command before anything changed.
-    if (RefusedReadOnly(ResultsFileNameOf(ProjectFileName)) || RefusedReadOnly(ErrorsFileNameOf(ProjectFileName)))
-        return;
+    if (CalculationFilesRefused(ProjectFileName)) return;
     TCustomForm* active = nullptr;
     for (TCustomForm* c : F_MainForm->Children())
         if (c->GetVisible()) {
@@ -68,7 +61,16 @@ void RunCalculation()
                 if (c == active) c->SetWindowState(activeState);
     };
     try {
-        const bool ran = CalculateProject(*ProjectDocument, F_MainForm);
+        // The results shown belong to the results file the run replaces.
+        FreeResults();
+        std::unique_ptr<TFCalcDlg> dialog;
+        if (!reporter) reporter = TestSeam().CalcReporter;
+        if (!reporter) {
+            dialog = std::make_unique<TFCalcDlg>(F_MainForm);
+            reporter = dialog.get();
+        }
+        const bool ran = CalculateProject(*ProjectDocument, *reporter, Config().SaveBeforeCalculation);
+        dialog.reset();
         restoreWindows();
         if (!ran) return;
     } catch (const std::exception& e) {
@@ -77,8 +79,8 @@ void RunCalculation()
         ShowError(e.what());
         return;
     }
-    const uint32_t question = ProjectDocument->RunOutcome == 2   ? CalcMsgStoppedByErrors
-                              : ProjectDocument->RunOutcome == 3 ? CalcMsgFinishedWithErrors
-                                                                 : 0;
+    const uint32_t question = ProjectDocument->RunOutcome == roStopped              ? CalcMsgStoppedByErrors
+                              : ProjectDocument->RunOutcome == roFinishedWithErrors ? CalcMsgFinishedWithErrors
+                                                                                    : 0;
     if (question && ConfirmById(question) == mbrYes) OpenErrorList();
 }

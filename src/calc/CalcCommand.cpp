@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "calc/ShownResults.h"
+#include "calc/CalcRun.h"
 #include "foundation/Errors16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MessageIds.h"
@@ -12,14 +12,6 @@
 #include "platform/rtl/Files.h"
 
 namespace {
-
-// A read-only file is reported and stops the command.
-bool CalcCmdRefused(const std::string& fileName)
-{
-    if (!IsReadOnlyFile(fileName)) return false;
-    ShowErrorFmtById(MsgCannotWrite, {fileName});
-    return true;
-}
 
 // Leaves the errors file, the program mode and the temperature difference as an editing session
 // expects them, also when the run ends in an exception.
@@ -56,17 +48,25 @@ std::string ResultsFileNameOf(const std::string& projectFileName) { return Chang
 
 std::string ErrorsFileNameOf(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".gre"); }
 
-bool CalculateProject(TDane& document, TComponent* owner)
+bool CalculationFilesRefused(const std::string& projectFileName)
 {
-    const std::string results = ResultsFileNameOf(ProjectFileName);
-    const std::string errors = ErrorsFileNameOf(ProjectFileName);
+    for (const std::string& file : {ResultsFileNameOf(projectFileName), ErrorsFileNameOf(projectFileName)})
+        if (IsReadOnlyFile(file)) {
+            ShowErrorFmtById(MsgCannotWrite, {file});
+            return true;
+        }
+    return false;
+}
+
+bool CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst)
+{
     // Both are checked before the old results go, so that a refused command changes nothing.
-    if (CalcCmdRefused(results) || CalcCmdRefused(errors)) return false;
-    DeleteFile(results);
-    // The results shown belong to the file just deleted.
-    ShownResults().Free();
+    if (CalculationFilesRefused(ProjectFileName)) return false;
+    DeleteFile(ResultsFileNameOf(ProjectFileName));
     TCalcCmdRunScope scope(document);
-    Errors16().OpenFile(errors);
-    document.RunCalculation(owner);
+    Errors16().OpenFile(ErrorsFileNameOf(ProjectFileName));
+    TCalcObject calc(document, reporter);
+    calc.SaveFirst = saveFirst;
+    reporter.Run(calc);
     return true;
 }

@@ -1,18 +1,26 @@
 #pragma once
 // The file and mode steps of the calculation command around one run of the project document:
-// the old results go, the errors are written to a new errors file while the program mode is 1,
-// and the temperature difference is positive again afterwards whatever happened.
+// the old results file goes, the errors are written to a new errors file while the program mode
+// is 1, and the temperature difference is positive again afterwards whatever happened. The shell
+// frees the results it shows before and reads the new files back after.
 #include <string>
 
-class TComponent;
+#include "calc/RunOutcome.h"
+
+class TCalcReporter;
 class TDane;
 
 // The results and errors files of a project file.
 std::string ResultsFileNameOf(const std::string& projectFileName);
 std::string ErrorsFileNameOf(const std::string& projectFileName);
 
-// Runs the document's calculation (owner the main window) between OpenFile and CloseFile of the
-// error collection, with the names formed from the project file name as it is now. A read-only
-// results or errors file stops it with message 50661 before anything changed: the answer is false.
-// An exception of the run passes on after the file is closed and the mode is back to 0.
-bool CalculateProject(TDane& document, TComponent* owner);
+// True when the results or the errors file of the project file is read-only: message 50661 names
+// it, and the command must not start.
+bool CalculationFilesRefused(const std::string& projectFileName);
+
+// Runs the document's calculation through the reporter (TCalcReporter::Run) between OpenFile and
+// CloseFile of the error collection, with the names formed from the project file name as it is
+// now; saveFirst saves the project before the run. A read-only results or errors file stops it
+// before anything changed: the answer is false. Otherwise the run's outcome is the document's
+// RunOutcome. An exception of the run passes on after the file is closed and the mode is back to 0.
+bool CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst = false);

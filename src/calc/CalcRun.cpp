@@ -600,12 +600,17 @@ void TCalcObject::CleanUp()
     UndoFlatStationSubstitutions();
 }
 
+void TCalcReporter::Run(TCalcObject& calc)
+{
+    CurrentCalcObject = &calc;
+    const TScopeExit finally([] { CurrentCalcObject = nullptr; });
+    calc.Tick();
+}
+
 void RunCalculationSilently(TDane& document, bool saveFirst)
 {
     TSilentCalcReporter reporter;
     TCalcObject calc(document, reporter);
     calc.SaveFirst = saveFirst;
-    CurrentCalcObject = &calc;
-    const TScopeExit finally([&] { CurrentCalcObject = nullptr; });
-    calc.Tick();
+    reporter.Run(calc);
 }

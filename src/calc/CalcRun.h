@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "calc/RunOutcome.h"
 #include "foundation/EmptyValues.h"
 #include "platform/rtl/System.h"
 
+class TCalcObject;
 class TDane;
 class TDKDzt0;
 class TDzialka;
@@ -34,6 +36,9 @@ public:
     virtual void SetProgress(int percent) = 0;
     // Lets pending window messages run; true once the user asked to abort.
     virtual bool AbortRequested() = 0;
+    // Runs the calculation object as the run under way (CurrentCalcObject): at once here; the
+    // calculation dialog runs it from its modal loop, so that its abort button works.
+    virtual void Run(TCalcObject& calc);
 };
 
 // Keeps what it was told; OnAbortTest runs at every abort test (a test may ask to abort there).
@@ -49,9 +54,6 @@ public:
     bool Abort = false;
     std::function<void()> OnAbortTest;
 };
-
-// Run outcomes as the project document keeps them.
-enum : uint8_t { roFinished = 0, roAborted = 1, roStopped = 2, roFinishedWithErrors = 3 };
 
 // More supply and return pipes than this cannot be calculated.
 constexpr int64_t CalcMaxPipes = 4174848;

@@ -1,5 +1,6 @@
 #include "calc/DMErrors.h"
 
+#include "calc/CalcCommand.h"
 #include "calc/DiagLists.h"
 #include "calc/FErrListExt.h"
 #include "foundation/EmptyValues.h"
@@ -50,7 +51,7 @@ TDM_Errors::~TDM_Errors() { FreeDiagnosisWindow(); }
 
 void TDM_Errors::OpenDiagnosticsFile(const std::string& DocumentFileName)
 {
-    ErrFileData->SetFilename(ChangeFileExt(DocumentFileName, ".gre"));
+    ErrFileData->SetFilename(ErrorsFileNameOf(DocumentFileName));
 }
 
 void TDM_Errors::RefreshErrorLevel()

@@ -92,19 +92,18 @@ bool TFCalcDlg::AbortRequested()
     return AbortFlag;
 }
 
-void RunCalculationDialog(TComponent* owner, TDane& document, bool saveFirst)
+void TFCalcDlg::Run(TCalcObject& calc)
 {
-    auto dialog = std::make_unique<TFCalcDlg>(owner);
-    auto calc = std::make_unique<TCalcObject>(document, *dialog);
-    calc->SaveFirst = saveFirst;
-    dialog->Calc = calc.get();
-    CurrentCalcObject = calc.get();
-    CurrentCalcDlg = dialog.get();
-    dialog->ShowModal();
-    const std::exception_ptr failure = dialog->RunException;
+    Calc = &calc;
+    RunException = nullptr;
+    CurrentCalcObject = &calc;
+    CurrentCalcDlg = this;
+    // The first tick starts the run, also when the dialog waited before it was shown.
+    Timer1->SetEnabled(true);
+    ShowModal();
+    const std::exception_ptr failure = RunException;
     CurrentCalcDlg = nullptr;
-    dialog.reset();
     CurrentCalcObject = nullptr;
-    calc.reset();
+    Calc = nullptr;
     if (failure) std::rethrow_exception(failure);
 }

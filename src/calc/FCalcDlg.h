@@ -29,6 +29,9 @@ public:
     void SetProgress(int percent) override;
     // Lets pending messages run first, so that the abort button works during the run.
     bool AbortRequested() override;
+    // Shows the dialog modally; its timer's first tick runs the calculation object. An exception
+    // of the run passes on after the dialog closed.
+    void Run(TCalcObject& calc) override;
 
     TButton* Btn_AbortCalc;
     TPanel* Panel1;
@@ -43,7 +46,3 @@ public:
 
 // The dialog of the run under way; nil outside one.
 extern TFCalcDlg* CurrentCalcDlg;
-
-// The project document's run: a calculation object and its dialog, shown modally; both are freed
-// afterwards, and an exception of the run passes on then.
-void RunCalculationDialog(TComponent* owner, TDane& document, bool saveFirst);

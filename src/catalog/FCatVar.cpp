@@ -17,8 +17,6 @@
 #include "tables/Tab.h"
 #include "tables/TabRecord.h"
 
-std::function<void(TVarCat* Cat)> OnVarCatApplied;
-
 namespace {
 
 constexpr int kCatVarButtonWidth = 90;
@@ -187,7 +185,6 @@ bool TF_CatVar::CloseQuery()
 void TF_CatVar::Btn_ApplyClick()
 {
     if (!Cat) return;
-    if (OnVarCatApplied) OnVarCatApplied(Cat);
     std::vector<TCustomJwDBRecord*> records;
     for (int i = 0; i < Cat->FieldCount(); ++i) {
         auto* field = dynamic_cast<TCustomJwField*>(Cat->Fields(i));

@@ -13,9 +13,6 @@ class TPanel;
 class TTab;
 class TVarCat;
 
-// Called when the variables were applied (none at start-up).
-extern std::function<void(TVarCat* Cat)> OnVarCatApplied;
-
 class TF_CatVar : public TdxBar_Form {
 public:
     // Mode 2: definition only (no choosing).

@@ -2,10 +2,10 @@
 // The form of the catalog items menu dialog: the catalog's items on the left, the chosen ones on
 // the right; symbols go across by the buttons, by double clicks and by dragging.
 #include "platform/gui/Forms.h"
+#include "tables/DKMenItemsDlg16.h"
 
 class TBitBtn;
 class TButton;
-class TDKMenItemsDlg16;
 class TDragDropLink;
 class TEdit;
 class TKat0;
@@ -66,4 +66,11 @@ private:
     TDKMenItemsDlg16* FDialog;
     TKatItem* FCurrent = nullptr;
     bool FActivated = false;
+};
+
+// The catalog items menu dialog with its form: Execute shows the form above.
+class TDKMenItemsFormDlg16 : public TDKMenItemsDlg16 {
+public:
+    using TDKMenItemsDlg16::TDKMenItemsDlg16;
+    bool Execute() override;
 };

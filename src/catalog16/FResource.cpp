@@ -1,6 +1,7 @@
 #include "catalog16/FResource.h"
 
 #include "catalog16/DaneKat.h"
+#include "catalog16/FDKMenItems.h"
 #include "catalog16/KatalogDlg16.h"
 #include "tables/DKMenItemsDlg16.h"
 #include "tables/Katalog.h"
@@ -27,7 +28,7 @@ TKatalogDlg16* ResCatalogDialog(TFResource* form, const char* name, int help, co
 TDKMenItemsDlg16* ResMenuDialog(TFResource* form, const char* name, int help, const char* title,
                                 const char* sourTitle, const char* desTitle)
 {
-    auto* dlg = new TDKMenItemsDlg16(form);
+    auto* dlg = new TDKMenItemsFormDlg16(form);
     dlg->SetName(name);
     dlg->HelpContext = help;
     dlg->Title = title;

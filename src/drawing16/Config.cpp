@@ -16,6 +16,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlConsts.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr int ConfigFontNameLength = 31;
 
 }  // namespace
 
-std::function<void(TConfigLayout&)> ConfigStorePanes;
 
 TConfigLayoutRecords& ConfigLayoutRecords()
 {
@@ -220,7 +220,7 @@ bool TConfig::WriteFile(const std::string& fileName)
         for (bool b : {ShowToolBar, ShowStatusLine, ShowStatusHints, ShowHints}) WriteValue16<uint8_t>(s, b ? 1 : 0);
         for (TColor c : {HighlightColor, SelHighlightColor, SelectionColor}) WriteValue16<int32_t>(s, c);
         for (bool b : {SelectInWindow, FConnectionHelp, OrthoMode}) WriteValue16<uint8_t>(s, b ? 1 : 0);
-        if (ConfigStorePanes) ConfigStorePanes(Layout);
+        if (TestSeam().ConfigStorePanes) TestSeam().ConfigStorePanes(Layout);
         WriteLayout(s);
     } catch (const Exception& e) {
         // The old parameters file stays as it was.

@@ -144,7 +144,3 @@ private:
 
 // The parameters in effect.
 TConfig& Config();
-
-// Set by the main window: lets the open drawing windows store their panes' view settings into
-// the layout before the parameters file is written.
-extern std::function<void(TConfigLayout&)> ConfigStorePanes;

@@ -124,7 +124,6 @@ public:
     void SaveGraphicToFile(const std::string& Name, bool Flag);
     // A picture from the system clipboard: mode 0 any, 1 and 2 a metafile, 3 a bitmap.
     bool PasteFromClipboard(int32_t Mode);
-    bool GlueNew();
     // Turns a raster image's pixels; false for any other graphic.
     bool RotateRaster(double Angle);
     // Replaces a graphic of at least ByteLimit bytes by a JPG raster whose longer side has
@@ -157,10 +156,5 @@ void DrawMetafileInRect(const TMetafile& Metafile, TCanvas& DC, const TRect& Rec
                         const TRect* Cull = nullptr);
 // Rotated bounds of a w x h rectangle turned about its centre by the angle in degrees.
 void RotatedBoundsSize(double W, double H, double Angle, int32_t& NW, int32_t& NH);
-// The raster library's encoder: the pixels written in a raster format (5 TIF, 6 JPG ...);
-// false when it cannot. Bound by the raster library; BMP needs none.
-extern bool (*RasterEncoder)(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& Bytes);
-// The pictures gluer on an object (bound by it): true after the user confirmed.
-extern bool (*GluePictures)(TPictureObject* Object);
 // The last picture file used in this run.
 extern std::string LastPictureFile;

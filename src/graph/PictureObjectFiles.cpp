@@ -18,6 +18,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ bool EncodeWithRasterLibrary(const TBitmap& Pixels, uint8_t Format, std::vector<
 
 }  // namespace
 
-bool (*RasterEncoder)(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& Bytes) = EncodeWithRasterLibrary;
 bool (*EditPictureProperties)(TPictureObject* Object) = nullptr;
-bool (*GluePictures)(TPictureObject* Object) = nullptr;
 std::string LastPictureFile;
 
 namespace {
@@ -51,7 +50,8 @@ std::unique_ptr<TRIPImage> RasterOfPixels(const TBitmap& Pixels, uint8_t Format)
         bytes.resize(static_cast<size_t>(m.GetSize()));
         m.SetPosition(0);
         if (!bytes.empty()) m.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    } else if (!RasterEncoder || !RasterEncoder(Pixels, Format, bytes)) {
+    } else if (const auto encoder = TestSeam().RasterEncoder.value_or(EncodeWithRasterLibrary);
+               !encoder || !encoder(Pixels, Format, bytes)) {
         return nullptr;
     }
     auto image = std::make_unique<TRIPImage>();
@@ -270,15 +270,6 @@ bool TPictureObject::PasteFromClipboard(int32_t Mode)
     if (!taken) return false;
     SetGraphic(taken.get());
     return true;
-}
-
-bool TPictureObject::GlueNew()
-{
-    SetGraphic(nullptr);
-    const bool glued = GluePictures && GluePictures(this);
-    if (glued)
-        if (auto* raster = dynamic_cast<TRIPImage*>(FGraphic.get())) raster->UpdateMark = false;
-    return glued;
 }
 
 bool TPictureObject::RotateRaster(double Angle)

@@ -21,11 +21,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
-
-std::function<bool(uint8_t&, double, double)> VIPAskUnits;
-std::function<bool(std::vector<std::unique_ptr<TCustomLayer>>&, const std::vector<std::unique_ptr<TCustomLayer>>&)>
-    VIPEditLayers;
-std::function<void(bool)> VIPWaitNotice;
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -96,11 +92,11 @@ struct TVipWaitNotice {
     bool On;
     explicit TVipWaitNotice(bool show) : On(show)
     {
-        if (On) VIPWaitNotice ? VIPWaitNotice(true) : ShowLoadDWGWait(true);
+        if (On) TestSeam().VIPWaitNotice ? TestSeam().VIPWaitNotice(true) : ShowLoadDWGWait(true);
     }
     ~TVipWaitNotice()
     {
-        if (On) VIPWaitNotice ? VIPWaitNotice(false) : ShowLoadDWGWait(false);
+        if (On) TestSeam().VIPWaitNotice ? TestSeam().VIPWaitNotice(false) : ShowLoadDWGWait(false);
     }
 };
 
@@ -272,7 +268,7 @@ bool TVIPImage::CalcSize(bool Render)
     if (Units == 255) {
         uint8_t u = 255;
         u = Units;
-        const bool chosen = VIPAskUnits ? VIPAskUnits(u, XMax - XMin, YMax - YMin) : AskPictureUnits(u, XMax - XMin, YMax - YMin);
+        const bool chosen = TestSeam().VIPAskUnits ? TestSeam().VIPAskUnits(u, XMax - XMin, YMax - YMin) : AskPictureUnits(u, XMax - XMin, YMax - YMin);
         if (!chosen || u > 4) return false;
         Units = u;
     }
@@ -487,7 +483,7 @@ bool TVIPImage::EditLayers()
         l->GetCopy(t);
         work.emplace_back(static_cast<TCustomLayer*>(t));
     }
-    if (!(VIPEditLayers ? VIPEditLayers(work, Layers) : EditDrawingLayers(work, Layers))) return false;
+    if (!(TestSeam().VIPEditLayers ? TestSeam().VIPEditLayers(work, Layers) : EditDrawingLayers(work, Layers))) return false;
     EditedLayers = std::move(work);
     DropUnchangedLayers();
     ApplyLayers();

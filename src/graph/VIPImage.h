@@ -94,16 +94,5 @@ private:
     bool WriteFile(const std::string& Target, const std::vector<uint8_t>& Bytes, bool MakeBackup) const;
 };
 
-// Asks the units a drawing of that width and height (its own units) was drawn in; false when
-// cancelled. The units window answers it; tests may put their own.
-extern std::function<bool(uint8_t& Units, double Width, double Height)> VIPAskUnits;
-// The layers window in its mode for CAD drawings over the list given (the drawing's own
-// settings as the standard ones); true on OK.
-extern std::function<bool(std::vector<std::unique_ptr<TCustomLayer>>& Edited,
-                          const std::vector<std::unique_ptr<TCustomLayer>>& Standard)>
-    VIPEditLayers;
-// Shows or hides the wait notice while a drawing loads or renders.
-extern std::function<void(bool Show)> VIPWaitNotice;
-
 // The release number of a $ACADVER text ("AC1015" gives 1015); -1 for none.
 int32_t DxfVersionNumber(const std::string& Text);

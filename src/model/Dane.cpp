@@ -115,7 +115,7 @@ void TDane::Initialise()
     if (DaneKat) DaneKat->ResetCaches();
     TableUpdates = true;
     Untitled = true;
-    RunOutcome = 0;
+    RunOutcome = roFinished;
     SetDefaultProjectNames();
     General = std::make_unique<TDOgol>();
     CreateDefaultPictures();

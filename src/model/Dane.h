@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/RunOutcome.h"
 #include "model/EquipmentData.h"
 
 class TComponent;
@@ -101,7 +102,6 @@ public:
 
     // Commands of the main window and its forms (the forms through DocumentForms()).
     void ShowDataTables(TComponent* owner);
-    void RunCalculation(TComponent* owner);
     void EditRooms(TComponent* owner, TErrorItem16* error);
     // Rooms of the heat-load results file named in the general data; errors are shown (50006).
     void ImportHeatLoadResults();
@@ -158,7 +158,7 @@ public:
     void JoinPipeOnRight(TPrzewod& copy);
     void JoinPipeOnLeft(TPrzewod& copy);
 
-    uint8_t RunOutcome = 0;
+    TRunOutcome RunOutcome = roFinished;
     bool Untitled = true;
     std::unique_ptr<TDOgol> General;
     std::unique_ptr<TKatalog> FloorConstructions;

@@ -30,8 +30,6 @@ constexpr int DaneCmdDirectoryEntries = 9;
 
 void TDane::ShowDataTables(TComponent* owner) { DocumentForms().ShowDataTables(owner, *this); }
 
-void TDane::RunCalculation(TComponent* owner) { DocumentForms().RunCalculation(owner, *this); }
-
 void TDane::EditRooms(TComponent* owner, TErrorItem16* error)
 {
     if (DocumentForms().EditRooms(owner, *this, error)) Modified = true;

@@ -13,7 +13,6 @@ std::optional<std::string> TDocumentForms::EditFloorConstructions(TComponent*, T
 {
     return std::nullopt;
 }
-void TDocumentForms::RunCalculation(TComponent*, TDane&) {}
 void TDocumentForms::ShowDataTables(TComponent*, TDane&) {}
 void TDocumentForms::LayersChanged() {}
 

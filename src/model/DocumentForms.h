@@ -23,8 +23,6 @@ public:
     // chosen symbol after OK.
     virtual std::optional<std::string> EditFloorConstructions(TComponent* owner, TDane& document, bool readOnly,
                                                               TErrorItem16* error, const std::string& symbol);
-    // The calculation dialog, modal.
-    virtual void RunCalculation(TComponent* owner, TDane& document);
     // Opens the data tables window.
     virtual void ShowDataTables(TComponent* owner, TDane& document);
     // The layers of the pictures changed: the main window's tools follow.

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "drawing16/Config.h"
-#include "calc/ShownResults.h"
+#include "results/ShownResults.h"
 #include "calc/DMErrors.h"
 #include "catalog/DMCatProducers.h"
 #include "datafw/CustomCat.h"

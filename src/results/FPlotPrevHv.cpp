@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/DMPopupMenus.h"
-#include "calc/ShownResults.h"
+#include "results/ShownResults.h"
 #include "datafw/JwTabsClassic.h"
 #include "drawing16/VectPicture16.h"
 #include "model/Dane.h"

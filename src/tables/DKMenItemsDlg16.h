@@ -30,8 +30,10 @@ public:
     // The most items that may be chosen; 0: no limit.
     int32_t SelNoLimit = 0;
 
-    // Runs the form; true when it closed with OK. Without a catalog the form is not shown.
-    bool Execute();
+    // Runs the form; true when it closed with OK. Without a catalog the form is not shown. The
+    // form is the older catalogs' (TDKMenItemsFormDlg16 in catalog16/FDKMenItems.h); a dialog
+    // without one chooses nothing.
+    virtual bool Execute();
     // Asks OnGetKatalog; a catalog it gives becomes the current one (Fresh set). The current one.
     TKat0* GetKatalog(TComponent* aOwner, bool& Fresh);
     TKat0* GetCurrentKatalog() const { return FKatalog; }

@@ -39,6 +39,9 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
+#include "calc/CalcRun.h"
+#include "common/CheckedGeneralData.h"
+#include "common/EmptyDrawingCalc.h"
 #include "calc/ErrList16.h"
 #include "foundation/Errors16.h"
 #include "calc/FListaBledow.h"
@@ -684,17 +687,26 @@ TEST(DataDrawings, EnteredRowsMarkTheirObjectsOnBothDrawings)
 
 namespace {
 
-// The calculation as the test wants it to end.
-struct TCalcStub : TDocumentForms {
-    uint8_t outcome = 0;
+// The calculation as the test wants it to end; with real, a run of the empty drawing that writes
+// the results file.
+struct TCalcStub : TSilentCalcReporter {
+    TRunOutcome outcome = roFinished;
     bool raise = false;
+    bool real = false;
     int runs = 0;
+    bool resultsShown = false;
     std::string errorsFile;
-    void RunCalculation(TComponent*, TDane& document) override
+    void Run(TCalcObject& calc) override
     {
         ++runs;
         errorsFile = ErrorsFileNameOf(ProjectFileName);
-        document.RunOutcome = outcome;
+        resultsShown = Wyniki != nullptr;
+        if (real) {
+            TEmptyDrawingCalc run(calc.Document, *this);
+            run.Tick();
+            return;
+        }
+        calc.Document.RunOutcome = outcome;
         if (raise) throw Exception("Деление на ноль в расчёте");
     }
 };
@@ -703,7 +715,8 @@ struct TCalcStub : TDocumentForms {
 struct TCalcWindow {
     TCustomForm* savedMain = Application->MainForm;
     TConfig savedConfig = Config();
-    TCalcStub* stub = nullptr;
+    TCalcStub calcStub;
+    TCalcStub* stub = &calcStub;
     std::unique_ptr<TDocumentForms> savedForms;
     std::unique_ptr<TF_MainForm> form;
     std::string project;
@@ -715,9 +728,7 @@ struct TCalcWindow {
             ProjectFileName = project;
             EXPECT_TRUE(d.SaveProject());
         }
-        auto s = std::make_unique<TCalcStub>();
-        stub = s.get();
-        savedForms = SetDocumentForms(std::move(s));
+        savedForms = SetDocumentForms(std::make_unique<TDocumentForms>());
         form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
         Application->MainForm = form.get();
         form->Show();
@@ -725,6 +736,7 @@ struct TCalcWindow {
     }
     ~TCalcWindow()
     {
+        FreeResults();
         if (ProjectDocument) ProjectDocument->ClearModified();
         form.reset();
         SetDocumentForms(std::move(savedForms));
@@ -742,16 +754,19 @@ TEST(CalculationCommand, OutcomesAndTheErrorList)
     EXPECT_NE(w.form->FindChild(DataDrawingsTag), nullptr);
     EXPECT_TRUE(w.form->MenuItem("File_SaveDXF")->Enabled);
     struct TCase {
-        uint8_t outcome;
+        TRunOutcome outcome;
         int answer;
         size_t boxes;
         bool listOpen;
     };
-    const TCase cases[] = {{0, mbrYes, 0, false}, {1, mbrYes, 0, false}, {3, mbrNo, 1, false},
-                           {2, mbrNo, 1, false}, {3, mbrYes, 1, true}};
+    const TCase cases[] = {{roFinished, mbrYes, 0, false},
+                           {roAborted, mbrYes, 0, false},
+                           {roFinishedWithErrors, mbrNo, 1, false},
+                           {roStopped, mbrNo, 1, false},
+                           {roFinishedWithErrors, mbrYes, 1, true}};
     for (const TCase& c : cases) {
         w.stub->outcome = c.outcome;
-        const auto boxes = AnswerMessageBoxes(c.answer, [] { RunCalculation(); });
+        const auto boxes = AnswerMessageBoxes(c.answer, [&] { RunCalculation(w.stub); });
         EXPECT_EQ(boxes.size(), c.boxes) << int(c.outcome);
         EXPECT_EQ(w.form->FindChild(ErrListFormTag) != nullptr, c.listOpen) << int(c.outcome);
         EXPECT_TRUE(w.form->Timer1->GetEnabled());
@@ -777,7 +792,7 @@ TEST(CalculationCommand, UntitledProjectIsNamedBeforeTheRun)
         d.FileName = named;
         return true;
     });
-    AnswerMessageBoxes(mbrNo, [] { RunCalculation(); });
+    AnswerMessageBoxes(mbrNo, [&] { RunCalculation(w.stub); });
     SetFileDialogRunner(nullptr);
     EXPECT_EQ(ProjectFileName, named);
     // The errors file that the error list reads is the saved project's.
@@ -790,9 +805,9 @@ TEST(CalculationCommand, AnExceptionIsShownAndTheCommandCleansUp)
 {
     TCalcWindow w("calc-raise.grd");
     w.stub->raise = true;
-    w.stub->outcome = 3;
+    w.stub->outcome = roFinishedWithErrors;
     // The error box is the only one: no question about the error list follows.
-    const auto boxes = AnswerMessageBoxes(mbrOk, [] { RunCalculation(); });
+    const auto boxes = AnswerMessageBoxes(mbrOk, [&] { RunCalculation(w.stub); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Деление на ноль"), std::string::npos);
     EXPECT_EQ(w.form->FindChild(ErrListFormTag), nullptr);
@@ -803,13 +818,29 @@ TEST(CalculationCommand, AnExceptionIsShownAndTheCommandCleansUp)
     EXPECT_EQ(w.form->FindChild(DataDrawingsTag)->GetWindowState(), wsNormal);
 }
 
+// The results shown go before the run, so that none of the run before stays shown for this one;
+// the new run's results load after it.
+TEST(CalculationCommand, TheShownResultsGoBeforeTheRun)
+{
+    TCalcWindow w("calc-results.grd");
+    // General data a run passes with.
+    SetCheckedGeneralData(*ProjectDocument);
+    w.stub->real = true;
+    AnswerMessageBoxes(mbrNo, [&] { RunCalculation(w.stub); });
+    ASSERT_TRUE(Wyniki) << "the first run's results loaded";
+    AnswerMessageBoxes(mbrNo, [&] { RunCalculation(w.stub); });
+    EXPECT_EQ(w.stub->runs, 2);
+    EXPECT_FALSE(w.stub->resultsShown) << "the results of the run before are not shown for this one";
+    EXPECT_TRUE(Wyniki) << "the new run's results load";
+}
+
 TEST(CalculationCommand, ReadOnlyResultsStopBeforeAnythingChanged)
 {
     TCalcWindow w("calc-readonly.grd");
     const std::string results = ResultsFileNameOf(w.project);
     WriteFileAtomic(results, "old");
     FileSetReadOnly(results, true);
-    const auto boxes = AnswerMessageBoxes(mbrOk, [] { RunCalculation(); });
+    const auto boxes = AnswerMessageBoxes(mbrOk, [&] { RunCalculation(w.stub); });
     FileSetReadOnly(results, false);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(results), std::string::npos);

@@ -47,6 +47,7 @@
 #include "model/WGrzPodl.h"
 #include "model/WGrzejnik.h"
 #include "model/Wyniki.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct TTransferWindow {
     TCustomForm* savedMain = Application->MainForm;
     TConfig savedConfig = Config();
     std::unique_ptr<TDocumentForms> savedForms;
+    TEmptyDrawingCalcReporter calcReporter;
     std::unique_ptr<TF_MainForm> form;
     std::string project;
     TTransferWindow(const std::string& name, bool calculate)
@@ -68,13 +70,15 @@ struct TTransferWindow {
             SetCheckedGeneralData(d);
             EXPECT_TRUE(d.SaveProject());
         }
-        savedForms = SetDocumentForms(std::make_unique<TEmptyDrawingCalcForms>());
+        savedForms = SetDocumentForms(std::make_unique<TDocumentForms>());
+        // The main window's calculation command runs the empty drawing's calculation.
+        TestSeam().CalcReporter = &calcReporter;
         form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
         Application->MainForm = form.get();
         form->Show();
         EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
         if (calculate) {
-            EXPECT_TRUE(CalculateProject(*ProjectDocument, nullptr));
+            EXPECT_TRUE(CalculateProject(*ProjectDocument, calcReporter));
             EXPECT_TRUE(LoadResults());
         }
     }
@@ -84,6 +88,7 @@ struct TTransferWindow {
         if (ProjectDocument) ProjectDocument->ClearModified();
         form.reset();
         SetDocumentForms(std::move(savedForms));
+        TestSeam().CalcReporter = nullptr;
         Application->MainForm = savedMain;
         Config() = savedConfig;
     }

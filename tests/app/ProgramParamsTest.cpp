@@ -19,6 +19,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -260,9 +261,9 @@ TEST_F(ProgramParamsTest, WritingGoesThroughAFreeTemporaryName)
     EXPECT_TRUE(TBoxRecorder16::Shown().empty());
 
     // The open drawing windows store their panes first.
-    ConfigStorePanes = [](TConfigLayout& layout) { layout.Panes[1].GridStep = 40; };
+    TestSeam().ConfigStorePanes = [](TConfigLayout& layout) { layout.Panes[1].GridStep = 40; };
     const bool written = Config().WriteFile(file);
-    ConfigStorePanes = nullptr;
+    TestSeam().ConfigStorePanes = nullptr;
     ASSERT_TRUE(written);
     Config().SetDefaults();
     ASSERT_TRUE(Config().ReadFile(file, false));

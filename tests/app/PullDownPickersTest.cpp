@@ -37,6 +37,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/StringList.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(PickerTest, DxfPlanFromAFileIsPlacedByThePictureToolAndKeptInTheProject)
         f.WriteBuffer(plan.data(), static_cast<int32_t>(plan.size()));
     }
     int asked = 0;
-    VIPAskUnits = [&](uint8_t& units, double, double) {
+    TestSeam().VIPAskUnits = [&](uint8_t& units, double, double) {
         ++asked;
         units = 2;  // metres
         return true;
@@ -272,7 +273,7 @@ TEST_F(PickerTest, DxfPlanFromAFileIsPlacedByThePictureToolAndKeptInTheProject)
     Press(picker, picker->ButtonOfTag(1));
     Settle();
     SetFileDialogRunner(nullptr);
-    VIPAskUnits = nullptr;
+    TestSeam().VIPAskUnits = nullptr;
     EXPECT_TRUE(chosen);
     EXPECT_EQ(asked, 1);
     ASSERT_TRUE(HasPendingPicture());

@@ -96,7 +96,7 @@ protected:
 
     TKat0 Catalog{10, 3, nullptr};
     TKat0* Given = nullptr;
-    TDKMenItemsDlg16 Dialog{nullptr};
+    TDKMenItemsFormDlg16 Dialog{nullptr};
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 // file of a calculated project.
 #include "calc/CalcRun.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
 
 class TEmptyDrawingCalc : public TCalcObject {
 public:
@@ -11,13 +10,12 @@ public:
     bool CheckConnections() override { return true; }
 };
 
-// The calculation form replaced by a silent run of TEmptyDrawingCalc that saves first.
-class TEmptyDrawingCalcForms : public TDocumentForms {
+// The calculation dialog replaced by a silent run of TEmptyDrawingCalc that saves first.
+class TEmptyDrawingCalcReporter : public TSilentCalcReporter {
 public:
-    void RunCalculation(TComponent*, TDane& document) override
+    void Run(TCalcObject& given) override
     {
-        TSilentCalcReporter reporter;
-        TEmptyDrawingCalc calc(document, reporter);
+        TEmptyDrawingCalc calc(given.Document, *this);
         calc.SaveFirst = true;
         calc.Tick();
     }

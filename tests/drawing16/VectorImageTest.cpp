@@ -38,6 +38,7 @@
 #include "platform/rtl/Streams.h"
 #include "results/DXFExport.h"
 #include "results/DMHv16_32Server.h"
+#include "drawing16/TestSeam.h"
 
 using v16::TVIPImage16;
 using v16::TWinPictureObject;
@@ -556,14 +557,14 @@ struct CadUnits {
     int Asked = 0;
     explicit CadUnits(int Unit)
     {
-        VIPAskUnits = [this, Unit](uint8_t& U, double, double) {
+        TestSeam().VIPAskUnits = [this, Unit](uint8_t& U, double, double) {
             ++Asked;
             if (Unit < 0) return false;
             U = static_cast<uint8_t>(Unit);
             return true;
         };
     }
-    ~CadUnits() { VIPAskUnits = nullptr; }
+    ~CadUnits() { TestSeam().VIPAskUnits = nullptr; }
 };
 
 std::vector<uint8_t> CadBytes(const std::string& Text) { return std::vector<uint8_t>(Text.begin(), Text.end()); }

@@ -22,6 +22,8 @@
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
+#include "calc/FCalcDlg.h"
+#include "drawing16/Config.h"
 #include "foundation/Errors16.h"
 #include "foundation/HeatCarrier.h"
 #include "catalog16/CatalogFolders.h"
@@ -110,7 +112,8 @@ protected:
     // Runs the calculation command on the open project: the entries of its errors file.
     std::vector<std::unique_ptr<TErrorItem16>> Calculate()
     {
-        EXPECT_TRUE(CalculateProject(*Doc, nullptr));
+        TFCalcDlg dialog(nullptr);
+        EXPECT_TRUE(CalculateProject(*Doc, dialog, Config().SaveBeforeCalculation));
         std::vector<std::unique_ptr<TErrorItem16>> entries;
         const std::string gre = ErrorsFileNameOf(ProjectFileName);
         for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));

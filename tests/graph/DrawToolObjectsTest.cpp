@@ -31,6 +31,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Classes.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -491,13 +492,13 @@ bool TestEncoder(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& By
 }
 
 struct TEncoderGuard {
-    decltype(RasterEncoder) Former = RasterEncoder;
+    decltype(TestSeam().RasterEncoder) Former = TestSeam().RasterEncoder;
     explicit TEncoderGuard(bool On)
     {
         EncodedFormats.clear();
-        RasterEncoder = On ? TestEncoder : nullptr;
+        TestSeam().RasterEncoder = On ? TestEncoder : nullptr;
     }
-    ~TEncoderGuard() { RasterEncoder = Former; }
+    ~TEncoderGuard() { TestSeam().RasterEncoder = Former; }
 };
 
 int32_t RasterFormat(const TPictureObject& o)

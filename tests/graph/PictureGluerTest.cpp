@@ -39,6 +39,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -546,14 +547,14 @@ TEST(PictureManagerWindow, MirroringAVectorPictureTwiceRestoresIt)
     auto* vector = dynamic_cast<TVIPImage*>(picture.GetGraphic());
     ASSERT_NE(vector, nullptr);
     int asked = 0;
-    const auto saved = VIPAskUnits;
-    VIPAskUnits = [&](uint8_t& Units, double, double) {
+    const auto saved = TestSeam().VIPAskUnits;
+    TestSeam().VIPAskUnits = [&](uint8_t& Units, double, double) {
         ++asked;
         Units = Units == 0 ? 1 : 0;
         return true;
     };
     form.Btn_ScaleDXF->Click();
-    VIPAskUnits = saved;
+    TestSeam().VIPAskUnits = saved;
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(picture.DX, static_cast<int32_t>(std::lround(vector->GetWidth() * vector->Scale)));
     EXPECT_NE(picture.DX, w);

@@ -43,6 +43,7 @@
 #include "platform/gui/Metafile.h"
 #include "platform/gui/StdCtrls.h"
 #include "results/DMHv16_32Server.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -64,12 +65,12 @@ std::string PicPropFrameDrawing(double X1, double Y1, double X2, double Y2)
 struct TPicPropUnits {
     explicit TPicPropUnits(uint8_t Unit)
     {
-        VIPAskUnits = [Unit](uint8_t& U, double, double) {
+        TestSeam().VIPAskUnits = [Unit](uint8_t& U, double, double) {
             U = Unit;
             return true;
         };
     }
-    ~TPicPropUnits() { VIPAskUnits = nullptr; }
+    ~TPicPropUnits() { TestSeam().VIPAskUnits = nullptr; }
 };
 
 // A picture object at (300, 400) showing the drawing, in metres.
@@ -389,7 +390,7 @@ TEST(PicturePropWindow, AnOlderDrawingsCadPictureIsUpdatedFromTheProjectsFolder)
 
     // The units are not asked again: the drawing keeps millimetres.
     int unitsAsked = 0;
-    VIPAskUnits = [&](uint8_t&, double, double) {
+    TestSeam().VIPAskUnits = [&](uint8_t&, double, double) {
         ++unitsAsked;
         return false;
     };
@@ -420,7 +421,7 @@ TEST(PicturePropWindow, AnOlderDrawingsCadPictureIsUpdatedFromTheProjectsFolder)
         << asked[0];
     EXPECT_EQ(p.DX, 800);
 
-    VIPAskUnits = [&](uint8_t& U, double, double) {
+    TestSeam().VIPAskUnits = [&](uint8_t& U, double, double) {
         U = 0;
         return true;
     };
@@ -436,7 +437,7 @@ TEST(PicturePropWindow, AnOlderDrawingsCadPictureIsUpdatedFromTheProjectsFolder)
                                  [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
                                  [&] { p.DoubleClick(nullptr); });
     SetFileDialogRunner(nullptr);
-    VIPAskUnits = nullptr;
+    TestSeam().VIPAskUnits = nullptr;
     ProjectFileName = keepProject;
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(p.DX, 100);

@@ -35,6 +35,7 @@
 #include "platform/rtl/Files.h"
 #include "tables/Tab.h"
 #include "tables/TabRecord.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -66,14 +67,14 @@ struct UnitsAnswer {
     int Asked = 0;
     explicit UnitsAnswer(int Unit)
     {
-        VIPAskUnits = [this, Unit](uint8_t& U, double, double) {
+        TestSeam().VIPAskUnits = [this, Unit](uint8_t& U, double, double) {
             ++Asked;
             if (Unit < 0) return false;
             U = static_cast<uint8_t>(Unit);
             return true;
         };
     }
-    ~UnitsAnswer() { VIPAskUnits = nullptr; }
+    ~UnitsAnswer() { TestSeam().VIPAskUnits = nullptr; }
 };
 
 std::unique_ptr<TVIPImage> Loaded(const std::string& Name, int Unit)
@@ -272,7 +273,7 @@ TEST(VIPImage, LayerSettingsDrawSaveAndDropWhenUnchanged)
     EXPECT_EQ(own->EditOptions, 4062);
 
     // Through the layers window: the walls turned blue.
-    VIPEditLayers = [](std::vector<std::unique_ptr<TCustomLayer>>& Edited, const auto& Standard) {
+    TestSeam().VIPEditLayers = [](std::vector<std::unique_ptr<TCustomLayer>>& Edited, const auto& Standard) {
         EXPECT_EQ(Edited.size(), Standard.size());
         for (auto& l : Edited)
             if (l->GetName() == "Walls") l->SetPenColor(5);
@@ -300,7 +301,7 @@ TEST(VIPImage, LayerSettingsDrawSaveAndDropWhenUnchanged)
     }
 
     // Set back to the drawing's own values, the settings are dropped.
-    VIPEditLayers = [](std::vector<std::unique_ptr<TCustomLayer>>& Edited, const auto&) {
+    TestSeam().VIPEditLayers = [](std::vector<std::unique_ptr<TCustomLayer>>& Edited, const auto&) {
         for (auto& l : Edited)
             if (l->GetName() == "Walls") l->SetPenColor(1);
         return true;
@@ -308,9 +309,9 @@ TEST(VIPImage, LayerSettingsDrawSaveAndDropWhenUnchanged)
     ASSERT_TRUE(image->EditLayers());
     EXPECT_TRUE(image->EditedLayers.empty());
     // Cancelled, nothing changes.
-    VIPEditLayers = [](auto&, const auto&) { return false; };
+    TestSeam().VIPEditLayers = [](auto&, const auto&) { return false; };
     EXPECT_FALSE(image->EditLayers());
-    VIPEditLayers = nullptr;
+    TestSeam().VIPEditLayers = nullptr;
 }
 
 TEST(VIPImage, PaintingMirrorsCullsAndSkipsEmptyRectangles)
@@ -591,7 +592,7 @@ TEST(PictureUnitsWindow, WaitNoticeShowsWhileLoading)
     WriteText(name, Frame(100, 50));
     bool seen = false;
     int shown = 0;
-    VIPWaitNotice = [&](bool Show) {
+    TestSeam().VIPWaitNotice = [&](bool Show) {
         ShowLoadDWGWait(Show);
         if (!Show) return;
         ++shown;
@@ -607,7 +608,7 @@ TEST(PictureUnitsWindow, WaitNoticeShowsWhileLoading)
     TVIPImage image;
     image.ShowWaitWindow = true;
     image.LoadFromFile(name);
-    VIPWaitNotice = nullptr;
+    TestSeam().VIPWaitNotice = nullptr;
     EXPECT_TRUE(seen);
     EXPECT_GE(shown, 2) << "while reading and while rendering";
     EXPECT_FALSE(image.ShowWaitWindow);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "common/CheckedGeneralData.h"
@@ -17,7 +16,6 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
-#include "model/Wyniki.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
@@ -41,15 +39,15 @@ void CmdRunSilently(TDane& d, bool saveFirst)
 }
 
 // The document's run as the test says, noting the program mode it ran in.
-class TCmdCalcForms : public TDocumentForms {
+class TCmdCalcReporter : public TSilentCalcReporter {
 public:
-    void RunCalculation(TComponent*, TDane& document) override
+    void Run(TCalcObject& calc) override
     {
         ++Runs;
         ModeSeen = ErrorsMode();
-        Run(document);
+        Body(calc.Document);
     }
-    std::function<void(TDane&)> Run;
+    std::function<void(TDane&)> Body;
     int Runs = 0;
     int ModeSeen = -1;
 };
@@ -58,10 +56,9 @@ class CalcCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto forms = std::make_unique<TCmdCalcForms>();
-        Forms = forms.get();
-        Forms->Run = [](TDane& d) { CmdRunSilently(d, true); };
-        FSaved = SetDocumentForms(std::move(forms));
+        Reporter.Body = [](TDane& d) { CmdRunSilently(d, true); };
+        // No form of the document opens while the command runs.
+        FSaved = SetDocumentForms(std::make_unique<TDocumentForms>());
         const std::string dir = TempPath("calc-command");
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -70,12 +67,11 @@ protected:
         ASSERT_TRUE(Doc.SaveProject());
     }
     void TearDown() override { SetDocumentForms(std::move(FSaved)); }
-
     static std::string Project() { return ProjectFileName; }
     static std::string Results() { return ChangeFileExt(ProjectFileName, ".grr"); }
     static std::string ErrorsFile() { return ChangeFileExt(ProjectFileName, ".gre"); }
 
-    TCmdCalcForms* Forms = nullptr;
+    TCmdCalcReporter Reporter;
     TDane Doc;
 
 private:
@@ -86,9 +82,9 @@ private:
 
 TEST_F(CalcCommandTest, ASavedProjectIsCalculatedAndItsFilesReadBack)
 {
-    ASSERT_TRUE(CalculateProject(Doc, nullptr));
-    EXPECT_EQ(Forms->Runs, 1);
-    EXPECT_EQ(Forms->ModeSeen, ErrorsCalculationMode);
+    ASSERT_TRUE(CalculateProject(Doc, Reporter));
+    EXPECT_EQ(Reporter.Runs, 1);
+    EXPECT_EQ(Reporter.ModeSeen, ErrorsCalculationMode);
     EXPECT_EQ(ErrorsMode(), 0);
     EXPECT_EQ(Doc.RunOutcome, roFinished);
     EXPECT_EQ(ReadAll(Results()).substr(0, 12), "G_HV-RES3.80");
@@ -96,31 +92,17 @@ TEST_F(CalcCommandTest, ASavedProjectIsCalculatedAndItsFilesReadBack)
     EXPECT_EQ(ReadAll(ErrorsFile()), "G_HV-ERR3.80");
 
     // An aborted run replaces the errors file with what it posted.
-    Forms->Run = [](TDane& d) {
+    Reporter.Body = [](TDane& d) {
         TSilentCalcReporter reporter;
         reporter.Abort = true;
         TCalcObject calc(d, reporter);
         calc.Tick();
     };
-    ASSERT_TRUE(CalculateProject(Doc, nullptr));
+    ASSERT_TRUE(CalculateProject(Doc, Reporter));
     EXPECT_EQ(Doc.RunOutcome, roAborted);
     ASSERT_EQ(ErrorsFileRecordCount(ErrorsFile()), 1);
     EXPECT_EQ(ReadErrorsFileRecord(ErrorsFile(), 0)->MessageId, 50663);
     EXPECT_FALSE(FileExists(Results())) << "the old results went before the run";
-}
-
-TEST_F(CalcCommandTest, TheLoadedResultsGoBeforeARun)
-{
-    ASSERT_TRUE(CalculateProject(Doc, nullptr));
-    TDane* saved = ProjectDocument;
-    ProjectDocument = &Doc;
-    ASSERT_TRUE(LoadResults());
-    ASSERT_TRUE(Wyniki);
-    ASSERT_TRUE(CalculateProject(Doc, nullptr));
-    EXPECT_EQ(Wyniki, nullptr) << "the results of the run before are not shown for this one";
-    EXPECT_TRUE(LoadResults()) << "the new run's results load";
-    FreeResults();
-    ProjectDocument = saved;
 }
 
 TEST_F(CalcCommandTest, AReadOnlyFileStopsTheCommandBeforeAnythingChanges)
@@ -131,11 +113,11 @@ TEST_F(CalcCommandTest, AReadOnlyFileStopsTheCommandBeforeAnythingChanges)
         WriteFileAtomic(ErrorsFile(), "old errors");
         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const size_t before = SilentLogText().size();
-        EXPECT_FALSE(CalculateProject(Doc, nullptr));
+        EXPECT_FALSE(CalculateProject(Doc, Reporter));
         const std::string log = SilentLogText().substr(before);
         EXPECT_NE(log.find("невозможно записать"), std::string::npos) << log;
         EXPECT_NE(log.find(file), std::string::npos) << log;
-        EXPECT_EQ(Forms->Runs, 0);
+        EXPECT_EQ(Reporter.Runs, 0);
         EXPECT_EQ(ReadAll(Results()), "old results");
         EXPECT_EQ(ReadAll(ErrorsFile()), "old errors");
         fs::permissions(file, fs::perms::owner_all);
@@ -152,16 +134,16 @@ TEST_F(CalcCommandTest, ARunEndsInEditingModeWithAPositiveDifference)
         SCOPED_TRACE(c.Label);
         Doc.General->SupplyTemperature = 7;
         Doc.General->TemperatureDifference = 5;
-        Forms->Run = [&](TDane& d) {
+        Reporter.Body = [&](TDane& d) {
             CmdRunSilently(d, false);
             EXPECT_EQ(d.General->TemperatureDifference, -5) << "negated for the run";
             Errors16().AddMessage(60117);
             if (c.Throws) throw EInvalidOp("beyond the run");
         };
         if (c.Throws)
-            EXPECT_THROW(CalculateProject(Doc, nullptr), EInvalidOp);
+            EXPECT_THROW(CalculateProject(Doc, Reporter), EInvalidOp);
         else
-            EXPECT_TRUE(CalculateProject(Doc, nullptr));
+            EXPECT_TRUE(CalculateProject(Doc, Reporter));
         EXPECT_EQ(ErrorsMode(), 0);
         EXPECT_EQ(Doc.General->TemperatureDifference, 5);
         EXPECT_EQ(ErrorsFileRecordCount(ErrorsFile()), 1) << "the file was closed and put in place";

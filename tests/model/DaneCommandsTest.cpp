@@ -43,7 +43,6 @@ public:
         Calls.push_back("constructions " + symbol + (readOnly ? " read-only" : ""));
         return Chosen;
     }
-    void RunCalculation(TComponent*, TDane&) override { Calls.push_back("calculation"); }
     void ShowDataTables(TComponent*, TDane&) override { Calls.push_back("tables"); }
     void LayersChanged() override { Calls.push_back("layers"); }
 
@@ -111,9 +110,8 @@ TEST_F(DaneCommandsTest, FormsOpenThroughTheRunnerAndMarkTheDocument)
         EXPECT_EQ(Forms->Calls, (std::vector<std::string>{"rooms", "pictures"}));
     }
     Forms->Calls.clear();
-    Doc.RunCalculation(nullptr);
     Doc.ShowDataTables(nullptr);
-    EXPECT_EQ(Forms->Calls, (std::vector<std::string>{"calculation", "tables"}));
+    EXPECT_EQ(Forms->Calls, (std::vector<std::string>{"tables"}));
 }
 
 TEST_F(DaneCommandsTest, FloorConstructionChoice)

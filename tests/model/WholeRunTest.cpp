@@ -156,10 +156,11 @@ private:
     }
 };
 
-class TWrunForms : public TDocumentForms {
+class TWrunReporter : public TSilentCalcReporter {
 public:
-    void RunCalculation(TComponent*, TDane& document) override
+    void Run(TCalcObject& given) override
     {
+        TDane& document = given.Document;
         if (!WrunVolumeProbe && !WrunSupplyProbe) return RunCalculationSilently(document, false);
         TSilentCalcReporter reporter;
         TWrunProbeCalc calc(document, reporter);
@@ -174,7 +175,7 @@ class WholeRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSaved = SetDocumentForms(std::make_unique<TWrunForms>());
+        FSaved = SetDocumentForms(std::make_unique<TDocumentForms>());
         OpenProject();
     }
     // A new project over a catalog holder that opens the catalog files `files` writes.
@@ -489,7 +490,7 @@ protected:
     std::vector<std::unique_ptr<TErrorItem16>> RunEntries()
     {
         EXPECT_TRUE(Doc->SaveProject());
-        EXPECT_TRUE(CalculateProject(*Doc, nullptr));
+        EXPECT_TRUE(CalculateProject(*Doc, Reporter));
         std::vector<std::unique_ptr<TErrorItem16>> entries;
         const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
         for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
@@ -506,6 +507,7 @@ protected:
     TDane* Doc = nullptr;
     THvVectPicture* Picture = nullptr;
     std::unique_ptr<TJoinedSections> Joined;
+    TWrunReporter Reporter;
 
 private:
     std::unique_ptr<TDocumentForms> FSaved;

@@ -22,6 +22,7 @@
 #include "graph/VIPImage.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Streams.h"
+#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST(DWGCanvas, TextsTakeTheLayersSlantAndPlacedDrawingsAreReferred)
 
     // A CAD drawing on the picture: an external reference, its file saved beside the export,
     // never over its own source.
-    VIPAskUnits = [](uint8_t& U, double, double) {
+    TestSeam().VIPAskUnits = [](uint8_t& U, double, double) {
         U = 0;
         return true;
     };
@@ -216,7 +217,7 @@ TEST(DWGCanvas, TextsTakeTheLayersSlantAndPlacedDrawingsAreReferred)
     fs::copy_file(BuiltTestDataPath("dxf/plan_r12.dxf"), srcDir + "/under.dxf");
     TVIPImage image;
     image.LoadFromFile(srcDir + "/under.dxf");
-    VIPAskUnits = nullptr;
+    TestSeam().VIPAskUnits = nullptr;
     TVectPicture withPicture;
     auto* obj = new TPictureObject(100, 100, 1100, 600);
     obj->SetGraphic(&image);

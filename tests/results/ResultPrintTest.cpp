@@ -73,7 +73,7 @@ class ResultPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSavedForms = SetDocumentForms(std::make_unique<TEmptyDrawingCalcForms>());
+        FSavedForms = SetDocumentForms(std::make_unique<TDocumentForms>());
         FSavedLayout = Config().Layout;
         FSavedNoPrinter = NoPrinter;
         NoPrinter = false;
@@ -85,7 +85,8 @@ protected:
         ProjectFileName = dir + "/house.grd";
         SetCheckedGeneralData(Doc);
         ASSERT_TRUE(Doc.SaveProject());
-        ASSERT_TRUE(CalculateProject(Doc, nullptr));
+        TEmptyDrawingCalcReporter reporter;
+        ASSERT_TRUE(CalculateProject(Doc, reporter));
         ProjectDocument = &Doc;
         ASSERT_TRUE(LoadResults());
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The results of the last calculation that the program shows. The shell holds them and installs
-// its holder at start-up: the calculation frees them before it runs, the results windows load
-// them. Until the shell installs its own there are none to load; a test may put its own in place.
+// its holder at start-up: the print server and the plot preview load them. Until the shell
+// installs its own there are none to load; a test may put its own in place.
 #include <memory>
 
 class TShownResults {
@@ -9,8 +9,6 @@ public:
     virtual ~TShownResults() = default;
     // Reads the open project's results once; true while results are loaded.
     virtual bool Load();
-    // Frees them (before a calculation, another project or a new one).
-    virtual void Free();
 };
 
 // The holder in use; one that holds nothing until the shell installs its own.

@@ -1,4 +1,4 @@
-#include "calc/ShownResults.h"
+#include "results/ShownResults.h"
 
 namespace {
 TShownResults ShownResultsNone;
@@ -6,7 +6,6 @@ std::unique_ptr<TShownResults> ShownResultsInstalled;
 }  // namespace
 
 bool TShownResults::Load() { return false; }
-void TShownResults::Free() {}
 
 TShownResults& ShownResults() { return ShownResultsInstalled ? *ShownResultsInstalled : ShownResultsNone; }
 
