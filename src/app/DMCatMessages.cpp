@@ -166,7 +166,7 @@ void TDM_CatMessages::DownloadDone(const std::string& data)
     std::string file;
     try {
         file = NewMessagesFileName();
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
+        WriteFileAtomic(file, data);
     } catch (const std::exception&) {
         return;
     }

@@ -880,6 +880,8 @@ void TF_MainForm::SaveProject()
     } else if (ProjectDocument->SaveProject()) {
         ShowStatusHint();
         AutosaveMinutes = 0;
+    } else if (ProjectDocument->SaveAsWanted) {
+        SaveProjectAs();
     }
     Timer1->SetEnabled(running);
 }
@@ -891,14 +893,25 @@ void TF_MainForm::SaveProjectAs()
     std::string name = ProjectFileName;
     if (SaveDataFileDialog(name)) {
         Repaint();
+        const std::string previous = ProjectFileName;
+        const bool own = !ProjectDocument->Untitled && SameFile(previous, name);
         ProjectFileName = name;
         CloseAllChildren();
-        DeleteFile(ErrorsFileNameOf(name));
-        DeleteFile(ResultsFileNameOf(name));
         SetDerivedFileNames();
-        ProjectDocument->SaveProject();
-        ShowStatusHint();
-        AutosaveMinutes = 0;
+        if (ProjectDocument->SaveProject()) {
+            // Results and errors left under that name belong to another project: they go, but
+            // only now that this project is written there.
+            if (!own) {
+                DeleteFile(ErrorsFileNameOf(name));
+                DeleteFile(ResultsFileNameOf(name));
+            }
+            ShowStatusHint();
+            AutosaveMinutes = 0;
+        } else {
+            // Nothing was written there: the window keeps the name its data have.
+            ProjectFileName = previous;
+            SetDerivedFileNames();
+        }
         UpdateCaption();
     }
     OpenDataDrawings();

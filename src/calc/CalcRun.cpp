@@ -148,7 +148,9 @@ bool TCalcObject::Tick()
     if (SaveFirst) {
         StageText(CalcRunMsgSaving);
         SetProgress(2);
-        Document.SaveProject();
+        // A run over a project that could not be saved would leave results that belong to no
+        // file: the failure was told, and the run stops.
+        if (!Document.SaveProject()) return false;
     }
     // The run asks the catalogs the same questions on every pipe; they keep their answers until
     // its end.

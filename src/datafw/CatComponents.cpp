@@ -285,44 +285,36 @@ void TCustomCat::Store16(TObjectStream& S)
 
 bool TCustomCat::SaveToFile(const std::string& FileName, TFileVerInfo* Signatures)
 {
-    if (ReportReadOnlyFile(FileName) || CatUsageDataMode) return false;
+    if (CatUsageDataMode) return false;
     TCatCollection& items = *GetCollection();
     items.FileName = FileName;
     items.Signatures = Signatures;
-    std::string temp;
-    TempFileNameFor(FileName, temp);
     const bool wasModified = IsModified();
-    try {
-        uint8_t headerFlag = 0;
-        TObjectStreamExt file(msgCatSaveFailed, temp, Signatures, fmCreate, headerFlag, EmptyInt);
-        // The body is written in memory, at the positions it takes in the file, then at once.
-        TObjectStreamExt body(file.OwnLanguage());
-        body.UseLanguageCodePage();
-        const int64_t data = file.GetPosition();
-        body.GetStream().SetSize(data);
-        body.SetPosition(data);
-        Form16 ? Store16(body) : Store(body);
-        body.SetPosition(data);
-        file.CopyFrom(body.GetStream(), body.GetSize() - data);
-    } catch (const Exception& e) {
-        ShowErrorFmtById(msgCatSaveFailed, {FileName, e.Message});
-        DeleteFile(temp);
-        SetModified(wasModified);
-        return false;
-    }
-    // The old file is kept under its backup name and replaced only by the completed move.
-    if (!KeepBackupCopy(FileName)) {
-        ShowErrorFmtById(msgFileReadOnly, {FileName});
-        DeleteFile(temp);
-        SetModified(wasModified);
-        return false;
-    }
-    if (!MoveFileOver(temp, FileName)) {
-        DeleteFile(temp);
-        SetModified(wasModified);
-        return false;
-    }
-    return true;
+    // The old file is kept under its backup name and replaced only by the completed new one.
+    const bool saved = ReplaceFileOrReport(
+        FileName,
+        [&](const std::string& temp) {
+            uint8_t headerFlag = 0;
+            TObjectStreamExt file(msgCatSaveFailed, temp, Signatures, fmCreate, headerFlag, EmptyInt);
+            // The body is written in memory, at the positions it takes in the file, then at once.
+            TObjectStreamExt body(file.OwnLanguage());
+            body.UseLanguageCodePage();
+            const int64_t data = file.GetPosition();
+            body.GetStream().SetSize(data);
+            body.SetPosition(data);
+            Form16 ? Store16(body) : Store(body);
+            body.SetPosition(data);
+            file.CopyFrom(body.GetStream(), body.GetSize() - data);
+        },
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly)
+                ShowErrorFmtById(msgFileReadOnly, {FileName});
+            else
+                ShowErrorFmtById(msgCatSaveFailed, {FileName, message});
+        },
+        BackupOptions(FileName));
+    if (!saved) SetModified(wasModified);
+    return saved;
 }
 
 bool TCustomCat::NeedsLoading() { return !FCollection || (FOnDemand && FCollection->Count() == 0); }

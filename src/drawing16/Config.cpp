@@ -207,10 +207,7 @@ bool TConfig::ReadFile(const std::string& fileName, bool report)
 
 bool TConfig::WriteFile(const std::string& fileName)
 {
-    if (CheckFileReadOnly(fileName)) return false;
-    std::string temp;
-    try {
-        temp = GetTempFileNameFor(fileName);
+    return ReplaceFile16(fileName, ConfigMsgWriting, [this](const std::string& temp) {
         SetFileVersionIndex16(ParamsFileTable16, 0);
         THvFileStream s(ConfigMsgWriting, fmCreate, ParamsFileTable16, temp);
         ConfigWriteFont(s, TableFont);
@@ -222,13 +219,7 @@ bool TConfig::WriteFile(const std::string& fileName)
         for (bool b : {SelectInWindow, FConnectionHelp, OrthoMode}) WriteValue16<uint8_t>(s, b ? 1 : 0);
         if (TestSeam().ConfigStorePanes) TestSeam().ConfigStorePanes(Layout);
         WriteLayout(s);
-    } catch (const Exception& e) {
-        // The old parameters file stays as it was.
-        if (!temp.empty()) std::remove(temp.c_str());
-        ShowErrorCaption(ConfigMsgWriting, e.Message);
-        return false;
-    }
-    return ReplaceFile16(temp, fileName);
+    });
 }
 
 TConfig& Config()

@@ -8,6 +8,8 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
 #include "platform/gui/Metafile.h"
@@ -43,23 +45,28 @@ void MakePictureMetafile16(TVectPicture16& picture, TMetafile& metafile, bool on
 
 bool ExportToMetafile16(TVectPicture16& picture, std::string& fileName, bool makeBackup)
 {
-    if (FileExists(fileName) && CheckFileReadOnly(fileName)) return false;
     std::string ext = ExtractFileExt(fileName);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext.empty()) fileName += ".emf";
     const bool enhanced = ext != ".wmf";
-    const std::string temp = GetTempFileNameFor(fileName);
+    std::vector<uint8_t> bytes;
     try {
         TMetafile metafile;
         MakePictureMetafile16(picture, metafile, false, enhanced);
-        metafile.SaveToFile(temp);
+        bytes = metafile.SaveToBytes();
     } catch (const Exception& e) {
-        DeleteFile(temp);
         ShowErrorFmtId(2710, {e.Message});
         return false;
     }
-    if (makeBackup && FileExists(fileName)) MakeBackupFile(fileName);
-    return ReplaceFile16(temp, fileName);
+    return WriteFileOrReport(
+        fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly)
+                ShowErrorFmtId(MsgCannotWrite, {fileName});
+            else
+                ShowErrorFmtId(2710, {message});
+        },
+        makeBackup ? BackupOptions(fileName) : TReplaceOptions{});
 }
 
 void CopyAsMetafile16(TVectPicture16& picture, bool onlySelected)

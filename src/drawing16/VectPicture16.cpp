@@ -295,7 +295,6 @@ void TVectPicture16::Store(TObjectStream16& s)
 {
     NumberForStore();
     StoreRecord(s, false);
-    Modified = false;
 }
 
 void TVectPicture16::StoreResults(TObjectStream16& s)

@@ -140,8 +140,17 @@ void TCalcErrorsWriter::Open(const std::string& fileName)
     FFileName = fileName;
     FTempName.clear();
     ErrWritersSignatures().SetWriteIndex(0);
-    if (ReportReadOnlyFile(fileName)) return;
-    TempFileNameFor(fileName, FTempName);
+    FReplacement.reset();
+    try {
+        FReplacement = std::make_unique<TFileReplacement>(fileName, TReplaceOptions{{}, true});
+    } catch (const EFileReplaceError& e) {
+        if (e.ReadOnly())
+            ShowErrorFmtById(MsgCannotSave, {fileName});
+        else
+            ShowError(e.Message);
+        return;
+    }
+    FTempName = FReplacement->TempName();
     FStream = std::make_unique<TObjectStream>(ErrWritersMsgSaving, FTempName, &ErrWritersSignatures(), fmCreate,
                                               false);
 }
@@ -150,13 +159,18 @@ bool TCalcErrorsWriter::Close(bool keep)
 {
     if (!FStream) return false;
     FStream.reset();
-    // The old file is copied to its backup and stays in place until the one rename replaces it,
-    // so a failed move loses neither file.
-    if (keep && !KeepBackupCopy(FFileName)) {
-        ShowErrorFmtById(MsgCannotSave, {FFileName});
+    const std::unique_ptr<TFileReplacement> file = std::move(FReplacement);
+    if (keep) file->Options().BackupName = BackupOptions(FFileName).BackupName;
+    try {
+        file->Commit();
+    } catch (const EFileReplaceError& e) {
+        if (e.ReadOnly())
+            ShowErrorFmtById(MsgCannotSave, {FFileName});
+        else
+            ShowError(e.Message);
         return false;
     }
-    return MoveFileOver(FTempName, FFileName, MsgCannotSave);
+    return true;
 }
 
 TErrorItem* TCalcErrorsWriter::Post(std::unique_ptr<TErrorItem> Item)

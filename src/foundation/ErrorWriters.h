@@ -7,6 +7,7 @@
 #include "foundation/ErrorsWriter.h"
 
 class TObjectStream;
+class TFileReplacement;
 
 // The signature of the newer errors file.
 extern const char* const CalcErrorsFileSignature;
@@ -21,8 +22,8 @@ class TCalcErrorsWriter : public TCustomErrorsWriter {
 public:
     TCalcErrorsWriter();
     ~TCalcErrorsWriter() override;
-    // Resets the writer and opens a temporary file beside the name; a read-only file is
-    // reported (2953) and nothing is opened.
+    // Resets the writer and opens a temporary file beside the name; a read-only file (or
+    // folder) is reported (2953) and nothing is opened.
     void Open(const std::string& fileName);
     // Puts the temporary file in the file's place in one step, after copying the old file to its
     // backup when keep is set. False when that failed: the old file stays under its name, the
@@ -35,6 +36,7 @@ protected:
     TErrorItem* Post(std::unique_ptr<TErrorItem> Item) override;
 
 private:
+    std::unique_ptr<TFileReplacement> FReplacement;
     std::unique_ptr<TObjectStream> FStream;
     std::string FFileName;
     std::string FTempName;

@@ -307,7 +307,9 @@ void TErrors::OpenFile(const std::string& fileName)
     HasErrors = 0;
     FileName = fileName;
     SetFileVersionIndex16(ErrorsFileTable16, 0);
-    TempFileNameFor(fileName, TempName);
+    FReplacement.reset();
+    FReplacement = std::make_unique<TFileReplacement>(fileName, TReplaceOptions{{}, true});
+    TempName = FReplacement->TempName();
     FFile = std::make_unique<THvFileStream>(Errors16MsgWriting, fmCreate, ErrorsFileTable16, TempName);
     FPending = std::make_unique<TObjectStream16>();
     Stream = FPending.get();
@@ -336,15 +338,26 @@ bool TErrors::CloseFile()
     FFile.reset();
     FPending.reset();
     Stream = nullptr;
-    if (!open) return true;
-    // A temporary file short of records does not replace the old one.
-    if (!written) {
-        ShowErrorFmtById(MsgCannotWrite, {FileName});
+    const std::unique_ptr<TFileReplacement> file = std::move(FReplacement);
+    if (!open || !file) return true;
+    // A temporary file short of records does not replace the old one; an old file that cannot go
+    // keeps the new records in the temporary file instead of passing as this run's.
+    try {
+        if (!written) {
+            file->Options().KeepTempOnFailure = false;
+            file->RaiseIfDiskFull();
+            ShowErrorFmtById(MsgCannotWrite, {FileName});
+            return false;
+        }
+        file->Commit();
+    } catch (const EFileReplaceError& e) {
+        if (e.ReadOnly())
+            ShowErrorFmtById(MsgCannotWrite, {FileName});
+        else
+            ShowError(e.Message);
         return false;
     }
-    // One rename replaces the old file: an old file that cannot go keeps the new records in the
-    // temporary file instead of passing as this run's.
-    return MoveFileOver(TempName, FileName, MsgCannotWrite);
+    return true;
 }
 
 void TErrors::Post()

@@ -7,6 +7,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "platform/rtl/Files.h"
 
 class THvFileStream;
 class TObjectStream16;
@@ -102,11 +103,13 @@ public:
 
     // Starts a new errors file for the project's errors file name: the records go to a temporary
     // file until CloseFile puts it in place. They are gathered in memory and written in blocks (a
-    // run posts thousands). Stream errors reach the caller.
+    // run posts thousands). Stream errors, and a target or folder that may not be written
+    // (EFileReplaceError), reach the caller.
     void OpenFile(const std::string& fileName);
     // Writes the records still in memory, closes the temporary file and renames it over the errors
-    // file in one step. False when that failed: the temporary file then stays, and message 50661
-    // names the errors file. Raises nothing (a run's scope calls it when it ends).
+    // file in one step. False when that failed: a file that could not be replaced keeps the
+    // temporary file, and message 50661 names the errors file (a full disk is said so with the
+    // name). Raises nothing (a run's scope calls it when it ends).
     bool CloseFile();
 
     // Writes the record being built to the errors file while a calculation runs (when enabled),
@@ -126,6 +129,7 @@ private:
     TErrorItem16& NewItem(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId);
     // Moves the records gathered in memory to the temporary file.
     void WritePending();
+    std::unique_ptr<TFileReplacement> FReplacement;
     std::unique_ptr<THvFileStream> FFile;
     std::unique_ptr<TObjectStream16> FPending;
 };

@@ -58,45 +58,6 @@ void ReportFileMessage(int32_t code, const std::string& fileName)
     ShowErrorFmtById(static_cast<uint32_t>(code), {fileName});
 }
 
-// Copies source to a temporary file beside target and renames it over target: used when the
-// two names lie on different file systems and a plain rename cannot work.
-bool CopyOver(const std::string& source, const std::string& target)
-{
-    std::string tmp = target + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    FILE* in = std::fopen(source.c_str(), "rb");
-    ok = in != nullptr;
-    char buf[65536];
-    while (ok) {
-        const size_t n = std::fread(buf, 1, sizeof buf, in);
-        if (n == 0) {
-            ok = !std::ferror(in);
-            break;
-        }
-        size_t done = 0;
-        while (ok && done < n) {
-            const ssize_t w = ::write(fd, buf + done, n - done);
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            if (ok) done += static_cast<size_t>(w);
-        }
-    }
-    if (in) std::fclose(in);
-    struct stat sb {};
-    if (ok && ::stat(source.c_str(), &sb) == 0) ::fchmod(fd, sb.st_mode & 07777);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    ::unlink(source.c_str());
-    return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -109,25 +70,13 @@ std::string BackupFileName(const std::string& fileName)
     return fileName.substr(0, dot + 1) + "~" + Utf8Left(fileName.substr(dot + 1), 3);
 }
 
-bool RenameToBackup(const std::string& fileName)
+TReplaceOptions BackupOptions(const std::string& fileName)
 {
-    return MoveFileOver(fileName, BackupFileName(fileName));
-}
-
-bool RenameToBackupPlain(const std::string& fileName)
-{
-    // rename() replaces an old backup in the same step.
-    return ::rename(fileName.c_str(), BackupFileName(fileName).c_str()) == 0;
-}
-
-bool KeepBackupCopy(const std::string& fileName)
-{
-    std::string existing;
-    RealPathName(fileName, existing);
-    if (!FileExists(existing)) return true;
-    std::error_code ec;
-    std::filesystem::copy_file(existing, BackupFileName(existing), std::filesystem::copy_options::overwrite_existing, ec);
-    return !ec;
+    TReplaceOptions options;
+    std::string real;
+    RealPathName(fileName, real);
+    options.BackupName = BackupFileName(FollowLinks(real));
+    return options;
 }
 
 void UniqueFileNameWithExt(const std::string& fileName, const std::string& ext, std::string& name)
@@ -144,9 +93,49 @@ void UniqueFileNameWithExt(const std::string& fileName, const std::string& ext, 
     }
 }
 
-void TempFileNameFor(const std::string& fileName, std::string& name)
+namespace {
+
+bool Reported(const std::function<void()>& replace, const std::function<void(bool readOnly, const std::string& message)>& report)
 {
-    UniqueFileNameWithExt(fileName, ".TMP", name);
+    try {
+        replace();
+        return true;
+    } catch (const EFileReplaceError& e) {
+        report(e.ReadOnly(), e.Message);
+    } catch (const Exception& e) {
+        report(false, e.Message);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReplaceFileOrReport(const std::string& fileName, const std::function<void(const std::string& tempName)>& write,
+                         const std::function<void(bool readOnly, const std::string& message)>& report,
+                         TReplaceOptions options)
+{
+    return Reported([&] { ReplaceFile(fileName, write, std::move(options)); }, report);
+}
+
+bool WriteFileOrReport(const std::string& fileName, std::string_view data,
+                       const std::function<void(bool readOnly, const std::string& message)>& report,
+                       TReplaceOptions options)
+{
+    return Reported([&] { WriteFileAtomic(fileName, data, std::move(options)); }, report);
+}
+
+bool ReplaceFileChecked(const std::string& fileName, const std::function<void(const std::string& tempName)>& write,
+                        int readOnlyId, TReplaceOptions options)
+{
+    return ReplaceFileOrReport(
+        fileName, write,
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly)
+                ReportFileMessage(readOnlyId, fileName);
+            else
+                ShowError(message);
+        },
+        std::move(options));
 }
 
 bool GetFileAttr(const std::string& fileName, uint32_t& attributes)
@@ -176,26 +165,6 @@ bool DeleteFileChecked(const std::string& fileName)
         return false;
     }
     return DeleteFile(fileName);
-}
-
-bool MoveFileOver(const std::string& source, const std::string& target, int messageId)
-{
-    if (IsReadOnlyFile(target)) {
-        ReportFileMessage(messageId, target);
-        return false;
-    }
-    struct stat sb {};
-    if (::lstat(source.c_str(), &sb) != 0) {
-        // Nothing to move: the target goes all the same, so that the backup of a file that was
-        // never saved is not an older file's.
-        ::unlink(target.c_str());
-        return true;
-    }
-    // rename() replaces the target in one step, so it is never lost before the move is done.
-    if (::rename(source.c_str(), target.c_str()) == 0) return true;
-    if (errno == EXDEV && CopyOver(source, target)) return true;
-    ReportFileMessage(messageId, target);
-    return false;
 }
 
 int64_t GetFileSize64(const std::string& fileName)

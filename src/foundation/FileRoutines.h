@@ -3,7 +3,9 @@
 // transformations, and forms and controls.
 #include "platform/rtl/Files.h"
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -19,17 +21,29 @@ class TStrings;
 
 // file.grd -> file.~grd, file.docx -> file.~doc, file -> file.~
 std::string BackupFileName(const std::string& fileName);
-// MoveFileOver(file, its backup name).
-bool RenameToBackup(const std::string& fileName);
-// Copies the file to its backup name, leaving it in place, so that a failed replacement of the
-// file leaves it as it was; true when there is no file.
-bool KeepBackupCopy(const std::string& fileName);
-// Renames the file to its backup name, replacing an old backup, without checks or messages.
-bool RenameToBackupPlain(const std::string& fileName);
+// Replacing options that keep the old file under its backup name (beside the file a link
+// refers to).
+TReplaceOptions BackupOptions(const std::string& fileName);
 // The name with its extension changed; while such a file exists its last characters are
 // replaced by 1, 2, 3 ... keeping the length (x.TMP, x.TM1, ..., x.T10).
 void UniqueFileNameWithExt(const std::string& fileName, const std::string& ext, std::string& name);
-void TempFileNameFor(const std::string& fileName, std::string& name);
+
+// Replaces the file through the one routine of the platform (ReplaceFile of Files.h), Write
+// putting the content into the temporary file it is given. A failure answers false after
+// Report was called: with readOnly for a target or folder that may not be written (the
+// caller's read-only message applies), else with the failure's own text (it names the file,
+// and says so when the disk is full).
+bool ReplaceFileOrReport(const std::string& fileName, const std::function<void(const std::string& tempName)>& write,
+                         const std::function<void(bool readOnly, const std::string& message)>& report,
+                         TReplaceOptions options = {});
+// The same with the bytes to be written.
+bool WriteFileOrReport(const std::string& fileName, std::string_view data,
+                       const std::function<void(bool readOnly, const std::string& message)>& report,
+                       TReplaceOptions options = {});
+// ReplaceFileOrReport with the newer messages: a read-only target gives message readOnlyId (2953 unless
+// given) with the name, any other failure an error box with its text.
+bool ReplaceFileChecked(const std::string& fileName, const std::function<void(const std::string& tempName)>& write,
+                        int readOnlyId = 2953, TReplaceOptions options = {});
 
 // The attributes (faReadOnly, faDirectory ... of the runtime) of the file, found without regard
 // to case; false and 0 when there is none.
@@ -40,10 +54,6 @@ bool IsReadOnlyFile(const std::string& fileName);
 bool ReportReadOnlyFile(const std::string& fileName);
 // A read-only file is reported with message 2954 and not deleted.
 bool DeleteFileChecked(const std::string& fileName);
-// Moves source over target. The target is replaced only by the completed move, in one step: on
-// any failure both files stay as they were, the message (2953 unless given) is shown with the
-// target's name and the result is false. A missing source leaves the target alone and gives true.
-bool MoveFileOver(const std::string& source, const std::string& target, int messageId = 2953);
 // The size of the file, -1 when there is none.
 int64_t GetFileSize64(const std::string& fileName);
 // The path with every component spelled as stored (found without regard to case); the input

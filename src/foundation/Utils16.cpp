@@ -9,6 +9,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
@@ -72,18 +73,6 @@ std::string FitScientific(int width, double value)
         ++e;
     }
     return StripZeros(m) + "E" + std::to_string(e);
-}
-
-std::string BackupFileName16(const std::string& name)
-{
-    const std::string ext = ExtractFileExt(name);
-    if (ext.empty()) return name + ".~";
-    return name.substr(0, name.size() - ext.size() + 1) + "~" + ext.substr(1, 3);
-}
-
-bool NameTaken(const std::string& name)
-{
-    return FileGetAttr(name) != -1;
 }
 
 }  // namespace
@@ -522,25 +511,6 @@ int32_t PaletteColorToGray(int32_t color)
 
 // --- files ---
 
-bool MakeBackupFile(const std::string& name)
-{
-    // rename replaces an older backup in one step, so a backup exists at every moment.
-    return std::rename(name.c_str(), BackupFileName16(name).c_str()) == 0;
-}
-
-std::string GetTempFileNameFor(const std::string& name)
-{
-    const std::string base = ChangeFileExt(name, ".TMP");
-    if (!NameTaken(base)) return base;
-    for (int n = 1; n < 100000; ++n) {
-        std::string candidate = base;
-        const std::string digits = std::to_string(n);
-        candidate.replace(candidate.size() - digits.size(), digits.size(), digits);
-        if (!NameTaken(candidate)) return candidate;
-    }
-    throw EInOutError(FmtLoadStr(SNoTempName, {name}));
-}
-
 int GetFileAttr16(const std::string& name)
 {
     return FileGetAttr(name);
@@ -558,17 +528,18 @@ bool CheckFileReadOnly(const std::string& name)
     return true;
 }
 
-bool ReplaceFile16(const std::string& source, const std::string& target)
+bool ReplaceFile16(const std::string& fileName, int captionId,
+                   const std::function<void(const std::string& tempName)>& write, TReplaceOptions options)
 {
-    if (IsFileReadOnly16(target)) {
-        ShowErrorFmtId(MsgCannotWrite, {target});
-        return false;
-    }
-    // One rename: the target is either the old file or the complete new one.
-    if (std::rename(source.c_str(), target.c_str()) == 0) return true;
-    ShowErrorFmtId(MsgCannotWrite, {target});
-    std::remove(source.c_str());
-    return false;
+    return ReplaceFileOrReport(
+        fileName, write,
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly)
+                ShowErrorFmtId(MsgCannotWrite, {fileName});
+            else
+                ShowErrorCaption(captionId, message);
+        },
+        std::move(options));
 }
 
 // --- TIntvector ---

@@ -3,12 +3,14 @@
 // routines, range tests, numeric and bit routines, grey levels for monochrome output,
 // file routines and three small classes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/System.h"
 
 class TObjectStream16;
@@ -135,19 +137,16 @@ int32_t PaletteColorToGray(int32_t color);
 
 // --- files ---
 
-// Moves the file to its backup name (PLAN.GRD to PLAN.~GRD, PLAN to PLAN.~), replacing
-// an older backup of that name in the same step.
-bool MakeBackupFile(const std::string& name);
-// The name with ".TMP", or the first of PLAN.TM1, PLAN.TM2 ... that does not exist.
-std::string GetTempFileNameFor(const std::string& name);
 // The file's attributes (faReadOnly for one the program may not write); -1 when missing.
 int GetFileAttr16(const std::string& name);
 bool IsFileReadOnly16(const std::string& name);
 // Shows message 50661 with the name for a read-only file and answers true.
 bool CheckFileReadOnly(const std::string& name);
-// The complete new file source takes the target's name in one step; on failure the
-// target stays as it was, message 50661 is shown and source is deleted.
-bool ReplaceFile16(const std::string& source, const std::string& target);
+// Replaces the file through the platform's one routine (ReplaceFileOrReport of FileRoutines.h),
+// with the older messages: a target or folder that may not be written gives message 50661 with
+// the name, any other failure an error box captioned by captionId with the failure's text.
+bool ReplaceFile16(const std::string& fileName, int captionId,
+                   const std::function<void(const std::string& tempName)>& write, TReplaceOptions options = {});
 
 // --- classes ---
 

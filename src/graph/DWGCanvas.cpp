@@ -506,23 +506,19 @@ bool ExportPictureDXFDWG(TVectPicture& Picture, int32_t Units, const std::string
     Picture.ExportToDWGCanvas(canvas);
     TMemoryStream file;
     canvas.WriteDrawing(file, Picture);
-    std::string temp;
-    TempFileNameFor(Target, temp);
-    temp += ".dxf";
-    try {
-        std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
-        file.SetPosition(0);
-        if (!bytes.empty()) file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-        WriteFileAtomic(temp, bytes);
-    } catch (const Exception&) {
-        DeleteFile(temp);
-        ShowErrorFmtById(2953, {Target});
-        return false;
-    }
-    if ((MakeBackup && FileExists(Target) && !KeepBackupCopy(Target)) || !MoveFileOver(temp, Target)) {
-        DeleteFile(temp);
-        return false;
-    }
+    std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+    file.SetPosition(0);
+    if (!bytes.empty()) file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    const bool written = WriteFileOrReport(
+        Target, bytes,
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly)
+                ShowErrorFmtById(2953, {Target});
+            else
+                ShowError(message);
+        },
+        MakeBackup ? BackupOptions(Target) : TReplaceOptions{});
+    if (!written) return false;
     // The CAD drawings the picture shows go beside it under their own names; a drawing whose
     // source lies there already is left alone.
     for (TLayer* l : layers)

@@ -221,36 +221,25 @@ void TVectPicture::PaintToMetafile(bool OnlySelected) const
 
 bool TVectPicture::ExportMetafile(std::string& FileName, bool KeepBackup) const
 {
-    if (ReportReadOnlyFile(FileName)) return false;
     std::string ext = LowerCase(ExtractFileExt(FileName));
     if (ext.empty()) {
         FileName += ".emf";
         ext = ".emf";
     }
-    std::string tmp;
-    TempFileNameFor(FileName, tmp);
+    std::vector<uint8_t> bytes;
     try {
         TMetafile mf;
         mf.SetEnhanced(ext != ".wmf");
         PaintToMetafileGraphic(mf);
-        mf.SaveToFile(tmp);
+        bytes = mf.SaveToBytes();
     } catch (const Exception& e) {
-        DeleteFile(tmp);
         ShowErrorFmtById(68246, {e.Message});
         return false;
     }
-    // The old file is replaced only by the completed rename: a failure keeps it (and its
-    // backup copy, when one was asked for) and drops the new one.
-    if (KeepBackup && !KeepBackupCopy(FileName)) {
-        DeleteFile(tmp);
-        ShowErrorFmtById(68246, {FileName});
-        return false;
-    }
-    if (!MoveFileOver(tmp, FileName, 68246)) {
-        DeleteFile(tmp);
-        return false;
-    }
-    return true;
+    return WriteFileOrReport(
+        FileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        [&](bool readOnly, const std::string& message) { ShowErrorFmtById(68246, {readOnly ? FileName : message}); },
+        KeepBackup ? BackupOptions(FileName) : TReplaceOptions{});
 }
 
 std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;

@@ -15,7 +15,6 @@
 #include "graph/VectorSettings.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/RasterLib.h"
-#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
@@ -281,8 +280,7 @@ void TRIPImage::LoadFromFile(const std::string& Name)
 void TRIPImage::SaveToFile(const std::string& Name) const
 {
     const std::string_view bytes(reinterpret_cast<const char*>(FData->Data()), FData->Size());
-    if (const int error = TryWriteFileAtomic(Name, bytes, {Name + ".tmp~"}))
-        throw EFCreateError(FileErrorText(SFCreateErrorEx, Name, error));
+    WriteFileAtomic(Name, bytes);
 }
 
 std::unique_ptr<TGraphic> TRIPImage::Clone() const

@@ -492,26 +492,15 @@ bool TVIPImage::EditLayers()
 
 bool TVIPImage::WriteFile(const std::string& Target, const std::vector<uint8_t>& Bytes, bool MakeBackup) const
 {
-    std::string temp;
-    TempFileNameFor(Target, temp);
-    temp += VipLowerExt(Target) == ".dwg" ? ".dwg" : ".dxf";
-    try {
-        WriteFileAtomic(temp, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
-    } catch (const Exception&) {
-        DeleteFile(temp);
-        ShowErrorFmtById(2953, {Target});
-        return false;
-    }
-    if (MakeBackup && FileExists(Target) && !KeepBackupCopy(Target)) {
-        DeleteFile(temp);
-        return false;
-    }
-    // The old file is replaced in one step: a failure leaves it as it was.
-    if (!MoveFileOver(temp, Target)) {
-        DeleteFile(temp);
-        return false;
-    }
-    return true;
+    return WriteFileOrReport(
+        Target, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()),
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly)
+                ShowErrorFmtById(2953, {Target});
+            else
+                ShowError(message);
+        },
+        MakeBackup ? BackupOptions(Target) : TReplaceOptions{});
 }
 
 bool TVIPImage::SaveAs(const std::string& Target, int32_t AVersion, bool MakeBackup) const

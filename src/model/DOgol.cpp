@@ -195,7 +195,6 @@ void TDOgol::Load(TObjectStream16& s)
 
 void TDOgol::Store(TObjectStream16& s)
 {
-    Modified = false;
     DOgolWriteFixedStr(s, ProjectName, DOgolTextLength);
     DOgolWriteFixedStr(s, Location, DOgolTextLength);
     DOgolWriteFixedStr(s, Designer, DOgolTextLength);

@@ -12,6 +12,7 @@
 
 #include "calc/RunOutcome.h"
 #include "model/EquipmentData.h"
+#include "platform/rtl/Files.h"
 
 class TComponent;
 class TDKGrzPodl;
@@ -72,8 +73,15 @@ public:
     TDane(const TDane&) = delete;
     TDane& operator=(const TDane&) = delete;
 
-    // Writes ProjectFileName; false when nothing was written over it.
+    // Writes ProjectFileName; false when nothing was written over it. A file that changed on
+    // disk since this copy read or wrote it (another copy of the program saved it) is written
+    // over only when the user says so.
     bool SaveProject();
+    // The last save was refused because the file changed on disk and the user chose to save
+    // under another name.
+    bool SaveAsWanted = false;
+    // The project file as this copy last read or wrote it.
+    TFileIdentity DiskFile;
     // Writes the results of the run beside the project file (".grr"); failures are shown.
     void SaveResults();
 
@@ -183,11 +191,14 @@ private:
     void ReadProject();
     void WriteProject(const std::string& fileName);
     void WriteResults(const std::string& fileName);
-    // Writes a file for the target under a temporary name, with the progress panel captioned
-    // by the message; the temporary name, or empty when the target is read-only, no name was
-    // free or writing failed (shown, and nothing left behind).
-    std::string WriteTemporary(const std::string& target, int captionId,
-                               const std::function<void(const std::string&)>& write);
+    // Replaces the target with what write puts into the temporary file it is given, with the
+    // progress panel captioned by the message; a failure is shown (50661 for a target or folder
+    // that may not be written) and answers false.
+    bool ReplaceReported(const std::string& target, int captionId, TReplaceOptions options,
+                         const std::function<void(const std::string&)>& write);
+    // True when the project file on disk is no longer the one this copy read or last wrote and
+    // the user did not choose to write over it (SaveAsWanted tells a choice of another name).
+    bool ChangedByOthers(const std::string& target);
 };
 
 extern TDane* ProjectDocument;

@@ -24,7 +24,8 @@
 #include "model/PrzewRzut.h"
 #include "model/PullDownSBtnRes.h"
 #include "platform/gui/Forms.h"
-#include "platform/rtl/AtomicFile.h"
+#include "foundation/MsgBox.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
 #include "tables/Katalog.h"
 #include "tables/VarKat.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr int DaneFileMsgSaving = 50578;
+constexpr uint32_t DaneFileMsgChangedOnDisk = 50790;
 constexpr int DaneFileMsgPicturesRead = 50589;
 constexpr int DaneFileMsgPalettesNotRead = 50587;
 constexpr int DaneFileMsgParametersNotRead = 50588;
@@ -212,6 +214,7 @@ void TDane::ReadProject()
     EnsureOutdoorTemperature();
     ClearModified();
     Modified = !lost.empty();
+    DiskFile = TFileIdentity::Of(ProjectFileName);
 }
 
 void TDane::WriteProject(const std::string& fileName)
@@ -270,47 +273,46 @@ void TDane::WriteProject(const std::string& fileName)
     file.WriteBuffer(body.data(), static_cast<int32_t>(body.size()));
 }
 
-std::string TDane::WriteTemporary(const std::string& target, int captionId,
-                                  const std::function<void(const std::string&)>& write)
+bool TDane::ReplaceReported(const std::string& target, int captionId, TReplaceOptions options,
+                            const std::function<void(const std::string&)>& write)
 {
-    if (CheckFileReadOnly(target)) return {};
-    std::string temp;
-    try {
-        temp = GetTempFileNameFor(target);
-    } catch (const Exception&) {
-        ShowErrorFmtId(MsgCannotWrite, {target});
-        return {};
-    }
-    try {
-        TDaneFileProgress progress(captionId);
-        write(temp);
-    } catch (const Exception& e) {
-        std::remove(temp.c_str());
-        ShowErrorCaption(captionId, e.Message);
-        return {};
-    }
-    return temp;
+    TDaneFileProgress progress(captionId);
+    return ReplaceFileOrReport(
+        target, write,
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly)
+                ShowErrorFmtId(MsgCannotWrite, {target});
+            else
+                ShowErrorCaption(captionId, message);
+        },
+        std::move(options));
 }
 
-// The old project file stays until the complete new one replaces it in one step; the document
-// says saved only after that. When the replacing fails the new file is kept under its
-// temporary name, so that the work is not lost.
+bool TDane::ChangedByOthers(const std::string& target)
+{
+    SaveAsWanted = false;
+    if (DiskFile.FileName != target || DiskFile.Size < 0 || DiskFile.SameAsOnDisk()) return false;
+    // The safe answer comes first: a silent run and a closed box never write over the other work.
+    const int answer = ShowMessageById(MessageTitles[mtWarning], DaneFileMsgChangedOnDisk, mbsYesNoClose | mbiWarning,
+                                       {target});
+    if (answer == mbrNo) return false;
+    SaveAsWanted = answer == mbrYes;
+    return true;
+}
+
+// The old project file stays until the complete new one replaces it in one step; nothing counts
+// as saved, no part's changed mark included, before that.
 bool TDane::SaveProject()
 {
     const std::string target = ProjectFileName;
-    const std::string temp = WriteTemporary(target, DaneFileMsgSaving, [this](const std::string& t) { WriteProject(t); });
-    if (temp.empty()) return false;
-    TAtomicFileOptions options{temp, {}, true};
-    if (Config().BackupData) {
-        std::string real;
-        RealPathName(target, real);
-        options.BackupName = BackupFileName(real);
-    }
-    if (TAtomicFile(target, options).Commit() != 0) {
-        ShowErrorFmtId(MsgCannotWrite, {temp});
+    if (ChangedByOthers(target)) return false;
+    const TReplaceOptions options = Config().BackupData ? BackupOptions(target) : TReplaceOptions{};
+    if (!ReplaceReported(target, DaneFileMsgSaving, options, [this](const std::string& t) { WriteProject(t); }))
         return false;
-    }
     Untitled = false;
     ClearModified();
+    DiskFile = TFileIdentity::Of(target);
+    // What an interrupted save of this project left beside it goes now.
+    RemoveStaleTemporaries(target, [](const std::string& head) { return head.empty() || head.rfind("G_HV-", 0) == 0; });
     return true;
 }

@@ -150,6 +150,5 @@ void TDane::WriteResults(const std::string& fileName)
 void TDane::SaveResults()
 {
     const std::string target = ResultsFileNameOf(ProjectFileName);
-    const std::string temp = WriteTemporary(target, ResultsMsgSaving, [this](const std::string& t) { WriteResults(t); });
-    if (!temp.empty()) ReplaceFile16(temp, target);
+    ReplaceReported(target, ResultsMsgSaving, {}, [this](const std::string& t) { WriteResults(t); });
 }

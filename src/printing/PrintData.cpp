@@ -114,15 +114,14 @@ void RefreshNoPrinter()
 
 bool ReportUnwritablePrintFile(const std::string& FileName)
 {
-    // Probed without truncating: the job replaces the file only when it has printed its pages.
-    const bool existed = FileExists(FileName);
+    // Probed as the job will replace it (and only when it has printed its pages): the file and
+    // its folder must take a new file.
     try {
-        std::unique_ptr<TFileStream> probe(new TFileStream(FileName, existed ? fmOpenWrite : fmCreate));
-    } catch (const std::exception&) {
+        TFileReplacement probe(FileName);
+    } catch (const EFileReplaceError&) {
         ShowErrorFmtById(MsgCannotSave, {FileName});
         return true;
     }
-    if (!existed) DeleteFile(FileName);
     return false;
 }
 

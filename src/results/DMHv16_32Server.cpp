@@ -343,10 +343,11 @@ bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, const v16::TV
     if (!object->Parsed || object->DrawingFile.empty()) return false;
     // The kept drawing is written as it is: its kind must be the one the name asks for.
     if (!SameText(ExtractFileExt(FileName), ExtractFileExt(object->DrawingName))) return false;
-    if (Flag && !KeepBackupCopy(FileName)) return false;
     try {
-        WriteFileAtomic(FileName, std::string_view(reinterpret_cast<const char*>(object->DrawingFile.data()),
-                                                   object->DrawingFile.size()));
+        WriteFileAtomic(FileName,
+                        std::string_view(reinterpret_cast<const char*>(object->DrawingFile.data()),
+                                         object->DrawingFile.size()),
+                        Flag ? BackupOptions(FileName) : TReplaceOptions{});
     } catch (const std::exception&) {
         return false;
     }

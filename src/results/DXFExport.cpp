@@ -121,35 +121,28 @@ bool ExportPictureToDXF(const std::string& target, TVectPicture16& picture, bool
         return false;
     }
     TWaitCursor wait;
-    std::string temp;
-    UniqueFileNameWithExt(target, ".TMP", temp);
-    try {
-        bool written = false;
-        {
-            TFileStream out(temp, fmCreate);
-            written = WritePictureDXF(picture, out, DXFTemplateFolder());
-        }
-        if (!written) {
-            DeleteFile(temp);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        DeleteFile(temp);
-        ShowError(e.what());
-        return false;
-    }
-    // Only a file that reads back as a drawing takes the target's place.
-    if (!TDM_Hv16_32Server::ResaveDxf(temp)) {
-        DeleteFile(temp);
-        ShowErrorFmtById(MsgCannotSave, {target});
-        return false;
-    }
-    if (makeBackup && FileExists(target)) KeepBackupCopy(target);
-    // One rename puts the new file in place; when it fails (2953) the old target stays.
-    if (!MoveFileOver(temp, target, MsgCannotSave)) {
-        DeleteFile(temp);
-        return false;
-    }
+    // Nothing to write is no failure to tell; a written file that does not read back as a
+    // drawing does not take the target's place.
+    bool written = false, readable = true;
+    const bool replaced = ReplaceFileOrReport(
+        target,
+        [&](const std::string& temp) {
+            {
+                TFileStream out(temp, fmCreate);
+                written = WritePictureDXF(picture, out, DXFTemplateFolder());
+            }
+            if (!written) throw EAbort();
+            readable = TDM_Hv16_32Server::ResaveDxf(temp);
+            if (!readable) throw EAbort();
+        },
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly || !readable)
+                ShowErrorFmtById(MsgCannotSave, {target});
+            else if (written)
+                ShowError(message);
+        },
+        makeBackup ? BackupOptions(target) : TReplaceOptions{});
+    if (!replaced) return false;
     const std::string folder = ExtractFilePath(target);
     std::vector<std::string> failed;
     for (v16::TWinPictureObject* p : CadPictures(picture)) {

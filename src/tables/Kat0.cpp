@@ -9,6 +9,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MessageIds.h"
+#include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
@@ -344,7 +345,6 @@ void TKat0::LoadSkipping(TObjectStream16& s)
 
 void TKat0::StoreBody(TObjectStream16& s, uint32_t mask, bool results, bool countAsCapacity)
 {
-    Modified = false;
     std::vector<TKatItem*> items;
     for (int32_t i = 0; i < GetCount(); ++i)
         if ((Item(i)->Flags & mask) == mask) items.push_back(Item(i));
@@ -388,23 +388,20 @@ bool TKat0::SaveToFile(TKat0& catalog, const std::string& fileName, FileSignatur
 bool TKat0::WriteFileSafely(const std::string& fileName, FileSignatureTable16& table,
                             const std::function<void(TObjectStream16&)>& write)
 {
-    if (ReportReadOnlyFile(fileName) || CatUsageDataMode) return false;
-    std::string temp;
-    TempFileNameFor(fileName, temp);
-    try {
-        THvFileStream s(MsgReadingCatalogs, fmCreate, table, temp);
-        write(s);
-    } catch (const Exception& e) {
-        DeleteFile(temp);
-        ShowErrorCaption(Kat0MsgSaveFailed, e.Message);
-        return false;
-    }
-    // The old file stays in place until the complete new one is moved over it.
-    if (!KeepBackupCopy(fileName) || !MoveFileOver(temp, fileName)) {
-        DeleteFile(temp);
-        return false;
-    }
-    return true;
+    if (CatUsageDataMode) return false;
+    return ReplaceFileOrReport(
+        fileName,
+        [&](const std::string& temp) {
+            THvFileStream s(MsgReadingCatalogs, fmCreate, table, temp);
+            write(s);
+        },
+        [&](bool readOnly, const std::string& message) {
+            if (readOnly)
+                ShowErrorFmtById(2953, {fileName});
+            else
+                ShowErrorCaption(Kat0MsgSaveFailed, message);
+        },
+        BackupOptions(fileName));
 }
 
 TKatItem* TKat0::FindOwn(const std::string& symbol) const

@@ -826,3 +826,58 @@ TEST(MainWindow, DataMenuOpensTheMaterialsAndHoldsTheCatalogs)
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(mode, 1) << "opened to maintain the catalogs";
 }
+
+// Save as writes the project first and only then drops the results left under the new name, and
+// only when they are another project's; a Save as that writes nothing keeps the old name.
+TEST(MainWindow, SaveAsTakesTheNameOnlyOnceTheProjectIsThere)
+{
+    std::string answer;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        d.FileName = answer;
+        return true;
+    });
+    const std::string project = WriteProject("save-as.grd");
+    TMainWindow w({project});
+    const auto putResults = [](const std::string& grd) {
+        WriteFileAtomic(ChangeFileExt(grd, ".grr"), "results of " + grd);
+        WriteFileAtomic(ChangeFileExt(grd, ".gre"), "errors of " + grd);
+    };
+    const auto hasResults = [](const std::string& grd) {
+        return ReadAll(ChangeFileExt(grd, ".grr")) == "results of " + grd &&
+               ReadAll(ChangeFileExt(grd, ".gre")) == "errors of " + grd;
+    };
+
+    // Onto another project that may not be written: nothing changes, the name included.
+    const std::string other = WriteProject("save-as-other.grd");
+    const std::string otherBytes = ReadAll(other);
+    putResults(other);
+    FileSetReadOnly(other, true);
+    ProjectDocument->Modified = true;
+    answer = other;
+    const size_t mark = SilentLogText().size();
+    w.form->SaveProjectAs();
+    FileSetReadOnly(other, false);
+    EXPECT_NE(SilentLogText().substr(mark).find(other), std::string::npos);
+    EXPECT_EQ(ProjectFileName, project);
+    EXPECT_EQ(ReadAll(other), otherBytes);
+    EXPECT_TRUE(hasResults(other)) << "the other project keeps its results";
+    EXPECT_TRUE(ProjectDocument->IsModified());
+
+    // Onto its own name: its results stay.
+    putResults(project);
+    answer = project;
+    w.form->SaveProjectAs();
+    EXPECT_EQ(ProjectFileName, project);
+    EXPECT_TRUE(hasResults(project));
+    EXPECT_FALSE(ProjectDocument->IsModified());
+
+    // Onto another project: written, and that project's results go.
+    answer = other;
+    w.form->SaveProjectAs();
+    EXPECT_EQ(ProjectFileName, other);
+    EXPECT_NE(ReadAll(other), otherBytes);
+    EXPECT_FALSE(FileExists(ChangeFileExt(other, ".grr")));
+    EXPECT_FALSE(FileExists(ChangeFileExt(other, ".gre")));
+    EXPECT_TRUE(hasResults(project)) << "the project it came from keeps its own";
+    SetFileDialogRunner(nullptr);
+}

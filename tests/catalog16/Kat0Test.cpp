@@ -62,7 +62,7 @@ TEST(Kat0Body, StoresAndReadsItemsBehindTheirEndPositions)
     cat.Modified = true;
     TObjectStream16 s;
     cat.Store(s);
-    EXPECT_FALSE(cat.Modified);
+    EXPECT_TRUE(cat.Modified) << "only a save whose file is in place clears the mark";
     std::vector<uint8_t> expected = {1, 0, 5, 0, 10, 0, 24, 0, 0, 0};
     const std::vector<uint8_t> record = Kat0ReplaceRecord(255, "A", "B");
     expected.insert(expected.end(), record.begin(), record.end());
@@ -267,8 +267,7 @@ TEST(Kat0File, AFailedWriteLeavesTheOldFile)
     for (int i = 0; i < 32768; ++i) Kat0AddReplace(big, 0, "X", "");
     EXPECT_FALSE(TKat0::SaveToFile(big, name, table));
     EXPECT_EQ(ReadAll(name), first);
-    std::string temp;
-    TempFileNameFor(name, temp);
+    const std::string temp = TemporaryFileName(name, 0);
     EXPECT_FALSE(FileExists(temp));
 
     Kat0AddReplace(cat, 0, "B", "");

@@ -68,8 +68,7 @@ TEST(Katalog, StoreFlaggedWritesTheMatchingItemsThroughATemporaryFile)
     const size_t logStart = SilentLogText().size();
     EXPECT_FALSE(big.StoreFlagged(name, table, 0));
     EXPECT_EQ(ReadAll(name), second);
-    std::string temp;
-    TempFileNameFor(name, temp);
+    const std::string temp = TemporaryFileName(name, 0);
     EXPECT_FALSE(FileExists(temp));
     EXPECT_NE(SilentLogText().substr(logStart).find("Считывание каталожных данных"), std::string::npos);
 }

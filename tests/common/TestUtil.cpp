@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "datafw/SystemButtons.h"
 #include "controls/JwControls.h"
@@ -144,4 +150,87 @@ bool ClickBarItem(TdxBarItem* Item)
         return true;
     }
     return false;
+}
+
+namespace {
+
+// Runs body in a forked child after setUp (false: SkipStatus) and answers its exit status.
+int RunInChild(const std::function<bool()>& setUp, const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return SkipStatus;
+    if (pid == 0) {
+        int rc = SkipStatus;
+        try {
+            if (setUp()) rc = body();
+        } catch (...) {
+            rc = 99;
+        }
+        // No destructors or exit handlers of the parent's objects in the child.
+        ::_exit(rc);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool WriteProcFile(const char* name, const std::string& text)
+{
+    const int fd = ::open(name, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+int RunAsOrdinaryUser(const std::function<int()>& Body)
+{
+    return RunInChild(
+        [] {
+            if (::geteuid() != 0) return true;
+            return ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+                   ::setresuid(65534, 65534, 65534) == 0;
+        },
+        Body);
+}
+
+int RunWithSmallDisk(const std::string& Folder, int SizeKb, const std::function<int()>& Body)
+{
+    return RunInChild(
+        [&] {
+            const uid_t uid = ::geteuid();
+            const gid_t gid = ::getegid();
+            if (uid == 0) {
+                if (::unshare(CLONE_NEWNS) != 0) return false;
+            } else {
+                // An ordinary user mounts inside a user namespace of its own.
+                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+                WriteProcFile("/proc/self/setgroups", "deny");
+                if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                    !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+                    return false;
+            }
+            if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+            const std::string options = "size=" + std::to_string(SizeKb) + "k,mode=0777";
+            return ::mount("tmpfs", Folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        },
+        Body);
+}
+
+void FillDisk(const std::string& Folder)
+{
+    const std::string name = Folder + "/filler";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    // The last bytes of a block.
+    while (::write(fd, "f", 1) > 0) {
+    }
+    ::close(fd);
 }

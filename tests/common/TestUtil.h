@@ -49,6 +49,18 @@ std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()
 // The same, answering the boxes in turn with Codes (the last code for any further box).
 std::vector<std::string> AnswerMessageBoxesInTurn(const std::vector<int>& Codes, const std::function<void()>& Act);
 
+// Child processes for failures a test cannot cause in its own process. Body runs in a forked
+// child whose exit status is answered (body's answer; 0 for success by convention).
+constexpr int SkipStatus = 77;  // the child could not be set up as asked
+// As an ordinary user: "nobody" when this process runs as the superuser (who ignores
+// permissions), else this user.
+int RunAsOrdinaryUser(const std::function<int()>& Body);
+// With a small file system of SizeKb kilobytes mounted on Folder (privately, for the child
+// only); SkipStatus when none can be made.
+int RunWithSmallDisk(const std::string& Folder, int SizeKb, const std::function<int()>& Body);
+// Fills the file system of the folder to the last byte with a file of its own.
+void FillDisk(const std::string& Folder);
+
 // Points a program-wide pointer (a data module the start-up made) at another object for the
 // life of the guard, then back at what it was.
 template <class T>

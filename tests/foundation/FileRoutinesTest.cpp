@@ -1,8 +1,10 @@
 // File, command-line and text routines: names they build, files they move, texts they make.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -67,84 +69,57 @@ TEST(FileRoutines, BackupNames)
     for (const auto& [name, backup] : cases) EXPECT_EQ(BackupFileName(name), backup) << name;
 }
 
-TEST(FileRoutines, TempFileNamesCountUpKeepingTheLength)
+TEST(FileRoutines, ReplacingReportsWhatKeptTheFileFromBeingReplaced)
 {
-    const std::string dir = Folder("tmp");
-    std::string name;
-    TempFileNameFor(dir + "/b.grd", name);
-    EXPECT_EQ(name, dir + "/b.TMP");
-    WriteAll(dir + "/b.TMP", "");
-    TempFileNameFor(dir + "/b.grd", name);
-    EXPECT_EQ(name, dir + "/b.TM1");
-    for (int i = 1; i <= 9; ++i) WriteAll(dir + "/b.TM" + std::to_string(i), "");
-    TempFileNameFor(dir + "/b.grd", name);
-    EXPECT_EQ(name, dir + "/b.T10");
-    // A name already taken in another case is taken.
-    WriteAll(dir + "/c.tmp", "");
-    TempFileNameFor(dir + "/c", name);
-    EXPECT_EQ(name, dir + "/c.TM1");
-}
+    const std::string dir = Folder("replace");
+    const std::string dst = dir + "/old.grd";
+    const auto write = [](const std::string& text) {
+        return [text](const std::string& temp) { WriteAll(temp, text); };
+    };
+    const auto left = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
 
-TEST(FileRoutines, MoveFileOverReplacesTheTargetOnlyByACompletedMove)
-{
-    const std::string dir = Folder("move");
-    const std::string src = dir + "/new.grd", dst = dir + "/old.grd";
-
-    // The plain case: the target gets the source's contents, the source is gone.
+    // The plain case, the old file kept as the backup when asked.
     TakeLog();
-    WriteAll(src, "new");
     WriteAll(dst, "old");
-    EXPECT_TRUE(MoveFileOver(src, dst));
+    EXPECT_TRUE(ReplaceFileChecked(dst, write("new"), 2953, BackupOptions(dst)));
     EXPECT_EQ(ReadAll(dst), "new");
-    EXPECT_FALSE(fs::exists(src));
+    EXPECT_EQ(ReadAll(dir + "/old.~grd"), "old");
+    EXPECT_EQ(left(), (std::vector<std::string>{"old.grd", "old.~grd"}));
 
-    // No source: the target goes all the same, so no stale copy is left under its name.
-    EXPECT_TRUE(MoveFileOver(src, dst));
-    EXPECT_FALSE(fs::exists(dst));
-    EXPECT_TRUE(MoveFileOver(src, dst));
-
-    // A read-only target is refused and both files stay.
-    WriteAll(dst, "new");
-    WriteAll(src, "newer");
+    // A read-only target is refused with the caller's message, and nothing is left behind.
     fs::permissions(dst, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(TakeLog(), "");
-    EXPECT_FALSE(MoveFileOver(src, dst));
+    EXPECT_FALSE(ReplaceFileChecked(dst, write("newer")));
     EXPECT_EQ(ReadAll(dst), "new");
-    EXPECT_EQ(ReadAll(src), "newer");
     EXPECT_TRUE(Reported(TakeLog(), 2953, dst));
     fs::permissions(dst, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(left(), (std::vector<std::string>{"old.grd", "old.~grd"}));
 
-    // A move that cannot be done (the target is a folder with contents) fails and keeps both.
+    // A folder in the file's place, or a folder that does not exist: the reason, with the name.
     const std::string folderTarget = dir + "/folder";
     fs::create_directories(folderTarget + "/inner");
-    EXPECT_FALSE(MoveFileOver(src, folderTarget));
-    EXPECT_EQ(ReadAll(src), "newer");
+    EXPECT_FALSE(ReplaceFileChecked(folderTarget, write("x")));
     EXPECT_TRUE(fs::exists(folderTarget + "/inner"));
-    EXPECT_TRUE(Reported(TakeLog(), 2953, folderTarget));
-
-    // So does a move into a folder that does not exist.
-    EXPECT_FALSE(MoveFileOver(src, dir + "/missing/x.grd"));
-    EXPECT_EQ(ReadAll(src), "newer");
-    EXPECT_TRUE(Reported(TakeLog(), 2953, dir + "/missing/x.grd"));
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find(folderTarget), std::string::npos) << log;
+    EXPECT_NE(log.find(LoadStr(50754)), std::string::npos) << log;
+    EXPECT_FALSE(ReplaceFileChecked(dir + "/missing/x.grd", write("x")));
+    EXPECT_NE(TakeLog().find(dir + "/missing/x.grd"), std::string::npos);
 }
 
-TEST(FileRoutines, RenameToBackupReplacesTheOldBackup)
+TEST(FileRoutines, TheBackupOfALinkedFileLiesBesideTheFile)
 {
     const std::string dir = Folder("backup");
-    WriteAll(dir + "/p.grd", "current");
-    WriteAll(dir + "/p.~grd", "older");
-    EXPECT_TRUE(RenameToBackup(dir + "/p.grd"));
-    EXPECT_EQ(ReadAll(dir + "/p.~grd"), "current");
-    EXPECT_FALSE(fs::exists(dir + "/p.grd"));
-    // A file never saved leaves no backup of an older one behind.
-    EXPECT_TRUE(RenameToBackup(dir + "/p.grd"));
-    EXPECT_FALSE(fs::exists(dir + "/p.~grd"));
-
-    WriteAll(dir + "/q.txt", "plain");
-    WriteAll(dir + "/q.~txt", "older");
-    EXPECT_TRUE(RenameToBackupPlain(dir + "/q.txt"));
-    EXPECT_EQ(ReadAll(dir + "/q.~txt"), "plain");
-    EXPECT_FALSE(RenameToBackupPlain(dir + "/q.txt"));
+    fs::create_directories(dir + "/real");
+    WriteAll(dir + "/real/p.grd", "current");
+    fs::create_symlink("real/p.grd", dir + "/p.grd");
+    EXPECT_EQ(BackupOptions(dir + "/p.grd").BackupName, dir + "/real/p.~grd");
+    EXPECT_EQ(BackupOptions(dir + "/real/p.grd").BackupName, dir + "/real/p.~grd");
 }
 
 TEST(FileRoutines, ReadOnlyAndDeleting)

@@ -216,58 +216,33 @@ TEST(Utils16Test, ReplacingAFileKeepsTheOldOneUntilTheNewIsComplete)
 {
     TBoxRecorder16 boxes;
     const std::string target = TempPath("replace.grd");
-    const std::string source = TempPath("replace.TMP");
     WriteFile(target, "old");
-    WriteFile(source, "new");
-    EXPECT_TRUE(ReplaceFile16(source, target));
+    const auto write = [](const std::string& text) {
+        return [text](const std::string& temp) { WriteFile(temp, text); };
+    };
+    EXPECT_TRUE(ReplaceFile16(target, 50578, write("new")));
     EXPECT_EQ(ReadAll(target), "new");
-    EXPECT_FALSE(Exists(source));
+    EXPECT_FALSE(Exists(TempPath("replace.TMP")));
 
-    // The move fails (no such source): the target stays as it was, and the failure is shown.
-    EXPECT_FALSE(ReplaceFile16(TempPath("missing.TMP"), target));
+    // The writer fails: the target stays as it was, and the failure is shown under the caption.
+    EXPECT_FALSE(ReplaceFile16(target, 50578, [](const std::string&) { throw EWriteError("cut short"); }));
+    EXPECT_EQ(ReadAll(target), "new");
+    ASSERT_EQ(TBoxRecorder16::Shown().size(), 1u);
+    EXPECT_NE(TBoxRecorder16::Shown()[0].Text.find("cut short"), std::string::npos);
+    EXPECT_FALSE(Exists(TempPath("replace.TMP")));
+
+    // A read-only target is not replaced: message 50661 names it.
+    TBoxRecorder16::Shown().clear();
+    ::chmod(target.c_str(), 0444);
+    EXPECT_TRUE(IsFileReadOnly16(target));
+    EXPECT_FALSE(ReplaceFile16(target, 50578, write("newer")));
     EXPECT_EQ(ReadAll(target), "new");
     ASSERT_EQ(TBoxRecorder16::Shown().size(), 1u);
     EXPECT_NE(TBoxRecorder16::Shown()[0].Text.find("'" + target + "'"), std::string::npos);
-
-    // A read-only target is not replaced.
-    TBoxRecorder16::Shown().clear();
-    WriteFile(source, "newer");
-    ::chmod(target.c_str(), 0444);
-    EXPECT_TRUE(IsFileReadOnly16(target));
-    EXPECT_FALSE(ReplaceFile16(source, target));
-    EXPECT_EQ(ReadAll(target), "new");
-    EXPECT_EQ(TBoxRecorder16::Shown().size(), 1u);
     EXPECT_TRUE(CheckFileReadOnly(target));
     ::chmod(target.c_str(), 0644);
     EXPECT_FALSE(CheckFileReadOnly(target));
     EXPECT_EQ(GetFileAttr16(TempPath("nothing")), -1);
-}
-
-TEST(Utils16Test, BackupAndTemporaryNames)
-{
-    const std::string plan = TempPath("PLAN.GRD");
-    WriteFile(plan, "v1");
-    EXPECT_TRUE(MakeBackupFile(plan));
-    EXPECT_EQ(ReadAll(TempPath("PLAN.~GRD")), "v1");
-    WriteFile(plan, "v2");
-    EXPECT_TRUE(MakeBackupFile(plan)) << "an older backup is replaced";
-    EXPECT_EQ(ReadAll(TempPath("PLAN.~GRD")), "v2");
-    EXPECT_FALSE(Exists(plan));
-    const std::string bare = TempPath("NOTES");
-    WriteFile(bare, "n");
-    EXPECT_TRUE(MakeBackupFile(bare));
-    EXPECT_TRUE(Exists(TempPath("NOTES.~")));
-
-    std::vector<std::string> names;
-    for (int i = 0; i < 11; ++i) {
-        const std::string name = GetTempFileNameFor(TempPath("TMPS.GRD"));
-        names.push_back(name.substr(name.find_last_of('/') + 1));
-        WriteFile(name, "");
-    }
-    EXPECT_EQ(names.front(), "TMPS.TMP");
-    EXPECT_EQ(names[1], "TMPS.TM1");
-    EXPECT_EQ(names[9], "TMPS.TM9");
-    EXPECT_EQ(names[10], "TMPS.T10");
 }
 
 TEST(Utils16Test, DynamicArray)

@@ -152,3 +152,24 @@ TEST_F(CalcCommandTest, ARunEndsInEditingModeWithAPositiveDifference)
         EXPECT_NE(SilentLogText().find("насоса", before), std::string::npos) << "a later Add is a box again";
     }
 }
+
+// A run that starts by saving the project stops when the save fails: it leaves no results for a
+// project that is not on disk, and the project keeps its changes.
+TEST_F(CalcCommandTest, ARunWhoseSaveFailsStops)
+{
+    Doc.General->ProjectName = "Changed";
+    Doc.General->Modified = true;
+    const std::string before = ReadAll(Project());
+    fs::permissions(Project(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const size_t mark = SilentLogText().size();
+    CalculateProject(Doc, nullptr);
+    fs::permissions(Project(), fs::perms::owner_write, fs::perm_options::add);
+    const std::string log = SilentLogText().substr(mark);
+    EXPECT_NE(log.find("невозможно записать"), std::string::npos) << log;
+    EXPECT_NE(log.find(Project()), std::string::npos) << log;
+    EXPECT_EQ(Forms->Runs, 1);
+    EXPECT_NE(Doc.RunOutcome, roFinished);
+    EXPECT_FALSE(FileExists(Results()));
+    EXPECT_EQ(ReadAll(Project()), before);
+    EXPECT_TRUE(Doc.IsModified());
+}

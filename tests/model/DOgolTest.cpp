@@ -82,7 +82,7 @@ TEST(OgolTest, NewDataHaveTheDefaultsAndWriteTheNewestRecord)
     ogol.Modified = true;
     ogol.Store(s);
     EXPECT_EQ(s.GetSize(), TDOgol::RecordSize);
-    EXPECT_FALSE(ogol.Modified) << "storing clears the modified flag";
+    EXPECT_TRUE(ogol.Modified) << "only a save whose file is in place clears the mark";
 }
 
 TEST_P(OgolRecordTest, ReadsTheRecordOfItsVersion)

@@ -303,17 +303,28 @@ TEST(ErrorEntriesTest, CalcWriterFilesItsEntriesAndReplacesTheFile)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1]->Texts, std::vector<std::string>{"b"});
 
-    // A target that cannot be replaced: the old one stays, the temporary file too, false.
+    // A folder in the file's place: refused at once, with its name.
     const std::string blocked = dir + "/blocked.gre";
     std::filesystem::create_directories(blocked + "/inside");
-    w.Open(blocked);
-    w.AddCodeText(0x30000 | 2616, "a");
-    bool closed = true;
-    const auto boxes = AnswerMessageBoxes(1, [&] { closed = w.Close(false); });
-    EXPECT_FALSE(closed);
+    auto boxes = AnswerMessageBoxes(1, [&] { w.Open(blocked); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("blocked.gre"), std::string::npos);
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_FALSE(w.Close(false));
     EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+
+    // A file made read-only during the run cannot be replaced: the old one stays, the
+    // temporary file too, false.
+    w.Open(name);
+    w.AddCodeText(0x30000 | 2616, "a");
+    std::filesystem::permissions(name, std::filesystem::perms::owner_read);
+    bool closed = true;
+    boxes = AnswerMessageBoxes(1, [&] { closed = w.Close(false); });
+    std::filesystem::permissions(name, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(name), std::string::npos);
+    EXPECT_EQ(ReadCalcErrorsFile(name, damaged).size(), 2u);
     EXPECT_TRUE(std::filesystem::exists(w.TempName()));
 }
 

@@ -245,8 +245,9 @@ TEST_F(ErrorsFileTest, AnOldFileThatCannotGoKeepsTheNewRecordsAside)
 {
     const std::string name = ErrName("errors-readonly");
     WriteFileAtomic(name, "old");
-    fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Errors16().OpenFile(name);
+    // Made read-only while the run goes on.
+    fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Errors16().AddMessage(60117);
     const size_t before = SilentLogText().size();
     EXPECT_FALSE(Errors16().CloseFile());

@@ -21,6 +21,7 @@
 #include "model/HvVectPicture.h"
 #include "model/PullDownSBtnRes.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
 #include "tables/Katalog.h"
 #include "tables/VarKat.h"
 
@@ -226,9 +227,10 @@ TEST(ProjectFileTest, ReadOnlyProjectIsNotWritten)
     FileSetReadOnly(name, false);
 }
 
-TEST(ProjectFileTest, FailedReplaceKeepsTheOldFileAndTheNewOne)
+TEST(ProjectFileTest, AFolderInTheProjectsPlaceIsLeftAlone)
 {
-    // A folder stands where the project file goes: the finished file cannot take its place.
+    // A folder stands where the project file goes: nothing is written, and the message names
+    // the project and the reason.
     const std::string folder = TempPath("taken.grd");
     std::filesystem::create_directories(folder + "/inside");
     TDane doc;
@@ -236,13 +238,13 @@ TEST(ProjectFileTest, FailedReplaceKeepsTheOldFileAndTheNewOne)
     ProjectFileName = folder;
     const size_t logBefore = SilentLogText().size();
     EXPECT_FALSE(doc.SaveProject());
-    const std::string temp = TempPath("taken.TMP");
-    EXPECT_NE(SilentLogText().substr(logBefore).find(temp), std::string::npos) << "the message names the written file";
+    const std::string log = SilentLogText().substr(logBefore);
+    EXPECT_NE(log.find(folder), std::string::npos) << log;
+    EXPECT_NE(log.find(LoadStr(50754)), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
-    EXPECT_EQ(ReadAll(temp).substr(0, 12), "G_HV-DAT3.80") << "the written project is kept";
+    EXPECT_FALSE(std::filesystem::exists(TempPath("taken.TMP")));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(doc.Untitled);
-    std::filesystem::remove(temp);
 }
 
 TEST(ProjectFileTest, UnknownSignatureGivesAnEmptyProject)

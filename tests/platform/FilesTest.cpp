@@ -5,11 +5,13 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/TestUtil.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
 
 namespace fs = std::filesystem;
 
@@ -223,28 +225,152 @@ TEST(AtomicWrite, ReplacesWholeOrNotAtAll)
     EXPECT_EQ(Read(path), "via link");
 }
 
-TEST(AtomicWrite, StreamCommitsOrLeavesTheTarget)
+TEST(AtomicWrite, AReplacementNotCommittedLeavesTheTarget)
 {
     const std::string dir = Folder("atomicstream");
     const std::string path = dir + "f.bin";
     Write(path, "old");
     {
-        TAtomicFileStream s(path);
-        s.WriteBuffer("new data", 8);
+        TFileReplacement file(path);
+        Write(file.TempName(), "new data");
         EXPECT_EQ(Read(path), "old");  // nothing visible before the commit
     }
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(EntryCount(dir), 1u);
     {
-        TAtomicFileStream s(path);
-        s.WriteBuffer("new data", 8);
-        s.Commit();
+        TFileReplacement file(path);
+        Write(file.TempName(), "new data");
+        file.Commit();
     }
     EXPECT_EQ(Read(path), "new data");
     EXPECT_EQ(EntryCount(dir), 1u);
+
+    // The file turns read-only while the new content is written: it is not replaced.
+    TFileReplacement file(path);
+    Write(file.TempName(), "newer");
     FileSetReadOnly(path, true);
-    EXPECT_THROW(TAtomicFileStream{path}, EFCreateError);
+    try {
+        file.Commit();
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const EFileReplaceError& e) {
+        EXPECT_TRUE(e.ReadOnly());
+        EXPECT_NE(e.Message.find(path), std::string::npos) << e.Message;
+    }
     FileSetReadOnly(path, false);
+    EXPECT_EQ(Read(path), "new data");
+    EXPECT_EQ(EntryCount(dir), 1u);
+}
+
+TEST(AtomicWrite, TemporaryNamesAreTheFirstFreeOnes)
+{
+    const std::string dir = Folder("tempnames");
+    const std::string target = dir + "b.grd";
+    const struct {
+        const char* Label;
+        std::vector<std::string> Taken;
+        std::string Expected;
+    } cases[] = {
+        {"free", {}, "b.TMP"},
+        {"x.TMP taken", {"b.TMP"}, "b.TM1"},
+        {"up to x.TM9 taken", {"b.TMP", "b.TM1", "b.TM2", "b.TM3", "b.TM4", "b.TM5", "b.TM6", "b.TM7", "b.TM8", "b.TM9"},
+         "b.T10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        for (const auto& name : c.Taken) Write(dir + name, "someone's");
+        {
+            TFileReplacement file(target);
+            EXPECT_EQ(file.TempName(), dir + c.Expected);
+            file.Commit();
+        }
+        for (const auto& name : c.Taken) EXPECT_EQ(Read(dir + name), "someone's");
+    }
+    // A target whose own name is the first temporary name takes the next one.
+    EXPECT_EQ(TFileReplacement(dir + "a.TMP").TempName(), dir + "a.TM1");
+    EXPECT_EQ(TemporaryFileName("/x/ab", 1000), "/x/ab1000") << "the last characters give way to the number";
+    EXPECT_EQ(TemporaryFileName("/x/ab", 100000), "") << "no name left";
+}
+
+// What a save must keep of the file it replaces: the file a link refers to (the link stays a
+// link), the other names of a file with hard links, the mode and group.
+TEST(AtomicWrite, TheFileKeepsItsLinksModeAndGroup)
+{
+    const std::string dir = Folder("keeps");
+    const std::string real = dir + "real.grd";
+    Write(real, "old");
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    // A group of its own (root may give any; an ordinary user keeps its own).
+    const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+    ASSERT_EQ(::chown(real.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::symlink("real.grd", (dir + "link.grd").c_str()), 0);
+    ASSERT_EQ(::link(real.c_str(), (dir + "other-name.grd").c_str()), 0);
+
+    WriteFileAtomic(dir + "link.grd", "through the link", {dir + "link.~grd"});
+    EXPECT_TRUE(fs::is_symlink(dir + "link.grd"));
+    EXPECT_EQ(Read(real), "through the link");
+    EXPECT_EQ(Read(dir + "other-name.grd"), "through the link") << "the hard link still shares the file";
+    EXPECT_EQ(Read(dir + "link.~grd"), "old");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "a private file stays private";
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_nlink, 2u);
+
+    // A single file: replaced by a new one, the backup being the old file itself.
+    const std::string single = dir + "single.grd";
+    Write(single, "first");
+    ASSERT_EQ(::chmod(single.c_str(), 0640), 0);
+    WriteFileAtomic(single, "second", {dir + "single.~grd"});
+    WriteFileAtomic(single, "third", {dir + "single.~grd"});
+    EXPECT_EQ(Read(single), "third");
+    EXPECT_EQ(Read(dir + "single.~grd"), "second");
+    ASSERT_EQ(::stat((dir + "single.~grd").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().string().find(".TM"), std::string::npos) << e.path() << " left behind";
+}
+
+TEST(AtomicWrite, StaleTemporariesGoUnlessInUseOrSomeoneElses)
+{
+    const std::string dir = Folder("stale");
+    const std::string target = dir + "p.grd";
+    Write(target, "G_HV-DAT3.80 project");
+    Write(dir + "p.TMP", "G_HV-DAT3.80 cut sh");   // a killed save's
+    Write(dir + "p.TM2", "");                      // killed before it wrote anything
+    Write(dir + "p.TM3", "someone's notes");
+    TFileReplacement busy(dir + "p.grr");          // a save under way takes p.TM1
+    ASSERT_EQ(busy.TempName(), dir + "p.TM1");
+    Write(busy.TempName(), "G_HV-RES3.80 half");
+    RemoveStaleTemporaries(target, [](const std::string& head) { return head.empty() || head.rfind("G_HV-", 0) == 0; });
+    EXPECT_FALSE(fs::exists(dir + "p.TMP"));
+    EXPECT_FALSE(fs::exists(dir + "p.TM2"));
+    EXPECT_TRUE(fs::exists(dir + "p.TM1")) << "a running save keeps its file";
+    EXPECT_EQ(Read(dir + "p.TM3"), "someone's notes");
+    EXPECT_EQ(Read(target), "G_HV-DAT3.80 project");
+}
+
+TEST(AtomicWrite, AFullDiskIsSaidSoWithTheFileName)
+{
+    const std::string dir = Folder("full");
+    const std::string target = dir + "plan.grd";
+    const int status = RunWithSmallDisk(dir, 64, [&] {
+        Write(target, "old");
+        FillDisk(dir);
+        try {
+            WriteFileAtomic(target, std::string(32768, 'x'), {dir + "plan.~grd"});
+            return 1;
+        } catch (const EFileReplaceError& e) {
+            if (e.ErrorCode != ENOSPC) return 2;
+            if (e.Message.find(LoadStr(50757)) == std::string::npos || e.Message.find(target) == std::string::npos)
+                return 3;
+        }
+        if (Read(target) != "old") return 4;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".TMP") return 5;
+        return 0;
+    });
+    if (status == SkipStatus) GTEST_SKIP() << "no private file system can be made here";
+    EXPECT_EQ(status, 0);
 }
 
 TEST(ProcessFolders, FromTheEnvironment)

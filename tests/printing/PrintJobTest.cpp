@@ -297,10 +297,10 @@ TEST_F(PrintJobTest, AJobWithoutPagesLeavesTheFileAsItWas)
     Answer = none;
     RunJob(empty, [](TF_Print&) {});
     EXPECT_FALSE(std::filesystem::exists(none));
-    EXPECT_FALSE(std::filesystem::exists(none + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(TempPath("none.TMP")));
     // A job that prints writes its file whole.
     Answer = kept;
     RunJob(doc, [](TF_Print&) {});
     EXPECT_EQ(PdfPageCount(kept), 3);
-    EXPECT_FALSE(std::filesystem::exists(kept + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(TempPath("kept.TMP")));
 }

@@ -1802,6 +1802,17 @@ bool EndsWithPng(const std::string& name)
 {
     return name.size() >= 4 && QString::fromStdString(name.substr(name.size() - 4)).toLower() == ".png";
 }
+
+// Encodes the image and replaces the file with it the way every file is replaced.
+void SaveImageFile(const QImage& img, const std::string& fileName, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    if (!img.save(&buf, format))
+        throw EFCreateError(FmtLoadStr(SFCreateErrorEx, {fileName, LoadStr(SInvalidImage)}));
+    WriteFileAtomic(fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
 } // namespace
 
 void TBitmap::LoadFromFile(const std::string& fileName)
@@ -1816,9 +1827,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
 
 void TBitmap::SaveToFile(const std::string& fileName) const
 {
-    const QImage img = BitmapImage(*this);
-    if (!img.save(QString::fromStdString(fileName), EndsWithPng(fileName) ? "PNG" : "BMP"))
-        throw EFCreateError(FmtLoadStr(SFCreateErrorEx, {fileName, FileFailureReason(fileName, true, SInvalidImage)}));
+    SaveImageFile(BitmapImage(*this), fileName, EndsWithPng(fileName) ? "PNG" : "BMP");
 }
 
 void TBitmap::LoadFromStream(TStream& stream)
@@ -1868,8 +1877,7 @@ void TIcon::LoadFromFile(const std::string& fileName) { FImage->LoadFromFile(fil
 
 void TIcon::SaveToFile(const std::string& fileName) const
 {
-    if (!BitmapImage(*FImage).save(QString::fromStdString(fileName), "ICO"))
-        throw EFCreateError(FmtLoadStr(SFCreateErrorEx, {fileName, FileFailureReason(fileName, true, SInvalidImage)}));
+    SaveImageFile(BitmapImage(*FImage), fileName, "ICO");
 }
 
 std::unique_ptr<TGraphic> TIcon::Clone() const

@@ -13,6 +13,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Utf8.h"
 
@@ -581,8 +582,7 @@ void TMetafile::LoadFromFile(const std::string& fileName)
 void TMetafile::SaveToFile(const std::string& fileName) const
 {
     const std::vector<uint8_t> bytes = SaveToBytes();
-    TFileStream f(fileName, fmCreate);
-    if (!bytes.empty()) f.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void TMetafile::ReadData(TStream& stream)

@@ -14,7 +14,7 @@
 
 #include "platform/gui/DeviceContextInternal.h"
 #include "platform/gui/GuiInternal.h"
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 
@@ -112,7 +112,7 @@ struct TPrinter::TImpl {
     TPageGeometry Geometry;
     TPaintBuffer Page;                   // the surface of the page's canvas
     TPaintBuffer Info;                   // the device context between jobs (no pixels)
-    std::unique_ptr<TAtomicFile> Part;   // the file under way, renamed over the job's file at its end
+    std::unique_ptr<TFileReplacement> Part;   // the file under way, renamed over the job's file at its end
 };
 
 TPrinter::TPrinter() : FImpl(std::make_unique<TImpl>()), FCanvas(std::make_unique<TCanvas>())
@@ -233,8 +233,11 @@ void TPrinter::BeginDoc()
         Pages.clear();
     } else {
         // A file job writes beside its file: a job that fails or prints nothing leaves what was there.
-        if (!FileName.empty())
-            FImpl->Part = std::make_unique<TAtomicFile>(FileName, TAtomicFileOptions{FileName + ".part"});
+        try {
+            if (!FileName.empty()) FImpl->Part = std::make_unique<TFileReplacement>(FileName);
+        } catch (const EFileReplaceError& e) {
+            throw EPrinter(e.Message);
+        }
         auto device = OpenDevice(FImpl->Part ? FImpl->Part->TempName() : std::string(), FPaperWidthMm, FPaperHeightMm,
                                  FOrientation, FResolution);
         device->setDocName(QString::fromStdString(Title));
@@ -304,11 +307,13 @@ void TPrinter::EndDoc()
     FImpl->Page.Device = nullptr;
     FImpl->Device.reset();
     FPrinting = false;
-    if (FImpl->Part) {
-        ok = ok && FImpl->Part->Commit() == 0;
-        FImpl->Part.reset();
-    }
+    const std::unique_ptr<TFileReplacement> part = std::move(FImpl->Part);
     if (!ok) throw EPrinter(LoadStr(SPrintFailed));
+    try {
+        if (part) part->Commit();
+    } catch (const EFileReplaceError& e) {
+        throw EPrinter(e.Message);
+    }
 }
 
 void TPrinter::Abort()

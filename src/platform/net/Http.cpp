@@ -8,6 +8,7 @@
 #include <mutex>
 #include <netdb.h>
 #include <poll.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 
 #include "platform/gui/GuiInternal.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SettingsFiles.h"
 #include "platform/rtl/StrTables.h"
@@ -43,14 +45,13 @@ void UseSystemProxy()
     std::call_once(once, [] { QNetworkProxyFactory::setUseSystemConfiguration(true); });
 }
 
-// The temporary file of a download, removed unless it was renamed into place.
+// The temporary file of a download, put in place through the one way files are replaced.
 class TPartFile {
 public:
     explicit TPartFile(const std::string& target) : FTarget(target) {}
     ~TPartFile()
     {
         if (FFd >= 0) ::close(FFd);
-        if (!FName.empty()) ::unlink(FName.c_str());
     }
     TPartFile(const TPartFile&) = delete;
     TPartFile& operator=(const TPartFile&) = delete;
@@ -72,29 +73,33 @@ public:
     bool Commit()
     {
         if (FFd < 0 && !Create()) return false;
-        if (::fsync(FFd) != 0 || ::close(FFd) != 0) {
-            FFd = -1;
+        const int closed = ::close(FFd);
+        FFd = -1;
+        if (closed != 0) return false;
+        try {
+            FFile->Commit();
+        } catch (const EFileReplaceError& e) {
+            errno = e.ErrorCode;
             return false;
         }
-        FFd = -1;
-        if (::rename(FName.c_str(), FTarget.c_str()) != 0) return false;
-        FName.clear();
         return true;
     }
 
 private:
     bool Create()
     {
-        std::string tmpl = FTarget + ".XXXXXX";
-        FFd = ::mkstemp(tmpl.data());
-        if (FFd < 0) return false;
-        FName = tmpl;
-        ::fchmod(FFd, NewFileMode());
-        return true;
+        try {
+            FFile = std::make_unique<TFileReplacement>(FTarget);
+        } catch (const EFileReplaceError& e) {
+            errno = e.ErrorCode;
+            return false;
+        }
+        FFd = ::open(FFile->TempName().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return FFd >= 0;
     }
 
     std::string FTarget;
-    std::string FName;
+    std::unique_ptr<TFileReplacement> FFile;
     int FFd = -1;
 };
 

@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -153,6 +155,13 @@ int FileGetAttr(std::string_view FileName)
     return attr;
 }
 
+bool SameFile(std::string_view A, std::string_view B)
+{
+    struct stat a {}, b {};
+    if (StatPath(A, a) && StatPath(B, b)) return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ExpandFileName(A) == ExpandFileName(B);
+}
+
 bool FileIsReadOnly(std::string_view FileName)
 {
     const int attr = FileGetAttr(FileName);
@@ -293,12 +302,9 @@ bool ReadFileBytes(std::string_view FileName, std::string& Data)
     return true;
 }
 
-namespace {
+// ---------------------------------------------------------------- replacing a file
 
-[[noreturn]] void RaiseCreate(const std::string& name, int err)
-{
-    throw EFCreateError(FileErrorText(SFCreateErrorEx, name, err));
-}
+namespace {
 
 mode_t CurrentUmask()
 {
@@ -310,31 +316,71 @@ mode_t CurrentUmask()
     return 022;
 }
 
-// The real file behind a link, so that replacing it keeps the link.
-std::string ResolveTarget(const std::string& name)
+// 0, or the system's error number.
+int WriteAll(int fd, const char* data, size_t size)
 {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char buf[PATH_MAX];
-        if (::realpath(name.c_str(), buf)) return buf;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += static_cast<size_t>(n);
     }
-    return name;
+    return 0;
 }
 
-// Checks the target, creates an empty temporary file beside it with the target's
-// permissions and answers its name and open handle.
-std::string CreateTempBeside(const std::string& target, int& fd)
+// Copies the whole of one open file over another from its start and cuts it to that length.
+int CopyContent(int from, int to)
 {
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) RaiseCreate(target, EISDIR);
-    if (exists && ReadOnlyMode(target, st)) RaiseCreate(target, EACCES);
-    std::string tmp = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
-    fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) RaiseCreate(target, errno);
-    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    ::fchmod(fd, mode);
-    return tmp;
+    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0) return errno;
+    char buf[65536];
+    off_t total = 0;
+    for (;;) {
+        const ssize_t n = ::read(from, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        if (const int err = WriteAll(to, buf, static_cast<size_t>(n))) return err;
+        total += n;
+    }
+    return ::ftruncate(to, total) == 0 ? 0 : errno;
+}
+
+std::string ResolveLinks(const std::string& name)
+{
+    std::string path = name;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0) return path;
+        link.resize(static_cast<size_t>(n));
+        path = link[0] == PathDelim ? link : ExtractFilePath(path) + link;
+    }
+    return {};
+}
+
+// Creates the first free temporary name beside the file exclusively, readable by the owner
+// only until it takes the target's mode, and locks it while it is in use: answers the open
+// handle, or -1 with errno.
+int CreateTemporary(const std::string& fileName, std::string& name)
+{
+    for (int n = 0; n < 1000; ++n) {
+        name = TemporaryFileName(fileName, n);
+        if (name.empty()) break;
+        if (name == fileName) continue;
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            // A lock tells a later clean-up that the file is still being written.
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    name.clear();
+    errno = EEXIST;
+    return -1;
 }
 
 void SyncFolderOf(const std::string& name)
@@ -347,58 +393,225 @@ void SyncFolderOf(const std::string& name)
     }
 }
 
-std::string MakeTempFor(const std::string& target)
+// A flushed copy of the file under a temporary name beside copyName, with the file's mode:
+// 0 and its name, or the error.
+int FlushedCopy(const std::string& source, const std::string& copyName, std::string& temp)
 {
-    int fd = -1;
-    std::string tmp = CreateTempBeside(target, fd);
-    ::close(fd);
-    return tmp;
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = CreateTemporary(copyName, temp);
+    int err = out < 0 ? errno : 0;
+    struct stat st {};
+    if (!err) err = CopyContent(in, out);
+    if (!err && ::fstat(in, &st) == 0) ::fchmod(out, st.st_mode & 07777);
+    if (!err && ::fsync(out) != 0) err = errno;
+    if (out >= 0 && ::close(out) != 0 && !err) err = errno;
+    ::close(in);
+    if (err && out >= 0) ::unlink(temp.c_str());
+    return err;
+}
+
+// Keeps the file under the backup name so that the backup is whole at every moment: a new
+// hard link (or, where the file system has none or a copy is asked for, a flushed copy) is
+// renamed over the old backup.
+int KeepBackup(const std::string& fileName, const std::string& backupName, bool copy)
+{
+    std::string temp;
+    int err = -1;
+    for (int n = 0; !copy && err < 0 && n < 1000; ++n) {
+        temp = TemporaryFileName(backupName, n);
+        if (temp.empty()) break;
+        if (temp == backupName || temp == fileName) continue;
+        if (::link(fileName.c_str(), temp.c_str()) == 0) err = 0;
+        else if (errno != EEXIST) break;
+    }
+    if (err != 0) err = FlushedCopy(fileName, backupName, temp);
+    if (err) return err;
+    if (::rename(temp.c_str(), backupName.c_str()) != 0) {
+        err = errno;
+        ::unlink(temp.c_str());
+        return err;
+    }
+    return 0;
+}
+
+// Writes the new content into the file itself (which keeps its other hard links); the old
+// content is first kept whole elsewhere and goes back should the writing fail.
+int ReplaceInPlace(const std::string& target, const std::string& temp, const std::string& backupName)
+{
+    std::string old = backupName;
+    int err = old.empty() ? FlushedCopy(target, target, old) : KeepBackup(target, old, true);
+    if (err) return err;
+    const int in = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (in < 0 || out < 0) err = errno;
+    if (!err) err = CopyContent(in, out);
+    if (!err && ::fsync(out) != 0) err = errno;
+    if (err && out >= 0) {
+        const int saved = ::open(old.c_str(), O_RDONLY | O_CLOEXEC);
+        if (saved >= 0 && CopyContent(saved, out) == 0) ::fsync(out);
+        if (saved >= 0) ::close(saved);
+    }
+    if (out >= 0) ::close(out);
+    if (in >= 0) ::close(in);
+    if (backupName.empty()) ::unlink(old.c_str());
+    if (!err) ::unlink(temp.c_str());
+    return err;
 }
 
 }  // namespace
 
-void WriteFileAtomic(std::string_view FileName, std::string_view Data)
+EFileReplaceError::EFileReplaceError(const std::string& fileName, int code)
+    : EFCreateError(FileErrorText(SFWriteErrorEx, fileName, code)), ErrorCode(code), FileName(fileName)
 {
-    const std::string target = ResolveTarget(Str(FileName));
-    int fd = -1;
-    const std::string tmp = CreateTempBeside(target, fd);
-    size_t done = 0;
+}
+
+bool EFileReplaceError::ReadOnly() const
+{
+    return ErrorCode == EACCES || ErrorCode == EPERM || ErrorCode == EROFS;
+}
+
+TFileIdentity TFileIdentity::Of(std::string_view FileName)
+{
+    TFileIdentity id;
+    id.FileName = Str(FileName);
+    struct stat st {};
+    if (::stat(id.FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        id.Size = st.st_size;
+        id.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.Inode = st.st_ino;
+        id.Device = st.st_dev;
+    }
+    return id;
+}
+
+bool TFileIdentity::SameAsOnDisk() const
+{
+    const TFileIdentity now = Of(FileName);
+    return now.Size < 0 || (now.Size == Size && now.ModifiedNs == ModifiedNs && now.Inode == Inode && now.Device == Device);
+}
+
+std::string FollowLinks(std::string_view FileName) { return ResolveLinks(Str(FileName)); }
+
+std::string TemporaryFileName(std::string_view FileName, int Number)
+{
+    std::string name = ChangeFileExt(FileName, ".TMP");
+    if (Number <= 0) return name;
+    const std::string digits = std::to_string(Number);
+    const size_t start = name.rfind(PathDelim) + 1;  // 0 without a folder
+    if (digits.size() + 1 > name.size() - start) return {};
+    name.replace(name.size() - digits.size(), digits.size(), digits);
+    return name;
+}
+
+TFileReplacement::TFileReplacement(std::string_view FileName, TReplaceOptions Options)
+    : FName(FileName), FTarget(ResolveLinks(FName)), FOptions(std::move(Options))
+{
+    if (FTarget.empty()) throw EFileReplaceError(FName, ELOOP);
+    struct stat st {};
+    if (::stat(FTarget.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw EFileReplaceError(FName, EISDIR);
+        if (ReadOnlyMode(FTarget, st)) throw EFileReplaceError(FName, EACCES);
+    }
+    FLock = CreateTemporary(FTarget, FTemp);
+    if (FLock < 0) throw EFileReplaceError(FName, errno);
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (!FDone) ::unlink(FTemp.c_str());
+    if (FLock >= 0) ::close(FLock);
+}
+
+void TFileReplacement::RaiseIfDiskFull() const
+{
+    struct statvfs fs {};
+    // The space a writer ran out of is all but gone: a few blocks at most remain.
+    if (FLock >= 0 && ::fstatvfs(FLock, &fs) == 0 && fs.f_bavail * fs.f_frsize < 65536)
+        throw EFileReplaceError(FName, ENOSPC);
+}
+
+void TFileReplacement::Commit()
+{
+    if (FDone) return;
+    FDone = true;
     int err = 0;
-    while (done < Data.size()) {
-        const ssize_t n = ::write(fd, Data.data() + done, Data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) { err = n < 0 ? errno : EIO; break; }
-        done += static_cast<size_t>(n);
+    // Opened again by name: a writer may have put a new file there.
+    const int fd = ::open(FTemp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) err = errno;
+    struct stat old {};
+    const bool exists = ::stat(FTarget.c_str(), &old) == 0;
+    // A file made read-only while the new content was written is not replaced either.
+    if (!err && exists && ReadOnlyMode(FTarget, old)) err = EACCES;
+    if (!err) {
+        ::fchmod(fd, exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask()));
+        // The group is kept where this user may give it; a private file stays private anyway.
+        if (exists && old.st_gid != ::getegid()) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (::fsync(fd) != 0) err = errno;
     }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+    if (!err && exists && old.st_nlink > 1) {
+        err = ReplaceInPlace(FTarget, FTemp, FOptions.BackupName);
+    } else {
+        if (!err && exists && !FOptions.BackupName.empty()) err = KeepBackup(FTarget, FOptions.BackupName, false);
+        if (!err && ::rename(FTemp.c_str(), FTarget.c_str()) != 0) err = errno;
+    }
+    if (FLock >= 0) ::close(FLock);
+    FLock = -1;
     if (err) {
-        ::unlink(tmp.c_str());
-        RaiseCreate(Str(FileName), err);
+        if (!FOptions.KeepTempOnFailure) ::unlink(FTemp.c_str());
+        throw EFileReplaceError(FName, err);
     }
-    SyncFolderOf(target);
-}
-
-TAtomicFileStream::TAtomicFileStream(const std::string& FileName)
-    : TFileStream(MakeTempFor(ResolveTarget(FileName)), fmCreate), FTarget(ResolveTarget(FileName))
-{
-}
-
-TAtomicFileStream::~TAtomicFileStream()
-{
-    if (!FCommitted) ::unlink(FileName().c_str());
-}
-
-void TAtomicFileStream::Commit()
-{
-    if (FCommitted) return;
-    if (::fsync(Handle()) != 0 || ::rename(FileName().c_str(), FTarget.c_str()) != 0) {
-        const int err = errno;
-        RaiseCreate(FTarget, err);
-    }
-    FCommitted = true;
     SyncFolderOf(FTarget);
+}
+
+void ReplaceFile(std::string_view FileName, const std::function<void(const std::string& TempName)>& Write,
+                 TReplaceOptions Options)
+{
+    TFileReplacement file(FileName, std::move(Options));
+    try {
+        Write(file.TempName());
+    } catch (...) {
+        file.RaiseIfDiskFull();
+        throw;
+    }
+    file.Commit();
+}
+
+void WriteFileAtomic(std::string_view FileName, std::string_view Data, TReplaceOptions Options)
+{
+    const std::string name(FileName);
+    ReplaceFile(
+        FileName,
+        [&](const std::string& temp) {
+            const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            int err = fd < 0 ? errno : WriteAll(fd, Data.data(), Data.size());
+            if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+            if (err) throw EFileReplaceError(name, err);
+        },
+        std::move(Options));
+}
+
+void RemoveStaleTemporaries(std::string_view FileName, const std::function<bool(const std::string& Head)>& Ours)
+{
+    const std::string target = ResolveLinks(Str(FileName));
+    if (target.empty()) return;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = TemporaryFileName(target, n);
+        if (name.empty()) break;
+        if (name == target) continue;
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A lock held means a writer is still at work on it.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::string head(16, '\0');
+            const ssize_t got = ::read(fd, head.data(), head.size());
+            head.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            if (Ours(head)) ::unlink(name.c_str());
+        }
+        ::close(fd);
+    }
 }
 
 // ---------------------------------------------------------------- process and folders

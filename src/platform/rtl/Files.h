@@ -2,9 +2,11 @@
 // File, path and process routines. Paths are UTF-8 with "/" as the delimiter; folders that
 // these routines answer end with the delimiter.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 constexpr char PathDelim = '/';
@@ -41,6 +43,8 @@ bool DirectoryExists(std::string_view Directory);
 // -1 when there is no such file or folder.
 int64_t FileSize(std::string_view FileName);
 int FileGetAttr(std::string_view FileName);        // -1 when missing
+// The two names refer to one file (links followed); names of no file compare as full paths.
+bool SameFile(std::string_view A, std::string_view B);
 // Read-only: the program may not write it.
 bool FileIsReadOnly(std::string_view FileName);
 bool FileSetReadOnly(std::string_view FileName, bool ReadOnly);
@@ -64,26 +68,94 @@ bool AppendToFile(std::string_view FileName, std::string_view Data);
 // The whole file; false when it cannot be read.
 bool ReadFileBytes(std::string_view FileName, std::string& Data);
 
-// Replaces (or creates) a file so that a failure never leaves it half-written: the data go to
-// a temporary file in the same folder, are flushed to disk and the temporary file is renamed
-// over the old one, keeping its permissions. A read-only target or any failure raises
-// EFCreateError and leaves the old file as it was.
-void WriteFileAtomic(std::string_view FileName, std::string_view Data);
+// A file as it lies on disk, to tell later whether someone else has written it since: its
+// name, size, modification time and file number (a replaced file gets a new one).
+struct TFileIdentity {
+    std::string FileName;
+    int64_t Size = -1;          // -1: no such file
+    int64_t ModifiedNs = 0;
+    uint64_t Inode = 0;
+    uint64_t Device = 0;
 
-// A stream for replacing a file safely: it writes to a temporary file beside the target, and
-// Commit() flushes it and renames it over the target. Destroyed without Commit, it removes
-// the temporary file and the target stays untouched.
-class TAtomicFileStream : public TFileStream {
+    static TFileIdentity Of(std::string_view FileName);
+    // The file is still this one, or it is gone (nobody else's work to lose then).
+    bool SameAsOnDisk() const;
+};
+
+// ---------------------------------------------------------------- replacing a file
+// Every file the program writes is replaced the one way below: the new content goes to a
+// temporary file beside the target (the name with ".TMP", or the first free of .TM1, .TM2 ...,
+// made exclusively), is flushed to disk and takes the target's mode and group; an optional
+// backup of the old file is made without ever being left cut (a hard link, else a flushed copy
+// renamed into place); then the temporary is renamed over the target and the folder flushed.
+// A name that is a symbolic link writes the file the link refers to. A file with more than one
+// hard link is written in place (after the new content and a copy of the old one are safe on
+// disk), so that its other names see the new content.
+
+// A failure to replace a file: ErrorCode is the system's error number; the message names the
+// file given and the reason ("no space left on the device" for a full disk).
+class EFileReplaceError : public EFCreateError {
 public:
-    explicit TAtomicFileStream(const std::string& FileName);
-    ~TAtomicFileStream() override;
+    EFileReplaceError(const std::string& fileName, int code);
+    // The target (or its folder) may not be written: the caller's read-only message applies.
+    bool ReadOnly() const;
+    int ErrorCode;
+    std::string FileName;
+};
+
+struct TReplaceOptions {
+    // Not empty: the old file, when there is one, is kept under this name.
+    std::string BackupName;
+    // A commit that fails after the content was written keeps the temporary file (the caller
+    // names it to the user); otherwise it is removed.
+    bool KeepTempOnFailure = false;
+};
+
+class TFileReplacement {
+public:
+    // Checks the target (EFileReplaceError when it is read-only or a folder) and creates the
+    // temporary file.
+    explicit TFileReplacement(std::string_view FileName, TReplaceOptions Options = {});
+    // Not committed: the temporary file is removed.
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    // Where the new content is written (the writer may open it by name or truncate it).
+    const std::string& TempName() const { return FTemp; }
+    // The file replaced: the given name with its symbolic links followed.
+    const std::string& Target() const { return FTarget; }
+    TReplaceOptions& Options() { return FOptions; }
+    // Raises EFileReplaceError; the target is then as it was.
     void Commit();
-    const std::string& TargetName() const { return FTarget; }
+    // The error a writer's failure stands for: no space left when the temporary's file system
+    // is full; otherwise nothing (the writer's own message holds).
+    void RaiseIfDiskFull() const;
 
 private:
+    std::string FName;
     std::string FTarget;
-    bool FCommitted = false;
+    std::string FTemp;
+    TReplaceOptions FOptions;
+    int FLock = -1;     // open on the temporary while it is ours, holding its lock
+    bool FDone = false;
 };
+
+// Writes through Write (given the temporary's name) and replaces the file; a writer that fails
+// for want of disk space raises EFileReplaceError with ENOSPC naming the file.
+void ReplaceFile(std::string_view FileName, const std::function<void(const std::string& TempName)>& Write,
+                 TReplaceOptions Options = {});
+// ReplaceFile with the bytes.
+void WriteFileAtomic(std::string_view FileName, std::string_view Data, TReplaceOptions Options = {});
+// Removes the temporary files that an interrupted replacement of the file left beside it
+// (x.TMP, x.TM1 ...): those no running writer holds and whose first bytes Ours accepts.
+void RemoveStaleTemporaries(std::string_view FileName, const std::function<bool(const std::string& Head)>& Ours);
+// The file a name refers to, its symbolic links followed (also to a file not there yet); the
+// name itself when it is no link, empty for a loop of links.
+std::string FollowLinks(std::string_view FileName);
+// The temporary name of the given number for the file: 0 gives x.TMP, n the name's last
+// characters replaced by the digits of n.
+std::string TemporaryFileName(std::string_view FileName, int Number);
 
 // ---------------------------------------------------------------- process and folders
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
@@ -79,29 +80,10 @@ void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bo
     const fs::path target(fileName);
     std::error_code ec;
     if (createFolder && target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmpl = fileName + ".XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw EIniFileException(FileErrorText(SFWriteErrorEx, fileName, errno));
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        ok = w > 0;
-        if (ok) done += static_cast<size_t>(w);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    // Keep the permissions of the file being replaced; a new one gets the usual ones.
-    struct stat sb {};
-    const mode_t mode = ::stat(fileName.c_str(), &sb) == 0 ? (sb.st_mode & 07777) : NewFileMode();
-    ok = ::fchmod(fd, mode) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmpl.c_str(), fileName.c_str()) == 0;
-    if (!ok) {
-        // The reason of the step that failed (a short write leaves none: the disk is full).
-        const int err = errno ? errno : ENOSPC;
-        ::unlink(tmpl.c_str());
-        throw EIniFileException(FileErrorText(SFWriteErrorEx, fileName, err));
+    try {
+        WriteFileAtomic(fileName, bytes);
+    } catch (const EFileReplaceError& e) {
+        throw EIniFileException(e.Message);
     }
 }
 

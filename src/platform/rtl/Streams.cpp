@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 
@@ -232,8 +233,7 @@ void TMemoryStream::LoadFromStream(TStream& source)
 
 void TMemoryStream::SaveToFile(const std::string& fileName)
 {
-    TFileStream f(fileName, fmCreate);
-    SaveToStream(f);
+    WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(FMemory), static_cast<size_t>(FSize)));
 }
 
 void TMemoryStream::LoadFromFile(const std::string& fileName)

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Streams.h"
@@ -219,6 +219,9 @@ void TXmlDocument::SaveToStream(TStream& stream) const
 
 void TXmlDocument::SaveToFile(const std::string& fileName) const
 {
-    if (const int error = TryWriteFileAtomic(fileName, SaveToString()))
-        throw EXmlError(FileErrorText(SFWriteErrorEx, fileName, error));
+    try {
+        WriteFileAtomic(fileName, SaveToString());
+    } catch (const EFileReplaceError& e) {
+        throw EXmlError(e.Message);
+    }
 }
