@@ -37,6 +37,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
 
@@ -83,6 +84,9 @@ enum : int {
     DogolMsgFlatStationSupply = 1143,
     // A required field left empty, with the field's caption.
     DogolMsgRequiredField = 2617,
+    // A text field holding characters the project file cannot store, with the field's caption
+    // and those characters.
+    DogolMsgLostCharacters = 2608,
 };
 // The lowest supply temperature of the flat stations lies at least this far above the hot
 // water's; an empty default insulation of pipes is taken as this.
@@ -835,24 +839,44 @@ bool TFDatOgolne::Refuse(TWinControl* control, int page, int messageId, const TF
     return false;
 }
 
+bool TFDatOgolne::RefuseField(TWinControl* field, int page, int messageCode, const TFormatArgs& more)
+{
+    TFormatArgs args{DogolFieldCaption(*field)};
+    args.insert(args.end(), more.begin(), more.end());
+    JwTabSetChange(page);
+    ShowErrorFmtById(messageCode, args);
+    if (field->GetVisible()) field->SetFocus();
+    return false;
+}
+
 bool TFDatOgolne::CheckRange(TNumEdit* edit, int page, int messageId, bool emptyAllowed)
 {
     const double v = edit->GetValue();
     // An empty field has no value to compare: it is refused as left unfilled, not as out of range.
     // The box names the field; the focus alone is easily missed in a field without text.
-    if (v == EmptyReal) {
-        if (emptyAllowed) return true;
-        JwTabSetChange(page);
-        ShowErrorFmtById(DogolMsgRequiredField, {DogolFieldCaption(*edit)});
-        if (edit->GetVisible()) edit->SetFocus();
-        return false;
-    }
+    if (v == EmptyReal) return emptyAllowed || RefuseField(edit, page, DogolMsgRequiredField, {});
     if (v >= edit->ValMin && v <= edit->ValMax) return true;
     return Refuse(edit, page, messageId, {v, edit->ValMin, edit->ValMax});
 }
 
+bool TFDatOgolne::CheckStorableText(TJwMemo* memo)
+{
+    // The project file keeps its texts in the Cyrillic code page: what that page lacks would be
+    // written as '?'. The user is told which characters before anything is taken.
+    const std::u32string lost = CharsLostInAnsi(memo->GetText());
+    if (lost.empty()) return true;
+    std::string shown;
+    for (char32_t c : lost) {
+        if (!shown.empty()) shown += ' ';
+        Utf8Append(shown, c);
+    }
+    return RefuseField(memo, pgData, DogolMsgLostCharacters, {shown});
+}
+
 bool TFDatOgolne::CheckOnClose()
 {
+    for (TJwMemo* memo : {Mem_ProjName, Mem_ProjLok, Mem_Projektant})
+        if (!CheckStorableText(memo)) return false;
     if (CBox_WariantObl->GetItemIndex() < 0) return Refuse(CBox_WariantObl, pgData, DogolMsgNoVariant, {});
     if (LB_StrKlim->GetItemIndex() < 0) return Refuse(LB_StrKlim, pgData, DogolMsgNoZone, {});
     if (!CheckRange(ED_Tz, pgData, DogolMsgSupply, false) || !CheckRange(ED_dT, pgData, DogolMsgDifference, false))

@@ -149,6 +149,11 @@ private:
     // Every text and number edit, whose modified flags tell a change.
     std::vector<TCustomEdit*> Edits() const;
     bool Refuse(TWinControl* control, int page, int messageId, const TFormatArgs& args);
+    // Shows the field's page and a message that names the field (its caption first, then more),
+    // and focuses the field; answers false.
+    bool RefuseField(TWinControl* field, int page, int messageCode, const TFormatArgs& more);
+    // Whether the project file can store the text as typed; else the field is refused.
+    bool CheckStorableText(TJwMemo* memo);
     void CheckPipeSymbol(int32_t row, const std::string& text, bool& ok);
 
     // The flat-station system chosen on the form, and its temperature limits.

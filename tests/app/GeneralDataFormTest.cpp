@@ -17,9 +17,12 @@
 #include "catalog16/PipeFixtures.h"
 #include "model/EquipmentData.h"
 #include "common/TestUtil.h"
+#include "datafw/Edit.h"
 #include "datafw/NumEdit.h"
 #include "datafw/JwTabsExt.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
@@ -437,6 +440,70 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
         } else {
             EXPECT_EQ(closing.Log, "");
         }
+    }
+}
+
+TEST_F(GeneralDataFormTest, TextsTheProjectFileCannotHoldAreRefusedAtOk)
+{
+    const std::string tail = " содержит знаки, которые не могут быть сохранены в файле проекта: ";
+    struct {
+        const char* Label;
+        TJwMemo* TFDatOgolne::*Field;
+        std::string TDOgol::*Stored;
+        const char* Typed;
+        std::string Message;  // empty: the form closes
+        const char* Kept;     // what the data hold after OK
+    } cases[] = {
+        {"an emoji in the name", &TFDatOgolne::Mem_ProjName, &TDOgol::ProjectName, "Кафе 😀",
+         "Поле 'Название проекта'" + tail + "😀. Удалите или замените их.", ""},
+        {"Greek in the location", &TFDatOgolne::Mem_ProjLok, &TDOgol::Location, "Αθήνα",
+         "Поле 'Расположение'" + tail + "Α θ ή ν α. Удалите или замените их.", ""},
+        {"CJK in the designer, each character named once", &TFDatOgolne::Mem_Projektant, &TDOgol::Designer,
+         "山田 Иван 山田", "Поле 'Проектировщик'" + tail + "山 田. Удалите или замените их.", ""},
+        {"Russian, Latin and the page's own signs pass", &TFDatOgolne::Mem_ProjName, &TDOgol::ProjectName,
+         "Киев № 5 — «Lviv» ?", "", "Киев № 5 — «Lviv» ?"},
+        // A letter the page lacks is written as its base letter, as every text of the file is.
+        {"a Polish name passes with its base letters", &TFDatOgolne::Mem_Projektant, &TDOgol::Designer,
+         "Łukasz Wójcik", "", "Lukasz Wojcik"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TDOgol data = FData;
+        bool keptOpen = false, changed = false;
+        int page = -1;
+        std::string focused, fieldName;
+        // The boxes are shown and answered: the silent log keeps its lines in the file's code page
+        // too, and would show the characters as '?' themselves.
+        const std::vector<std::string> shown = AnswerMessageBoxes(mbrOk, [&] {
+            changed = GeneralDataRun(data, nullptr,
+                                     {[&](TFDatOgolne& form) {
+                                          fieldName = (form.*c.Field)->GetName();
+                                          GeneralDataType(form.*c.Field, c.Typed);
+                                          GeneralDataShowPage(form, TFDatOgolne::pgParams);
+                                          GeneralDataClick(form.Btn_OK);
+                                      },
+                                      [&](TFDatOgolne& form) {
+                                          keptOpen = true;
+                                          page = form.Notebook1->GetPageIndex();
+                                          if (form.GetActiveControl()) focused = form.GetActiveControl()->GetName();
+                                      }});
+        });
+        if (c.Message.empty()) {
+            EXPECT_FALSE(keptOpen);
+            EXPECT_EQ(shown, std::vector<std::string>{});
+            EXPECT_TRUE(changed);
+            EXPECT_EQ(data.*c.Stored, c.Kept);
+            continue;
+        }
+        // Refused: the field is shown and focused, and the data keep what they held.
+        EXPECT_TRUE(keptOpen);
+        EXPECT_EQ(shown.size(), 1u);
+        if (!shown.empty()) EXPECT_EQ(StripTextMarkup(shown[0]), c.Message);
+        EXPECT_EQ(page, TFDatOgolne::pgData);
+        EXPECT_EQ(focused, fieldName);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(data.*c.Stored, FData.*c.Stored);
+        EXPECT_FALSE(data.Modified);
     }
 }
 

@@ -115,6 +115,22 @@ TEST(CodePages, AnsiWritesEveryCharacterAsItselfItsBaseLetterOrQuestionMark)
     });
 }
 
+TEST(CodePages, CharsLostInAnsiAreThoseWrittenAsQuestionMarks)
+{
+    // Each character alone: lost exactly when the conversion writes it as '?'.
+    const auto check = [](char32_t cp) {
+        const std::string written = Utf8ToAnsi(Utf8Of(cp));
+        const bool lost = written == "?" && cp != U'?';
+        EXPECT_EQ(CharsLostInAnsi(Utf8Of(cp)), lost ? std::u32string(1, cp) : U"") << std::hex << static_cast<uint32_t>(cp);
+    };
+    ForEachCodePoint(check);
+    for (char32_t cp : {U'\u03A9', U'\u4E2D', U'\uFFFD', U'\U0001F600', U'\U0010FFFF'}) check(cp);
+    // In a text: each once, in the order they first come; a malformed byte is lost too.
+    EXPECT_EQ(CharsLostInAnsi("Дом 😀 Δ 😀 ł € ?"), U"😀Δ");
+    EXPECT_EQ(CharsLostInAnsi("a\xFF"), U"\uFFFD");
+    EXPECT_EQ(CharsLostInAnsi(""), U"");
+}
+
 TEST(CodePages, AnsiWritesLettersItLacksAsTheirBaseLetters)
 {
     const struct {

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/CodePageTables.inc"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 
@@ -357,6 +358,17 @@ std::string Utf8ToAnsi(std::string_view utf8) { return FromUtf8(utf8, kPageAnsi)
 std::string Utf8ToAnsi(std::string_view utf8, TCodePage cp) { return FromUtf8(utf8, AnsiPageOf(cp)); }
 
 std::string AnsiToUtf8(std::string_view bytes) { return ToUtf8(bytes, kPage1251); }
+
+std::u32string CharsLostInAnsi(std::string_view utf8)
+{
+    std::u32string lost;
+    for (size_t pos = 0; pos < utf8.size();) {
+        const char32_t c = Utf8Next(utf8, pos);
+        const uint8_t b = c < kFlatEnd ? kPageAnsi.Flat[c] : kPageAnsi.SignByte(c);
+        if (b == '?' && c != U'?' && lost.find(c) == std::u32string::npos) lost += c;
+    }
+    return lost;
+}
 
 namespace {
 

@@ -26,6 +26,9 @@ void WriteAnsiText16(class TMemoryStream& stream, std::string_view utf8);
 // The same with an 8-bit length, for a text of at most 255 bytes.
 void WriteAnsiShortText16(class TMemoryStream& stream, std::string_view utf8);
 std::string AnsiToUtf8(std::string_view bytes);
+// The characters of a text that Utf8ToAnsi writes as '?' (code page 1251 holds neither them nor
+// a base letter for them), each once, in the order they first come. Empty when the text keeps.
+std::u32string CharsLostInAnsi(std::string_view utf8);
 // The same conversions for a stream whose language has another ANSI code page (1250, 1251 or
 // 1252), with the same rule for the letters the page lacks.
 std::string Utf8ToAnsi(std::string_view utf8, TCodePage cp);
