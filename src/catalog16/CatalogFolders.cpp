@@ -11,7 +11,7 @@
 namespace {
 
 // A user's catalog refused, and the program's catalog read in its place.
-constexpr int MsgUserCatalogRefused = 50584;
+constexpr int MsgUserCatalogRefused = 50591;
 
 // The user's catalogs whose refusal was told: a catalog read again (each project, each
 // calculation) is not told again.
