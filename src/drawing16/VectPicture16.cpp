@@ -306,6 +306,9 @@ void TVectPicture16::StoreResults(TObjectStream16& s)
 
 void TVectPicture16::StoreRecord(TObjectStream16& s, bool results)
 {
+    // A read layer keeps room for its objects alone: so does a written one, also when the
+    // numbering before dropped some, and a picture read and written again gives the same bytes.
+    ForEachLayer([](TLayer16& layer) { layer.Objects().SetCapacity(layer.Count()); });
     s.WriteShortStr(NameStr);
     s.WriteBuffer(&XLimit, 4);
     s.WriteBuffer(&YLimit, 4);
@@ -398,15 +401,26 @@ TLayer16* TVectPicture16::FindLayer(const std::string& name, const std::string& 
 TLayer16* TVectPicture16::RenameFixedLayer(const std::string& name, const std::string& altName1,
                                            const std::string& altName2)
 {
+    const auto spelledAs = [&](const TLayer16& layer) {
+        return VectSameLayerName(layer.NameStr, name) ||
+               (!altName1.empty() && VectSameLayerName(layer.NameStr, altName1)) ||
+               (!altName2.empty() && VectSameLayerName(layer.NameStr, altName2));
+    };
     TLayer16* found = FindLayer(name, altName1, altName2);
+    // A damaged file can give a layer of the user's the name of a fixed one: the fixed layer is
+    // the one that cannot be removed, under whichever spelling, and a picture that has one must
+    // not be given another beside it on every read.
+    if (found && found->GetCanRemove())
+        for (auto& l : Layers)
+            if (!l->GetCanRemove() && spelledAs(*l)) {
+                found = l.get();
+                break;
+            }
     if (!found || found->GetCanRemove()) return found;
     found->NameStr = name;
     for (size_t i = 0; i < Layers.size();) {
         TLayer16* other = Layers[i].get();
-        const bool merge = other != found && !other->GetCanRemove() &&
-                           (VectSameLayerName(other->NameStr, name) ||
-                            (!altName1.empty() && VectSameLayerName(other->NameStr, altName1)) ||
-                            (!altName2.empty() && VectSameLayerName(other->NameStr, altName2)));
+        const bool merge = other != found && !other->GetCanRemove() && spelledAs(*other);
         if (!merge) {
             ++i;
             continue;

@@ -9,7 +9,8 @@
 #include "platform/rtl/CodePages.h"
 
 FileSignatureTable16 ProjectFileTable16 = {0, {"G_HV-DAT3.80", "G_HV-DAT3.70", "G_HV-DAT3.60", "G_HV-DAT3.50", "G_HV-DAT3.20",
-                                               "G_HV-DAT3.10", "G_HV-DAT3.00", "G_HV-DAT2.10", "G_HV-DAT2.00"}};
+                                               "G_HV-DAT3.10", "G_HV-DAT3.00", "G_HV-DAT2.10", "G_HV-DAT2.00"},
+                                       50585};
 FileSignatureTable16 ResultsFileTable16 = {0, {"G_HV-RES3.80", "G_HV-RES3.70", "G_HV-RES3.60", "G_HV-RES3.50", "G_HV-RES3.20",
                                                "G_HV-RES3.10"}};
 FileSignatureTable16 ErrorsFileTable16 = {0, {"G_HV-ERR3.80", "G_HV-ERR3.70", "G_HV-ERR3.60", "G_HV-ERR3.50", "G_HV-ERR3.20",
@@ -40,6 +41,20 @@ namespace {
 
 constexpr int SignatureLength = 12;
 constexpr int MsgWrongVersion = 50568;
+
+// Whether the signature names this kind of file in some version: the letters of the table's
+// newest signature up to its version, then only digits, points, underlines and blanks.
+bool SignatureOfKind(const FileSignatureTable16& table, const std::string& signature)
+{
+    const std::string newest = Utf8ToAnsi(table.Signatures[0]);
+    const size_t kindLength = newest.find_first_of("0123456789");
+    if (kindLength == std::string::npos || kindLength == 0 || signature.size() != SignatureLength ||
+        signature.compare(0, kindLength, newest, 0, kindLength) != 0)
+        return false;
+    const std::string version = signature.substr(kindLength);
+    return version.find_first_of("0123456789") != std::string::npos &&
+           version.find_first_not_of("0123456789._ ") == std::string::npos;
+}
 
 // The entry the signature selects, or -1: an alternative signature (a "3_6" file read as
 // "3.0") selects the newest version. Only the file's first 12 bytes get an alternative.
@@ -79,8 +94,13 @@ THvFileStream::THvFileStream(int captionId, uint16_t mode, FileSignatureTable16&
         return;
     }
     TVersionInfoHeader header;
-    const int index = ReadVersionInfoHeader(Stream(), header) ? MatchSignature(table, header, true) : -1;
-    if (index < 0) throw EFVersionError(FormatMessage16(MsgWrongVersion, {fileName}));
+    const bool whole = ReadVersionInfoHeader(Stream(), header);
+    const int index = whole ? MatchSignature(table, header, true) : -1;
+    if (index < 0) {
+        const bool otherVersion = whole && SignatureOfKind(table, header.Signature);
+        throw EFVersionError(
+            FormatMessage16(otherVersion || table.NotOfKindId == 0 ? MsgWrongVersion : table.NotOfKindId, {fileName}));
+    }
     table.VersionIndex = static_cast<uint8_t>(index);
     CurrentFileVersionTable16 = &table;
 }

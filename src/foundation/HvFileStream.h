@@ -18,6 +18,9 @@ struct FileSignatureTable16 {
     // The entry matched by the last read, or the one to write (0 = newest).
     uint8_t VersionIndex = 0;
     std::array<std::string, 9> Signatures;
+    // The text for a file whose signature is not one of this kind at all (garbage, a file cut
+    // inside its signature, another kind of file); 0: the version text serves for every refusal.
+    int NotOfKindId = 0;
 };
 
 // The tables of the program's signed files.
@@ -39,7 +42,9 @@ class THvFileStream : public TObjectStream16 {
 public:
     // Opens the file. Creating writes the bare signature of the table's current entry;
     // every other mode checks the signature (after an optional version-info header) and
-    // records the entry matched, or raises EFVersionError (message 50568 with the name).
+    // records the entry matched, or raises EFVersionError: message 50568 with the name for a
+    // signature of this kind in a version the table does not know, the table's own text for a
+    // file that is not of this kind.
     THvFileStream(int captionId, uint16_t mode, FileSignatureTable16& table, const std::string& fileName);
 
     // The string number naming the operation, for the caller's progress display.

@@ -91,7 +91,9 @@ int64_t TObjectStream16::Remaining() { return FStream->Remaining(); }
 
 void TObjectStream16::RaiseCorrupt()
 {
-    throw EReadError(FormatMessage16(50568, {FFileName}));
+    // A record cut short or a count beyond the data: the file's kind and version were accepted,
+    // so the file itself is damaged.
+    throw EReadError(FFileName.empty() ? LoadResStr16(50586) : FormatMessage16(50584, {FFileName}));
 }
 
 std::string TObjectStream16::ReadText(uint16_t n)

@@ -136,7 +136,8 @@ public:
     void SetFileName(const std::string& fileName) { FFileName = fileName; }
 
     // A read that cannot be completed: the record is cut short or a count exceeds what
-    // is left. Raises EReadError with the file's name.
+    // is left. Raises EReadError saying that the file, named, is damaged (the data, when the
+    // stream has no file).
     [[noreturn]] void RaiseCorrupt();
 
 private:

@@ -95,6 +95,8 @@ public:
     TByPass1PipeZZ* BypassPipe = nullptr;
 
 private:
+    // The set's outline; for the distance to a point, sets 40 and 67 begin 20 lower.
+    TDrawRect16 Outline(bool forDistance) const;
     void FreeBypassPipe();
     // The link that the object is, cleared.
     void ForgetLink(TGraphObject16* obj);

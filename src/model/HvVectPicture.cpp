@@ -328,9 +328,6 @@ void THvVectPicture::Store(TObjectStream16& s)
     if (TLayer16* onePipe = TypedLayer(hvlayer::OnePipeInstallations))
         while (onePipe->Count() > 0) FreeGraphObject(onePipe->At(onePipe->Count() - 1));
     NumberRooms();
-    // A read layer keeps room for its objects alone: so do the stored ones, and a project that is
-    // saved, read and saved again gives the same bytes.
-    ForEachLayer([](TLayer16& layer) { layer.Objects().SetCapacity(layer.Count()); });
     // The room list too: a read list's room is bounded by the bytes its file had left.
     RoomList->SetCapacity(RoomList->GetCount());
     RoomList->Store(s);

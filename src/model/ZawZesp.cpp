@@ -340,24 +340,33 @@ void TZawZespObject::MirrorX(int32_t axis)
     if (ZawNarrowRow(ObjectSubtype)) X -= 5;
 }
 
+// The set's outline from the top of its head (a compact set's is 25 high) to the foot; in a
+// damaged file the set can lie where the outline leaves the integers: that raises EIntOverflow,
+// and the layer's painting then skips the set.
+TDrawRect16 TZawZespObject::Outline(bool forDistance) const
+{
+    int32_t top = ZawCompact(ObjectSubtype) ? SubCoord16(Y, 25) : SubCoord16(Y, ExtentUp);
+    if (forDistance && (ObjectSubtype == 40 || ObjectSubtype == 67)) top = AddCoord16(SubCoord16(Y, ExtentUp), 20);
+    return {X, top, AddCoord16(X, ZawWidth), AddCoord16(Y, ExtentDown)};
+}
+
 int32_t TZawZespObject::DistanceTo(int32_t AX, int32_t AY)
 {
-    int32_t top = ZawCompact(ObjectSubtype) ? Y - 25 : Y - ExtentUp;
-    if (ObjectSubtype == 40 || ObjectSubtype == 67) top = Y - ExtentUp + 20;
-    return PointRectDistance16(AX, AY, X, top, X + ZawWidth, Y + ExtentDown);
+    const TDrawRect16 o = Outline(true);
+    return PointRectDistance16(AX, AY, o.Left, o.Top, o.Right, o.Bottom);
 }
 
 bool TZawZespObject::IntersectsRect(const TDrawRect16& r)
 {
-    const int32_t top = ZawCompact(ObjectSubtype) ? Y - 25 : Y - ExtentUp;
-    return RectMeetsSelection(X, top, X + ZawWidth, Y + ExtentDown, r.Left, r.Top, r.Right, r.Bottom);
+    const TDrawRect16 o = Outline(false);
+    return RectMeetsSelection(o.Left, o.Top, o.Right, o.Bottom, r.Left, r.Top, r.Right, r.Bottom);
 }
 
 bool TZawZespObject::IsInsideRect(const TDrawRect16& r)
 {
-    const int32_t top = ZawCompact(ObjectSubtype) ? Y - 25 : Y - ExtentUp;
+    const TDrawRect16 o = Outline(false);
     const auto inside = [&](int32_t x, int32_t y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; };
-    return inside(X, top) && inside(X + ZawWidth, Y + ExtentDown);
+    return inside(o.Left, o.Top) && inside(o.Right, o.Bottom);
 }
 
 void TZawZespObject::AddBounds(TUpdateRegion16& region)

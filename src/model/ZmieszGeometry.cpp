@@ -7,6 +7,7 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/GraphObject16.h"
 #include "drawing16/VectPicture16.h"
 #include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
@@ -15,8 +16,9 @@
 
 namespace {
 
-// A coordinate with a fraction is rounded as a whole, halves to the even neighbour.
-int32_t ZmGeoRound(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+// A coordinate with a fraction is rounded as a whole, halves to the even neighbour; a damaged
+// file's far-out symbol stops at the edge of the drawable range instead of leaving the integers.
+int32_t ZmGeoRound(double v) { return RoundToDrawRange(v); }
 
 constexpr double ZmGeoPi = std::numbers::pi;
 

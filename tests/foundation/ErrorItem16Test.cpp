@@ -187,7 +187,7 @@ TEST_F(ErrorItem16Test, ErrorsFileOfRecords)
         e.Load(s);
         FAIL() << "read a cut record";
     } catch (const EReadError& x) {
-        EXPECT_EQ(x.Message, "Неверная версия файла '" + name + "'");
+        EXPECT_EQ(x.Message, "Файл '" + name + "' поврежден: его данные оборваны или искажены.");
     }
 }
 

@@ -91,7 +91,11 @@ TEST(FuzzReplay, KeptProjectFilesAreReadOrRefused)
 {
     // The program's start-up registered the classes already.
     fuzzproject::Folder() = TestTempDir();
-    EXPECT_GT(ReplayInputs("project", fuzzproject::RunInput), 0);
+    // What broke the harness's rules is told by name, not by an abort.
+    const auto check = [](const uint8_t* data, size_t size) {
+        EXPECT_EQ(fuzzproject::CheckInput(data, size).Fault, "");
+    };
+    EXPECT_GT(ReplayInputs("project", check), 0);
 }
 
 TEST(FuzzReplay, KeptHeatLoadFilesAreReadOrRefused)

@@ -5,6 +5,7 @@
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/HvFileStream.h"
+#include "platform/rtl/Format.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
 
@@ -99,23 +100,35 @@ TEST(HvFileStreamTest, HeadersBeforeTheData)
     ProjectFileTable16.VersionIndex = 0;
 }
 
+// A signature of the table's kind in a version it does not know is a version error; anything else
+// is a file of another kind, told with the table's own text when it has one.
 TEST(HvFileStreamTest, UnknownOrDamagedHeadersAreRefusedWithTheFileName)
 {
+    const std::string version = "Неверная версия файла '%s'";
+    const std::string notProject = "Файл '%s' не является файлом данных проекта или поврежден.";
     struct Case {
         const char* name;
         FileSignatureTable16* table;
         std::string content;
+        const std::string& message;
     };
     const Case cases[] = {
-        {"results older than the table", &ResultsFileTable16, "G_HV-RES3.00"},
-        {"materials without the trailing blanks", &MaterialsTable16, "DKMATR3.50"},
-        {"empty file", &ProjectFileTable16, ""},
-        {"cut inside the signature", &ProjectFileTable16, "G_HV-DA"},
-        {"tag only", &ProjectFileTable16, "JWFILEVERINF"},
-        {"tag and signature, block cut", &ProjectFileTable16, "JWFILEVERINFG_HV-DAT3.80\x03"},
-        {"block longer than the file", &ProjectFileTable16, Tagged("G_HV-DAT3.80", 3, 80).substr(0, 100)},
-        {"block length negative", &ProjectFileTable16, Tagged("G_HV-DAT3.80", 1, 80).replace(26, 4, "\xF0\xFF\xFF\xFF", 4)},
-        {"tagged 3_6 gets no alternative", &ProjectFileTable16, Tagged("G_HV-DAT3_60", 3, 80)},
+        {"results older than the table", &ResultsFileTable16, "G_HV-RES3.00", version},
+        {"materials without the trailing blanks", &MaterialsTable16, "DKMATR3.50", version},
+        {"results file of another kind", &ResultsFileTable16, "G_HV-DAT3.80", version},
+        {"project newer than the table", &ProjectFileTable16, "G_HV-DAT4.10", version},
+        {"project older than the table", &ProjectFileTable16, "G_HV-DAT1_00", version},
+        {"tagged project of another version", &ProjectFileTable16, Tagged("G_HV-DAT9.00", 3, 80), version},
+        {"empty file", &ProjectFileTable16, "", notProject},
+        {"cut inside the signature", &ProjectFileTable16, "G_HV-DA", notProject},
+        {"the kind's letters, garbage for the version", &ProjectFileTable16, "G_HV-DAT\xff.80", notProject},
+        {"another kind of file", &ProjectFileTable16, "G_HV-RES3.80", notProject},
+        {"tag only", &ProjectFileTable16, "JWFILEVERINF", notProject},
+        {"tag and signature, block cut", &ProjectFileTable16, "JWFILEVERINFG_HV-DAT3.80\x03", notProject},
+        {"block longer than the file", &ProjectFileTable16, Tagged("G_HV-DAT3.80", 3, 80).substr(0, 100), notProject},
+        {"block length negative", &ProjectFileTable16, Tagged("G_HV-DAT3.80", 1, 80).replace(26, 4, "\xF0\xFF\xFF\xFF", 4),
+         notProject},
+        {"tagged 3_6 gets no alternative", &ProjectFileTable16, Tagged("G_HV-DAT3_60", 3, 80), version},
     };
     const std::string name = TempPath("bad.grd");
     for (const Case& c : cases) {
@@ -125,7 +138,7 @@ TEST(HvFileStreamTest, UnknownOrDamagedHeadersAreRefusedWithTheFileName)
             THvFileStream s(50577, fmOpenRead, *c.table, name);
             ADD_FAILURE() << c.name << ": opened";
         } catch (const EFVersionError& e) {
-            EXPECT_EQ(e.Message, "Неверная версия файла '" + name + "'") << c.name;
+            EXPECT_EQ(e.Message, Format(c.message, {name})) << c.name;
         }
         EXPECT_EQ(c.table->VersionIndex, 4) << c.name << ": the index is left unchanged";
         EXPECT_FALSE(CheckFileSignature16(name, *c.table)) << c.name;
@@ -169,7 +182,7 @@ TEST(HvFileStreamTest, SignatureCheckLeavesTheTableAlone)
     EXPECT_FALSE(CheckFileSignature16(TempPath("none.grd"), ProjectFileTable16));
 }
 
-TEST(HvFileStreamTest, ReadingPastTheEndNamesTheFile)
+TEST(HvFileStreamTest, ReadingPastTheEndSaysTheNamedFileIsDamaged)
 {
     const std::string name = TempPath("short.grd");
     WriteFile(name, std::string("G_HV-DAT3.80\x05\x00", 14));
@@ -178,7 +191,7 @@ TEST(HvFileStreamTest, ReadingPastTheEndNamesTheFile)
         s.ReadStr();
         FAIL() << "read past the end";
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message, "Неверная версия файла '" + name + "'");
+        EXPECT_EQ(e.Message, "Файл '" + name + "' поврежден: его данные оборваны или искажены.");
     }
 }
 

@@ -251,7 +251,7 @@ TEST_F(DaneCommandsTest, ImportedConstructionsComeFromAnotherProjectFile)
         {"skipped", withTwo, true, -1, "не содержит соответствующих данных"},
         {"none in the file", without, false, -1, "не содержит соответствующих данных"},
         {"2.00 file", older, false, -1, "был создан более ранней версией программы"},
-        {"no project file", garbage, false, -1, "Неверная версия файла"},
+        {"no project file", garbage, false, -1, "не является файлом данных проекта"},
         {"cancelled", "", false, -1, ""},
     };
     for (const auto& c : cases) {

@@ -247,17 +247,49 @@ TEST(ProjectFileTest, AFolderInTheProjectsPlaceIsLeftAlone)
     EXPECT_TRUE(doc.Untitled);
 }
 
-TEST(ProjectFileTest, UnknownSignatureGivesAnEmptyProject)
+// A file that cannot be read leaves an empty project, and the message says what is wrong with it:
+// a project of a version the program does not know, a damaged project, or no project at all.
+TEST(ProjectFileTest, AFileThatCannotBeReadIsToldForWhatItIs)
 {
-    const std::string name = TempPath("alien.grd");
-    PfWrite(name, "G_HV-DAT9.99" + std::string(400, '\x01'));
-    const size_t logBefore = SilentLogText().size();
-    auto doc = PfLoad(name);
-    EXPECT_TRUE(doc->Untitled);
-    EXPECT_EQ(ProjectFileName, "BEZNAZWY.grd");
-    EXPECT_EQ(doc->PictureCount(), 15);
-    EXPECT_NE(SilentLogText().substr(logBefore).find("Неверная версия файла"), std::string::npos);
-    EXPECT_EQ(ReadAll(name), "G_HV-DAT9.99" + std::string(400, '\x01'));
+    const std::string sample = PfSaveSample(TempPath("refused-sample.grd"));
+    const char* version = "Неверная версия файла";
+    const char* damaged = "поврежден: его данные оборваны или искажены";
+    const char* notProject = "не является файлом данных проекта или поврежден";
+    std::string garbage(3000, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        const char* What;
+        std::string Bytes;
+        const char* Told;
+    } cases[] = {
+        {"a newer version", "G_HV-DAT9.99" + std::string(400, '\x01'), version},
+        {"an older version", "G_HV-DAT1_00" + sample.substr(12), version},
+        {"cut after the signature", sample.substr(0, 12), damaged},
+        {"cut in the general data", sample.substr(0, 600), damaged},
+        {"garbage after the signature", sample.substr(0, 12) + garbage, damaged},
+        {"garbage", garbage, notProject},
+        {"empty", "", notProject},
+        {"cut inside the signature", sample.substr(0, 7), notProject},
+        {"a results file", "G_HV-RES3.80" + sample.substr(12), notProject},
+        {"the signature's letters with garbage for the version", "G_HV-DAT\xff\x02" + sample.substr(10), notProject},
+    };
+    const std::string name = TempPath("refused.grd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        PfWrite(name, c.Bytes);
+        const size_t logBefore = SilentLogText().size();
+        auto doc = PfLoad(name);
+        EXPECT_TRUE(doc->Untitled);
+        EXPECT_EQ(ProjectFileName, "BEZNAZWY.grd");
+        EXPECT_EQ(doc->PictureCount(), 15);
+        const std::string told = SilentLogText().substr(logBefore);
+        EXPECT_NE(told.find(c.Told), std::string::npos) << told;
+        EXPECT_NE(told.find(name), std::string::npos) << told;
+        for (const char* other : {version, damaged, notProject})
+            if (other != c.Told) EXPECT_EQ(told.find(other), std::string::npos) << told;
+        EXPECT_EQ(ReadAll(name), c.Bytes);
+    }
+    ProjectFileTable16.VersionIndex = 0;
 }
 
 TEST(ProjectFileTest, CutFilesNeverLeaveAPartProject)
@@ -281,7 +313,9 @@ TEST(ProjectFileTest, CutFilesNeverLeaveAPartProject)
     auto doc = PfLoad(cut);
     EXPECT_FALSE(doc->Untitled);
     EXPECT_EQ(doc->PictureCount(), 14);
-    EXPECT_NE(SilentLogText().substr(logBefore).find("Считано рисунков: 14."), std::string::npos);
+    const std::string told = SilentLogText().substr(logBefore);
+    EXPECT_NE(told.find("Считано рисунков: 14."), std::string::npos) << told;
+    EXPECT_NE(told.find("поврежден"), std::string::npos) << told;
     EXPECT_TRUE(doc->IsModified()) << "a save would drop the pictures not read";
     Config().SetDefaults();
 }
