@@ -162,12 +162,12 @@ TEST_F(CalcCommandTest, ARunWhoseSaveFailsStops)
     const std::string before = ReadAll(Project());
     fs::permissions(Project(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const size_t mark = SilentLogText().size();
-    CalculateProject(Doc, nullptr);
+    CalculateProject(Doc, Reporter, true);
     fs::permissions(Project(), fs::perms::owner_write, fs::perm_options::add);
     const std::string log = SilentLogText().substr(mark);
     EXPECT_NE(log.find("невозможно записать"), std::string::npos) << log;
     EXPECT_NE(log.find(Project()), std::string::npos) << log;
-    EXPECT_EQ(Forms->Runs, 1);
+    EXPECT_EQ(Reporter.Runs, 1);
     EXPECT_NE(Doc.RunOutcome, roFinished);
     EXPECT_FALSE(FileExists(Results()));
     EXPECT_EQ(ReadAll(Project()), before);

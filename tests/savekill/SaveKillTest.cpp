@@ -73,9 +73,11 @@ TEST(SaveKill, ProjectAndBackupStayWholeWhateverMomentASaveIsKilled)
     ASSERT_GE(ReadAll(target).size(), ProjectSize);
 
     std::mt19937 random(20240611);
-    const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(oneSave * 5 / 4).count();
-    std::uniform_int_distribution<long> moment(0, std::max<long>(longest, 1000));
-    int cut = 0, kills = 0;
+    // The kill moments spread over one save's time and a little past it. The first saves are not a
+    // good measure (they start things up once, and the machine's load changes): a save that ends
+    // before its kill brings the range down to the moment it outlived.
+    long longest = std::max<long>(std::chrono::duration_cast<std::chrono::microseconds>(oneSave * 5 / 4).count(), 1000);
+    int cut = 0, kills = 0, failed = 0;
     const auto deadline = std::chrono::steady_clock::now() + KillTime;
     for (int i = 0; i < Kills && (i < LeastKills || std::chrono::steady_clock::now() < deadline); ++i, ++kills) {
         const pid_t pid = ::fork();
@@ -86,16 +88,20 @@ TEST(SaveKill, ProjectAndBackupStayWholeWhateverMomentASaveIsKilled)
             doc.General->ProjectName = i % 2 ? "A" : "B";
             ::_exit(doc.SaveProject() ? 0 : 1);
         }
-        ::usleep(static_cast<useconds_t>(moment(random)));
+        const long at = std::uniform_int_distribution<long>(0, longest)(random);
+        ::usleep(static_cast<useconds_t>(at));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (WIFSIGNALED(status)) ++cut;
+        else if (WEXITSTATUS(status) != 0) ++failed;
+        else longest = std::max<long>(at * 11 / 10, 1000);
         const std::string project = ReadAll(target);
         const std::string backup = ReadAll(dir + "/project.~grd");
         ASSERT_TRUE(versions.count(project)) << "kill " << i << ": the project is " << project.size() << " bytes";
         ASSERT_TRUE(backup.empty() || versions.count(backup)) << "kill " << i << ": the backup is " << backup.size() << " bytes";
     }
+    EXPECT_EQ(failed, 0) << "saves that were not killed failed";
     EXPECT_GT(cut, kills / 2) << "most saves were cut short";
 
     // The next whole save clears what the killed ones left; both files open as projects.
