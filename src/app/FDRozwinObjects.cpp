@@ -229,6 +229,8 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
     case 62: {
         auto* zc = new TZCObject(X, Y);
         zc->SetStyle(sel.HeatSourceKind);
+        // Placed by a click: the kind's size gives the symbol and its connections their places.
+        zc->SetDefaultSize();
         zc->SetSymbolText(sel.HeatSourceSymbol);
         obj = zc;
         layer = typed(hvlayer::HeatSources);

@@ -218,6 +218,7 @@ bool TCalcObject::MainRun()
     FindPump();
     if (stop(LinkSupplyReturn())) return false;
     if (stop(OnePipeConnections())) return false;
+    NumberSections();
     SetProgress(28);
     StageText(CalcRunMsgData);
     if (stop(CheckObjectData())) return false;

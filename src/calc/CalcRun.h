@@ -124,6 +124,9 @@ public:
     virtual bool LinkSupplyReturn();
     // Pipes of the main trees take the data left open from their neighbours.
     virtual bool OnePipeConnections();
+    // Every section of the trees and one-pipe loops that the designer left without a number gets
+    // the next free one: a run without branches shares one, a return pipe its supply partner's.
+    void NumberSections();
     // Rooms and receivers check their data, then, when they passed, the mixing systems theirs;
     // false when errors are present.
     virtual bool CheckObjectData();

@@ -1,10 +1,16 @@
 // Passes of the run's check stages over the equipment and the main trees: pipes take the data
-// left open from their neighbours, low-loss headers and heat buffers must hang on the heat source,
-// and every section learns how many flat stations lie behind it.
+// left open from their neighbours, sections left without a number get one, low-loss headers and
+// heat buffers must hang on the heat source, and every section learns how many flat stations lie
+// behind it.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "calc/CalcRun.h"
+#include "calc/CalcWalks.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/Symbols.h"
 #include "foundation/Errors16.h"
 #include "model/Dzialka.h"
 #include "drawing16/Layer16.h"
@@ -113,7 +119,136 @@ void CheckPassesForEachLoop(TDane& document, Routine&& routine)
     }
 }
 
+// Numbers for the sections the designer left without one, so that every error and result line
+// names its section. The numbers are spelled in decimal digits and go on from the highest such
+// number the designer gave; numbers spelled with letters are left alone.
+class TSectionNumbering {
+public:
+    static bool HasNumber(int32_t n) { return n != EmptyInt && n != INT32_MAX && n != -INT32_MAX; }
+    // Whether any section got a number or riser: the project then holds them for the next save.
+    bool Given = false;
+
+    void Take(const TDzialka& section)
+    {
+        if (!HasNumber(section.Designation.Number)) return;
+        const int32_t decimal = SymbolToDecimal(std::abs(section.Designation.Number));
+        if (decimal != EmptyInt) Last = std::max(Last, decimal);
+    }
+
+    // Supply side (and receivers) parents first: an unbranched run of pipes is one section and
+    // shares its number; every other section starts a number of its own.
+    void NumberSupply(TDzialka* root)
+    {
+        ForEachSectionOfTree(root, false, [this](TDzialka& s) {
+            TakeRiser(s, s.Parent);
+            if (HasNumber(s.Designation.Number)) return;
+            if (ContinuesRun(s))
+                Give(s, s.Parent->Designation.Number);
+            else
+                Fresh(s);
+        });
+    }
+    // Return side: a pipe paired with a supply pipe carries its number negated, the rest as above.
+    void NumberReturn(TDzialka* root)
+    {
+        ForEachSectionOfTree(root, false, [this](TDzialka& s) {
+            const TDzialka* partner = s.PartnerMismatch ? nullptr : s.Partner;
+            const bool paired = partner && calcwalks::IsPipe(s) && HasNumber(partner->Designation.Number);
+            // A pair of pipes shares its riser as it shares its number.
+            TakeRiser(s, paired ? partner : s.Parent);
+            if (HasNumber(s.Designation.Number)) return;
+            if (paired)
+                Give(s, -std::abs(partner->Designation.Number));
+            else if (ContinuesRun(s))
+                Give(s, s.Parent->Designation.Number);
+            else
+                Fresh(s);
+        });
+    }
+    // The pieces of a one-pipe loop, in flow order, and the radiators on it.
+    void NumberLoop(TOnePipeOdb& loop)
+    {
+        for (TPrzewod* pipe : loop.Elements)
+            if (pipe) NumberOwn(*pipe, &loop);
+        for (TOdbiornik* receiver : loop.Receivers)
+            if (receiver) NumberOwn(*receiver, &loop);
+    }
+
+private:
+    static bool HasRiser(const TDzialka& s) { return static_cast<uint16_t>(s.Designation.Prefix) != EmptyWord; }
+    static bool ContinuesRun(const TDzialka& s)
+    {
+        return s.Parent && s.Parent->ObjectKind == s.ObjectKind && calcwalks::NextOfRun(*s.Parent) == &s &&
+               HasNumber(s.Parent->Designation.Number);
+    }
+    // A section takes the riser of the one it hangs on; a network with no riser at all is riser 1.
+    void TakeRiser(TDzialka& s, const TDzialka* from)
+    {
+        if (HasRiser(s)) return;
+        s.Designation.Prefix = from && HasRiser(*from) ? from->Designation.Prefix : 1;
+        Given = true;
+    }
+    void NumberOwn(TDzialka& s, const TDzialka* on)
+    {
+        TakeRiser(s, on);
+        if (!HasNumber(s.Designation.Number)) Fresh(s);
+    }
+    // The next number; a return pipe holds it negative. Past the last decimal symbol the section
+    // stays without one.
+    void Fresh(TDzialka& s)
+    {
+        if (Last >= 99999) return;
+        int32_t value = 0;
+        SymbolToInt(std::to_string(++Last), value);
+        Give(s, s.ObjectKind == okReturnPipe ? -value : value);
+    }
+    void Give(TDzialka& s, int32_t number)
+    {
+        s.Designation.Number = number;
+        Given = true;
+    }
+
+    int32_t Last = 0;
+};
+
 }  // namespace
+
+void TCalcObject::NumberSections()
+{
+    TSectionNumbering numbering;
+    std::vector<std::pair<TDzialka*, TDzialka*>> pairs{{MainSupply, MainReturn}};
+    std::vector<TOnePipeOdb*> loops;
+    CheckPassesForEachLoop(Document, [&](TOnePipeOdb& loop) {
+        loops.push_back(&loop);
+        for (TByPass1PipeV* element : loop.Bypasses)
+            for (int pair = 0; element && pair < 2; ++pair)
+                pairs.emplace_back(element->ConnectionPipes[pair * 2], element->ConnectionPipes[pair * 2 + 1]);
+    });
+    const auto take = [&numbering](TDzialka& s) { numbering.Take(s); };
+    for (const auto& [supply, back] : pairs) {
+        ForEachSectionOfTree(supply, false, take);
+        ForEachSectionOfTree(back, false, take);
+    }
+    for (TOnePipeOdb* loop : loops) {
+        for (TPrzewod* pipe : loop->Elements)
+            if (pipe) numbering.Take(*pipe);
+        for (TOdbiornik* receiver : loop->Receivers)
+            if (receiver) numbering.Take(*receiver);
+    }
+    // The main trees first, so that a design without one-pipe loops reads 1, 2, 3 ... from the
+    // heat source on; each loop after its own receiver got its number.
+    numbering.NumberSupply(MainSupply);
+    numbering.NumberReturn(MainReturn);
+    for (TOnePipeOdb* loop : loops) {
+        numbering.NumberLoop(*loop);
+        for (TByPass1PipeV* element : loop->Bypasses)
+            for (int pair = 0; element && pair < 2; ++pair) {
+                numbering.NumberSupply(element->ConnectionPipes[pair * 2]);
+                numbering.NumberReturn(element->ConnectionPipes[pair * 2 + 1]);
+            }
+    }
+    if (numbering.Given) Document.Modified = true;
+}
 
 void CompletePipeData(TDzialka* supplyRoot, TDzialka* returnRoot)
 {

@@ -451,19 +451,21 @@ void TDKDzt::ResolveSecondLink(TKat0* catalog)
 uint32_t TDKDzt::ConnectableSizes() const
 {
     if (FittingFlags & (1u << 6)) return 0xFFFF;
+    const uint32_t offered = GetSizeMask();
     if (FittingFlags & (1u << 26)) {
-        const int lowest = DztLowestStandardSize(SizeMask);
-        return lowest == NoSize ? SizeMask : SizeMask | ((1u << lowest) - 1);
+        const int lowest = DztLowestStandardSize(offered);
+        return lowest == NoSize ? offered : offered | ((1u << lowest) - 1);
     }
-    return SizeMask;
+    return offered;
 }
 
 int TDKDzt::NearestSize(int i) const
 {
+    const uint32_t offered = GetSizeMask();
     for (int k = std::min(i, 31); k >= 0; --k)
-        if (SizeMask & (1u << k)) return k;
+        if (offered & (1u << k)) return k;
     for (int k = std::max(i + 1, 0); k <= 15; ++k)
-        if (SizeMask & (1u << k)) return k;
+        if (offered & (1u << k)) return k;
     return NoSize;
 }
 
@@ -490,7 +492,7 @@ int TDKDzt::EffectiveSize(int size, int mode) const
     const int kind = GetTypeCode();
     const bool regulating = DztKindIn(kind, {{56, 61}});
     if (DztKindIn(kind, {{1, 6}, {14, 18}, {40, 43}, {56, 61}}) && ((FittingFlags & 0x800) || regulating))
-        return DztLowestStandardSize(SizeMask);
+        return DztLowestStandardSize(GetSizeMask());
     return size;
 }
 

@@ -82,10 +82,18 @@ public:
     TDynArray16 Rows;
 };
 
+// The sizes 0 .. rows - 1: row I belongs to size I.
+inline uint32_t DztRowSizes(const TDynArray16& rows)
+{
+    return rows.Count() >= 32 ? 0xFFFFFFFFu : (1u << rows.Count()) - 1;
+}
+
 class TDKKvDzt0 : public TDKDzt {
 public:
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    // Only the sizes that have a row are offered: a size ticked without one has no Kv to give.
+    uint32_t GetSizeMask() const override { return SizeMask & DztRowSizes(Rows); }
     TDynArray16 Rows;
 };
 
@@ -93,6 +101,8 @@ class TDKCompensatorDzt0 : public TDKDzt {
 public:
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    // Only the sizes that have a row are offered: a size ticked without one has no Kv to give.
+    uint32_t GetSizeMask() const override { return SizeMask & DztRowSizes(Rows); }
     TDynArray16 Rows;
 };
 

@@ -93,6 +93,9 @@ inline bool FitKeptSizeHolds(const TDztKeptKv& kept, const TDztInfoItem& entry, 
 // run asks every pipe's fittings in each of its passes: the size is kept in the entry and taken
 // again while nothing it was worked out from changed, and so is a Kv that follows from the size
 // alone. Any other Kv (a preset valve's) is asked every time.
+// The Kv of a fitting that takes nothing from the flow.
+constexpr double FitOpenKv = 1000000.0;
+
 inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double flow)
 {
     TDKDzt0* item = entry.Item;
@@ -109,7 +112,9 @@ inline double FitEntryKv(TPrzewod& pipe, TDztInfoItem& entry, int& size, double 
         size = entry.EntrySize;
         if (item->IsPlacementData()) item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
     }
-    const double kv = item->Kv(size, flow);
+    // A Kv given by size rows has none without a size of the pipe's: the size check names the
+    // fitting, and it is not asked for a row it lacks (it counts as open meanwhile).
+    const double kv = size == NoSize && item->KvFollowsSize() ? FitOpenKv : item->Kv(size, flow);
     kept = {item, series, pipe.DiameterIndex, DontSelectDN1, item->KvFollowsSize(), entry.EntrySize, KvFactor, size, kv};
     return kv;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing16/Config.h"
+#include "catalog16/DztFixtures.h"
 #include "app/MainDataTables.h"
 #include "app/MainResultTables.h"
 #include "model/EquipmentData.h"
@@ -17,6 +18,8 @@
 #include "model/Grzejnik.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
+#include "model/ZCObject.h"
+#include "model/Przew.h"
 #include "model/DMResEquipment.h"
 #include "results/ResultPipes.h"
 #include "model/WGrzejnik.h"
@@ -50,6 +53,7 @@
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"
+#include "drawing16/GraphCon.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/Layer16.h"
@@ -62,7 +66,9 @@
 #include "model/Zmiesz.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Buttons.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
@@ -282,6 +288,90 @@ TEST(DataDrawings, ObjectFactoryRefusalsSnapsAndLimits)
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer, plan.TypedLayer("Stropy"));
     }
+}
+
+// Both boilers of the heat-source tools, placed by a click as the drawing window places them:
+// each comes at its kind's size, and a supply and a return pipe dragged from its two connection
+// marks are joined to it, so the calculation's check of the heat source finds both.
+TEST(DataDrawings, APlacedBoilerTakesThePipesDrawnFromItsConnections)
+{
+    struct TCase {
+        uint8_t Kind;
+        int32_t DX, DY;
+        TPoint Supply, Return;  // where the tool draws the marks, boiler at (100, 250)
+        TPoint SupplyTo, ReturnTo;
+    };
+    const TCase cases[] = {
+        {hsFloorBoiler, 80, -120, {140, 160}, {140, 220}, {300, 160}, {300, 220}},
+        {hsWallBoiler, 60, -90, {140, 250}, {120, 250}, {140, 290}, {120, 290}},
+    };
+    const int32_t savedMode = SelMode;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Kind));
+        TDane project;
+        THvVectPicture& riser = RiserOf(project);
+        TToolBarSelections sel;
+        sel.HeatSourceKind = c.Kind;
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 420, 320);
+        auto* wnd = new TDrawWnd16(&form);
+        wnd->SetParent(&form);
+        wnd->SetBounds(0, 0, 400, 300);
+        wnd->OnGetNewGraphObject = [&](TObject*, int32_t mode, int32_t X, int32_t Y, TLayer16*& layer,
+                                       TGraphObject16*& obj) {
+            CreateNewDrawingObject(riser, mode, X, Y, wnd->HitTolerance(), sel, "", layer, obj);
+        };
+        wnd->SetPicture(&riser);
+        form.Show();
+        wnd->ZoomRect(0, 0, 400, 300);
+        SelKinds.set(255);
+        const auto drag = [&](TPoint from, TPoint to) {
+            MouseInput(wnd, WM_LBUTTONDOWN, from, ssLeft);
+            ASSERT_TRUE(WaitFor([&] { return !riser.TimerRunning(); }, 5000));
+            MouseInput(wnd, WM_MOUSEMOVE, {(from.X + to.X) / 2, (from.Y + to.Y) / 2}, ssLeft);
+            MouseInput(wnd, WM_MOUSEMOVE, to, ssLeft);
+            MouseInput(wnd, WM_LBUTTONUP, to, 0);
+        };
+
+        SelMode = 62;
+        MouseInput(wnd, WM_LBUTTONDOWN, {100, 250}, ssLeft);
+        MouseInput(wnd, WM_LBUTTONUP, {100, 250}, 0);
+        TLayer16& sources = *riser.TypedLayer(hvlayer::HeatSources);
+        ASSERT_EQ(sources.Count(), 1);
+        auto* boiler = dynamic_cast<TZCObject*>(sources.At(0));
+        ASSERT_NE(boiler, nullptr);
+        EXPECT_EQ(boiler->ObjectSubtype, c.Kind);
+        EXPECT_EQ(boiler->X, 100);
+        EXPECT_EQ(boiler->Y, 250);
+        EXPECT_EQ(boiler->DX, c.DX);
+        EXPECT_EQ(boiler->DY, c.DY);
+
+        SelMode = 58;
+        drag(c.Supply, c.SupplyTo);
+        SelMode = 59;
+        drag(c.Return, c.ReturnTo);
+        SelMode = 1;
+        ASSERT_EQ(riser.TypedLayer(hvlayer::SupplyPipes)->Count(), 1);
+        ASSERT_EQ(riser.TypedLayer(hvlayer::ReturnPipes)->Count(), 1);
+        auto* supply = dynamic_cast<TPrzewod*>(riser.TypedLayer(hvlayer::SupplyPipes)->At(0));
+        auto* back = dynamic_cast<TPrzewod*>(riser.TypedLayer(hvlayer::ReturnPipes)->At(0));
+        ASSERT_TRUE(supply && back);
+        ASSERT_NE(boiler->StartNode, nullptr);
+        ASSERT_NE(boiler->EndNode, nullptr);
+        const auto joins = [](const TPrzewod& pipe, const v16::TConnector* node) {
+            return pipe.StartNode == node || pipe.EndNode == node;
+        };
+        EXPECT_TRUE(joins(*supply, boiler->StartNode));
+        EXPECT_TRUE(joins(*back, boiler->EndNode));
+        EXPECT_EQ((TPoint{boiler->StartNode->X, boiler->StartNode->Y}), c.Supply);
+        EXPECT_EQ((TPoint{boiler->EndNode->X, boiler->EndNode->Y}), c.Return);
+
+        TKvTestErrors errors;
+        boiler->CheckHeatSource();
+        EXPECT_TRUE(errors.Items().empty());
+        riser.ClearSelection();
+    }
+    SelMode = savedMode;
 }
 
 TEST(DataDrawings, PictureTabsAndViews)

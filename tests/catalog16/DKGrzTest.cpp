@@ -260,8 +260,8 @@ TEST_F(Radiators, FlowForOutputInEachRange)
 TEST_F(Radiators, RadiatorKv)
 {
     // Length 1.0 m at row 0 (20 elements of 0.05 m), 4.0 m at row 1.
-    TDKKvDzt fitting;
-    fitting.SizeMask = 0x3;
+    // A resistance fitting made in the sizes 0 and 1.
+    const auto fitting = KvTestValve(5, {{0, 1.0}, {1, 1.0}});
     const struct {
         const char* Name;
         uint32_t Mask;
@@ -296,7 +296,7 @@ TEST_F(Radiators, RadiatorKv)
         r->KvPair[1][1] = c.M;
         r->KvPair[7 - 1][0] = 3;
         r->KvPair[7 - 1][1] = 1;
-        if (c.Fitting) r->ResistanceFitting = &fitting;
+        if (c.Fitting) r->ResistanceFitting = fitting.get();
         if (c.Connection < 15) r->KvFactors[c.Connection] = c.Factor;
         EXPECT_NEAR(r->GetRadiatorKv(c.Size, c.Row, c.Connection), c.Kv, 1e-9) << c.Name;
         EXPECT_EQ(r->GetValveSizes(), c.Fitting ? 0x3u : c.Mask) << c.Name;

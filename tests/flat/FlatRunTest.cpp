@@ -31,6 +31,7 @@
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/Symbols.h"
 #include "foundation/Symbols16.h"
 #include "platform/rtl/SysUtils.h"
 #include "model/DOgol.h"
@@ -571,6 +572,59 @@ TEST_F(FlatSample, AValveSmallerThanItsMainIsReported)
         EXPECT_EQ(std::count_if(sized.begin(), sized.end(),
                                 [&](const std::string& t) { return t.find(expected) != std::string::npos; }),
                   1);
+    }
+}
+
+// Blocks drawn as a designer draws them, without section numbers: the run numbers them, from the
+// heat source on, each return pipe with its supply partner's number negated, so that every
+// message names its section. A number the designer gave stays, and the new ones follow it.
+TEST_F(FlatSample, SectionsLeftWithoutNumbersAreNumberedByTheRun)
+{
+    for (const int32_t given : {EmptyInt, 7}) {
+        SCOPED_TRACE(given);
+        ASSERT_TRUE(DrawBlocks("flat-unnumbered", 2, 2));
+        std::vector<TDzialka*> sections;
+        for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::Radiators})
+            for (TDzialka* s : Sections<TDzialka>(layer)) {
+                s->Designation = {};
+                sections.push_back(s);
+            }
+        TPrzewod& main = *Sections<TPrzewod>(hvlayer::SupplyPipes).front();
+        main.Designation.Number = given;
+        // A valve the main is too large for: its message names the main.
+        main.Dn = 80;
+        TFlatDrawing(*Doc->Pictures.front()).Valve(main, 5, "BALL");
+        ASSERT_TRUE(Doc->SaveProject());
+        std::vector<std::string> texts;
+        for (const auto& entry : Calculate()) {
+            std::string text;
+            entry->GetText(text);
+            EXPECT_EQ(text.find("/?"), std::string::npos) << text;
+            texts.push_back(text);
+        }
+        const std::string first = given == EmptyInt ? "1" : "7";
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& t) {
+                                    return t.find("BALL, находящаяся на участке П/1/" + first + ",") != std::string::npos;
+                                }),
+                  1);
+        EXPECT_EQ(main.Designation.Number, given == EmptyInt ? 1 : 7);
+        for (TDzialka* s : sections) {
+            SCOPED_TRACE(s->ObjectNumber);
+            EXPECT_EQ(s->Designation.Prefix, 1);
+            const int32_t n = s->Designation.Number;
+            ASSERT_NE(n, EmptyInt);
+            EXPECT_EQ(n < 0, s->ObjectKind == okReturnPipe);
+            // Spelled in decimal digits, never below the designer's number.
+            EXPECT_GE(SymbolToDecimal(std::abs(n)), given == EmptyInt ? 1 : 7);
+            if (s->Partner && !s->PartnerMismatch && s->ObjectKind == okReturnPipe)
+                EXPECT_EQ(n, -s->Partner->Designation.Number);
+        }
+        const std::vector<TPrzewod*> returns = Sections<TPrzewod>(hvlayer::ReturnPipes);
+        EXPECT_TRUE(std::any_of(returns.begin(), returns.end(),
+                                [&](const TPrzewod* p) { return p->Designation.Number == -main.Designation.Number; }))
+            << "the main return pairs with the main";
+        EXPECT_TRUE(Doc->IsModified()) << "the numbers are the project's to save";
     }
 }
 

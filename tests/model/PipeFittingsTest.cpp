@@ -394,6 +394,36 @@ TEST_F(PipeFittings, CheckedValvesTakeThePipesSizeAsItIsNow)
     }
 }
 
+// A Kv valve whose catalog entry ticks more sizes than it has rows for (DN 10 to 65 ticked, rows
+// for DN 10 to 25): the sizes without a row are not offered, so the pipe's choice keeps to the
+// rows; a pipe made larger all the same gets the size message, and its losses are worked out
+// without asking the valve for a row it lacks.
+TEST_F(PipeFittings, AKvValveOffersOnlyTheSizesItHasRowsFor)
+{
+    std::vector<TKvTestRow> rows;
+    for (int size = 0; size < 4; ++size) rows.push_back({size, 1.5 + size});
+    auto valve = KvTestValve(5, rows, "ZAW");
+    valve->SizeMask = 0x1FF;
+    EXPECT_EQ(valve->GetSizeMask(), 0xFu);
+    EXPECT_EQ(valve->ConnectableSizes(), 0xFu);
+    EXPECT_EQ(valve->NearestSize(6), 3);
+    int index = 0;
+    EXPECT_FALSE(valve->FindDnIndex(index, 40));
+
+    auto pipe = MakeCalcPipe();
+    TDztInfoItem entry;
+    entry.Item = valve.get();
+    entry.Count = 1;
+    pipe->FittingList->Add(entry);
+    // The series' rows 0 to 4 carry the size codes 0 to 4: code 4 (row 4, DN 40) is left out.
+    EXPECT_EQ(pipe->AdmissibleSizes() & 0x1Fu, 0xFu);
+    pipe->DiameterIndex = 4;
+    EXPECT_EQ(pipe->FittingSizeFor(*valve), NoSize);
+    EXPECT_NO_THROW(pipe->FittingsKv(0.5));
+    pipe->CheckFittingsFitSize();
+    EXPECT_EQ(project.Messages(), std::vector<int>{59169});
+}
+
 TEST_F(PipeFittings, FittingsOfTheOtherSideMoveToTheCounterpartRun)
 {
     project.AddCatalogFitting("POWROTNY", 5, 2);
