@@ -447,10 +447,14 @@ void TDrawingsFrame::TimerTimer()
         TVectPicture16* picture = p->DrawWnd ? p->DrawWnd->GetPicture() : nullptr;
         if (!picture) continue;
         picture->SetUpdating(false);
-        if (FirstShow && ZoomOnFirstTick()) ZoomToFit(*p);
+        // A pane without room yet (hidden, or not laid out) is fitted at a later repaint.
+        if (p->FitPending && p->DrawWnd->ClientWidth() > 0 && p->DrawWnd->ClientHeight() > 0) {
+            ZoomToFit(*p);
+            p->FitPending = false;
+        }
         picture->RepaintAllWindows();
     }
-    if (ZoomOnFirstTick()) FirstShow = false;
+    FirstShow = false;
 }
 
 void TDrawingsFrame::Resize()

@@ -55,6 +55,8 @@ struct TDrawingPane {
     // The right-click menu of the pane's drawing, whose shortcuts work while the pane has the focus.
     TPopupMenu* PopupMenu = nullptr;
     std::vector<TScaleAndPos> Views;
+    // The pane is fitted to its picture at the first repaint that finds it with room to show it.
+    bool FitPending = true;
     // The picture tab shown before the last change, and the one shown now.
     int LastTab = 0;
     int CurrentTab = -1;
@@ -165,8 +167,6 @@ protected:
     virtual void SetActiveDrawWnd(TDrawWnd16* wnd) = 0;
     // Whether the panes' menus carry the editing commands (undo and the clipboard).
     virtual bool EditsPictures() const { return false; }
-    // Whether the timer zooms a pane on its first tick (the results window zooms on its first paint).
-    virtual bool ZoomOnFirstTick() const { return true; }
     virtual bool RememberPictureBeforeChange() const { return true; }
     void ZoomToFit(TDrawingPane& pane);
     TSplitterShares& FShares;

@@ -213,12 +213,3 @@ bool TF_WynikiRozw::PaneMouseDownAllowed()
 }
 
 void TF_WynikiRozw::SetActiveDrawWnd(TDrawWnd16* wnd) { ActiveResDrawWnd = wnd; }
-
-void TF_WynikiRozw::PaintWindow(TCanvas& Canvas)
-{
-    TDrawingsFrame::PaintWindow(Canvas);
-    if (!FirstShow) return;
-    FirstShow = false;
-    for (TDrawingPane* p : {&L, &R})
-        if (p->Pane->GetVisible()) ZoomToFit(*p);
-}

@@ -38,9 +38,7 @@ protected:
     TTab16* TableOfTab(int tab) override;
     // Leaving a result pane changes no companion.
     void ExitPane(TDrawingPane&) override {}
-    bool ZoomOnFirstTick() const override { return false; }
     bool RememberPictureBeforeChange() const override { return false; }
-    void PaintWindow(TCanvas& Canvas) override;
 };
 
 extern TF_WynikiRozw* F_WynikiRozw;

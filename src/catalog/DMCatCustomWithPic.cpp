@@ -223,7 +223,9 @@ void TDM_CatCustomWithPic::CloseCatalogs()
 
 void TDM_CatCustomWithPic::OpenCompanionIndex(TIndCat* Index, const std::string& Name)
 {
-    Index->LoadFromFile(CatalogFileIn(DataFolder, Name), GetPicturesFileVerInfo(), 1, false);
+    ReadCatalogFile(*Index, DataFolder, Name, false, [&](const std::string& file, bool show) {
+        Index->LoadFromFile(file, GetPicturesFileVerInfo(), 1, show);
+    });
     Index->AttachItems();
 }
 
@@ -231,7 +233,9 @@ void TDM_CatCustomWithPic::LoadWholeCompanion(TIndCat* Index, TCat* Catalog, con
 {
     Index->Close(false);
     if (!Catalog->NeedsLoading()) return;
-    Catalog->LoadFromFile(CatalogFileIn(DataFolder, Name), GetPicturesFileVerInfo(), 0, false);
+    ReadCatalogFile(*Catalog, DataFolder, Name, false, [&](const std::string& file, bool show) {
+        Catalog->LoadFromFile(file, GetPicturesFileVerInfo(), 0, show);
+    });
     Catalog->AttachItems();
 }
 

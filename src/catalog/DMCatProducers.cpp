@@ -320,7 +320,9 @@ TDM_CatProducers::~TDM_CatProducers()
 void TDM_CatProducers::LoadCatalog()
 {
     Cat->Close(false);
-    IndCat->LoadFromFile16(CatalogFileIn(DataFolder, "Produc.pro"), OldProducersSignatures.get(), 1, true);
+    ReadCatalogFile(*IndCat, DataFolder, "Produc.pro", true, [&](const std::string& file, bool show) {
+        IndCat->LoadFromFile16(file, OldProducersSignatures.get(), 1, show);
+    });
     IndCat->AttachItems();
     for (int32_t i = 0; i < IndCat->GetCount(); ++i) IndCat->GetItem(i)->SetTyp(1);
 }

@@ -405,7 +405,9 @@ void TDM_CustomDatCat::LoadCatalogs(uint8_t SortMode, bool, bool, bool)
 {
     Cat->Close(false);
     Cat->SetSortMode(SortMode);
-    IndCat->LoadFromFile(CatalogFileIn(DataFolder, FileName), GetFileVerInfo(), SortMode, true);
+    ReadCatalogFile(*IndCat, DataFolder, FileName, true, [&](const std::string& file, bool show) {
+        IndCat->LoadFromFile(file, GetFileVerInfo(), SortMode, show);
+    });
     AttachItems(false);
 }
 
@@ -413,7 +415,9 @@ void TDM_CustomDatCat::LoadFullCatalog(uint8_t SortMode, bool, bool, bool)
 {
     IndCat->Close(false);
     if (!Cat->NeedsLoading()) return;
-    Cat->LoadFromFile(CatalogFileIn(DataFolder, FileName), GetFileVerInfo(), SortMode, true);
+    ReadCatalogFile(*Cat, DataFolder, FileName, true, [&](const std::string& file, bool show) {
+        Cat->LoadFromFile(file, GetFileVerInfo(), SortMode, show);
+    });
     AttachItems(true);
 }
 

@@ -1,8 +1,25 @@
 #include "catalog16/CatalogFolders.h"
 
+#include <set>
+
+#include "datafw/CatCollection.h"
+#include "datafw/CustomCat.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MsgBox16.h"
 #include "platform/rtl/Files.h"
 
 namespace {
+
+// A user's catalog refused, and the program's catalog read in its place.
+constexpr int MsgUserCatalogRefused = 50584;
+
+// The user's catalogs whose refusal was told: a catalog read again (each project, each
+// calculation) is not told again.
+std::set<std::string>& ToldRefusedCatalogs()
+{
+    static std::set<std::string> told;
+    return told;
+}
 
 std::string FolderUnder(const std::string& Base, const std::string& Sub)
 {
@@ -39,4 +56,26 @@ std::string CatalogFileIn(const std::string& Folder, const std::string& Name)
     if (FileExists(path)) return path;
     const std::string found = FindFileNoCase(user);
     return found.empty() ? FileInFolder(Folder, Name) : found;
+}
+
+bool ReadCatalogFile(const std::string& Folder, const std::string& Name,
+                     const std::function<bool(const std::string& File, bool Report)>& Read)
+{
+    const std::string file = CatalogFileIn(Folder, Name);
+    const std::string own = FileInFolder(Folder, Name);
+    if (file == own) return Read(file, true);
+    if (Read(file, false)) return true;
+    // The program's own catalog stands in for the refused one.
+    if (ToldRefusedCatalogs().insert(file).second)
+        ShowErrorCaption(MsgReadingCatalogs, FormatMessage16(MsgUserCatalogRefused, {file, own}));
+    return Read(own, true);
+}
+
+bool ReadCatalogFile(TCustomCat& Cat, const std::string& Folder, const std::string& Name, bool ShowMessages,
+                     const std::function<void(const std::string& File, bool ShowMessages)>& Load)
+{
+    return ReadCatalogFile(Folder, Name, [&](const std::string& file, bool report) {
+        Load(file, ShowMessages && report);
+        return !Cat.GetCollection()->ReadFailed;
+    });
 }

@@ -112,17 +112,31 @@ void TDaneKat::OpenFiles()
 {
     ResetCaches();
     ResultsFlag = 0;
-    const auto fileOf = [this](const char* name) { return CatalogFileIn(CatalogFolder, name); };
+    // A user's catalog that is refused gives way to the program's of the name.
+    const auto load = [this](TKatalog& catalog, const char* name, bool report, FileSignatureTable16* table) {
+        ReadCatalogFile(CatalogFolder, name, [&](const std::string& file, bool told) {
+            catalog.LoadFromFile(file, report && told, table);
+            return !catalog.LoadFailed;
+        });
+    };
+    const auto index = [this](const char* name, uint8_t type, FileSignatureTable16* table) {
+        std::unique_ptr<TIndKatalog> made;
+        ReadCatalogFile(CatalogFolder, name, [&](const std::string& file, bool report) {
+            made = std::make_unique<TIndKatalog>(file, report, type, nullptr, table);
+            return !made->LoadFailed;
+        });
+        return made;
+    };
     KvData = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
-    KvData->LoadFromFile(fileOf("GLOBAL.DZL"), false, &KvDataTable);
+    load(*KvData, "GLOBAL.DZL", false, &KvDataTable);
     ExtraFittings = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
-    PipeIndex = std::make_unique<TIndKatalog>(fileOf("RURY.RUR"), true, DaneKatPipeType, nullptr, &PipeTable);
-    FittingIndex = std::make_unique<TIndKatalog>(fileOf("GLOBAL.DZT"), true, DaneKatFittingType, nullptr, &FittingTable);
+    PipeIndex = index("RURY.RUR", DaneKatPipeType, &PipeTable);
+    FittingIndex = index("GLOBAL.DZT", DaneKatFittingType, &FittingTable);
     RadiatorFittings = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
     RadiatorFileLoading = true;
-    RadiatorFittings->LoadFromFile(fileOf("GRZEJNIK.DZT"), true, &RadiatorFittingTable);
+    load(*RadiatorFittings, "GRZEJNIK.DZT", true, &RadiatorFittingTable);
     RadiatorFileLoading = false;
-    RadiatorIndex = std::make_unique<TIndKatalog>(fileOf("GRZEJNIK.GRZ"), true, DaneKatRadiatorType, nullptr, &RadiatorTable);
+    RadiatorIndex = index("GRZEJNIK.GRZ", DaneKatRadiatorType, &RadiatorTable);
 
     for (TKatalog* catalog : {KvData.get(), ExtraFittings.get(), RadiatorFittings.get()}) {
         RadiatorFileLoading = catalog == RadiatorFittings.get();

@@ -217,7 +217,9 @@ void TDM_CatDzt::LoadCatalog() { LoadCatalog(CatalogDataFolder()); }
 void TDM_CatDzt::LoadCatalog(const std::string& Folder)
 {
     FCat->Close();
-    FIndCat->LoadFromFile(CatalogFileIn(Folder, CatDztFileName), DztFileVerInfo(), 1, true);
+    ReadCatalogFile(*FIndCat, Folder, CatDztFileName, true, [&](const std::string& file, bool show) {
+        FIndCat->LoadFromFile(file, DztFileVerInfo(), 1, show);
+    });
     TCatCollection& items = *FIndCat->GetCollection();
     for (int32_t i = items.Count() - 1; i >= 0; --i) {
         auto* entry = dynamic_cast<TIndCatItem*>(items.Items(i));

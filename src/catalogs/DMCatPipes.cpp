@@ -192,7 +192,9 @@ void TDM_CatPipes::LoadCatalog() { LoadCatalog(CatalogDataFolder()); }
 void TDM_CatPipes::LoadCatalog(const std::string& Folder)
 {
     FCat->Close();
-    FIndCat->LoadFromFile16(CatalogFileIn(Folder, "Rury.rur"), OldPipeSeriesSignatures.get(), 1, false);
+    ReadCatalogFile(*FIndCat, Folder, "Rury.rur", false, [&](const std::string& file, bool show) {
+        FIndCat->LoadFromFile16(file, OldPipeSeriesSignatures.get(), 1, show);
+    });
     FIndCat->AttachItems();
 }
 

@@ -459,7 +459,9 @@ void TDM_CatRadiators::LoadCatalogs() { LoadCatalogs(CatalogDataFolder()); }
 void TDM_CatRadiators::LoadCatalogs(const std::string& Folder)
 {
     FCat->Close();
-    FIndCat->LoadFromFile(CatalogFileIn(Folder, "grzejnik.grz"), RadiatorFileVerInfo(), 1, false);
+    ReadCatalogFile(*FIndCat, Folder, "grzejnik.grz", false, [&](const std::string& file, bool show) {
+        FIndCat->LoadFromFile(file, RadiatorFileVerInfo(), 1, show);
+    });
     FIndCat->AttachItems();
     // Radiators chosen from the catalog read before are gone with it.
     LUpG_AllSelections->RefreshLookUps();

@@ -159,6 +159,8 @@ void TCatCollection::ReadEntries(TObjectStream& S, TBody Form, int32_t Count, bo
     const int64_t size = S.GetSize();
     for (int32_t i = 0; i < Count; ++i) {
         const int64_t start = S.GetPosition();
+        // Fewer records than the header counts: the file was cut.
+        if (start + 4 > size) throw EReadError(LoadStr(SDataDamaged));
         const int32_t end = S.ReadInteger();
         // The end position decides where the next entry starts: it must lie after this one's
         // start and within the file, so a damaged entry can never send the read back or beyond.
@@ -199,6 +201,7 @@ void TCatCollection::ReadVersionedFrom(TObjectStream& S)
 
 bool TCatCollection::ReadFile(const std::string& AFileName, bool Form16, bool ShowMessages, TFileVerInfo* ASignatures)
 {
+    ReadFailed = false;
     FStream.reset();
     FreeAll();
     auto empty = [this] {
@@ -213,7 +216,6 @@ bool TCatCollection::ReadFile(const std::string& AFileName, bool Form16, bool Sh
     Signatures = ASignatures;
     TWaitCursor wait;
     const bool full = SkipsDamagedEntries();
-    bool headerRead = false;
     try {
         uint8_t headerFlag = 0;
         OpenStream(headerFlag, true);
@@ -222,11 +224,13 @@ bool TCatCollection::ReadFile(const std::string& AFileName, bool Form16, bool Sh
         if (full && !FWideStrings && (!Form16 || FStream->GetLanguageIndex() != 0)) FStream->UseLanguageCodePage();
         const TBody form = Form16 ? TBody::Form16 : TBody::Form32;
         const int32_t count = ReadBodyHeader(*FStream, form);
-        headerRead = true;
         ReadEntries(*FStream, form, count, full);
     } catch (const Exception& e) {
         FStream.reset();
-        if (!headerRead || !full) empty();
+        // A file cut or damaged past its header is refused whole: a part of a catalog would
+        // pass for the catalog.
+        empty();
+        ReadFailed = true;
         if (ShowMessages) ShowErrorFmtById(msgCatLoadFailed, {AFileName, e.Message});
         return false;
     }

@@ -42,10 +42,12 @@ public:
     TCustomCat* Cat = nullptr;
 
     // Reads the file (32-bit or 16-bit form) into the emptied collection. A missing file, a
-    // foreign signature or a short header leave it empty with capacity 20; an entry that
-    // cannot be placed in the file ends the read with what was read so far. Either is reported
-    // with message 2705 when ShowMessages is set; answers whether the file was read whole.
+    // foreign signature, a short header, a file cut short or an entry that cannot be placed in
+    // the file leave it empty with capacity 20 and ReadFailed set, reported with message 2705
+    // when ShowMessages is set; answers whether the file was read whole.
     bool ReadFile(const std::string& AFileName, bool Form16, bool ShowMessages, TFileVerInfo* ASignatures);
+    // The last ReadFile refused its file.
+    bool ReadFailed = false;
     // Frees the items, then reads a body from the stream's position (damaged entries skipped).
     void ReadFrom(TObjectStream& S);
     // A 16-bit form body; a damaged entry raises to the caller.

@@ -178,11 +178,12 @@ TLayer16* TGrzejnik::GetLabelLayer()
 
 std::string TGrzejnik::SizeText() const
 {
-    if (SizeInMetres) return FloatToStrAuto(Round(Size * 100) / 100.0) + LoadStr(GrzejnikMsgMetres);
-    return FloatToStrAuto(Size) + LoadStr(GrzejnikMsgElements);
+    const double size = ShownSize();
+    if (SizeInMetres) return FloatToStrAuto(Round(size * 100) / 100.0) + LoadStr(GrzejnikMsgMetres);
+    return FloatToStrAuto(size) + LoadStr(GrzejnikMsgElements);
 }
 
-void TGrzejnik::GetTextLine(int32_t index, std::string& text) { text = index == 0 ? GetSymbol() : SizeText(); }
+void TGrzejnik::GetTextLine(int32_t index, std::string& text) { text = index == 0 ? ShownSymbol() : SizeText(); }
 
 void TGrzejnik::GetDescription(std::string& text)
 {

@@ -54,6 +54,10 @@ public:
     void Detach() override;
 
     virtual const std::string& GetSymbol() const { return Symbol; }
+    // What the symbol's texts and the label show: the catalog symbol and the size (elements, or
+    // metres when SizeInMetres). A radiator read back from the results shows what the run chose.
+    virtual std::string ShownSymbol() const { return GetSymbol(); }
+    virtual double ShownSize() const { return Size; }
 
     // Labels and plan symbols.
     void GetLinkableKinds(TKindSet16& kinds) override;

@@ -182,7 +182,7 @@ bool TGrzejnik::ValveHeadOnLeft() const
 void TGrzejnik::SymbolTexts(std::string& symbol, std::string& size, std::string& third)
 {
     const int32_t mask = GrzLabelMask(IsResult);
-    symbol = mask & 1 ? GetSymbol() : std::string();
+    symbol = mask & 1 ? ShownSymbol() : std::string();
     size = mask & 2 ? SizeText() : std::string();
     third.clear();
     if (mask & 4)
@@ -364,14 +364,14 @@ void TGrzejnik::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
 void TGrzejnik::LabelTexts(std::string& line1, std::string& line2)
 {
     const int32_t mask = GrzLabelMask(IsResult);
-    line1 = mask & 1 ? GetSymbol() : std::string();
+    line1 = mask & 1 ? ShownSymbol() : std::string();
     line2.clear();
     std::string& sizeLine = IsResult ? line2 : line1;
     if (mask & 2) {
         if (SizeInMetres)
-            sizeLine += " " + FloatToStrWidth(4, 1, Size) + LoadStr(GrzDrawMsgMetresShort);
+            sizeLine += " " + FloatToStrWidth(4, 1, ShownSize()) + LoadStr(GrzDrawMsgMetresShort);
         else
-            sizeLine += " " + FloatToStrWidth(3, 0, Size) + LoadStr(GrzDrawMsgElementsShort);
+            sizeLine += " " + FloatToStrWidth(3, 0, ShownSize()) + LoadStr(GrzDrawMsgElementsShort);
     }
     if (IsResult) {
         if (mask & 4)

@@ -42,6 +42,8 @@ void TWGrzejnik::Load(TObjectStream16& s)
     SeriesIndex = static_cast<uint8_t>(SeriesIndex + ResultsSeriesShift);
     FSeriesShifted = true;
     RequiredHeat = GainsShare = EmptyReal;
+    // The labels show the output the radiator gives.
+    ResultOutput = HeatOutput;
     CatItem = DaneKat && !CatalogSymbol.empty() ? dynamic_cast<TDKGrz0*>(DaneKat->FindRadiator(CatalogSymbol))
                                                 : nullptr;
     if (!CatItem) {
@@ -79,6 +81,8 @@ std::string TWGrzejnik::GetCatalogSymbol() const
     if (!DisplaySymbol.empty()) return DisplaySymbol;
     return CatItem ? CatItem->GetSymbol() : CatalogSymbol;
 }
+
+double TWGrzejnik::ShownSize() const { return IsEmptyReal(SizeValue) ? Size : SizeValue; }
 
 double TWGrzejnik::CatalogElements() const { return CatItem ? GrzCalcRowValue(*CatItem, SizeRow) : EmptyReal; }
 

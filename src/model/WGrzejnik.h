@@ -51,6 +51,9 @@ public:
 
     // The symbol shown, else the catalog item's symbol.
     std::string GetCatalogSymbol() const;
+    // The drawing and the labels show the radiator the run chose and its size.
+    std::string ShownSymbol() const override { return GetCatalogSymbol(); }
+    double ShownSize() const override;
     const std::string& GetRoomSymbol() const { return RoomName; }
     // Heat figures of the table; empty when a value they need is empty.
     double RequiredOutput() const;

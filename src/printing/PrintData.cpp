@@ -907,6 +907,8 @@ bool TLinesPrintData::BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Pagina
     }
     FLinesCount = LinesSource->GetCount();
     const int32_t remembered = LinesSource->GetCurrent();
+    auto* tab = dynamic_cast<TCustomTabData*>(LinesSource);
+    FPrintedWidth = tab ? tab->PrintedLineWidth(Showheader) : 0;
     bool ok = TDocPrintData::BeginPrint(ACanvas, PaperOrigin, Paginate);
     if (Paginate) {
         PageStarts.clear();
@@ -983,14 +985,14 @@ bool TLinesPrintData::DividePage(bool& Done)
 }
 
 void TLinesPrintData::DrawLine(int32_t Row, uint16_t Style, int32_t Left, int32_t Top, int32_t Bottom,
-                               int32_t DigitWidth)
+                               int32_t DigitWidth, int32_t TextHeight)
 {
     TCanvas& c = *Canvas;
     const TRect rect{Left, Top, Left + BodyWidth, Bottom};
     if (auto* tab = dynamic_cast<TCustomTabData*>(LinesSource)) {
         TPaintLineData data;
         data.cXChar = DigitWidth;
-        data.TextHeight = LineHeight;
+        data.TextHeight = TextHeight;
         tab->DrawLine(Row, c, Style, rect, data);
         return;
     }
@@ -1000,7 +1002,7 @@ void TLinesPrintData::DrawLine(int32_t Row, uint16_t Style, int32_t Left, int32_
     else
         LinesSource->GetLineText(Row, text);
     c.Brush->SetStyle(bsClear);
-    c.TextOut(Left, Top + (rect.Height() - LineHeight) / 2, text);
+    c.TextOut(Left, Top + (rect.Height() - TextHeight) / 2, text);
     c.Brush->SetStyle(bsSolid);
 }
 
@@ -1011,17 +1013,27 @@ void TLinesPrintData::PrintBody(int32_t PageIndex)
     const int32_t remembered = LinesSource->GetCurrent();
     const int32_t count = FLinesCount;
     PageIndex = std::min<int32_t>(PageIndex, static_cast<int32_t>(PageStarts.size()) - 1);
-    const int32_t digit = std::max(1, Rnd(c.TextWidth("88888W") / 6.0));
+    auto digitWidth = [&c] { return std::max(1, Rnd(c.TextWidth("88888W") / 6.0)); };
+    int32_t digit = digitWidth();
     const int32_t pitch = LinePitch();
-    int32_t lineWidth = 0;
-    if (auto* tab = dynamic_cast<TCustomTabData*>(LinesSource)) lineWidth = tab->LineWidth;
-    const int32_t left = std::max(0, Rnd((BodyWidth - lineWidth * digit) / 2.0));
+    // A table wider than the body prints in a smaller font, so that every column reaches the
+    // paper; the lines keep their pitch, so the pages break where they were divided.
+    const int savedHeight = c.Font->GetHeight();
+    const int sign = savedHeight < 0 ? -1 : 1;
+    for (int h = std::abs(savedHeight); FPrintedWidth * digit > BodyWidth && h > 1;) {
+        h = std::max(1, std::min(h - 1, static_cast<int>(h * static_cast<double>(BodyWidth) / (FPrintedWidth * digit))));
+        c.Font->SetHeight(sign * h);
+        digit = digitWidth();
+    }
+    const int32_t textHeight = c.Font->GetHeight() == savedHeight ? LineHeight : c.GetTextMetrics().Height;
+    // A table is centred; lines of other sources start at the margin.
+    const int32_t left = FPrintedWidth > 0 ? std::max(0, Rnd((BodyWidth - FPrintedWidth * digit) / 2.0)) : 0;
     int32_t top = 0;
     int32_t free = LinesPerPage;
     uint16_t pending = 0;
     if (Showheader) {
         for (int32_t h = 0; h < HeaderLineCount() && free > 0; ++h) {
-            DrawLine(h, tsHeader | tsPrinting, left, top, top + pitch, digit);
+            DrawLine(h, tsHeader | tsPrinting, left, top, top + pitch, digit, textHeight);
             top += pitch;
             --free;
         }
@@ -1047,7 +1059,7 @@ void TLinesPrintData::PrintBody(int32_t PageIndex)
         }
         m = std::abs(m);
         if (m > free) break;
-        DrawLine(row, static_cast<uint16_t>(tsPrinting | pending), left, top, top + rows * pitch, digit);
+        DrawLine(row, static_cast<uint16_t>(tsPrinting | pending), left, top, top + rows * pitch, digit, textHeight);
         pending = 0;
         top += rows * pitch;
         free -= rows;
@@ -1059,6 +1071,7 @@ void TLinesPrintData::PrintBody(int32_t PageIndex)
             break;
     }
     LinesSource->SetCurrent(remembered, count);
+    c.Font->SetHeight(savedHeight);
 }
 
 // ---------------------------------------------------------------- group print data

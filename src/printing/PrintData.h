@@ -290,9 +290,12 @@ private:
     int32_t LinePitch() const;
     int32_t ReferenceLinesPerPage();
     int32_t HeaderLineCount();
-    void DrawLine(int32_t Row, uint16_t Style, int32_t Left, int32_t Top, int32_t Bottom, int32_t DigitWidth);
+    void DrawLine(int32_t Row, uint16_t Style, int32_t Left, int32_t Top, int32_t Bottom, int32_t DigitWidth,
+                  int32_t TextHeight);
     bool DividePage(bool& Done);
     int32_t FLinesCount = 0;
+    // The widest printed line of a table in characters (0 for other lines), taken by BeginPrint.
+    int32_t FPrintedWidth = 0;
 };
 
 // Print data printed one after the other as one job with running page numbers.

@@ -552,6 +552,19 @@ TPrintData* TDM_Hv16_32Server::ResultPrintSource(int Bit) const
     return Bit >= 0 && Bit < 16 ? sources[static_cast<size_t>(Bit)] : nullptr;
 }
 
+namespace {
+
+// A job names the project it prints, as the main window's caption does: "flat.grd - Итоги".
+std::string ProjectJobTitle(uint32_t Id)
+{
+    const std::string title = LoadStr(Id);
+    const std::string name = ExtractFileName(ProjectFileName);
+    if (name.empty()) return title;
+    return name + (title.starts_with(" ") ? "" : " ") + title;
+}
+
+}  // namespace
+
 TPrintData* TDM_Hv16_32Server::MaterialsPrintSource(int Bit) const
 {
     const std::array<TPrintData*, 4> sources{LPD_WMRur, LPD_WMGrz, LPD_WMArm, LPD_AddEquipment};
@@ -561,6 +574,7 @@ TPrintData* TDM_Hv16_32Server::MaterialsPrintSource(int Bit) const
 void TDM_Hv16_32Server::BuildGroupPrint()
 {
     GroupPrintData->ClearMembers();
+    GroupPrintData->JobTitle = ProjectJobTitle(MsgGroupJobTitle);
     if (ShownResults().Load()) {
         ApplyParameterLayout(*GroupPrintData->GetPageLayOut());
         // The equipment modules make their tables when first asked for.
@@ -657,6 +671,8 @@ bool HoldsObjects(const TVectPicture16& p) { return !p.IsEmpty(); }
 void TDM_Hv16_32Server::RebuildPlotData()
 {
     const int32_t current = PicturesPlotData->GetPictureIndex();
+    PicturesPlotData->JobTitle = ProjectJobTitle(MsgDataJobTitle);
+    PicturesPlotRes->JobTitle = ProjectJobTitle(MsgResJobTitle);
     PicturesPlotData->Clear();
     if (ProjectDocument) {
         for (int i = 0; i < ProjectDocument->PictureCount(); ++i)

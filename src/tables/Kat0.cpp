@@ -13,6 +13,7 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -241,6 +242,8 @@ void TIndKatItem::ShowInfo()
     item->ShowInfo();
 }
 
+void RaiseCatalogDamaged() { throw EReadError(LoadStr(SDataDamaged)); }
+
 // --- TKat0
 
 TKat0::TKat0(int32_t capacity, uint8_t itemType, TCompare16* tableData) : TLinesColl16(capacity, tableData), ItemType(itemType) {}
@@ -261,10 +264,13 @@ void TKat0::ReadHeader(TObjectStream16& s, int32_t& count, int32_t& capacity)
 bool TKat0::ReadOneItem(TObjectStream16& s, bool skipBad)
 {
     const int64_t start = s.GetPosition();
+    // A file that ends before its last record, or a record that ends before it starts or past
+    // the end, is cut or damaged: no later record can be found, so the file is refused.
+    if (skipBad && s.Remaining() < 4) RaiseCatalogDamaged();
     const int64_t next = ReadValue16<int32_t>(s);
     // The end of the record must lie after its start and inside the stream.
     if (next < start + 4 || next > s.GetSize()) {
-        if (skipBad) return false;
+        if (skipBad) RaiseCatalogDamaged();
         s.RaiseCorrupt();
     }
     try {
@@ -300,8 +306,7 @@ void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSig
         int32_t capacity = 0;
         ReadHeader(s, count, capacity);
         SetCapacity(std::max(capacity, 0));
-        for (int32_t i = 0; i < count; ++i)
-            if (!ReadOneItem(s, true)) break;
+        for (int32_t i = 0; i < count; ++i) ReadOneItem(s, true);
     } catch (const Exception& e) {
         FreeAll();
         LoadFailed = true;

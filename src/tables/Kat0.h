@@ -191,8 +191,9 @@ public:
     ~TKat0() override;
 
     // Reads the catalog file; a blank name gives an empty catalog of capacity 20. Bad items are
-    // skipped; an unreadable file or header gives an empty catalog and, when reportErrors, an
-    // error box captioned by message 50575.
+    // skipped; an unreadable file or header, or a file cut short (a record past its end), gives
+    // an empty catalog with LoadFailed set and, when reportErrors, an error box captioned by
+    // message 50575 that names the file.
     void LoadFromFile(const std::string& fileName, bool reportErrors, FileSignatureTable16* table);
     // Writes the catalog file under a temporary name that only a complete write moves over the
     // file (the old one kept as its backup). Read-only files are reported (2953) and not written.
@@ -247,13 +248,19 @@ protected:
 
 private:
     void ReadHeader(TObjectStream16& s, int32_t& count, int32_t& capacity);
-    // Reads one item and files it; false when the stream cannot tell where the next one starts.
+    // Reads one item and files it. A damaged item is passed over when skipBad is set; a file
+    // that cannot tell where the next item starts raises (the catalog's damaged-file error
+    // when skipBad is set).
     bool ReadOneItem(TObjectStream16& s, bool skipBad);
     void StoreBody(TObjectStream16& s, uint32_t mask, bool results, bool countAsCapacity = false);
     TKatItem* FindOwn(const std::string& symbol) const;
 
     std::unique_ptr<TObjectStream16> FStream;
 };
+
+// Raises the error of a catalog file that is cut short or damaged: "the data in the file are
+// damaged", which the readers show with the file's name.
+[[noreturn]] void RaiseCatalogDamaged();
 
 // The texts of a stored collection of symbol items, and such a collection written from texts.
 std::vector<std::string> ReadSymbolTexts(TObjectStream16& s);

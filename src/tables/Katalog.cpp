@@ -40,6 +40,7 @@ TIndKatalog::TIndKatalog(const std::string& fileName, bool reportErrors, uint8_t
     } catch (const Exception& e) {
         CloseStream();
         FreeAll();
+        LoadFailed = true;
         if (CatUsageDataMode) return;
         SetCapacity(KatalogBlankCapacity);
         if (reportErrors) ShowErrorCaption(MsgReadingCatalogs, FileMessage(fileName, e.Message));
@@ -55,9 +56,11 @@ void TIndKatalog::BuildIndex(TObjectStream16& s)
     SetCapacity(static_cast<int32_t>(std::min<int64_t>(limit, s.Remaining() / 4)));
     for (int32_t i = 0; i < count; ++i) {
         const int64_t start = s.GetPosition();
+        // A file cut short, or an end position before its record or past the file: the index
+        // would lack the rest of the catalog, so the file is refused.
+        if (s.Remaining() < 4) RaiseCatalogDamaged();
         const int64_t next = ReadValue16<int32_t>(s);
-        // An end position before its record or past the file leaves nothing further to trust.
-        if (next < start + 4 || next > s.GetSize()) break;
+        if (next < start + 4 || next > s.GetSize()) RaiseCatalogDamaged();
         auto entry = std::make_unique<TIndKatItem>(this, s);
         if (Insert(entry.get())) entry.release();
         s.SetPosition(next);

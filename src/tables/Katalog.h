@@ -25,7 +25,8 @@ public:
 class TIndKatalog : public TKatalog {
 public:
     // Builds the index of the file; a blank name gives an empty catalog of capacity 20. A file
-    // that cannot be read gives an empty catalog and, when reportErrors, the 50575 error box.
+    // that cannot be read, or is cut short or damaged, gives an empty catalog with LoadFailed
+    // set and, when reportErrors, the 50575 error box naming the file.
     TIndKatalog(const std::string& fileName, bool reportErrors, uint8_t itemType, TCompare16* tableData,
                 FileSignatureTable16* table);
     // Makes this catalog the owner of every entry's file reads.

@@ -165,6 +165,9 @@ public:
     virtual int32_t GetHeaderLineCount();
     virtual int32_t GetHeaderLinesTotal();
     virtual void UpdateLineWidth();
+    // The widest line in characters as a print draws it: every cell's text without its code,
+    // and one character of insets a cell; the header lines count when they print too.
+    int32_t PrintedLineWidth(bool WithHeader);
     virtual int32_t ColumnAtChar(int32_t CharPos, const std::string& Text, bool IsHeader);
     virtual int32_t SeparatorPos(int32_t N, const std::string& Text, bool IsHeader);
     virtual int32_t GetColumnCount() = 0;

@@ -31,6 +31,13 @@ int32_t TabLinesDisplayWidth(const std::u32string& s, size_t from, size_t to)
     return n;
 }
 
+// The characters a cell shows: its text but for its code.
+int32_t TabLinesCellChars(const std::u32string& s, size_t from, size_t to)
+{
+    const bool coded = TabLinesCodeAt(s, from) && s[from + 1] != U' ';
+    return static_cast<int32_t>(to - from) - (coded ? std::min<int32_t>(2, static_cast<int32_t>(to - from)) : 0);
+}
+
 // One shared line object for the whole program; every GetLineData refills it.
 TTabLineData& TabLinesShared()
 {
@@ -105,6 +112,34 @@ void TCustomTabData::UpdateLineWidth()
     for (size_t p = 0; p < s.size(); ++p)
         if ((p == 0 || s[p - 1] == TabLinesSep) && TabLinesCodeAt(s, p)) width -= s[p + 1] == U'%' ? 1 : 2;
     LineWidth = width;
+}
+
+int32_t TCustomTabData::PrintedLineWidth(bool WithHeader)
+{
+    auto widthOf = [](const std::string& text) {
+        const std::u32string s = Utf8Decode(text);
+        if (s.empty()) return 0;
+        int32_t width = 0;
+        for (size_t from = 0;;) {
+            size_t to = s.find(TabLinesSep, from);
+            const bool last = to == std::u32string::npos;
+            if (last) to = s.size();
+            width += TabLinesCellChars(s, from, to) + 1;
+            if (last) return width;
+            from = to + 1;
+        }
+    };
+    int32_t widest = 0;
+    std::string text;
+    for (int32_t i = 0; WithHeader && i < GetHeaderLineCount(); ++i) {
+        GetHeaderLineText(i, text);
+        widest = std::max(widest, widthOf(text));
+    }
+    for (int32_t row = 0, count = GetCount(); row < count; ++row) {
+        GetLineText(row, text);
+        widest = std::max(widest, widthOf(text));
+    }
+    return widest;
 }
 
 int32_t TCustomTabData::ColumnAtChar(int32_t CharPos, const std::string& Text, bool)
@@ -283,8 +318,7 @@ void TCustomTabData::DrawLine(int32_t Row, TCanvas& Canvas, uint16_t Style, cons
         const char32_t code = TabLinesCodeAt(s, from) ? s[from + 1] : U' ';
         PaintData.CellCode = code;
         const size_t hidden = code != U' ' ? 2 : 0;
-        const int32_t chars = static_cast<int32_t>(to - from);
-        const int32_t right = left + (chars - static_cast<int32_t>(hidden) + 1) * cw;
+        const int32_t right = left + (TabLinesCellChars(s, from, to) + 1) * cw;
         const TRect cell{left, Rect.Top, right, Rect.Bottom};
         const std::string text = Utf8Encode(s.substr(from + std::min(hidden, to - from), to - from - std::min(hidden, to - from)));
         uint16_t style = Style;

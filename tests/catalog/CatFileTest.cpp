@@ -177,7 +177,7 @@ TEST_F(CatFile, DamagedEntriesCostOnlyThemselves)
     Signatures.OlderSet = nullptr;
 }
 
-TEST_F(CatFile, BadFilesGiveAnEmptyCatalogOrWhatWasReadBeforeTheDamage)
+TEST_F(CatFile, BadOrCutFilesGiveAnEmptyCatalog)
 {
     const std::string foreign = Path("foreign.cat");
     TFileVerInfo other(true, "SOMETHINGELS");
@@ -209,19 +209,30 @@ TEST_F(CatFile, BadFilesGiveAnEmptyCatalogOrWhatWasReadBeforeTheDamage)
     const std::string back = endAt("back.cat", [](int32_t start) { return start; });
     const std::string before = endAt("before.cat", [](int32_t start) { return start - 30; });
     const std::string past = endAt("past.cat", [](int32_t) { return 0x7FFFFFF0; });
+    // Whole entries, but fewer than the header counts: a file cut at an entry's end.
+    const std::string cut = Path("cut.cat");
+    CatFileWrite(cut, Signatures, [](TObjectStream& s) {
+        s.WriteInteger(3);
+        s.WriteInteger(3);
+        s.WriteInteger(10);
+        std::unique_ptr<TCatTestItem> a(CatFileItem("A"));
+        CatFileEntry(s, [&] { s.Put(*a); });
+    });
+    // A part of a catalog would pass for the catalog: a damaged or cut file is refused whole.
     struct Case {
         std::string File;
         int32_t Count;
         int32_t Capacity;
     } cases[] = {
         {Path("missing.cat"), 0, 20}, {foreign, 0, 20}, {shortHeader, 0, 20}, {negative, 0, 20},
-        {back, 1, 1000000},           {before, 1, 1000000}, {past, 1, 1000000},
+        {back, 0, 20},                {before, 0, 20},  {past, 0, 20},        {cut, 0, 20},
     };
     for (const Case& c : cases) {
         TCat cat(nullptr);
         EXPECT_FALSE(cat.LoadFromFile(c.File, &Signatures, 1, true)) << c.File;
         EXPECT_EQ(cat.GetCount(), c.Count) << c.File;
         EXPECT_EQ(cat.GetCollection()->Capacity(), c.Capacity) << c.File;
+        EXPECT_TRUE(cat.GetCollection()->ReadFailed) << c.File;
         EXPECT_NE(CatFileMessages().find("Загрузка каталожных данных из файла " + c.File), std::string::npos) << c.File;
         TCat quiet(nullptr);
         quiet.LoadFromFile(c.File, &Signatures, 1, false);

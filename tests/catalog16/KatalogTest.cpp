@@ -74,7 +74,7 @@ TEST(Katalog, StoreFlaggedWritesTheMatchingItemsThroughATemporaryFile)
     EXPECT_NE(SilentLogText().substr(logStart).find("Считывание каталожных данных"), std::string::npos);
 }
 
-TEST(Katalog, IndexReadsEntriesAndStopsAtABadEndPosition)
+TEST(Katalog, IndexReadsEntriesAndRefusesAFileWithABadEndPosition)
 {
     const std::string name = TempPath("katalog-index.rur");
     FileSignatureTable16 table = KatalogTable();
@@ -93,15 +93,21 @@ TEST(Katalog, IndexReadsEntriesAndStopsAtABadEndPosition)
     EXPECT_EQ(index.Entry(2)->GetDescription(), "series C");
     EXPECT_EQ(index.Entry(2)->GetCatalog(), &index);
 
-    // The second record's end position points back before it: the entries after it are not read.
+    // The second record's end position points back before it: the entries after it cannot be
+    // found, and an index of a part of the catalog would pass for the catalog.
+    EXPECT_FALSE(index.LoadFailed);
     std::string bytes = ReadAll(name);
     const auto pos = static_cast<size_t>(index.Entry(1)->FilePosition) - 4;
     bytes[pos] = 1;
     bytes[pos + 1] = bytes[pos + 2] = bytes[pos + 3] = 0;
     KatalogWriteBytes(name, bytes);
-    TIndKatalog cut(name, true, 1, nullptr, &table);
-    ASSERT_EQ(cut.GetCount(), 1);
-    EXPECT_EQ(cut.Entry(0)->GetSymbol(), "A");
+    const size_t damagedLogStart = SilentLogText().size();
+    TIndKatalog damaged(name, true, 1, nullptr, &table);
+    EXPECT_EQ(damaged.GetCount(), 0);
+    EXPECT_TRUE(damaged.LoadFailed);
+    const std::string told = SilentLogText().substr(damagedLogStart);
+    EXPECT_NE(told.find(name), std::string::npos) << told;
+    EXPECT_NE(told.find("повреждены"), std::string::npos) << told;
 
     // Count 0: empty, no message; a blank name: empty with capacity 20.
     const size_t logStart = SilentLogText().size();

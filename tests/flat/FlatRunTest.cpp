@@ -9,12 +9,15 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "../../fuzz/ResultsHarness.h"
 #include "FlatBlocks.h"
 #include "FlatSample.h"
+#include "app/DrawingsFrame.h"
+#include "app/FRRozwin.h"
 #include "app/Fmainadd.h"
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
@@ -28,6 +31,7 @@
 #include "catalog16/DztInfo.h"
 #include "common/PdfProbe.h"
 #include "common/TestUtil.h"
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
@@ -52,7 +56,12 @@
 #include "model/WNast.h"
 #include "model/WOgol.h"
 #include "model/WPompa.h"
+#include "model/WGrzejnik.h"
 #include "model/Wyniki.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/Utils16.h"
+#include "controls/oxSplits.h"
 
 namespace fs = std::filesystem;
 
@@ -453,6 +462,119 @@ TEST_F(FlatSample, ResultTablesPrintToPdf)
                                     std::string("Итоги - Квартирные станции"), std::string("Материалы - Арматура"),
                                     std::string(FlatSampleRadiator), std::string(FlatSampleThermostaticValve)})
         EXPECT_NE(text.find(want), std::string::npos) << want;
+    // The job is named after the project.
+    EXPECT_NE(PdfInfo(pdf).find("five-radiators.grd - Итоги"), std::string::npos) << PdfInfo(pdf);
+
+    // Every column reaches the paper: the general results' lines end in their values (the
+    // flat's heat load), the radiators' table keeps its last columns and each radiator's flow.
+    auto section = [&text](const std::string& title) {
+        const size_t at = text.find(title);
+        if (at == std::string::npos) return std::string();
+        const size_t end = text.find("Итоги - ", at + title.size());
+        return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    const std::string general = section("Итоги - Общие");
+    EXPECT_NE(general.find("5500"), std::string::npos) << general;
+    const std::string radiators = section("Итоги - Отопительные приборы");
+    for (const char* column : {"tп", "dt", "AG", "Beta"}) EXPECT_NE(radiators.find(column), std::string::npos) << column;
+    std::vector<double> flows;
+    const std::regex number(R"((\d+[.,]\d{5})(?!\d))");
+    for (auto it = std::sregex_iterator(radiators.begin(), radiators.end(), number); it != std::sregex_iterator(); ++it) {
+        std::string v = (*it)[1];
+        std::replace(v.begin(), v.end(), ',', '.');
+        flows.push_back(std::stod(v));
+    }
+    for (const TFlatSampleRoom& room : FlatSampleRooms) {
+        const double want = room.HeatLoss / (4190.0 * FlatSampleDifference);
+        EXPECT_TRUE(std::any_of(flows.begin(), flows.end(), [want](double g) { return std::fabs(g - want) < 0.005 * want; }))
+            << "room " << room.Symbol << ": G " << want << " kg/s not printed\n" << radiators;
+    }
+}
+
+// The results drawings window over a run of the sample opens on the drawing: each pane shows
+// the whole picture, filling most of its width or height. The radiators say what the run chose:
+// their labels and the texts of their symbols carry the catalog symbol, the length and the output.
+TEST_F(FlatSample, ResultDrawingsOpenOnTheDrawingAndShowTheRunsFigures)
+{
+    Open(SampleCopy("flat-drawings"));
+    // The designer labels the first supply section.
+    TPrzewodZ* first = nullptr;
+    for (TPrzewodZ* pipe : Sections<TPrzewodZ>(hvlayer::SupplyPipes))
+        if (pipe->Designation.Number == 1) first = pipe;
+    ASSERT_NE(first, nullptr);
+    auto* label = new v16::TLabelObject(first->X, first->Y, first->X + 40, first->Y - 40);
+    ASSERT_TRUE(first->GetLabelLayer()->AddObject(label));
+    first->AttachObject(label);
+    for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+    ASSERT_TRUE(LoadResults());
+    ASSERT_NE(Wyniki, nullptr);
+    TComponent owner{nullptr};
+    new TMainResultTables(&owner);
+
+    TLayer16& layer = *Wyniki->Picture->TypedLayer(hvlayer::Radiators);
+    int radiators = 0;
+    for (int32_t i = 0; i < layer.Count(); ++i) {
+        auto* r = dynamic_cast<TWGrzejnik*>(layer.At(i));
+        if (!r) continue;
+        ++radiators;
+        SCOPED_TRACE(r->GetRoomSymbol());
+        ASSERT_GT(r->HeatOutput, 0);
+        ASSERT_GT(r->SizeValue, 0);
+        const std::string watts = std::to_string(static_cast<int>(std::nearbyint(r->HeatOutput))) + " Вт";
+        std::string line1, line2, size;
+        r->LabelTexts(line1, line2);
+        EXPECT_EQ(line1, FlatSampleRadiator);
+        EXPECT_NE(line2.find(watts), std::string::npos) << line2;
+        EXPECT_NE(line2.find(FloatToStrWidth(4, 1, r->SizeValue) + " м"), std::string::npos) << line2;
+        r->GetTextLine(1, size);
+        EXPECT_EQ(Trim(size), FloatToStrAuto(std::nearbyint(r->SizeValue * 100) / 100) + " м") << size;
+    }
+    EXPECT_EQ(radiators, static_cast<int>(FlatSampleRooms.size()));
+    // The pipe's label shows its section, size and heat load, and its flow once the label format
+    // asks for it.
+    Doc->LabelMasks[PipeResultLabelMask] |= 16;
+    v16::TLabelObject* shownLabel = nullptr;
+    TLayer16& labels = *Wyniki->Picture->TypedLayer("Etykiety przewodów");
+    for (int32_t i = 0; i < labels.Count(); ++i)
+        if (auto* l = dynamic_cast<v16::TLabelObject*>(labels.At(i))) shownLabel = l;
+    ASSERT_NE(shownLabel, nullptr);
+    auto* pipe = dynamic_cast<TPrzewod*>(shownLabel->Owner);
+    ASSERT_NE(pipe, nullptr);
+    std::string pipeText;
+    shownLabel->GetLabelText(pipeText);
+    EXPECT_NE(pipeText.find("dn "), std::string::npos) << pipeText;
+    EXPECT_NE(pipeText.find("Q " + FloatToStrWidth(0, 0, pipe->DesignHeat)), std::string::npos) << pipeText;
+    EXPECT_NE(pipeText.find("G " + FloatToStrWidth(0, 3, pipe->Flow)), std::string::npos) << pipeText;
+    EXPECT_NEAR(pipe->DesignHeat, 5500, 1) << pipeText;
+
+    TF_WynikiRozw form(nullptr);
+    form.SetBounds(0, 0, 1200, 800);
+    form.Show();
+    // The panes are fitted at the repaint that follows the window's sizing.
+    Pause(300);
+    TBitmap shot;
+    form.GetFormImage(shot);
+    shot.SaveToFile(ScreenshotPath("flat-result-drawings.png"));
+    for (TDrawingPane* pane : {&form.L, &form.R}) {
+        SCOPED_TRACE(pane == &form.L ? "left pane" : "right pane");
+        ASSERT_TRUE(pane->Pane->GetVisible());
+        TVectPicture16* picture = pane->DrawWnd->GetPicture();
+        ASSERT_EQ(picture, Wyniki->Picture);
+        TDrawRect16 bounds;
+        picture->GetBounds(false, bounds);
+        const TDrawRect16 shown = pane->DrawWnd->GetVisibleRect();
+        // Within the rounding of the scale: a hundredth of the picture's width.
+        const int32_t slack = (bounds.Right - bounds.Left) / 100;
+        EXPECT_LE(shown.Left, bounds.Left + slack);
+        EXPECT_LE(shown.Top, bounds.Top + slack);
+        EXPECT_GE(shown.Right, bounds.Right - slack);
+        EXPECT_GE(shown.Bottom, bounds.Bottom - slack);
+        const double wide = double(bounds.Right - bounds.Left) / (shown.Right - shown.Left);
+        const double high = double(bounds.Bottom - bounds.Top) / (shown.Bottom - shown.Top);
+        EXPECT_GT(std::max(wide, high), 0.8) << "picture " << bounds.Left << ".." << bounds.Right << " x " << bounds.Top
+                                             << ".." << bounds.Bottom << ", shown " << shown.Left << ".." << shown.Right
+                                             << " x " << shown.Top << ".." << shown.Bottom;
+    }
 }
 
 // The results fuzz target's seeds are results files of real runs over the sample: as designed, at

@@ -17,7 +17,8 @@ namespace {
 
 // Runs the check with the errors going to a stream, as during a calculation, and answers
 // (message, field code) of each entry.
-std::vector<std::pair<int, int>> OgolCheck(TDOgol& ogol)
+// The check's items as the error list reads them back.
+std::vector<TErrorItem16> OgolCheckItems(TDOgol& ogol)
 {
     TObjectStream16 s;
     TErrors& errors = Errors16();
@@ -27,14 +28,20 @@ std::vector<std::pair<int, int>> OgolCheck(TDOgol& ogol)
     ogol.CheckAndPrepare();
     errors.Stream = nullptr;
     CurrentActivity16 = savedActivity;
-    std::vector<std::pair<int, int>> found;
+    std::vector<TErrorItem16> items;
     s.SetPosition(0);
     while (s.Remaining() >= TErrorItem16::RecordSize) {
-        TErrorItem16 item;
-        item.Load(s);
-        EXPECT_EQ(item.Place, 10);
-        found.emplace_back(item.MessageId, item.Column);
+        items.emplace_back();
+        items.back().Load(s);
+        EXPECT_EQ(items.back().Place, 10);
     }
+    return items;
+}
+
+std::vector<std::pair<int, int>> OgolCheck(TDOgol& ogol)
+{
+    std::vector<std::pair<int, int>> found;
+    for (const TErrorItem16& item : OgolCheckItems(ogol)) found.emplace_back(item.MessageId, item.Column);
     return found;
 }
 
@@ -223,6 +230,34 @@ TEST(OgolTest, CheckBeforeCalculationPostsWhatIsWrong)
         OgolFill(ogol);
         c.Change(ogol);
         EXPECT_EQ(OgolCheck(ogol), c.Expected) << c.What;
+    }
+}
+
+TEST(OgolTest, CheckMessagesNameWhatIsWrong)
+{
+    struct TTextCase {
+        const char* What;
+        void (*Change)(TDOgol&);
+        std::string Text;
+    };
+    const std::vector<TTextCase> cases = {
+        {"no variant", [](TDOgol& o) { o.Variant = -32768; },
+         "Не выбран вариант, относительно которого должны проводиться расчеты."},
+        {"unknown pipe series", [](TDOgol& o) { o.PipeTypes[3].Symbol = "XYZ"; },
+         "Задан несуществующий каталожный символ труб XYZ."},
+        {"glycol too hot",
+         [](TDOgol& o) { o.Carrier = 1; o.Concentration = 30; o.SupplyTemperature = 130; o.TemperatureDifference = 20; },
+         "Температура теплоносителя на подаче 130 oC слишком высока для раствора гликоля. Она не может превышать 125 oC."},
+    };
+    for (const TTextCase& c : cases) {
+        TDOgol ogol;
+        OgolFill(ogol);
+        c.Change(ogol);
+        const std::vector<TErrorItem16> items = OgolCheckItems(ogol);
+        ASSERT_EQ(items.size(), 1u) << c.What;
+        std::string text;
+        items[0].GetText(text);
+        EXPECT_EQ(text, c.Text) << c.What;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <string>
@@ -294,6 +295,72 @@ TEST(PrintDataTest, AGroupPrintsItsMembersPagesIntoOneFile)
     ASSERT_EQ(pages.size(), 5u);
     pages[0]->SaveToFile(ScreenshotPath("group_print_page1.png"));
     pages[3]->SaveToFile(ScreenshotPath("group_print_page4.png"));
+}
+
+// A table wider than the page prints every column: its font narrows until the widest line fits
+// between the margins. A table whose header does not print (its header line is blank) is placed
+// by its lines, not by the blank header, so its lines start at the left margin, not mid-page.
+TEST(PrintDataTest, EveryColumnOfAWideTableReachesThePaper)
+{
+    struct TCase {
+        const char* Name;
+        int Columns;  // of 9 characters each
+        bool Showheader;
+    };
+    const TCase cases[] = {
+        {"narrow", 6, true},
+        {"wide", 16, true},
+        {"very-wide", 40, true},
+        {"narrow-without-header", 6, false},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TTabData16 data{nullptr};
+        // "H00      ¦H01      ¦...", or a blank line when the header does not print.
+        std::string header = " ";
+        if (k.Showheader) {
+            header.clear();
+            for (int col = 0; col < k.Columns; ++col) {
+                char cell[32];
+                std::snprintf(cell, sizeof cell, "%sH%02d      ", col ? "¦" : "", col);
+                header += cell;
+            }
+        }
+        data.SetHeaderLines({header});
+        data.LoadFromStrings();
+        data.OnGetCount = [](TObject*, int32_t& c) { c = 3; };
+        data.OnGetLine = [&k](TObject*, int32_t row, std::string& line) {
+            line.clear();
+            for (int col = 0; col < k.Columns; ++col) {
+                char cell[32];
+                std::snprintf(cell, sizeof cell, "%sR%dC%02d    ", col ? "¦" : "", row, col);
+                line += cell;
+            }
+        };
+        TTabData16Interface source{nullptr};
+        source.SetTabData16(&data);
+        TPageLayOut layout;
+        layout.Reset();
+        TLinesPrintData print{nullptr};
+        print.SetName("LPD_Wide");
+        print.SetHeader("Wide");
+        print.SetLinesData(&source);
+        print.SetPageLayOut(&layout);
+        print.Showheader = k.Showheader;
+        const std::string file = TempPath(std::string("wide-") + k.Name + ".pdf");
+        ASSERT_TRUE(print.PrintTo(file));
+        const std::string text = PdfText(file);
+        char last[8];
+        std::snprintf(last, sizeof last, "C%02d", k.Columns - 1);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_NE(text.find("R" + std::to_string(row) + "C00"), std::string::npos) << text;
+            EXPECT_NE(text.find("R" + std::to_string(row) + last), std::string::npos) << text;
+        }
+        if (k.Showheader) EXPECT_NE(text.find(std::string("H") + (last + 1)), std::string::npos) << text;
+        const auto pages = print.RenderPages(72);
+        ASSERT_EQ(pages.size(), 1u);
+        pages.front()->SaveToFile(ScreenshotPath(std::string("print_") + k.Name + ".png"));
+    }
 }
 
 TEST(PageLayOutTest, MeasuringThePrinterRaisesEachMarginToItsEdge)

@@ -10,8 +10,13 @@
 
 #include "app/Fmain.h"
 #include "app/StartProgram.h"
+#include "catalog16/CatalogFolders.h"
 #include "catalog16/DaneKat.h"
+#include "catalogs/DMCatBCMat.h"
+#include "catalogs/DMCatPipes.h"
 #include "common/TestUtil.h"
+#include "datafw/CustomCat.h"
+#include "platform/rtl/Files.h"
 
 namespace {
 
@@ -48,5 +53,75 @@ TEST(CatalogStartUpDeathTest, AFreshStartReportsNoMissingCatalog)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::setenv("HV_TEST_NO_STARTUP", "1", 1);
     EXPECT_EXIT(StartAndCheckTheLog(), testing::ExitedWithCode(0), "");
+    ::unsetenv("HV_TEST_NO_STARTUP");
+}
+
+namespace {
+
+// Starts the program with the user's own pipes, radiators and materials catalogs cut in half:
+// each is refused, the program's catalog of the name is read instead, and the user is told once
+// per file; nothing else is said. Ends the process with 0 when all that holds.
+[[noreturn]] void StartOnCutUserCatalogs()
+{
+    const std::string user = UserCatalogDataFolder();
+    ForceDirectories(user);
+    const std::vector<std::string> names = {"Rury.rur", "GRZEJNIK.GRZ", "Materialy_Lambda.mla"};
+    for (const std::string& name : names) {
+        const std::string whole = ReadAll(FileInFolder(CatalogDataFolder(), name));
+        WriteFileAtomic(user + name, whole.substr(0, whole.size() / 2));
+    }
+    TF_MainForm* form = StartProgram();
+    bool ok = true;
+    const auto check = [&ok](bool holds, const char* what) {
+        if (!holds) std::cerr << "not so: " << what << '\n';
+        ok = ok && holds;
+    };
+    check(form != nullptr && DaneKat != nullptr, "started");
+    if (!ok) std::_Exit(1);
+    // The catalogs read are the program's: as many pipe series and radiators as its files list.
+    const std::string copy = IncludeTrailingPathDelimiter(TempPath("program-catalogs"));
+    ForceDirectories(copy);
+    for (const char* name : {"Rury.rur", "GRZEJNIK.GRZ"})
+        WriteFileAtomic(copy + name, ReadAll(FileInFolder(CatalogDataFolder(), name)));
+    TDaneKat own(copy);
+    own.OpenFiles();
+    const TIndKatItem* lastPipe = own.PipeIndex->Entry(own.PipeIndex->GetCount() - 1);
+    const TIndKatItem* lastRadiator = own.RadiatorIndex->Entry(own.RadiatorIndex->GetCount() - 1);
+    check(DaneKat->FindPipe(lastPipe->GetSymbol()) != nullptr, "the last pipe series of the program's catalog");
+    check(DaneKat->RadiatorIndex->GetCount() == own.RadiatorIndex->GetCount() &&
+              DaneKat->RadiatorIndex->FindBySymbol(lastRadiator->GetSymbol()) != nullptr,
+          "all the program's radiators");
+    check(DM_CatPipes != nullptr && DM_CatPipes->IndCat()->FindBySymbol(lastPipe->GetSymbol(), false) != nullptr,
+          "the pipes window's catalog");
+    DM_CatBCMat->EnsureLoaded();
+    check(DM_CatBCMat->FindBySymbol("BET2400") != nullptr, "a material of the program's catalog");
+    // Read again (a project opened, a calculation): not told again.
+    DaneKat->OpenFiles();
+    const std::string log = SilentLogText();
+    for (const std::string& name : names) {
+        const std::string told = "Файл каталога \"" + user + name + "\" поврежден";
+        size_t times = 0;
+        for (size_t at = log.find(told); at != std::string::npos; at = log.find(told, at + 1)) ++times;
+        if (times != 1) std::cerr << name << " told " << times << " times\n";
+        check(times == 1, "told once");
+    }
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        // The copy holds only the files the comparison needs.
+        if (line.empty() || line.find("Файл каталога \"" + user) != std::string::npos || line.find(copy) != std::string::npos)
+            continue;
+        std::cerr << line << '\n';
+        ok = false;
+    }
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(CatalogStartUpDeathTest, CutUserCatalogsGiveWayToTheProgramsOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("HV_TEST_NO_STARTUP", "1", 1);
+    EXPECT_EXIT(StartOnCutUserCatalogs(), testing::ExitedWithCode(0), "");
     ::unsetenv("HV_TEST_NO_STARTUP");
 }
