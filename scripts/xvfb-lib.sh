@@ -4,6 +4,8 @@
 #   start_session <hv binary> <project file> <screenshots folder> <name of the project's copy>
 # which starts the server, the window manager and the program on a copy of the project in a
 # temporary folder ($work) with fresh user folders, and waits for the main window ($main).
+# With an empty project file the program starts on its own new project, and the last argument is
+# a pattern of the main window's caption.
 # A test exits with 77 (skipped) when a tool is missing (scripts/setup installs them).
 
 convert=/usr/bin/convert; [ -x "$convert" ] || convert=$(command -v convert || true)
@@ -97,7 +99,7 @@ start_session() {
   trap cleanup EXIT
   mkdir -p "$work/home" "$work/runtime"
   chmod 700 "$work/runtime"
-  cp "$project" "$work/$copy"
+  [ -z "$project" ] || cp "$project" "$work/$copy"
 
   # The server picks a free display itself and writes its number when it is ready (a display
   # chosen here could be taken by another server between the choice and the start).
@@ -129,12 +131,17 @@ start_session() {
 
   # A sanitizer build reports the system libraries' own leaks at exit: not the program's.
   export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/lsan.supp:print_suppressions=0"
-  "$hv" "$work/$copy" >"$work/hv.log" 2>&1 &
+  if [ -n "$project" ]; then
+    "$hv" "$work/$copy" >"$work/hv.log" 2>&1 &
+    main_pattern=${copy//./\\.}
+  else
+    "$hv" >"$work/hv.log" 2>&1 &
+    main_pattern=$copy
+  fi
   pid=$!
 
   # Start-up: the main window shows; a message about a catalog the fresh folders lack waits for
   # its OK, and is answered.
-  main_pattern=${copy//./\\.}
   main_up() { main=$(window_named "$main_pattern"); [ -n "$main" ] || { answer_boxes Return; return 1; }; }
   wait_for 180 main_up || fail "no main window"
   echo "$me: main window $main; start-up messages answered: $answered"

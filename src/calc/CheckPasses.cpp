@@ -19,6 +19,7 @@
 #include "model/Pipe1.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
+#include "model/Zcgrz.h"
 #include "model/Zmiesz.h"
 #include "foundation/CachedCast.h"
 
@@ -142,7 +143,7 @@ public:
         ForEachSectionOfTree(root, false, [this](TDzialka& s) {
             TakeRiser(s, s.Parent);
             if (HasNumber(s.Designation.Number)) return;
-            if (ContinuesRun(s))
+            if (ContinuesRun(s) || BearsFeedNumber(s))
                 Give(s, s.Parent->Designation.Number);
             else
                 Fresh(s);
@@ -180,6 +181,13 @@ private:
     {
         return s.Parent && s.Parent->ObjectKind == s.ObjectKind && calcwalks::NextOfRun(*s.Parent) == &s &&
                HasNumber(s.Parent->Designation.Number);
+    }
+    // A receiver bears the designation of the section that feeds it, as the linking of receivers
+    // gives it once its feed has a number: numbered here, it must read the same when the saved
+    // project is calculated again.
+    static bool BearsFeedNumber(const TDzialka& s)
+    {
+        return s.Parent && CachedCast<const TZCGrzObject>(&s) && HasNumber(s.Parent->Designation.Number);
     }
     // A section takes the riser of the one it hangs on; a network with no riser at all is riser 1.
     void TakeRiser(TDzialka& s, const TDzialka* from)

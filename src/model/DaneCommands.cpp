@@ -130,6 +130,9 @@ void TDane::NumberObjects()
 {
     NextObjectId = 0;
     for (auto& p : Pictures) {
+        // The rooms that hold nothing (the rooms form's blank rows) are not saved: numbered with
+        // them, a run would number the objects after them otherwise than the saved project does.
+        p->RemoveEmptyRooms();
         for (int32_t i = 0; i < p->RoomList->GetCount(); ++i) static_cast<TPom*>(p->RoomList->At(i))->Id = NextObjectId++;
         p->Renumber(NextObjectId);
     }

@@ -328,6 +328,42 @@ TEST_F(FlatSample, CalculatedAsDesigned)
     EXPECT_TRUE(WithoutRunTime(ReadAll(ResultsFileNameOf(file))) == WithoutRunTime(results));
 }
 
+// The flat as a designer leaves it in the windows: sections without numbers, and the rooms form's
+// blank lines (the rows that fill its page) in the room list. Calculated, saved, reopened and
+// calculated again, it gives the same results file; the first run's section numbers are kept.
+TEST_F(FlatSample, CalculatedAgainAfterReopeningAsDrawnInTheWindows)
+{
+    const struct {
+        const char* Name;
+        bool Unnumbered;
+        int BlankRooms;
+    } cases[] = {{"unnumbered", true, 0}, {"blank-rooms", false, 12}, {"both", true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file = SampleCopy(std::string("flat-reopened-") + c.Name);
+        Open(file);
+        THvVectPicture& picture = *Doc->Pictures.front();
+        for (int i = 0; i < c.BlankRooms; ++i) picture.RoomList->AtInsert(picture.RoomList->GetCount(), new TPom());
+        if (c.Unnumbered)
+            for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::Radiators})
+                for (TDzialka* s : Sections<TDzialka>(layer)) s->Designation = {};
+        for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+        std::vector<int32_t> numbers;
+        for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::Radiators})
+            for (TDzialka* s : Sections<TDzialka>(layer)) numbers.push_back(s->Designation.Number);
+        const std::string results = ReadAll(ResultsFileNameOf(file));
+        ASSERT_FALSE(results.empty());
+        ASSERT_TRUE(Doc->SaveProject());
+        Open(file);
+        for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+        std::vector<int32_t> again;
+        for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::Radiators})
+            for (TDzialka* s : Sections<TDzialka>(layer)) again.push_back(s->Designation.Number);
+        EXPECT_EQ(again, numbers);
+        EXPECT_TRUE(WithoutRunTime(ReadAll(ResultsFileNameOf(file))) == WithoutRunTime(results));
+    }
+}
+
 namespace {
 
 // The cells of a result line between its "¦" marks, trimmed.
