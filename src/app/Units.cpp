@@ -17,6 +17,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/MsgTitles.h"
 #include "app/MultInst.h"
+#include "app/Services.h"
 #include "graph/FCatBlockItem.h"
 #include "calc/DMErrors.h"
 #include "calc/ErrList.h"
@@ -77,7 +78,9 @@ void InitUnitsOfProgram()
     LoadLocaleFormatSettings();
     InitPlatformGui();
     InitFoundationUnits();
-    SetMessageBoxWindow(ShowMessageBoxWindow);
+    // What the lower folders ask of the higher ones is in place before anything asks: the message
+    // window first of all.
+    InstallServices();
     // Whether another copy runs is settled before anything else is shown or written.
     InitMultInst();
     InitControlsUnits();
@@ -93,15 +96,9 @@ void InitUnitsOfProgram()
     InitModelUnits();
     InitObiegUnit();
     InitResultsUnit();
-    InstallShellDocumentForms();
-    InstallShellShownResults();
-    InstallShellPlotPrevActions();
     InstallErrorsItemChecks();
     // The older catalogs choose pipes in the pipes catalog module, when one is loaded.
     SetPipeChooser([](const std::string& Text) { return DM_CatPipes ? DM_CatPipes->SelectPipe(Text) : std::string(); });
-    // The folders' parts of the system module, before it is made.
-    RegisterErrListSystemPart();
-    RegisterPrintingSystemPart();
     InitMessageTitles();
 }
 
@@ -265,6 +262,7 @@ void DoneProgramUnits()
     DoneCatInsulationsUnit();
     DoneCatalogUnits();
     DoneTablesUnits();
+    RemoveServices();
     DoneDatafwUnits();
     DoneControlsUnits();
     DoneMultInst();

@@ -20,8 +20,7 @@ namespace {
 std::string Resolved(const std::string& text)
 {
     std::string r;
-    if (TextResolveHook) TextResolveHook(text, r);
-    else r = text;
+    TextServices().ResolveText(text, r);
     return r;
 }
 

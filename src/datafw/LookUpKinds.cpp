@@ -1,5 +1,7 @@
 #include "datafw/LookUpKinds.h"
 
+#include "foundation/Services.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -254,15 +256,17 @@ void TPrinterLookUp::LoadPrinters()
 
 namespace {
 
-const TCustomLookUp*& DefaultPaperSizes()
+TServiceSlot<TPaperSizeServices>& PaperSizeSlot()
 {
-    static const TCustomLookUp* sizes = nullptr;
-    return sizes;
+    static TServiceSlot<TPaperSizeServices> slot;
+    return slot;
 }
 
 }  // namespace
 
-void SetDefaultPaperSizes(const TCustomLookUp* Sizes) { DefaultPaperSizes() = Sizes; }
+const TCustomLookUp* TPaperSizeServices::DefaultPaperSizes() { return nullptr; }
+TPaperSizeServices* SetPaperSizeServices(TPaperSizeServices* Services) { return PaperSizeSlot().Set(Services); }
+TPaperSizeServices& PaperSizeServices() { return PaperSizeSlot().Get(); }
 
 void SelectPrinterIndex(int Index)
 {
@@ -291,7 +295,7 @@ void TPaperSizeLookUp::LoadPapers()
     if (DM_Glyphs) SetImages(DM_Glyphs->ImageList);
     try {
         if (FPrinterIndex == DefaultPaperPrinterIndex && !ListsBins()) {
-            if (const TCustomLookUp* def = DefaultPaperSizes())
+            if (const TCustomLookUp* def = PaperSizeServices().DefaultPaperSizes())
                 for (int i = 0; i < def->Count(); ++i) {
                     const TCustomLookUpItem* src = def->GetItem(i);
                     const int image = src->GetImageIndex();

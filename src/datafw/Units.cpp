@@ -22,12 +22,16 @@ void InitDatafwUnits()
     InitDMVisibilityFormat();
     InitJwDBViewFormats();
     InitLookUpCtrlsUnit();
-    // An item's unit is a piece: the caption of unit 35 of the system module's units look-up.
-    SetLinesItemUnitText([] {
-        if (!DM_System || !DM_System->LUp_Units) return std::string();
-        const TCustomLookUpItem* item = DM_System->LUp_Units->FindItemById(35);
-        return item ? item->Caption : std::string();
-    });
+}
+
+void TDatafwServices::ResolveText(const std::string& Text, std::string& Result) { ResolveFieldHint(Text, Result); }
+
+// An item's unit is a piece: the caption of unit 35 of the system module's units look-up.
+std::string TDatafwServices::LinesItemUnitText()
+{
+    if (!DM_System || !DM_System->LUp_Units) return std::string();
+    const TCustomLookUpItem* item = DM_System->LUp_Units->FindItemById(35);
+    return item ? item->Caption : std::string();
 }
 
 void DoneDatafwUnits()

@@ -5,6 +5,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/Imprint.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Services.h"
 #include "graph/DWGCanvas.h"
 #include "graph/EngineDrawing.h"
 #include "foundation/GlobalDrawConfig.h"
@@ -253,7 +254,19 @@ bool TVectPicture::ExportMetafile(std::string& FileName, bool KeepBackup) const
     return true;
 }
 
-std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
+namespace {
+
+TServiceSlot<TPlotPreviewServices>& PlotPreviewSlot()
+{
+    static TServiceSlot<TPlotPreviewServices> slot;
+    return slot;
+}
+
+}  // namespace
+
+void TPlotPreviewServices::ShowPlotPreview(TVectPicture&) {}
+TPlotPreviewServices* SetPlotPreviewServices(TPlotPreviewServices* Services) { return PlotPreviewSlot().Set(Services); }
+TPlotPreviewServices& PlotPreviewServices() { return PlotPreviewSlot().Get(); }
 
 bool TVectPicture::Plot()
 {
@@ -271,7 +284,7 @@ bool TVectPicture::Plot()
     if (OnPlot) OnPlot(this, useDefault);
     if (useDefault && FPlotData) FPlotData->DoPlot(useDefault);
     if (!useDefault) return true;
-    if (ShowCurrentPicturePlotPreview) ShowCurrentPicturePlotPreview(this);
+    PlotPreviewServices().ShowPlotPreview(*this);
     return true;
 }
 

@@ -1,25 +1,29 @@
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
+
+#include "foundation/Services.h"
 
 namespace {
-TDocumentForms DocumentFormsNone;
-std::unique_ptr<TDocumentForms> DocumentFormsInstalled;
+
+TServiceSlot<TShellServices>& ShellServicesSlot()
+{
+    static TServiceSlot<TShellServices> slot;
+    return slot;
+}
+
 }  // namespace
 
-bool TDocumentForms::EditGeneralData(TComponent*, TDOgol&, TErrorItem16*) { return false; }
-bool TDocumentForms::EditRooms(TComponent*, TDane&, TErrorItem16*) { return false; }
-bool TDocumentForms::EditPictureList(TComponent*, TDane&) { return false; }
-std::optional<std::string> TDocumentForms::EditFloorConstructions(TComponent*, TDane&, bool, TErrorItem16*,
+bool TShellServices::EditGeneralData(TComponent*, TDOgol&, TErrorItem16*) { return false; }
+bool TShellServices::EditRooms(TComponent*, TDane&, TErrorItem16*) { return false; }
+bool TShellServices::EditPictureList(TComponent*, TDane&) { return false; }
+std::optional<std::string> TShellServices::EditFloorConstructions(TComponent*, TDane&, bool, TErrorItem16*,
                                                                   const std::string&)
 {
     return std::nullopt;
 }
-void TDocumentForms::ShowDataTables(TComponent*, TDane&) {}
-void TDocumentForms::LayersChanged() {}
+void TShellServices::ShowDataTables(TComponent*, TDane&) {}
+void TShellServices::LayersChanged() {}
+void TShellServices::MarkCurrentObject(TGraphObject16*) {}
+void TShellServices::ResultObjectSelected(int32_t, TGraphObject16&) {}
 
-TDocumentForms& DocumentForms() { return DocumentFormsInstalled ? *DocumentFormsInstalled : DocumentFormsNone; }
-
-std::unique_ptr<TDocumentForms> SetDocumentForms(std::unique_ptr<TDocumentForms> runner)
-{
-    std::swap(runner, DocumentFormsInstalled);
-    return runner;
-}
+TShellServices* SetShellServices(TShellServices* services) { return ShellServicesSlot().Set(services); }
+TShellServices& ShellServices() { return ShellServicesSlot().Get(); }

@@ -1,7 +1,9 @@
 #pragma once
-// The forms the project document's commands open. The model does not build windows itself: the
-// shell installs its runner at start-up, and a test may put its own in place.
-#include <memory>
+// What the model asks of the shell: the forms the project document's commands open, and telling
+// the drawings windows which object a table row or a result drawing picked. The model does not
+// build windows itself; the shell installs its services at start-up, and a test may put its own
+// in place. Every answer here does nothing until then.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,10 +11,11 @@ class TComponent;
 class TDOgol;
 class TDane;
 class TErrorItem16;
+class TGraphObject16;
 
-class TDocumentForms {
+class TShellServices {
 public:
-    virtual ~TDocumentForms() = default;
+    virtual ~TShellServices() = default;
     // The general data form; true when it closed with OK and something was changed.
     virtual bool EditGeneralData(TComponent* owner, TDOgol& data, TErrorItem16* error);
     // The rooms form; true when its rooms table was modified.
@@ -27,9 +30,15 @@ public:
     virtual void ShowDataTables(TComponent* owner, TDane& document);
     // The layers of the pictures changed: the main window's tools follow.
     virtual void LayersChanged();
+    // Marks the drawing object, and its counterpart in the other drawing, as the current one, while
+    // the data drawings window is open. Entering a cell of the stations', headers', buffers' or
+    // pump modules' table marks the row's object.
+    virtual void MarkCurrentObject(TGraphObject16* object);
+    // A result object that stands for a row of the results window's equipment tables was selected:
+    // while the results drawings window is open it shows the tab of that table and puts the
+    // table's cursor on the object's row.
+    virtual void ResultObjectSelected(int32_t tab, TGraphObject16& object);
 };
 
-// The runner in use; one that opens nothing until the shell installs its own.
-TDocumentForms& DocumentForms();
-// Puts a runner in place and answers the one it replaces (nil for the built-in one).
-std::unique_ptr<TDocumentForms> SetDocumentForms(std::unique_ptr<TDocumentForms> runner);
+TShellServices* SetShellServices(TShellServices* services);
+TShellServices& ShellServices();

@@ -19,7 +19,6 @@
 #include "model/SysGroupObject.h"
 #include "model/WizStrData.h"
 #include "model/ZCObject.h"
-#include "printing/ConfigLayout.h"
 #include "tables/VarKat.h"
 
 void InitModelUnits()
@@ -29,9 +28,6 @@ void InitModelUnits()
     v16::RegisterSysGroupObject();
     RegisterPictureKatItems();
     RegisterWizStrData();
-    // A project file carries the parameters' layout section, whose page and plot layouts are
-    // the print layouts' records.
-    InstallConfigLayoutRecords();
     RegisterNetworkClasses();
     RegisterHvVectPictureClasses();
     RegisterInstallationClasses();

@@ -1,16 +1,19 @@
-#include "results/ShownResults.h"
+#include "results/ResultsShellServices.h"
+
+#include "foundation/Services.h"
 
 namespace {
-TShownResults ShownResultsNone;
-std::unique_ptr<TShownResults> ShownResultsInstalled;
+
+TServiceSlot<TResultsShellServices>& ResultsShellSlot()
+{
+    static TServiceSlot<TResultsShellServices> slot;
+    return slot;
+}
+
 }  // namespace
 
-bool TShownResults::Load() { return false; }
+bool TResultsShellServices::LoadShownResults() { return false; }
+TPlotPrevSharedActions TResultsShellServices::PlotPrevSharedActions() { return {}; }
 
-TShownResults& ShownResults() { return ShownResultsInstalled ? *ShownResultsInstalled : ShownResultsNone; }
-
-std::unique_ptr<TShownResults> SetShownResults(std::unique_ptr<TShownResults> holder)
-{
-    std::swap(holder, ShownResultsInstalled);
-    return holder;
-}
+TResultsShellServices* SetResultsShellServices(TResultsShellServices* services) { return ResultsShellSlot().Set(services); }
+TResultsShellServices& ResultsShellServices() { return ResultsShellSlot().Get(); }
