@@ -151,7 +151,6 @@ int main(int argc, char** argv)
                     WriteSystemBlocks((folder / "System.sbl").string());
     DoneGraphUnits();
     DoneCatalogUnits();
-    RemoveServices();
     DoneDatafwUnits();
     DoneControlsUnits();
     DoneFoundationUnits();

@@ -7,24 +7,40 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/ErrList.h"
+#include "calc/ErrorListPullDown.h"
+#include "catalog/CatServices.h"
+#include "catalog/ItemChecks.h"
+#include "catalogs/DMCatPipes.h"
+#include "datafw/CustomCat.h"
 #include "datafw/DMSystem.h"
 #include "datafw/Units.h"
 #include "foundation/MsgBox.h"
+#include "graph/DMGraph.h"
+#include "graph/FCatBlockItem.h"
 #include "graph/MsgBoxExt.h"
 #include "model/ShellServices.h"
+#include "model/Units.h"
 #include "printing/DMPrinting.h"
 #include "printing/PrintingServices.h"
 #include "results/ResultsShellServices.h"
+#include "results/ResultsUnit.h"
 
 namespace {
 
 // The shell's answers. Those that only a window can give go to the window while it is open: the
 // data and results drawings windows register themselves as F_DaneRozw and F_WynikiRozw.
 class TShell : public TShellDocumentForms,
+               public TBlockFormServices,
                public TMessageServices,
                public TSystemModuleServices,
                public TResultsShellServices {
 public:
+    // --- the block item form
+    std::vector<TComponent*> BlockFormActionSources() override
+    {
+        if (TComponent* actions = ShellActionModule()) return {actions};
+        return {};
+    }
     // --- the message boxes
     int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override
     {
@@ -51,52 +67,56 @@ public:
     TPlotPrevSharedActions PlotPrevSharedActions() override { return ::PlotPrevSharedActions(); }
 };
 
-TShell& Shell()
+// Never freed, as the answers of the other folders: the program's last objects may still ask.
+template <class T>
+T& Answers()
 {
-    static TShell shell;
-    return shell;
-}
-
-TPrintingServices& Printing()
-{
-    static TPrintingServices printing;
-    return printing;
-}
-
-TDatafwServices& Datafw()
-{
-    static TDatafwServices datafw;
-    return datafw;
+    static T& answers = *new T;
+    return answers;
 }
 
 }  // namespace
 
+TComponent*& ShellActionModule()
+{
+    static TComponent* actions = nullptr;
+    return actions;
+}
+
 void InstallServices()
 {
-    TShell& shell = Shell();
+    // The shell's own: the message window first of all.
+    TShell& shell = Answers<TShell>();
     SetMessageServices(&shell);
     SetSystemModuleServices(&shell);
     SetShellServices(&shell);
     SetResultsShellServices(&shell);
-    SetTextServices(&Datafw());
-    // A project file carries the parameters' layout section, whose page and plot layouts are the
-    // print layouts' records.
-    TPrintingServices& printing = Printing();
+    SetBlockFormServices(&shell);
+    // The data framework's.
+    SetTextServices(&DatafwServices());
+    // The catalog units' windows and producers module, and the errors module's item checks.
+    SetCatalogServices(&CatalogUnitServices());
+    SetItemChecks(&ErrorsItemChecks());
+    // The drawing module's.
+    TGraphServices& graph = GraphServices();
+    SetBlockItemHost(&graph);
+    SetItemReferenceServices(&graph);
+    // The pipes catalog chooses the older catalogs' pipes.
+    SetPipeChooserServices(&PipesCatalogServices());
+    // The printing module's. A project file carries the parameters' layout section, whose page
+    // and plot layouts are the print layouts' records.
+    TPrintingServices& printing = Answers<TPrintingServices>();
     SetPaperSizeServices(&printing);
     SetTablePrintServices(&printing);
     SetLayoutRecordServices(&printing);
     SetPlotPreviewServices(&printing);
-}
-
-void RemoveServices()
-{
-    SetMessageServices(nullptr);
-    SetSystemModuleServices(nullptr);
-    SetShellServices(nullptr);
-    SetResultsShellServices(nullptr);
-    SetTextServices(nullptr);
-    SetPaperSizeServices(nullptr);
-    SetTablePrintServices(nullptr);
-    SetLayoutRecordServices(nullptr);
-    SetPlotPreviewServices(nullptr);
+    // The model's.
+    TModelServices& model = ModelServices();
+    SetFloorConstructionServices(&model);
+    SetCopyServices(&model);
+    // The 16/32 server's.
+    TResultsServices& results = ResultsServices();
+    SetPictureObjectKeeper16(&results);
+    SetTab16ExportServices(&results);
+    SetFloorPreCalcServices(&results);
 }

@@ -4,5 +4,8 @@
 // start-up calls it first thing, before anything asks; a test that put its own in place may call
 // it again to put the program's back.
 void InstallServices();
-// Puts the do-nothing services back (at the end of the shut-down).
-void RemoveServices();
+
+class TComponent;
+// The shell's action module, once the start-up made it: the block item form's tool bar takes
+// actions from it.
+TComponent*& ShellActionModule();

@@ -32,7 +32,6 @@
 #include "tables/FPullKat.h"
 #include "catalog16/FResource.h"
 #include "tables/Katalog.h"
-#include "catalog16/PipeChooser.h"
 #include "catalog16/Units.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
@@ -96,9 +95,6 @@ void InitUnitsOfProgram()
     InitModelUnits();
     InitObiegUnit();
     InitResultsUnit();
-    InstallErrorsItemChecks();
-    // The older catalogs choose pipes in the pipes catalog module, when one is loaded.
-    SetPipeChooser([](const std::string& Text) { return DM_CatPipes ? DM_CatPipes->SelectPipe(Text) : std::string(); });
     InitMessageTitles();
 }
 
@@ -114,8 +110,7 @@ void CreateEditionDataModules()
     NoteStartUpStep("TDM_Actions");
     DM_Actions();
     // The block item form's tool bar takes the edit, group, layer and mirror actions from here.
-    if (std::find(BlockFormActionSources.begin(), BlockFormActionSources.end(), DM_Actions()) == BlockFormActionSources.end())
-        BlockFormActionSources.push_back(DM_Actions());
+    ShellActionModule() = DM_Actions();
     NoteStartUpStep("TDM_System");
     CreateSystemDataModule();
     NoteStartUpStep("TDM_Styles");
@@ -262,7 +257,6 @@ void DoneProgramUnits()
     DoneCatInsulationsUnit();
     DoneCatalogUnits();
     DoneTablesUnits();
-    RemoveServices();
     DoneDatafwUnits();
     DoneControlsUnits();
     DoneMultInst();

@@ -36,18 +36,12 @@ namespace {
 
 std::unique_ptr<TDM_System> TheSystemModule;
 
-TServiceSlot<TSystemModuleServices>& SystemModuleSlot()
-{
-    static TServiceSlot<TSystemModuleServices> slot;
-    return slot;
-}
-
 }  // namespace
 
 void TSystemModuleServices::MakeParts(TDM_System&) {}
 void TSystemModuleServices::ResetPartFonts() {}
-TSystemModuleServices* SetSystemModuleServices(TSystemModuleServices* Services) { return SystemModuleSlot().Set(Services); }
-TSystemModuleServices& SystemModuleServices() { return SystemModuleSlot().Get(); }
+TSystemModuleServices* SetSystemModuleServices(TSystemModuleServices* Services) { return ServiceSlot<TSystemModuleServices>().Set(Services); }
+TSystemModuleServices& SystemModuleServices() { return ServiceSlot<TSystemModuleServices>().Get(); }
 
 TDM_System::TDM_System()
     : LUp_Units(std::make_unique<TCustomLookUp>()),

@@ -254,19 +254,9 @@ void TPrinterLookUp::LoadPrinters()
     EndUpdate();
 }
 
-namespace {
-
-TServiceSlot<TPaperSizeServices>& PaperSizeSlot()
-{
-    static TServiceSlot<TPaperSizeServices> slot;
-    return slot;
-}
-
-}  // namespace
-
 const TCustomLookUp* TPaperSizeServices::DefaultPaperSizes() { return nullptr; }
-TPaperSizeServices* SetPaperSizeServices(TPaperSizeServices* Services) { return PaperSizeSlot().Set(Services); }
-TPaperSizeServices& PaperSizeServices() { return PaperSizeSlot().Get(); }
+TPaperSizeServices* SetPaperSizeServices(TPaperSizeServices* Services) { return ServiceSlot<TPaperSizeServices>().Set(Services); }
+TPaperSizeServices& PaperSizeServices() { return ServiceSlot<TPaperSizeServices>().Get(); }
 
 void SelectPrinterIndex(int Index)
 {

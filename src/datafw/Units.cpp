@@ -26,6 +26,12 @@ void InitDatafwUnits()
 
 void TDatafwServices::ResolveText(const std::string& Text, std::string& Result) { ResolveFieldHint(Text, Result); }
 
+TDatafwServices& DatafwServices()
+{
+    static TDatafwServices& services = *new TDatafwServices;
+    return services;
+}
+
 // An item's unit is a piece: the caption of unit 35 of the system module's units look-up.
 std::string TDatafwServices::LinesItemUnitText()
 {
@@ -36,6 +42,8 @@ std::string TDatafwServices::LinesItemUnitText()
 
 void DoneDatafwUnits()
 {
+    // Hint tokens name the framework's fields: they resolve to themselves once it is closed.
+    if (&TextServices() == &DatafwServices()) SetTextServices(nullptr);
     DoneLookUpCtrlsUnit();
     DoneDMVisibilityFormat();
     DoneJwDBUnit();

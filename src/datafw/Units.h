@@ -15,3 +15,4 @@ public:
     void ResolveText(const std::string& Text, std::string& Result) override;
     std::string LinesItemUnitText() override;
 };
+TDatafwServices& DatafwServices();

@@ -30,16 +30,10 @@ constexpr int ConfigFontNameLength = 31;
 
 namespace {
 
-TServiceSlot<TLayoutRecordServices>& LayoutRecordSlot()
-{
-    static TServiceSlot<TLayoutRecordServices> slot;
-    return slot;
-}
-
 TLayoutRecordServices& InstalledLayoutRecords()
 {
-    if (!LayoutRecordSlot().Installed()) throw EInvalidOperation("The print layouts' records are not installed");
-    return LayoutRecordSlot().Get();
+    if (!ServiceSlot<TLayoutRecordServices>().Installed()) throw EInvalidOperation("The print layouts' records are not installed");
+    return ServiceSlot<TLayoutRecordServices>().Get();
 }
 
 }  // namespace
@@ -48,8 +42,8 @@ void TLayoutRecordServices::ReadPage(TObjectStream16&, TConfigPageLayout&) {}
 void TLayoutRecordServices::WritePage(TObjectStream16&, const TConfigPageLayout&) {}
 void TLayoutRecordServices::ReadPicture(TObjectStream16&, TConfigPictureLayout&) {}
 void TLayoutRecordServices::WritePicture(TObjectStream16&, const TConfigPictureLayout&) {}
-TLayoutRecordServices* SetLayoutRecordServices(TLayoutRecordServices* Services) { return LayoutRecordSlot().Set(Services); }
-TLayoutRecordServices& LayoutRecordServices() { return LayoutRecordSlot().Get(); }
+TLayoutRecordServices* SetLayoutRecordServices(TLayoutRecordServices* Services) { return ServiceSlot<TLayoutRecordServices>().Set(Services); }
+TLayoutRecordServices& LayoutRecordServices() { return ServiceSlot<TLayoutRecordServices>().Get(); }
 
 void ConfigReadFont(TObjectStream16& s, TConfigFont& f)
 {

@@ -29,18 +29,12 @@ int DefaultAnswer(int flags)
     return codes.empty() ? 0 : codes.front();
 }
 
-TServiceSlot<TMessageServices>& MessageSlot()
-{
-    static TServiceSlot<TMessageServices> slot;
-    return slot;
-}
-
 } // namespace
 
 int TMessageServices::ShowMessageBox(const std::string&, const std::string&, int flags) { return DefaultAnswer(flags); }
 
-TMessageServices* SetMessageServices(TMessageServices* services) { return MessageSlot().Set(services); }
-TMessageServices& MessageServices() { return MessageSlot().Get(); }
+TMessageServices* SetMessageServices(TMessageServices* services) { return ServiceSlot<TMessageServices>().Set(services); }
+TMessageServices& MessageServices() { return ServiceSlot<TMessageServices>().Get(); }
 
 std::string ImprintLine()
 {
@@ -79,7 +73,7 @@ void AppendSilentLog(const std::string& line)
 // Shows the program's box over the active window's monitor and answers its result.
 int ShowInWindow(const std::string& text, const std::string& caption, int flags)
 {
-    if (!MessageSlot().Installed()) return DefaultAnswer(flags);
+    if (!ServiceSlot<TMessageServices>().Installed()) return DefaultAnswer(flags);
     TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
     const uint64_t activeSerial = active ? active->Serial() : 0;
     const TRect appRect = Application->GetWindowRect();

@@ -22,3 +22,12 @@ private:
     T* FInstalled = nullptr;
     T FNone;
 };
+
+// The one slot of an interface. Never freed: the program's last objects may still ask while they
+// go.
+template <class T>
+TServiceSlot<T>& ServiceSlot()
+{
+    static TServiceSlot<T>& slot = *new TServiceSlot<T>;
+    return slot;
+}

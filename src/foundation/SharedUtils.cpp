@@ -157,21 +157,11 @@ std::string StripTextMarkup(std::string_view Text, bool SymbolFontConversion)
     return ExpandLinkMarkup(out);
 }
 
-namespace {
-
-TServiceSlot<TTextServices>& TextSlot()
-{
-    static TServiceSlot<TTextServices> slot;
-    return slot;
-}
-
-}  // namespace
-
 void TTextServices::ResolveText(const std::string& Text, std::string& Result) { Result = Text; }
 void TTextServices::CurrencyName(int32_t, std::string& Result) { Result = "PLN"; }
 std::string TTextServices::LinesItemUnitText() { return {}; }
-TTextServices* SetTextServices(TTextServices* Services) { return TextSlot().Set(Services); }
-TTextServices& TextServices() { return TextSlot().Get(); }
+TTextServices* SetTextServices(TTextServices* Services) { return ServiceSlot<TTextServices>().Set(Services); }
+TTextServices& TextServices() { return ServiceSlot<TTextServices>().Get(); }
 
 namespace {
 

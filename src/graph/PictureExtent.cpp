@@ -254,19 +254,9 @@ bool TVectPicture::ExportMetafile(std::string& FileName, bool KeepBackup) const
     return true;
 }
 
-namespace {
-
-TServiceSlot<TPlotPreviewServices>& PlotPreviewSlot()
-{
-    static TServiceSlot<TPlotPreviewServices> slot;
-    return slot;
-}
-
-}  // namespace
-
 void TPlotPreviewServices::ShowPlotPreview(TVectPicture&) {}
-TPlotPreviewServices* SetPlotPreviewServices(TPlotPreviewServices* Services) { return PlotPreviewSlot().Set(Services); }
-TPlotPreviewServices& PlotPreviewServices() { return PlotPreviewSlot().Get(); }
+TPlotPreviewServices* SetPlotPreviewServices(TPlotPreviewServices* Services) { return ServiceSlot<TPlotPreviewServices>().Set(Services); }
+TPlotPreviewServices& PlotPreviewServices() { return ServiceSlot<TPlotPreviewServices>().Get(); }
 
 bool TVectPicture::Plot()
 {

@@ -2,16 +2,6 @@
 
 #include "foundation/Services.h"
 
-namespace {
-
-TServiceSlot<TShellServices>& ShellServicesSlot()
-{
-    static TServiceSlot<TShellServices> slot;
-    return slot;
-}
-
-}  // namespace
-
 bool TShellServices::EditGeneralData(TComponent*, TDOgol&, TErrorItem16*) { return false; }
 bool TShellServices::EditRooms(TComponent*, TDane&, TErrorItem16*) { return false; }
 bool TShellServices::EditPictureList(TComponent*, TDane&) { return false; }
@@ -25,5 +15,5 @@ void TShellServices::LayersChanged() {}
 void TShellServices::MarkCurrentObject(TGraphObject16*) {}
 void TShellServices::ResultObjectSelected(int32_t, TGraphObject16&) {}
 
-TShellServices* SetShellServices(TShellServices* services) { return ShellServicesSlot().Set(services); }
-TShellServices& ShellServices() { return ShellServicesSlot().Get(); }
+TShellServices* SetShellServices(TShellServices* services) { return ServiceSlot<TShellServices>().Set(services); }
+TShellServices& ShellServices() { return ServiceSlot<TShellServices>().Get(); }

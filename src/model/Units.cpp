@@ -40,12 +40,6 @@ void InitModelUnits()
     RegisterRadiatorDXFBlocks();
     RegisterFloorHeaterDXFBlocks();
     RegisterOtherReceiverDXFBlocks();
-    TGrzKonsServices& constructionForm = GrzKonsServices();
-    constructionForm.DiameterList = &TPullDownSBtnRes::ShowDiameterList;
-    constructionForm.ProjectVariables = [] { return ProjectDocument ? ProjectDocument->GlobalVars.get() : nullptr; };
-    constructionForm.ProjectHasConstruction = [](const std::string& Symbol) {
-        return ProjectDocument && ProjectDocument->FindFloorConstruction(Symbol);
-    };
 }
 
 void DoneModelUnits()
@@ -53,4 +47,29 @@ void DoneModelUnits()
     FreeGraphKatalogDlg1();
     CloseGrHvobjUnit();
     CloseNetworkUnits();
+}
+
+void TModelServices::ShowDiameterList(TControl* Control, bool WithChoice,
+                                      const std::function<void(TObject*, const char*)>& OnSelect,
+                                      const std::string& PipeSymbol)
+{
+    TPullDownSBtnRes::ShowDiameterList(Control, WithChoice, OnSelect, PipeSymbol);
+}
+
+TVarKat* TModelServices::ProjectVariables() { return ProjectDocument ? ProjectDocument->GlobalVars.get() : nullptr; }
+
+bool TModelServices::ProjectHasConstruction(const std::string& Symbol)
+{
+    return ProjectDocument && ProjectDocument->FindFloorConstruction(Symbol);
+}
+
+void TModelServices::ObjectCopied(TGraphObject16& Source, TGraphObject16& Copy)
+{
+    if (CopyInProgress) CopyInProgress(Source, Copy);
+}
+
+TModelServices& ModelServices()
+{
+    static TModelServices& services = *new TModelServices;
+    return services;
 }

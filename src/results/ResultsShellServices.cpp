@@ -2,18 +2,8 @@
 
 #include "foundation/Services.h"
 
-namespace {
-
-TServiceSlot<TResultsShellServices>& ResultsShellSlot()
-{
-    static TServiceSlot<TResultsShellServices> slot;
-    return slot;
-}
-
-}  // namespace
-
 bool TResultsShellServices::LoadShownResults() { return false; }
 TPlotPrevSharedActions TResultsShellServices::PlotPrevSharedActions() { return {}; }
 
-TResultsShellServices* SetResultsShellServices(TResultsShellServices* services) { return ResultsShellSlot().Set(services); }
-TResultsShellServices& ResultsShellServices() { return ResultsShellSlot().Get(); }
+TResultsShellServices* SetResultsShellServices(TResultsShellServices* services) { return ServiceSlot<TResultsShellServices>().Set(services); }
+TResultsShellServices& ResultsShellServices() { return ServiceSlot<TResultsShellServices>().Get(); }

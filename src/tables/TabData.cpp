@@ -567,20 +567,10 @@ void TCustomTabData::ExportToExcel(uint8_t Mode, const std::string& SettingsName
     TablePrintServices().ExportTable(*this, Mode, SettingsName);
 }
 
-namespace {
-
-TServiceSlot<TTablePrintServices>& TablePrintSlot()
-{
-    static TServiceSlot<TTablePrintServices> slot;
-    return slot;
-}
-
-}  // namespace
-
 void TTablePrintServices::PreviewTable(TCustomTabData&, uint8_t, const std::string&) {}
 void TTablePrintServices::ExportTable(TCustomTabData&, uint8_t, const std::string&) {}
-TTablePrintServices* SetTablePrintServices(TTablePrintServices* Services) { return TablePrintSlot().Set(Services); }
-TTablePrintServices& TablePrintServices() { return TablePrintSlot().Get(); }
+TTablePrintServices* SetTablePrintServices(TTablePrintServices* Services) { return ServiceSlot<TTablePrintServices>().Set(Services); }
+TTablePrintServices& TablePrintServices() { return ServiceSlot<TTablePrintServices>().Get(); }
 
 // ---------------------------------------------------------------- TTabData
 
