@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/Services.h"
 #include "datafw/CustomCat.h"
 #include "catalog/Units.h"
 #include "controls/Units.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
     SilentMode = true;
     InitPlatformGui();
     InitFoundationUnits();
+    InstallServices();
     InitControlsUnits();
     InitDatafwUnits();
     InitCatalogUnits();

@@ -425,22 +425,20 @@ TDM_Actions* DM_Actions()
     return TheActionModule.get();
 }
 
-void InstallShellPlotPrevActions()
+TPlotPrevSharedActions PlotPrevSharedActions()
 {
-    SetPlotPrevSharedActions([] {
-        TDM_Actions* a = DM_Actions();
-        return TPlotPrevSharedActions{.HelpOnHelp = a->act_HelpOnHelp,
-                                      .ZoomIn = a->act_ViewZoomIn,
-                                      .ZoomOut = a->act_ViewZoomOut,
-                                      .ZoomAll = a->act_ViewZoomAll,
-                                      .Repaint = a->act_ViewRepaint,
-                                      .ShowPagination = a->act_PlotPrevShowPagination,
-                                      .ShowPageNumbers = a->act_PlotPrevShowPageNumbers,
-                                      .ScrollUp = a->act_ViewScrollUp,
-                                      .ScrollDown = a->act_ViewScrollDown,
-                                      .ScrollLeft = a->act_ViewScrollLeft,
-                                      .ScrollRight = a->act_ViewScrollRight};
-    });
+    TDM_Actions* a = DM_Actions();
+    return TPlotPrevSharedActions{.HelpOnHelp = a->act_HelpOnHelp,
+                                  .ZoomIn = a->act_ViewZoomIn,
+                                  .ZoomOut = a->act_ViewZoomOut,
+                                  .ZoomAll = a->act_ViewZoomAll,
+                                  .Repaint = a->act_ViewRepaint,
+                                  .ShowPagination = a->act_PlotPrevShowPagination,
+                                  .ShowPageNumbers = a->act_PlotPrevShowPageNumbers,
+                                  .ScrollUp = a->act_ViewScrollUp,
+                                  .ScrollDown = a->act_ViewScrollDown,
+                                  .ScrollLeft = a->act_ViewScrollLeft,
+                                  .ScrollRight = a->act_ViewScrollRight};
 }
 
 void FillPreviewPopUpMenus(TDM_dxBarPopUpMenus& Menus)

@@ -157,5 +157,6 @@ TDM_Actions* DM_Actions();
 class TDM_dxBarPopUpMenus;
 // The shared print preview and plot preview menus on the preview actions.
 void FillPreviewPopUpMenus(TDM_dxBarPopUpMenus& Menus);
-// Installs the actions the older plot preview's bars show (SetPlotPrevSharedActions).
-void InstallShellPlotPrevActions();
+struct TPlotPrevSharedActions;
+// The actions the older plot preview's bars show.
+TPlotPrevSharedActions PlotPrevSharedActions();

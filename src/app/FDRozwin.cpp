@@ -138,9 +138,9 @@ TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRoz
         if (key == VK_ESCAPE) ResetToSelectTool();
     };
     OnShow = [this](TObject*) { SyncToggleButtons(); };
+    // The equipment tables mark their rows' objects here while the window is open (the shell's
+    // services answer through F_DaneRozw).
     F_DaneRozw = this;
-    // The equipment tables mark their rows' objects here while the window is open.
-    MarkCurrentObject = [](TGraphObject16* obj) { TF_MainForm::MarkCurrentObject(obj); };
 }
 
 TF_DaneRozw::~TF_DaneRozw()
@@ -149,10 +149,7 @@ TF_DaneRozw::~TF_DaneRozw()
     StorePaneView(*L.DrawWnd, Config().Layout.Panes[0], L.RulerH, L.RulerV);
     StorePaneView(*R.DrawWnd, Config().Layout.Panes[1], R.RulerH, R.RulerV);
     if (ActiveDataDrawWnd == L.DrawWnd || ActiveDataDrawWnd == R.DrawWnd) ActiveDataDrawWnd = nullptr;
-    if (F_DaneRozw == this) {
-        F_DaneRozw = nullptr;
-        MarkCurrentObject = nullptr;
-    }
+    if (F_DaneRozw == this) F_DaneRozw = nullptr;
 }
 
 void TF_DaneRozw::BuildTables()

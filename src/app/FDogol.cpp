@@ -29,7 +29,7 @@
 #include "foundation/Tools.h"
 #include "foundation/Utils16.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Notebooks.h"
@@ -940,37 +940,30 @@ void TFDatOgolne::FormCloseQuery(TObject*, bool& CanClose)
     CanClose = CheckOnClose();
 }
 
-namespace {
+bool TShellDocumentForms::EditGeneralData(TComponent* owner, TDOgol& data, TErrorItem16* error)
+{
+    TFDatOgolne form(owner);
+    form.ErrorItem = error;
+    form.LoadFrom(data);
+    if (form.ShowModal() != mrOk) return false;
+    const bool changed = form.ChangedFrom(data);
+    form.StoreTo(data);
+    data.Modified = changed;
+    return changed;
+}
 
-class TShellDocumentForms : public TDocumentForms {
-public:
-    bool EditGeneralData(TComponent* owner, TDOgol& data, TErrorItem16* error) override
-    {
-        TFDatOgolne form(owner);
-        form.ErrorItem = error;
-        form.LoadFrom(data);
-        if (form.ShowModal() != mrOk) return false;
-        const bool changed = form.ChangedFrom(data);
-        form.StoreTo(data);
-        data.Modified = changed;
-        return changed;
-    }
-    bool EditRooms(TComponent* owner, TDane& document, TErrorItem16* error) override
-    {
-        return RunRoomsForm(owner, document, error);
-    }
-    // The commands that want no symbol back (the data menu, the error list) edit; a pick selects.
-    std::optional<std::string> EditFloorConstructions(TComponent* owner, TDane& document, bool readOnly,
-                                                      TErrorItem16* error, const std::string& symbol) override
-    {
-        return RunFloorConstructionsForm(owner, document, !readOnly, error, symbol);
-    }
-    bool EditPictureList(TComponent* owner, TDane& document) override
-    {
-        return EditProjectPictures(owner, document.Pictures, [&document] { return document.NewPicture(); });
-    }
-};
+bool TShellDocumentForms::EditRooms(TComponent* owner, TDane& document, TErrorItem16* error)
+{
+    return RunRoomsForm(owner, document, error);
+}
 
-}  // namespace
+std::optional<std::string> TShellDocumentForms::EditFloorConstructions(TComponent* owner, TDane& document, bool readOnly,
+                                                                       TErrorItem16* error, const std::string& symbol)
+{
+    return RunFloorConstructionsForm(owner, document, !readOnly, error, symbol);
+}
 
-void InstallShellDocumentForms() { SetDocumentForms(std::make_unique<TShellDocumentForms>()); }
+bool TShellDocumentForms::EditPictureList(TComponent* owner, TDane& document)
+{
+    return EditProjectPictures(owner, document.Pictures, [&document] { return document.NewPicture(); });
+}

@@ -3,10 +3,12 @@
 // and heat source, the pipe types "A" to "Q" and the calculation parameters of a project.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/DOgol.h"
+#include "model/ShellServices.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Format.h"
 
@@ -166,5 +168,14 @@ private:
     int32_t FFlatSystemShown = static_cast<int32_t>(0x80000001u);
 };
 
-// Installs the shell's runner of the document's forms.
-void InstallShellDocumentForms();
+// The forms the project document's commands open (the rest of the shell's services to the model
+// are in app/Services.cpp).
+class TShellDocumentForms : public TShellServices {
+public:
+    bool EditGeneralData(TComponent* owner, TDOgol& data, TErrorItem16* error) override;
+    bool EditRooms(TComponent* owner, TDane& document, TErrorItem16* error) override;
+    // The commands that want no symbol back (the data menu, the error list) edit; a pick selects.
+    std::optional<std::string> EditFloorConstructions(TComponent* owner, TDane& document, bool readOnly,
+                                                      TErrorItem16* error, const std::string& symbol) override;
+    bool EditPictureList(TComponent* owner, TDane& document) override;
+};

@@ -112,8 +112,9 @@ TF_WynikiRozw::TF_WynikiRozw(TComponent* AOwner)
     L.TabSet_Pic->SetTabIndex(0);
     R.TabSet_Pic->SetTabIndex(0);
     OnShow = [this](TObject*) { SyncGridButtons(); };
+    // Result objects selected on the drawings come here while the window is open (the shell's
+    // services answer through F_WynikiRozw).
     F_WynikiRozw = this;
-    OnResultObjectSelected = [this](int32_t tab, TGraphObject16& obj) { ResultObjectSelected(tab, obj); };
 }
 
 TF_WynikiRozw::~TF_WynikiRozw()
@@ -122,10 +123,7 @@ TF_WynikiRozw::~TF_WynikiRozw()
     StorePaneView(*L.DrawWnd, Config().Layout.Panes[2], L.RulerH, L.RulerV);
     StorePaneView(*R.DrawWnd, Config().Layout.Panes[3], R.RulerH, R.RulerV);
     if (ActiveResDrawWnd == L.DrawWnd || ActiveResDrawWnd == R.DrawWnd) ActiveResDrawWnd = nullptr;
-    if (F_WynikiRozw == this) {
-        F_WynikiRozw = nullptr;
-        OnResultObjectSelected = nullptr;
-    }
+    if (F_WynikiRozw == this) F_WynikiRozw = nullptr;
 }
 
 TTab16* TF_WynikiRozw::TableOfTab(int tab)

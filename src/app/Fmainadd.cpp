@@ -5,7 +5,6 @@
 #include "app/Fmain.h"
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
-#include "results/ShownResults.h"
 #include "foundation/MessageIds.h"
 #include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
@@ -64,16 +63,5 @@ void FreeResults()
     FmainaddResults.reset();
     Wyniki = nullptr;
 }
-
-namespace {
-
-class TShellShownResults : public TShownResults {
-public:
-    bool Load() override { return LoadResults(); }
-};
-
-}  // namespace
-
-void InstallShellShownResults() { SetShownResults(std::make_unique<TShellShownResults>()); }
 
 void ReportNoResultsFile() { ShowErrorFmtId(FmainaddMsgNoResults, {ResultsFileNameOf(ProjectFileName)}); }

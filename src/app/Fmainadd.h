@@ -17,8 +17,6 @@ struct TAutosavePause {
 bool LoadResults();
 // Frees the results (before a calculation, another project or a new one).
 void FreeResults();
-// Installs LoadResults as the holder of the shown results (results/ShownResults.h).
-void InstallShellShownResults();
 // The error box of a command that needs results the project has none of: 60176 with the name of
 // the results file.
 void ReportNoResultsFile();

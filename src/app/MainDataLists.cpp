@@ -18,6 +18,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/EquipmentData.h"
+#include "model/ShellServices.h"
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
 #include "model/Przew.h"
@@ -334,6 +335,6 @@ void TMainDataTables::BindListsAndHelp()
     // Other receivers: pulling a cell down makes the row's object the current one.
     TabData_InneOdb->OnCellPullDown = [this](TObject*, int32_t row, int32_t, int32_t, int32_t, int32_t, int32_t,
                                              std::string&) {
-        if (TGraphObject16* obj = RowObject(dlOtherReceivers, row); obj && MarkCurrentObject) MarkCurrentObject(obj);
+        if (TGraphObject16* obj = RowObject(dlOtherReceivers, row)) ShellServices().MarkCurrentObject(obj);
     };
 }

@@ -17,6 +17,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/MsgTitles.h"
 #include "app/MultInst.h"
+#include "app/Services.h"
 #include "graph/FCatBlockItem.h"
 #include "calc/DMErrors.h"
 #include "calc/ErrList.h"
@@ -31,7 +32,6 @@
 #include "tables/FPullKat.h"
 #include "catalog16/FResource.h"
 #include "tables/Katalog.h"
-#include "catalog16/PipeChooser.h"
 #include "catalog16/Units.h"
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
@@ -77,7 +77,9 @@ void InitUnitsOfProgram()
     LoadLocaleFormatSettings();
     InitPlatformGui();
     InitFoundationUnits();
-    SetMessageBoxWindow(ShowMessageBoxWindow);
+    // What the lower folders ask of the higher ones is in place before anything asks: the message
+    // window first of all.
+    InstallServices();
     // Whether another copy runs is settled before anything else is shown or written.
     InitMultInst();
     InitControlsUnits();
@@ -93,15 +95,6 @@ void InitUnitsOfProgram()
     InitModelUnits();
     InitObiegUnit();
     InitResultsUnit();
-    InstallShellDocumentForms();
-    InstallShellShownResults();
-    InstallShellPlotPrevActions();
-    InstallErrorsItemChecks();
-    // The older catalogs choose pipes in the pipes catalog module, when one is loaded.
-    SetPipeChooser([](const std::string& Text) { return DM_CatPipes ? DM_CatPipes->SelectPipe(Text) : std::string(); });
-    // The folders' parts of the system module, before it is made.
-    RegisterErrListSystemPart();
-    RegisterPrintingSystemPart();
     InitMessageTitles();
 }
 
@@ -117,8 +110,7 @@ void CreateEditionDataModules()
     NoteStartUpStep("TDM_Actions");
     DM_Actions();
     // The block item form's tool bar takes the edit, group, layer and mirror actions from here.
-    if (std::find(BlockFormActionSources.begin(), BlockFormActionSources.end(), DM_Actions()) == BlockFormActionSources.end())
-        BlockFormActionSources.push_back(DM_Actions());
+    ShellActionModule() = DM_Actions();
     NoteStartUpStep("TDM_System");
     CreateSystemDataModule();
     NoteStartUpStep("TDM_Styles");

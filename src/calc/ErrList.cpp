@@ -385,7 +385,9 @@ TErrData* LinkedErrData(TObject* Object)
     return list ? list->GetErrData() : nullptr;
 }
 
-void MakeErrListConfig(TDM_System& System)
+}  // namespace
+
+void MakeErrListSystemPart(TDM_System& System)
 {
     System.R_ErrListConfig = std::make_unique<TJwDBRecord>(nullptr);
     TJwDBRecord* r = System.R_ErrListConfig.get();
@@ -411,7 +413,3 @@ void MakeErrListConfig(TDM_System& System)
         };
     }
 }
-
-}  // namespace
-
-void RegisterErrListSystemPart() { RegisterSystemModulePart("ErrList", {MakeErrListConfig, nullptr}); }

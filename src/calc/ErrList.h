@@ -76,5 +76,6 @@ private:
     TPoint FLastMouse{};
 };
 
-// Registers the error lists' part of the system module: the record of an error list's switches.
-void RegisterErrListSystemPart();
+class TDM_System;
+// The error lists' part of the system module: the record of an error list's switches.
+void MakeErrListSystemPart(TDM_System& System);

@@ -37,7 +37,11 @@ public:
 
 }  // namespace
 
-void InstallErrorsItemChecks() { SetItemChecks(std::make_unique<TErrorsItemChecks>()); }
+TItemChecks& ErrorsItemChecks()
+{
+    static TErrorsItemChecks& checks = *new TErrorsItemChecks;
+    return checks;
+}
 
 TF_ErrorListPullDown::TF_ErrorListPullDown(TControl* Control) : TForm(Control), FMessagesEnabled(MessagesEnabled)
 {

@@ -27,5 +27,7 @@ private:
     bool FMessagesEnabled;
 };
 
-// Puts the errors module's item checks in place for the item forms; run at start-up.
-void InstallErrorsItemChecks();
+class TItemChecks;
+// The errors module's side of the item forms' checks: the entries go to its item list (installed
+// by the shell).
+TItemChecks& ErrorsItemChecks();

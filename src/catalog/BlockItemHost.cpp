@@ -1,16 +1,18 @@
 #include "catalog/BlockItemHost.h"
 
 #include "datafw/JwDB.h"
+#include "foundation/Services.h"
 
-namespace {
-TBlockItemHost* InstalledHost = nullptr;
-}  // namespace
+TJwDBRecord* TBlockItemHost::BlockRecord() { return nullptr; }
+void TBlockItemHost::SetBlockTypeLookUp(TCustomLookUp*) {}
+TCustomCatItemForm0* TBlockItemHost::NewBlockItemForm(TComponent*) { return nullptr; }
+void TBlockItemHost::DrawBlockItemCell(TControl*, TCanvas&, TCatItem*, bool, uint32_t, const TRect&) {}
+void TBlockItemHost::MeasureBlockRow(int32_t&) {}
 
-void SetBlockItemHost(TBlockItemHost* Host) { InstalledHost = Host; }
+TBlockItemHost* SetBlockItemHost(TBlockItemHost* Host) { return ServiceSlot<TBlockItemHost>().Set(Host); }
+TBlockItemHost& BlockItemHost() { return ServiceSlot<TBlockItemHost>().Get(); }
 
-TBlockItemHost* BlockItemHost() { return InstalledHost; }
-
-TJwDBRecord* BlockItemRecord() { return InstalledHost ? InstalledHost->BlockRecord() : nullptr; }
+TJwDBRecord* BlockItemRecord() { return BlockItemHost().BlockRecord(); }
 
 void UnlinkBlockItemRecord()
 {

@@ -60,4 +60,8 @@ public:
 
 }  // namespace
 
-void InstallCatalogServices() { SetCatalogServices(std::make_unique<TCatalogUnitServices>()); }
+TCatalogServices& CatalogUnitServices()
+{
+    static TCatalogUnitServices& services = *new TCatalogUnitServices;
+    return services;
+}

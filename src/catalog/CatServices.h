@@ -1,4 +1,5 @@
 #pragma once
-// The catalog units' windows and producers module, put in place for the catalogs below them.
-// They ask the producers module as it is at each call, so they stay in place to the end.
-void InstallCatalogServices();
+// The catalog units' windows and producers module, for the catalogs below them (installed by the
+// shell). They ask the producers module as it is at each call, so they stay in place to the end.
+class TCatalogServices;
+TCatalogServices& CatalogUnitServices();

@@ -45,10 +45,10 @@ void BindBlockCatalogEvents(TCat& Catalog, TObject* Module)
 {
     Catalog.OnDrawCatItem = [](TObject*, TControl* Control, TCanvas& Canvas, TCatItem* Item, const TRect& Rect,
                                uint32_t State) {
-        if (TBlockItemHost* host = BlockItemHost()) host->DrawBlockItemCell(Control, Canvas, Item, true, State, Rect);
+        BlockItemHost().DrawBlockItemCell(Control, Canvas, Item, true, State, Rect);
     };
     Catalog.OnMeasureCatItem = [](TObject*, TControl*, TCatItem*, int32_t& Height) {
-        if (TBlockItemHost* host = BlockItemHost()) Height = host->BlockRowHeight();
+        BlockItemHost().MeasureBlockRow(Height);
     };
     Catalog.OnItemSelChange = [Module](TObject* Sender, TCatItem* Item, bool Take) {
         BlockCatalogItemSelChange(Module, Sender, Item, Take);
@@ -80,10 +80,10 @@ void BlockCatalogGetFormEx(TCustomCat* Catalog, TComponent* Sender, TCatDisplayM
     TJwDBRecord* block = BlockItemRecord();
     if (block) block->LinkObjectQuiet(nullptr);
     if (Form || !Item) return;
-    TBlockItemHost* host = BlockItemHost();
-    if (!host) return;
-    Form = host->NewBlockItemForm(Sender);
-    if (block) host->SetBlockTypeLookUp(Catalog->ItemsTypeLookUp);
+    TBlockItemHost& host = BlockItemHost();
+    Form = host.NewBlockItemForm(Sender);
+    if (!Form) return;
+    if (block) host.SetBlockTypeLookUp(Catalog->ItemsTypeLookUp);
     Form->SetDisplayMode(DisplayMode);
     if (block) block->SetFieldsReadOnly(DisplayMode != cdmEditItems && DisplayMode != cdmEditandSelectItems, true);
 }
@@ -194,12 +194,12 @@ TCustomJwField* TDM_CatCustomWithPic::AddSymbolField(const char* Name, const cha
 void TDM_CatCustomWithPic::CatPicturesDrawCatItem(TObject*, TControl* Control, TCanvas& Canvas, TCatItem* Item,
                                                   const TRect& Rect, uint32_t State)
 {
-    if (TBlockItemHost* host = BlockItemHost()) host->DrawBlockItemCell(Control, Canvas, Item, true, State, Rect);
+    BlockItemHost().DrawBlockItemCell(Control, Canvas, Item, true, State, Rect);
 }
 
 void TDM_CatCustomWithPic::CatPicturesMeasureCatItem(TObject*, TControl*, TCatItem*, int32_t& Height)
 {
-    if (TBlockItemHost* host = BlockItemHost()) Height = host->BlockRowHeight();
+    BlockItemHost().MeasureBlockRow(Height);
 }
 
 void TDM_CatCustomWithPic::CatPicturesItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)

@@ -1,3 +1,4 @@
+#include "foundation/Services.h"
 #include "catalog/ItemChecks.h"
 
 #include <utility>
@@ -10,12 +11,6 @@ struct TItemChecks::TOwnEntries {
 };
 
 namespace {
-
-std::unique_ptr<TItemChecks>& InstalledChecks()
-{
-    static std::unique_ptr<TItemChecks> checks;
-    return checks;
-}
 
 }  // namespace
 
@@ -33,14 +28,5 @@ void TItemChecks::CheckItem(TLinesItem* Item, bool ClearFirst, const std::functi
 
 int TItemChecks::ErrorCount() const { return FOwn ? FOwn->Writer.Count() : 0; }
 
-TItemChecks& ItemChecks()
-{
-    static TItemChecks builtIn;
-    return InstalledChecks() ? *InstalledChecks() : builtIn;
-}
-
-std::unique_ptr<TItemChecks> SetItemChecks(std::unique_ptr<TItemChecks> Checks)
-{
-    std::swap(InstalledChecks(), Checks);
-    return Checks;
-}
+TItemChecks* SetItemChecks(TItemChecks* Checks) { return ServiceSlot<TItemChecks>().Set(Checks); }
+TItemChecks& ItemChecks() { return ServiceSlot<TItemChecks>().Get(); }

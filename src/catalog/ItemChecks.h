@@ -1,7 +1,7 @@
 #pragma once
 // The checks of the item an item form shows post into the errors module's item list, which sits
-// above the catalogs: the errors module installs its side at start-up. Until then a check
-// collects its entries on its own and no window opens.
+// above the catalogs: the shell installs the errors module's side at start-up. Until then a
+// check collects its entries on its own and no window opens.
 #include <functional>
 #include <memory>
 
@@ -34,7 +34,5 @@ private:
     std::unique_ptr<TOwnEntries> FOwn;
 };
 
-// The checks in use; the built-in ones until the errors module installs its own.
+TItemChecks* SetItemChecks(TItemChecks* Checks);
 TItemChecks& ItemChecks();
-// Puts checks in place and answers the ones they replace (nil for the built-in ones).
-std::unique_ptr<TItemChecks> SetItemChecks(std::unique_ptr<TItemChecks> Checks);

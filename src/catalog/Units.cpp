@@ -3,7 +3,6 @@
 #include "catalog/CatItemProps.h"
 #include "datafw/CatItems.h"
 #include "catalog/CatProducers.h"
-#include "catalog/CatServices.h"
 #include "catalog/CatStartup.h"
 #include "catalog/CatSeriesItems.h"
 #include "datafw/CatVar.h"
@@ -17,7 +16,6 @@
 void InitCatalogUnits()
 {
     InitCatalogStartupDefaults();
-    InstallCatalogServices();
     CatReleaseEnabled = true;
     FreeDMCatVar();
     CatUsageDataMode = IsAppDataCommandLine(false);

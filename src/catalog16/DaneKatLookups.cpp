@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/Services.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -365,22 +366,16 @@ std::optional<std::string> TDaneKat::PickPipeSize(TComponent* owner, const std::
     return ChoosePipeDn(pipe, owner, row, withAutomaticRow);
 }
 
-namespace {
-
-TPipeChooser& PipeChooser()
+std::string TPipeChooserServices::ChoosePipe(const std::string&) { return {}; }
+TPipeChooserServices* SetPipeChooserServices(TPipeChooserServices* Services)
 {
-    static TPipeChooser chooser;
-    return chooser;
+    return ServiceSlot<TPipeChooserServices>().Set(Services);
 }
-
-}  // namespace
-
-void SetPipeChooser(TPipeChooser Chooser) { PipeChooser() = std::move(Chooser); }
+TPipeChooserServices& PipeChooserServices() { return ServiceSlot<TPipeChooserServices>().Get(); }
 
 std::optional<std::string> TDaneKat::SelectPipe(const std::string& currentText)
 {
-    if (!PipeChooser()) return std::nullopt;
-    std::string chosen = PipeChooser()(currentText);
+    std::string chosen = PipeChooserServices().ChoosePipe(currentText);
     if (Trim(chosen).empty()) return std::nullopt;
     return chosen;
 }

@@ -1,3 +1,4 @@
+#include "foundation/Services.h"
 #include "catalog16/FGrzKons.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ const char* const GrzKonsTableHint =
 
 TVarKat* GrzKonsVars()
 {
-    return GrzKonsServices().ProjectVariables ? GrzKonsServices().ProjectVariables() : nullptr;
+    return FloorConstructionServices().ProjectVariables();
 }
 
 TWarstwa* GrzKonsLayer(TLinesColl16* layers, int32_t row)
@@ -101,11 +102,24 @@ void GrzKonsSetNumber(TNumEdit16* edit, double value, const std::string& formula
 }
 }  // namespace
 
-TGrzKonsServices& GrzKonsServices()
+void TFloorConstructionServices::ShowDiameterList(TControl*, bool, const std::function<void(TObject*, const char*)>&,
+                                                  const std::string&)
 {
-    static TGrzKonsServices services;
-    return services;
 }
+TVarKat* TFloorConstructionServices::ProjectVariables() { return nullptr; }
+bool TFloorConstructionServices::ProjectHasConstruction(const std::string&) { return false; }
+TFloorConstructionServices* SetFloorConstructionServices(TFloorConstructionServices* Services)
+{
+    return ServiceSlot<TFloorConstructionServices>().Set(Services);
+}
+TFloorConstructionServices& FloorConstructionServices() { return ServiceSlot<TFloorConstructionServices>().Get(); }
+
+void TFloorPreCalcServices::PreCalc(TDKGrzPodl&) {}
+TFloorPreCalcServices* SetFloorPreCalcServices(TFloorPreCalcServices* Services)
+{
+    return ServiceSlot<TFloorPreCalcServices>().Set(Services);
+}
+TFloorPreCalcServices& FloorPreCalcServices() { return ServiceSlot<TFloorPreCalcServices>().Get(); }
 
 TF_GrzKons::TF_GrzKons(TComponent* owner, TErrorItem16* error) : TNoHelpForm(owner), FError(error)
 {
@@ -138,10 +152,8 @@ TF_GrzKons::TF_GrzKons(TComponent* owner, TErrorItem16* error) : TNoHelpForm(own
     for (TNumEdit16* dn : {ED_DnMin, ED_DnMax}) {
         dn->SetShowPullBtn(true);
         dn->OnPullDown = [this, dn](TObject*, int, int, int, int) {
-            if (GrzKonsServices().DiameterList)
-                GrzKonsServices().DiameterList(
-                    dn, false, [dn](TObject*, const char* text) { dn->SetText(Trim(text)); },
-                    Trim(ED_SymbolRur->GetText()));
+            FloorConstructionServices().ShowDiameterList(
+                dn, false, [dn](TObject*, const char* text) { dn->SetText(Trim(text)); }, Trim(ED_SymbolRur->GetText()));
         };
     }
     GrzKonsLabel(this, " Расположение", 410, 40);
@@ -392,7 +404,7 @@ void TF_GrzKons::PreliminaryCalculation()
     if (!CheckData()) return;
     FromDialog(*FWork);
     FWork->EvaluateFormulas(GrzKonsVars());
-    if (GrzKonsServices().PreCalc) GrzKonsServices().PreCalc(*FWork);
+    FloorPreCalcServices().PreCalc(*FWork);
 }
 
 bool TF_GrzKons::CloseQuery()
@@ -409,8 +421,7 @@ bool TF_GrzKons::CloseQuery()
         return false;
     }
     if (!CheckData()) return false;
-    const auto& taken = GrzKonsServices().ProjectHasConstruction;
-    if (taken && taken(symbol) && symbol != Trim(FOpenedSymbol))
+    if (FloorConstructionServices().ProjectHasConstruction(symbol) && symbol != Trim(FOpenedSymbol))
         return AskYesNoId(MsgAskReplaceItem, {symbol}) == mrYes;
     return true;
 }

@@ -21,20 +21,30 @@ class TTab16;
 class TTabData16;
 class TVarKat;
 
-// What the dialog takes from the layers above the catalogs, installed at start-up: the DN list of
-// a pipe under an edit, the project's global variables and whether the project holds a
-// construction of a symbol (by the model), the preliminary calculation (by the results' server).
+// What the dialog asks of the layers above the catalogs, installed by the shell at start-up: the
+// DN list of a pipe under an edit, the project's global variables and whether the project holds
+// a construction of a symbol (the model's), the preliminary calculation (the results' server's).
 // Without them the pull-down and the calculation do nothing, formulas see no variables and no
 // symbol is taken.
-struct TGrzKonsServices {
-    std::function<void(TControl* Control, bool WithChoice, const std::function<void(TObject*, const char*)>& OnSelect,
-                       const std::string& PipeSymbol)>
-        DiameterList;
-    std::function<TVarKat*()> ProjectVariables;
-    std::function<bool(const std::string& Symbol)> ProjectHasConstruction;
-    std::function<void(TDKGrzPodl& Data)> PreCalc;
+class TFloorConstructionServices {
+public:
+    virtual ~TFloorConstructionServices() = default;
+    virtual void ShowDiameterList(TControl* Control, bool WithChoice,
+                                  const std::function<void(TObject*, const char*)>& OnSelect,
+                                  const std::string& PipeSymbol);
+    virtual TVarKat* ProjectVariables();
+    virtual bool ProjectHasConstruction(const std::string& Symbol);
 };
-TGrzKonsServices& GrzKonsServices();
+TFloorConstructionServices* SetFloorConstructionServices(TFloorConstructionServices* Services);
+TFloorConstructionServices& FloorConstructionServices();
+
+class TFloorPreCalcServices {
+public:
+    virtual ~TFloorPreCalcServices() = default;
+    virtual void PreCalc(TDKGrzPodl& Data);
+};
+TFloorPreCalcServices* SetFloorPreCalcServices(TFloorPreCalcServices* Services);
+TFloorPreCalcServices& FloorPreCalcServices();
 
 class TF_GrzKons : public TNoHelpForm {
 public:

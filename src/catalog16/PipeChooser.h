@@ -1,10 +1,13 @@
 #pragma once
-// The pipe choice of the older catalogs runs in the pipes catalog, which sits above them: the
-// start-up installs it.
-#include <functional>
+// What the older catalogs ask of the pipes catalog, which sits above them: the pipe series
+// chosen for the current text, empty when none was chosen. None is chosen until the shell
+// installs the pipes catalog's choice.
 #include <string>
 
-// Answers the chosen pipe series for the current text, empty when none was chosen.
-using TPipeChooser = std::function<std::string(const std::string& CurrentText)>;
-// Puts the chooser in place (nullptr: none, no pipe is chosen).
-void SetPipeChooser(TPipeChooser Chooser);
+class TPipeChooserServices {
+public:
+    virtual ~TPipeChooserServices() = default;
+    virtual std::string ChoosePipe(const std::string& CurrentText);
+};
+TPipeChooserServices* SetPipeChooserServices(TPipeChooserServices* Services);
+TPipeChooserServices& PipeChooserServices();

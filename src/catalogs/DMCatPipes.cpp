@@ -358,3 +358,14 @@ void TDM_CatPipes::LocalResistanceName(int32_t Type, std::string& Text)
     Text = fitting->GetDisplaySymbol();
     if (!Text.empty()) FResistanceNames[Type] = Text;
 }
+
+std::string TPipesCatalogServices::ChoosePipe(const std::string& CurrentText)
+{
+    return DM_CatPipes ? DM_CatPipes->SelectPipe(CurrentText) : std::string();
+}
+
+TPipesCatalogServices& PipesCatalogServices()
+{
+    static TPipesCatalogServices& services = *new TPipesCatalogServices;
+    return services;
+}

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/rtl/Classes.h"
+#include "catalog16/PipeChooser.h"
 
 class TCat;
 class TCatDlg;
@@ -205,6 +206,14 @@ private:
 
 // The program-wide module: the one made last, else the start-up one; nil while none exists.
 extern TDM_CatPipes* DM_CatPipes;
+
+// The pipes catalog's answer to the older catalogs: a pipe chosen in the pipes module, when one is
+// loaded (installed by the shell).
+class TPipesCatalogServices : public TPipeChooserServices {
+public:
+    std::string ChoosePipe(const std::string& CurrentText) override;
+};
+TPipesCatalogServices& PipesCatalogServices();
 // The module the program makes at start-up, with the pipe catalog's unit, and frees at the end.
 void CreatePipesDataModule();
 void FreePipesDataModule();

@@ -1,3 +1,4 @@
+#include "foundation/Services.h"
 #include "datafw/CustomCat.h"
 
 #include <utility>
@@ -22,12 +23,6 @@ std::string RunDialog(TCustomCat* cat, TControl* control, const std::string& tex
     return {};
 }
 
-std::unique_ptr<TCatalogServices>& InstalledServices()
-{
-    static std::unique_ptr<TCatalogServices> services;
-    return services;
-}
-
 } // namespace
 
 void TCatalogServices::PullDownTree(TCustomCat*, TWinControl*, const std::string&, const std::string&,
@@ -48,17 +43,8 @@ TCatItem* TCatalogServices::FindProducer(const std::string&) { return nullptr; }
 
 bool TCatalogServices::ShowProducer(TComponent*, const std::string&) { return false; }
 
-TCatalogServices& CatalogServices()
-{
-    static TCatalogServices builtIn;
-    return InstalledServices() ? *InstalledServices() : builtIn;
-}
-
-std::unique_ptr<TCatalogServices> SetCatalogServices(std::unique_ptr<TCatalogServices> Services)
-{
-    std::swap(InstalledServices(), Services);
-    return Services;
-}
+TCatalogServices* SetCatalogServices(TCatalogServices* Services) { return ServiceSlot<TCatalogServices>().Set(Services); }
+TCatalogServices& CatalogServices() { return ServiceSlot<TCatalogServices>().Get(); }
 
 void SetCatDialogHandler(TCatDialogHandler Handler) { DialogHandler() = std::move(Handler); }
 

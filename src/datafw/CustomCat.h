@@ -497,8 +497,8 @@ void PullDownCatList(TWinControl* Control, TCustomCat* Cat, TCatDisplayMode Mode
                      const std::string& CurrentText, const TSetTextEvent& OnSetText);
 
 // What catalogs need from the catalog units above them: their windows and the producers
-// module. The catalog units install theirs at start-up; until then no window opens, a dialog
-// reports that none is connected and no producer is known.
+// module. The shell installs the catalog units' at start-up; until then no window opens, a
+// dialog reports that none is connected and no producer is known.
 class TCatalogServices {
 public:
     virtual ~TCatalogServices() = default;
@@ -517,10 +517,8 @@ public:
     virtual bool ShowProducer(TComponent* Form, const std::string& Producer);
 };
 
-// The services in use; the built-in ones until the catalog units install theirs.
+TCatalogServices* SetCatalogServices(TCatalogServices* Services);
 TCatalogServices& CatalogServices();
-// Puts services in place and answers the ones they replace (nil for the built-in ones).
-std::unique_ptr<TCatalogServices> SetCatalogServices(std::unique_ptr<TCatalogServices> Services);
 
 // Replaces the catalog dialogs (for unattended runs and tests); nullptr restores them. The
 // handler answers the chosen text (empty: cancelled).

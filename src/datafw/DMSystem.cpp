@@ -22,6 +22,7 @@
 #include "foundation/SharedUtils.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
+#include "foundation/Services.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -35,22 +36,12 @@ namespace {
 
 std::unique_ptr<TDM_System> TheSystemModule;
 
-// The parts in the order of their first registration.
-std::vector<std::pair<std::string, TSystemModulePart>>& SystemModuleParts()
-{
-    static std::vector<std::pair<std::string, TSystemModulePart>> parts;
-    return parts;
-}
-
 }  // namespace
 
-void RegisterSystemModulePart(const std::string& Name, TSystemModulePart Part)
-{
-    auto& parts = SystemModuleParts();
-    auto same = std::find_if(parts.begin(), parts.end(), [&Name](const auto& p) { return p.first == Name; });
-    if (same != parts.end()) same->second = std::move(Part);
-    else parts.emplace_back(Name, std::move(Part));
-}
+void TSystemModuleServices::MakeParts(TDM_System&) {}
+void TSystemModuleServices::ResetPartFonts() {}
+TSystemModuleServices* SetSystemModuleServices(TSystemModuleServices* Services) { return ServiceSlot<TSystemModuleServices>().Set(Services); }
+TSystemModuleServices& SystemModuleServices() { return ServiceSlot<TSystemModuleServices>().Get(); }
 
 TDM_System::TDM_System()
     : LUp_Units(std::make_unique<TCustomLookUp>()),
@@ -129,8 +120,7 @@ TDM_System::TDM_System()
         l->SetImages(ImageList.get());
     JwFieldsGroup1->SetName("JwFieldsGroup1");
     JwFieldsGroup1->SetColumnVisible(false);
-    for (const auto& part : SystemModuleParts())
-        if (part.second.Make) part.second.Make(*this);
+    SystemModuleServices().MakeParts(*this);
 
     ReadSettings();
 }
@@ -410,8 +400,7 @@ void TDM_System::ResetSettings()
 void TDM_System::ResetFonts()
 {
     if (TableFont) AssignDefaultFont(*TableFont);
-    for (const auto& part : SystemModuleParts())
-        if (part.second.ResetFonts) part.second.ResetFonts();
+    SystemModuleServices().ResetPartFonts();
 }
 
 void TDM_System::SetConfigDefaults()

@@ -136,15 +136,18 @@ TFontStyles FontStyleOfLookUpId(int32_t Id);
 std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns();
 std::unique_ptr<TJwDBRecord> MakeCatLookTreeListColumns();
 
-// A part of the module that belongs to a folder above: the folder registers it at start-up,
-// before the module is made. Make adds the part's records to the module as it is made (after its
-// own, before the settings are read); ResetFonts puts the part's fonts back with the module's.
-struct TSystemModulePart {
-    std::function<void(TDM_System&)> Make;
-    std::function<void()> ResetFonts;
+// What the system module asks of the folders above: their parts of the module (the error lists'
+// switches, the printing's files and font). The shell installs its services at start-up, before
+// the module is made. MakeParts adds the parts' records to the module as it is made (after its
+// own, before the settings are read); ResetPartFonts puts the parts' fonts back with the module's.
+class TSystemModuleServices {
+public:
+    virtual ~TSystemModuleServices() = default;
+    virtual void MakeParts(TDM_System& Module);
+    virtual void ResetPartFonts();
 };
-// Parts keep the order of their first registration; registering a name again replaces its part.
-void RegisterSystemModulePart(const std::string& Name, TSystemModulePart Part);
+TSystemModuleServices* SetSystemModuleServices(TSystemModuleServices* Services);
+TSystemModuleServices& SystemModuleServices();
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.
 extern TDM_System* DM_System;

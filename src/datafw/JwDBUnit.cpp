@@ -180,7 +180,6 @@ void InitJwDBUnit()
 {
     gValidatingData = std::make_unique<TValidatingData>();
     ValidatingData = gValidatingData.get();
-    TextResolveHook = &ResolveFieldHint;
     gRecordsUpdateLock = 0;
     TableRefreshMode = 0;
     RegisterJwFieldProperties();
@@ -190,7 +189,6 @@ void InitJwDBUnit()
 
 void DoneJwDBUnit()
 {
-    if (TextResolveHook == &ResolveFieldHint) TextResolveHook = &DefaultTextResolve;
     ValidatingData = nullptr;
     gValidatingData.reset();
 }

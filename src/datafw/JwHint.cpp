@@ -1,3 +1,4 @@
+#include "foundation/Services.h"
 #include "datafw/JwHint.h"
 
 #include <algorithm>
@@ -20,8 +21,7 @@ namespace {
 std::string Resolved(const std::string& text)
 {
     std::string r;
-    if (TextResolveHook) TextResolveHook(text, r);
-    else r = text;
+    TextServices().ResolveText(text, r);
     return r;
 }
 
@@ -227,7 +227,12 @@ bool ParseHintPicture(const std::string& Text, TObject*& Picture, double& Factor
     return true;
 }
 
-std::function<TCatItem*(const std::string& Name)> ItemReferenceResolver;
+TCatItem* TItemReferenceServices::FindReferencedItem(const std::string&) { return nullptr; }
+TItemReferenceServices* SetItemReferenceServices(TItemReferenceServices* Services)
+{
+    return ServiceSlot<TItemReferenceServices>().Set(Services);
+}
+TItemReferenceServices& ItemReferenceServices() { return ServiceSlot<TItemReferenceServices>().Get(); }
 
 bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor)
 {
@@ -235,8 +240,8 @@ bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Facto
     std::string name;
     ParseHintReference(Text, name, Factor);
     if (Factor == EmptyReal) Factor = 1;
-    if (!ItemReferenceResolver || name.empty()) return false;
-    Item = ItemReferenceResolver(name);
+    if (name.empty()) return false;
+    Item = ItemReferenceServices().FindReferencedItem(name);
     return Item != nullptr;
 }
 

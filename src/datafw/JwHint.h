@@ -76,9 +76,15 @@ TCustomJwHint* RichHintForText(const std::string& Text);
 bool ParseHintReference(const std::string& Text, std::string& Name, double& Factor);
 // The graphic or vector picture the reference names by its live number ("@" removed).
 bool ParseHintPicture(const std::string& Text, TObject*& Picture, double& Factor);
-// The catalog item a hint reference's name stands for: the drawing data module installs its
-// resolution of block references at start-up; nothing is found before.
-extern std::function<TCatItem*(const std::string& Name)> ItemReferenceResolver;
+// What hints ask of the drawing module: the catalog item a hint reference's name stands for (a
+// block reference), while the module lives; nothing is found otherwise.
+class TItemReferenceServices {
+public:
+    virtual ~TItemReferenceServices() = default;
+    virtual TCatItem* FindReferencedItem(const std::string& Name);
+};
+TItemReferenceServices* SetItemReferenceServices(TItemReferenceServices* Services);
+TItemReferenceServices& ItemReferenceServices();
 // A hint reference ("¤", a name, optionally "%S" and a factor) to a catalog item; the factor is
 // 1 when it is no number.
 bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor);

@@ -1,5 +1,7 @@
 #include "datafw/LookUpKinds.h"
 
+#include "foundation/Services.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -252,17 +254,9 @@ void TPrinterLookUp::LoadPrinters()
     EndUpdate();
 }
 
-namespace {
-
-const TCustomLookUp*& DefaultPaperSizes()
-{
-    static const TCustomLookUp* sizes = nullptr;
-    return sizes;
-}
-
-}  // namespace
-
-void SetDefaultPaperSizes(const TCustomLookUp* Sizes) { DefaultPaperSizes() = Sizes; }
+const TCustomLookUp* TPaperSizeServices::DefaultPaperSizes() { return nullptr; }
+TPaperSizeServices* SetPaperSizeServices(TPaperSizeServices* Services) { return ServiceSlot<TPaperSizeServices>().Set(Services); }
+TPaperSizeServices& PaperSizeServices() { return ServiceSlot<TPaperSizeServices>().Get(); }
 
 void SelectPrinterIndex(int Index)
 {
@@ -291,7 +285,7 @@ void TPaperSizeLookUp::LoadPapers()
     if (DM_Glyphs) SetImages(DM_Glyphs->ImageList);
     try {
         if (FPrinterIndex == DefaultPaperPrinterIndex && !ListsBins()) {
-            if (const TCustomLookUp* def = DefaultPaperSizes())
+            if (const TCustomLookUp* def = PaperSizeServices().DefaultPaperSizes())
                 for (int i = 0; i < def->Count(); ++i) {
                     const TCustomLookUpItem* src = def->GetItem(i);
                     const int image = src->GetImageIndex();

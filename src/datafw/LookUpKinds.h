@@ -157,9 +157,15 @@ protected:
 // Makes the printer with Index the current one unless Index is -1 or already current.
 void SelectPrinterIndex(int Index);
 
-// The papers offered for the default printer when it lists none of its own; the printing module
-// sets them while it lives.
-void SetDefaultPaperSizes(const TCustomLookUp* Sizes);
+// What the printer look-ups ask of the printing module: the papers offered for the default
+// printer when it lists none of its own, while the module lives (nil: none).
+class TPaperSizeServices {
+public:
+    virtual ~TPaperSizeServices() = default;
+    virtual const TCustomLookUp* DefaultPaperSizes();
+};
+TPaperSizeServices* SetPaperSizeServices(TPaperSizeServices* Services);
+TPaperSizeServices& PaperSizeServices();
 
 // The papers of a printer (the current one when it cannot be selected); nothing while there
 // is no printer; no items when the listing fails.

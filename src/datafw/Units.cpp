@@ -22,16 +22,28 @@ void InitDatafwUnits()
     InitDMVisibilityFormat();
     InitJwDBViewFormats();
     InitLookUpCtrlsUnit();
-    // An item's unit is a piece: the caption of unit 35 of the system module's units look-up.
-    SetLinesItemUnitText([] {
-        if (!DM_System || !DM_System->LUp_Units) return std::string();
-        const TCustomLookUpItem* item = DM_System->LUp_Units->FindItemById(35);
-        return item ? item->Caption : std::string();
-    });
+}
+
+void TDatafwServices::ResolveText(const std::string& Text, std::string& Result) { ResolveFieldHint(Text, Result); }
+
+TDatafwServices& DatafwServices()
+{
+    static TDatafwServices& services = *new TDatafwServices;
+    return services;
+}
+
+// An item's unit is a piece: the caption of unit 35 of the system module's units look-up.
+std::string TDatafwServices::LinesItemUnitText()
+{
+    if (!DM_System || !DM_System->LUp_Units) return std::string();
+    const TCustomLookUpItem* item = DM_System->LUp_Units->FindItemById(35);
+    return item ? item->Caption : std::string();
 }
 
 void DoneDatafwUnits()
 {
+    // Hint tokens name the framework's fields: they resolve to themselves once it is closed.
+    if (&TextServices() == &DatafwServices()) SetTextServices(nullptr);
     DoneLookUpCtrlsUnit();
     DoneDMVisibilityFormat();
     DoneJwDBUnit();

@@ -8,6 +8,7 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/Services.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Tools.h"
@@ -27,23 +28,22 @@ constexpr int ConfigFontNameLength = 31;
 }  // namespace
 
 
-TConfigLayoutRecords& ConfigLayoutRecords()
-{
-    static TConfigLayoutRecords records;
-    return records;
-}
-
 namespace {
 
-const TConfigLayoutRecords& InstalledLayoutRecords()
+TLayoutRecordServices& InstalledLayoutRecords()
 {
-    const TConfigLayoutRecords& records = ConfigLayoutRecords();
-    if (!records.ReadPage || !records.WritePage || !records.ReadPicture || !records.WritePicture)
-        throw EInvalidOperation("The print layouts' records are not installed");
-    return records;
+    if (!ServiceSlot<TLayoutRecordServices>().Installed()) throw EInvalidOperation("The print layouts' records are not installed");
+    return ServiceSlot<TLayoutRecordServices>().Get();
 }
 
 }  // namespace
+
+void TLayoutRecordServices::ReadPage(TObjectStream16&, TConfigPageLayout&) {}
+void TLayoutRecordServices::WritePage(TObjectStream16&, const TConfigPageLayout&) {}
+void TLayoutRecordServices::ReadPicture(TObjectStream16&, TConfigPictureLayout&) {}
+void TLayoutRecordServices::WritePicture(TObjectStream16&, const TConfigPictureLayout&) {}
+TLayoutRecordServices* SetLayoutRecordServices(TLayoutRecordServices* Services) { return ServiceSlot<TLayoutRecordServices>().Set(Services); }
+TLayoutRecordServices& LayoutRecordServices() { return ServiceSlot<TLayoutRecordServices>().Get(); }
 
 void ConfigReadFont(TObjectStream16& s, TConfigFont& f)
 {
@@ -81,7 +81,7 @@ TConfigLayout::TConfigLayout()
 
 void TConfig::ReadLayout(TObjectStream16& s)
 {
-    const TConfigLayoutRecords& records = InstalledLayoutRecords();
+    TLayoutRecordServices& records = InstalledLayoutRecords();
     Layout = TConfigLayout();
     TConfigLayout& l = Layout;
     l.RoomStep100 = ReadValue16<uint8_t>(s);
@@ -119,7 +119,7 @@ void TConfig::ReadLayout(TObjectStream16& s)
 
 void TConfig::WriteLayout(TObjectStream16& s) const
 {
-    const TConfigLayoutRecords& records = InstalledLayoutRecords();
+    TLayoutRecordServices& records = InstalledLayoutRecords();
     const TConfigLayout& l = Layout;
     for (uint8_t b : {l.RoomStep100, l.RoomStep1000, l.PipeStep100, l.PipeStep1000}) WriteValue16<uint8_t>(s, b);
     ConfigWriteFont(s, l.PrintFont);

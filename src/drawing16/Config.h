@@ -78,15 +78,19 @@ struct TConfigLayout {
     bool operator==(const TConfigLayout&) const = default;
 };
 
-// How the layout section stores its page and plot layouts: as the print layouts' records, whose
-// reading and writing the printing module installs at start-up (InstallConfigLayoutRecords).
-struct TConfigLayoutRecords {
-    std::function<void(TObjectStream16&, TConfigPageLayout&)> ReadPage;
-    std::function<void(TObjectStream16&, const TConfigPageLayout&)> WritePage;
-    std::function<void(TObjectStream16&, TConfigPictureLayout&)> ReadPicture;
-    std::function<void(TObjectStream16&, const TConfigPictureLayout&)> WritePicture;
+// What the layout section asks of the printing module: how its page and plot layouts are stored,
+// as the print layouts' records. Until the printing module's are installed the layout section
+// can be neither read nor written (EInvalidOperation, with nothing read or written).
+class TLayoutRecordServices {
+public:
+    virtual ~TLayoutRecordServices() = default;
+    virtual void ReadPage(TObjectStream16& Stream, TConfigPageLayout& Layout);
+    virtual void WritePage(TObjectStream16& Stream, const TConfigPageLayout& Layout);
+    virtual void ReadPicture(TObjectStream16& Stream, TConfigPictureLayout& Layout);
+    virtual void WritePicture(TObjectStream16& Stream, const TConfigPictureLayout& Layout);
 };
-TConfigLayoutRecords& ConfigLayoutRecords();
+TLayoutRecordServices* SetLayoutRecordServices(TLayoutRecordServices* Services);
+TLayoutRecordServices& LayoutRecordServices();
 
 class TConfig {
 public:

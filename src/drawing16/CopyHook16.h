@@ -1,12 +1,15 @@
 #pragma once
-// The program-wide copy hook: a copy wizard installs it while it copies a selection, so that each
-// copy an installation object makes of itself can be finished from its source.
-#include <functional>
-
+// What the older engine's copying asks of the model: each copy an installation object makes of
+// itself is finished from its source while a copy wizard copies a selection (nothing otherwise).
 class TGraphObject16;
 
-using TCopyHook16 = std::function<void(TGraphObject16& source, TGraphObject16& copy)>;
-extern TCopyHook16 CopyHook;
+class TCopyServices {
+public:
+    virtual ~TCopyServices() = default;
+    virtual void ObjectCopied(TGraphObject16& Source, TGraphObject16& Copy);
+};
+TCopyServices* SetCopyServices(TCopyServices* Services);
+TCopyServices& CopyServices();
 
-// Calls the hook with the source and its copy when a hook is installed and a copy was made.
+// Hands the source and its copy on when a copy was made.
 void RunCopyHook(TGraphObject16& source, TGraphObject16* copy);

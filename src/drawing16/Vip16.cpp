@@ -1,3 +1,4 @@
+#include "foundation/Services.h"
 #include "drawing16/Vip16.h"
 
 #include <algorithm>
@@ -316,20 +317,17 @@ void DrawVIPImage16(const TVIPImage16& image, TCanvas& dc, int32_t x, int32_t y,
 
 } // namespace v16
 
-namespace {
+bool TPictureObjectKeeper16::HasPictureObject(const TPictureObject3216*) const { return false; }
+void TPictureObjectKeeper16::Remove(TPictureObject3216*) {}
+bool TPictureObjectKeeper16::Duplicate(const TPictureObject3216*, TPictureObject3216*&) { return false; }
+bool TPictureObjectKeeper16::LoadFile(const std::string&, v16::TVIPImage16&) { return false; }
+bool TPictureObjectKeeper16::SavePictureAs(const std::string&, const v16::TVIPImage16&, int32_t, bool) { return false; }
+bool TPictureObjectKeeper16::EditPicture16(v16::TVIPImage16&) { return false; }
+bool TPictureObjectKeeper16::ReadBlock(TObjectStream16&, int32_t, v16::TVIPImage16&) { return false; }
+bool TPictureObjectKeeper16::WriteBlock(TObjectStream16&, v16::TVIPImage16&) { return false; }
 
-TPictureObjectKeeper16*& InstalledPictureObjectKeeper()
+TPictureObjectKeeper16* SetPictureObjectKeeper16(TPictureObjectKeeper16* Keeper)
 {
-    static TPictureObjectKeeper16* keeper = nullptr;
-    return keeper;
+    return ServiceSlot<TPictureObjectKeeper16>().Set(Keeper);
 }
-
-}  // namespace
-
-void SetPictureObjectKeeper16(TPictureObjectKeeper16* Keeper) { InstalledPictureObjectKeeper() = Keeper; }
-
-TPictureObjectKeeper16& PictureObjectKeeper16()
-{
-    if (!InstalledPictureObjectKeeper()) throw EInvalidOperation("no keeper of the CAD picture objects");
-    return *InstalledPictureObjectKeeper();
-}
+TPictureObjectKeeper16& PictureObjectKeeper16() { return ServiceSlot<TPictureObjectKeeper16>().Get(); }

@@ -11,15 +11,8 @@ uint32_t Crc32OrEmpty(const std::string& text)
     return StrCrc32(text);
 }
 
-std::function<std::string()>& UnitTextSource()
-{
-    static std::function<std::string()> source;
-    return source;
-}
-
 } // namespace
 
-void SetLinesItemUnitText(std::function<std::string()> Source) { UnitTextSource() = std::move(Source); }
 
 TCustomDatModel* TLinesItem::DatModel() const
 {
@@ -39,8 +32,7 @@ bool TLinesItem::IsEmpty() const
 
 std::string TLinesItem::GetUnitText()
 {
-    const std::function<std::string()>& source = UnitTextSource();
-    return source ? source() : std::string();
+    return TextServices().LinesItemUnitText();
 }
 
 TLinesItem* TLinesItem::GetRootItem()
@@ -255,6 +247,6 @@ std::string TLinesItem::GetItemPriceStr()
     const int32_t currency = GetPriceCurrency();
     if (price == EmptyReal || currency == EmptyInt) return {};
     std::string name;
-    if (CurrencyNameHook) CurrencyNameHook(currency, name);
+    TextServices().CurrencyName(currency, name);
     return StrReal(price, 0, 2) + " " + name;
 }

@@ -50,7 +50,7 @@ public:
     virtual void SetPriceCurrency(int32_t) {}
     virtual std::string GetPriceInfo() { return {}; }
     virtual std::string GetPriceInfo2() { return {}; }
-    // The text of the unit "piece" (SetLinesItemUnitText); empty while none is installed.
+    // The text of the unit "piece" (TextServices().LinesItemUnitText); empty while none is installed.
     virtual std::string GetUnitText();
     virtual void SetCatSymbol(const std::string&) {}
     virtual std::string GetRemarks() { return {}; }
@@ -247,6 +247,3 @@ public:
     uint32_t GetSymbolHash() override { return Number; }
 };
 
-// The source of the unit text items answer by default: the data framework installs one that
-// reads the system module's units look-up (InitDatafwUnits).
-void SetLinesItemUnitText(std::function<std::string()> Source);

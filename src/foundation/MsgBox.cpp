@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "foundation/FileRoutines.h"
+#include "foundation/Services.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Dialogs.h"
@@ -21,8 +22,6 @@ std::string AppTitleText;
 
 namespace {
 
-TMessageBoxWindow MessageBoxWindow = nullptr;
-
 // Where nobody can answer, a question gets the answer of its first (default) button.
 int DefaultAnswer(int flags)
 {
@@ -32,7 +31,10 @@ int DefaultAnswer(int flags)
 
 } // namespace
 
-void SetMessageBoxWindow(TMessageBoxWindow window) { MessageBoxWindow = window; }
+int TMessageServices::ShowMessageBox(const std::string&, const std::string&, int flags) { return DefaultAnswer(flags); }
+
+TMessageServices* SetMessageServices(TMessageServices* services) { return ServiceSlot<TMessageServices>().Set(services); }
+TMessageServices& MessageServices() { return ServiceSlot<TMessageServices>().Get(); }
 
 std::string ImprintLine()
 {
@@ -71,7 +73,7 @@ void AppendSilentLog(const std::string& line)
 // Shows the program's box over the active window's monitor and answers its result.
 int ShowInWindow(const std::string& text, const std::string& caption, int flags)
 {
-    if (!MessageBoxWindow) return DefaultAnswer(flags);
+    if (!ServiceSlot<TMessageServices>().Installed()) return DefaultAnswer(flags);
     TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
     const uint64_t activeSerial = active ? active->Serial() : 0;
     const TRect appRect = Application->GetWindowRect();
@@ -102,7 +104,7 @@ int ShowInWindow(const std::string& text, const std::string& caption, int flags)
             }
         }
     } restore{moved, appRect, activeSerial};
-    return MessageBoxWindow(text, caption, flags);
+    return MessageServices().ShowMessageBox(text, caption, flags);
 }
 
 } // namespace
@@ -135,7 +137,7 @@ void InitMsgBoxUnit()
 void DoneMsgBoxUnit()
 {
     SetShowExceptionHandler(nullptr);
-    MessageBoxWindow = nullptr;
+    SetMessageServices(nullptr);
 }
 
 std::string SilentLogLine(const std::string& caption, const std::string& text)
@@ -234,7 +236,7 @@ int ShowHintAsHelp(TControl* Control, uint16_t& Key)
 {
     if (Key != VK_F1 || !Control) return 1;
     std::string hint;
-    TextResolveHook(Control->Hint, hint);
+    TextServices().ResolveText(Control->Hint, hint);
     const std::string help = GetLongHint(hint);
     TControl* holder = Control;
     while (holder->HelpContext == 0 && holder->GetParent()) holder = holder->GetParent();
@@ -257,7 +259,7 @@ int ShowControlHintHelp(TControl* Control)
         return ShowHintAsHelp(Control, key);
     }
     std::string hint;
-    TextResolveHook(Control->Hint, hint);
+    TextServices().ResolveText(Control->Hint, hint);
     return ShowHelpText(hint);
 }
 

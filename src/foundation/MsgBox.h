@@ -34,11 +34,17 @@ extern std::string MessageTitles[6];
 const std::vector<int>& ButtonSetCodes(int set);
 
 int ShowMessageBoxExt(const std::string& text, const std::string& caption, int flags);
-// The window that shows a message and answers the code of the button pressed. The message
-// windows live above this layer; the shell installs theirs first thing at start-up. Until one
-// is installed a message gets the answer of its default button, as in silent mode.
-using TMessageBoxWindow = int (*)(const std::string& text, const std::string& caption, int flags);
-void SetMessageBoxWindow(TMessageBoxWindow window);
+// What the message boxes ask of the layers above: the window that shows a message and answers
+// the code of the button pressed. The message windows live above this layer; the shell installs
+// theirs first thing at start-up. Until one is installed a message gets the answer of its
+// default button, as in silent mode.
+class TMessageServices {
+public:
+    virtual ~TMessageServices() = default;
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, int flags);
+};
+TMessageServices* SetMessageServices(TMessageServices* services);
+TMessageServices& MessageServices();
 // The text of a message code (low 16 bits: the string number) with the arguments formatted in;
 // every "|" becomes a line break.
 int ShowMessageById(const std::string& caption, uint32_t messageCode, int flags, const TFormatArgs& args = {});

@@ -1,3 +1,4 @@
+#include "foundation/Services.h"
 #include "foundation/SharedUtils.h"
 
 #include <algorithm>
@@ -48,7 +49,6 @@ TPicture* ScratchPicture = nullptr;
 
 void InitSharedUtilsUnit()
 {
-    InstallDefaultHooks();
     TheScratchBitmap = std::make_unique<TBitmap>();
     TheScratchBitmap2 = std::make_unique<TBitmap>();
     TheScratchPicture = std::make_unique<TPicture>();
@@ -157,24 +157,11 @@ std::string StripTextMarkup(std::string_view Text, bool SymbolFontConversion)
     return ExpandLinkMarkup(out);
 }
 
-TTextResolveHook TextResolveHook = DefaultTextResolve;
-TCurrencyNameHook CurrencyNameHook = DefaultCurrencyName;
-
-void DefaultTextResolve(const std::string& Text, std::string& Result)
-{
-    Result = Text;
-}
-
-void DefaultCurrencyName(int32_t, std::string& Result)
-{
-    Result = "PLN";
-}
-
-void InstallDefaultHooks()
-{
-    if (!TextResolveHook) TextResolveHook = DefaultTextResolve;
-    if (!CurrencyNameHook) CurrencyNameHook = DefaultCurrencyName;
-}
+void TTextServices::ResolveText(const std::string& Text, std::string& Result) { Result = Text; }
+void TTextServices::CurrencyName(int32_t, std::string& Result) { Result = "PLN"; }
+std::string TTextServices::LinesItemUnitText() { return {}; }
+TTextServices* SetTextServices(TTextServices* Services) { return ServiceSlot<TTextServices>().Set(Services); }
+TTextServices& TextServices() { return ServiceSlot<TTextServices>().Get(); }
 
 namespace {
 

@@ -34,16 +34,19 @@ std::string ExpandLinkMarkup(std::string_view Text);
 // between "!^" and "!~" become the Unicode characters of the symbol font.
 std::string StripTextMarkup(std::string_view Text, bool SymbolFontConversion = false);
 
-// Replaceable routines; start-up installs the defaults where none is installed.
-// The default text resolution answers the text unchanged.
-using TTextResolveHook = void (*)(const std::string& Text, std::string& Result);
-extern TTextResolveHook TextResolveHook;
-void DefaultTextResolve(const std::string& Text, std::string& Result);
-// The default currency name is "PLN" for every code.
-using TCurrencyNameHook = void (*)(int32_t CurrencyCode, std::string& Result);
-extern TCurrencyNameHook CurrencyNameHook;
-void DefaultCurrencyName(int32_t CurrencyCode, std::string& Result);
-void InstallDefaultHooks();
+// What the text routines ask of the data framework: a hint text resolved (a field's hint token
+// becomes its hint), the name of a currency, and the unit text of line items (a piece). Until the
+// data framework's are installed a text resolves to itself, every currency is "PLN" and line
+// items have no unit.
+class TTextServices {
+public:
+    virtual ~TTextServices() = default;
+    virtual void ResolveText(const std::string& Text, std::string& Result);
+    virtual void CurrencyName(int32_t CurrencyCode, std::string& Result);
+    virtual std::string LinesItemUnitText();
+};
+TTextServices* SetTextServices(TTextServices* Services);
+TTextServices& TextServices();
 
 // Colour arithmetic on 0x00BBGGRR values: the amounts are added to red, green and blue, each
 // clamped to 0..255. A system colour (negative value) is resolved first.

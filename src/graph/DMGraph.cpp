@@ -52,8 +52,6 @@ int32_t SystemBlockRowHeight = 100;
 
 TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
 {
-    // Hints and picture windows name catalog items by block references.
-    ItemReferenceResolver = [this](const std::string& Name) -> TCatItem* { return ResolveBlockReference(Name); };
     R_Block = new TJwDBRecord(this);
     R_Block->SetName("R_Block");
     auto* typ = new TPropertyLookUpField(R_Block);
@@ -644,7 +642,6 @@ TDM_Graph::~TDM_Graph()
         if (SharedPictureObject == FPendingPicture.get()) SharedPictureObject = nullptr;
         FPendingPicture.reset();
     }
-    ItemReferenceResolver = nullptr;
     if (DM_Graph == this) DM_Graph = nullptr;
 }
 
@@ -786,31 +783,35 @@ TLayer* TDM_Graph::ShowLayersDialog(TVectPicture* Picture, const std::string& La
     return answer;
 }
 
-namespace {
+// The module's answers go to it while it lives.
+TJwDBRecord* TGraphServices::BlockRecord() { return DM_Graph ? DM_Graph->R_Block : nullptr; }
 
-class TDrawingBlockItemHost : public TBlockItemHost {
-public:
-    TJwDBRecord* BlockRecord() override { return DM_Graph ? DM_Graph->R_Block : nullptr; }
-    void SetBlockTypeLookUp(TCustomLookUp* LookUp) override
-    {
-        if (!DM_Graph) return;
-        DM_Graph->PF_Typ->SetLookUp(LookUp);
-        DM_Graph->PF_Symbol->SetLookUp(LookUp);
-    }
-    TCustomCatItemForm0* NewBlockItemForm(TComponent* Owner) override { return new TF_CatBlockItem(Owner); }
-    void DrawBlockItemCell(TControl* Control, TCanvas& Canvas, TCatItem* Item, bool ShowPicture, uint32_t State,
-                           const TRect& Rect) override
-    {
-        ::DrawBlockItemCell(Control, Canvas, Item, ShowPicture, State, Rect);
-    }
-    int32_t BlockRowHeight() override { return SystemBlockRowHeight; }
-};
+void TGraphServices::SetBlockTypeLookUp(TCustomLookUp* LookUp)
+{
+    if (!DM_Graph) return;
+    DM_Graph->PF_Typ->SetLookUp(LookUp);
+    DM_Graph->PF_Symbol->SetLookUp(LookUp);
+}
 
-}  // namespace
+TCustomCatItemForm0* TGraphServices::NewBlockItemForm(TComponent* Owner) { return new TF_CatBlockItem(Owner); }
 
-void InstallBlockItemHost()
+void TGraphServices::DrawBlockItemCell(TControl* Control, TCanvas& Canvas, TCatItem* Item, bool ShowPicture,
+                                       uint32_t State, const TRect& Rect)
+{
+    ::DrawBlockItemCell(Control, Canvas, Item, ShowPicture, State, Rect);
+}
+
+void TGraphServices::MeasureBlockRow(int32_t& Height) { Height = SystemBlockRowHeight; }
+
+// Hints and picture windows name catalog items by block references.
+TCatItem* TGraphServices::FindReferencedItem(const std::string& Name)
+{
+    return DM_Graph ? DM_Graph->ResolveBlockReference(Name) : nullptr;
+}
+
+TGraphServices& GraphServices()
 {
     // Never freed: a catalog may ask for it while the program's last objects go.
-    static TDrawingBlockItemHost* const host = new TDrawingBlockItemHost;
-    SetBlockItemHost(host);
+    static TGraphServices& services = *new TGraphServices;
+    return services;
 }

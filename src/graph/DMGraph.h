@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/rtl/Classes.h"
+#include "catalog/BlockItemHost.h"
+#include "datafw/JwHint.h"
 #include "platform/gui/Graphics.h"
 
 class TCatBlockItem;
@@ -363,7 +365,19 @@ extern int32_t SystemBlockRowHeight;
 void DrawBlockItemCell(TControl* Control, TCanvas& Canvas, TCatItem* Item, bool ShowPicture, uint32_t State,
                        const TRect& Rect);
 
-// Gives the catalogs of pictures and blocks the block record, the block item form and the block
-// cells (BlockItemHost). It stays installed: the catalogs let go of the record while they go,
-// which may be after the engine's shutdown.
-void InstallBlockItemHost();
+// The drawing module's answers to the folders below it, while the module lives: the block
+// record, the block item form and the block cells for the catalogs of pictures and blocks, and
+// the catalog items that hint references name. The shell installs them at start-up, and they
+// stay installed: the catalogs let go of the record while they go, which may be after the
+// engine's shutdown.
+class TGraphServices : public TBlockItemHost, public TItemReferenceServices {
+public:
+    TJwDBRecord* BlockRecord() override;
+    void SetBlockTypeLookUp(TCustomLookUp* LookUp) override;
+    TCustomCatItemForm0* NewBlockItemForm(TComponent* Owner) override;
+    void DrawBlockItemCell(TControl* Control, TCanvas& Canvas, TCatItem* Item, bool ShowPicture, uint32_t State,
+                           const TRect& Rect) override;
+    void MeasureBlockRow(int32_t& Height) override;
+    TCatItem* FindReferencedItem(const std::string& Name) override;
+};
+TGraphServices& GraphServices();

@@ -1,5 +1,7 @@
 #include "graph/FCatBlockItem.h"
 
+#include "foundation/Services.h"
+
 #include <algorithm>
 
 #include "foundation/DMGlyphs.h"
@@ -41,7 +43,9 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 
-std::vector<TComponent*> BlockFormActionSources;
+std::vector<TComponent*> TBlockFormServices::BlockFormActionSources() { return {}; }
+TBlockFormServices* SetBlockFormServices(TBlockFormServices* Services) { return ServiceSlot<TBlockFormServices>().Set(Services); }
+TBlockFormServices& BlockFormServices() { return ServiceSlot<TBlockFormServices>().Get(); }
 
 
 namespace {
@@ -102,7 +106,7 @@ TSpeedButton* NewSpeedButton(TWinControl* Parent, const char* Name, const char* 
 TCustomAction* FindBlockToolAction(const std::string& Name)
 {
     if (TCustomAction* a = FindActionIn(DM_Graph, Name)) return a;
-    for (TComponent* source : BlockFormActionSources)
+    for (TComponent* source : BlockFormServices().BlockFormActionSources())
         if (TCustomAction* a = FindActionIn(source, Name)) return a;
     return nullptr;
 }

@@ -39,10 +39,20 @@ class TdxBarButton;
 class TdxBarManager;
 class TdxBarPopupMenu;
 
-// The action of that name among the drawing data module's components and the sources listed in
-// BlockFormActionSources (the application adds its action module there); nil when none has it.
+// What the block item form asks of the shell: the components besides the drawing module whose
+// actions its tool bars take (the shell's action module, once it is made); none until the shell's
+// answer is installed.
+class TBlockFormServices {
+public:
+    virtual ~TBlockFormServices() = default;
+    virtual std::vector<TComponent*> BlockFormActionSources();
+};
+TBlockFormServices* SetBlockFormServices(TBlockFormServices* Services);
+TBlockFormServices& BlockFormServices();
+
+// The action of that name among the drawing data module's components and the shell's sources; nil
+// when none has it.
 TCustomAction* FindBlockToolAction(const std::string& Name);
-extern std::vector<TComponent*> BlockFormActionSources;
 
 // The block's picture drawn into the rectangle without its simple insertion points, which go back
 // to the end of the base layer's list in their former order.

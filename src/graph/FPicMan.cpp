@@ -24,7 +24,6 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "drawing16/TestSeam.h"
 
 namespace {
 
@@ -454,9 +453,9 @@ void TF_PicMan::ConvertTo(uint8_t Format)
 void TF_PicMan::ScaleDXF()
 {
     auto* vector = FPicture ? dynamic_cast<TVIPImage*>(FPicture->GetGraphic()) : nullptr;
-    if (!vector || !TestSeam().VIPAskUnits) return;
+    if (!vector) return;
     uint8_t units = vector->Units;
-    if (!TestSeam().VIPAskUnits(units, vector->GetWidth(), vector->GetHeight())) return;
+    if (!AskDrawingUnits(units, vector->GetWidth(), vector->GetHeight())) return;
     P_Converting->SetVisible(true);
     vector->SetUnits(units);
     vector->CalcSize(true);

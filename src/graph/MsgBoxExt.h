@@ -30,5 +30,5 @@ private:
 };
 
 // Shows the box modally and answers the code of the button pressed: the message window the
-// shell installs for the message routines (SetMessageBoxWindow).
+// shell installs for the message routines (TMessageServices).
 int ShowMessageBoxWindow(const std::string& Text, const std::string& Caption, int Flags);

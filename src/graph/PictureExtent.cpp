@@ -5,6 +5,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/Imprint.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Services.h"
 #include "graph/DWGCanvas.h"
 #include "graph/EngineDrawing.h"
 #include "foundation/GlobalDrawConfig.h"
@@ -242,7 +243,9 @@ bool TVectPicture::ExportMetafile(std::string& FileName, bool KeepBackup) const
         KeepBackup ? BackupOptions(FileName) : TReplaceOptions{});
 }
 
-std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
+void TPlotPreviewServices::ShowPlotPreview(TVectPicture&) {}
+TPlotPreviewServices* SetPlotPreviewServices(TPlotPreviewServices* Services) { return ServiceSlot<TPlotPreviewServices>().Set(Services); }
+TPlotPreviewServices& PlotPreviewServices() { return ServiceSlot<TPlotPreviewServices>().Get(); }
 
 bool TVectPicture::Plot()
 {
@@ -260,7 +263,7 @@ bool TVectPicture::Plot()
     if (OnPlot) OnPlot(this, useDefault);
     if (useDefault && FPlotData) FPlotData->DoPlot(useDefault);
     if (!useDefault) return true;
-    if (ShowCurrentPicturePlotPreview) ShowCurrentPicturePlotPreview(this);
+    PlotPreviewServices().ShowPlotPreview(*this);
     return true;
 }
 

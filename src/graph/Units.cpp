@@ -70,7 +70,6 @@ void InitGraphUnits()
     SubObjectBoundsSwitch = true;
     RubberBandSelecting = false;
     InitDrawingDataUnit();
-    InstallBlockItemHost();
     RegisterJwColorProperties();
     // The stream classes in the engine's order (the others join as they are built).
     RegisterStreamClass<TJwColor>();

@@ -252,6 +252,11 @@ void TVIPImage::LoadFromFile(const std::string& Name)
     ShowWaitWindow = false;
 }
 
+bool AskDrawingUnits(uint8_t& Units, double Width, double Height)
+{
+    return TestSeam().VIPAskUnits ? TestSeam().VIPAskUnits(Units, Width, Height) : AskPictureUnits(Units, Width, Height);
+}
+
 bool TVIPImage::CalcSize(bool Render)
 {
     if (FData->RefCount < 1 || FData->IsDataEmpty() || IsDwg()) return false;
@@ -268,7 +273,7 @@ bool TVIPImage::CalcSize(bool Render)
     if (Units == 255) {
         uint8_t u = 255;
         u = Units;
-        const bool chosen = TestSeam().VIPAskUnits ? TestSeam().VIPAskUnits(u, XMax - XMin, YMax - YMin) : AskPictureUnits(u, XMax - XMin, YMax - YMin);
+        const bool chosen = AskDrawingUnits(u, XMax - XMin, YMax - YMin);
         if (!chosen || u > 4) return false;
         Units = u;
     }

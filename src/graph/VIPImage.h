@@ -20,6 +20,10 @@ class TCustomLayer;
 class TObjectStream;
 class TSharedBufferWithNameTimeDate;
 
+// The units a CAD drawing of that width and height (its own units) was drawn in, asked in the
+// units window; false when cancelled.
+bool AskDrawingUnits(uint8_t& Units, double Width, double Height);
+
 class TVIPImage : public TGraphic {
 public:
     TVIPImage();

@@ -632,8 +632,15 @@ void CollectPictureBlockItems(const TVectPicture* Picture, std::vector<TCatBlock
 // Set while a connection search runs for a pipe-like object: block items then measure no distance
 // to the shapes inside their pictures (a point inside a block's frame counts as far).
 extern bool SearchWithoutBlockInteriors;
-// Shows the plot preview of the current picture on the picture (set by the preview's unit).
-extern std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
+// What a picture asks of the printing module: the plot preview of the picture, while the module
+// lives.
+class TPlotPreviewServices {
+public:
+    virtual ~TPlotPreviewServices() = default;
+    virtual void ShowPlotPreview(TVectPicture& Picture);
+};
+TPlotPreviewServices* SetPlotPreviewServices(TPlotPreviewServices* Services);
+TPlotPreviewServices& PlotPreviewServices();
 
 // Frees an object through its picture (the undo list forgets it and no step collects it), or
 // plainly when it lies on no picture with undo.

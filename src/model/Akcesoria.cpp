@@ -149,7 +149,7 @@ void TAkcesObject::OnSelect()
     if (InResults) {
         // Only single pumps have lines in the pumps table.
         const int32_t tab = ObjectSubtype == AkcesPump ? PumpsResultTab : EquipmentResultTab;
-        if (OnResultObjectSelected) OnResultObjectSelected(tab, *this);
+        TellResultObjectSelected(tab, *this);
         return;
     }
     TVectPicture16* picture = GetPicture();

@@ -12,7 +12,7 @@
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/CodePages.h"
 #include "foundation/Utils16.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "platform/rtl/SysUtils.h"
 
 double CalcAuthorityLimit = 0.304;
@@ -124,7 +124,7 @@ TDOgol::TDOgol()
 
 bool TDOgol::Edit(TComponent* owner, TErrorItem16* error)
 {
-    return DocumentForms().EditGeneralData(owner, *this, error);
+    return ShellServices().EditGeneralData(owner, *this, error);
 }
 
 double TDOgol::ZoneTemperature(int zone)

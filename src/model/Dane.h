@@ -108,7 +108,7 @@ public:
     void EnsureOutdoorTemperature();
     void ClearEquipmentData();
 
-    // Commands of the main window and its forms (the forms through DocumentForms()).
+    // Commands of the main window and its forms (the forms through ShellServices()).
     void ShowDataTables(TComponent* owner);
     void EditRooms(TComponent* owner, TErrorItem16* error);
     // Rooms of the heat-load results file named in the general data; errors are shown (50006).

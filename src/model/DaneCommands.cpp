@@ -10,7 +10,7 @@
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
@@ -28,11 +28,11 @@ constexpr uint8_t DaneCmdDirectoryVersion = 6;
 constexpr int DaneCmdDirectoryEntries = 9;
 }  // namespace
 
-void TDane::ShowDataTables(TComponent* owner) { DocumentForms().ShowDataTables(owner, *this); }
+void TDane::ShowDataTables(TComponent* owner) { ShellServices().ShowDataTables(owner, *this); }
 
 void TDane::EditRooms(TComponent* owner, TErrorItem16* error)
 {
-    if (DocumentForms().EditRooms(owner, *this, error)) Modified = true;
+    if (ShellServices().EditRooms(owner, *this, error)) Modified = true;
 }
 
 bool TDane::PickFloorConstructionCell(TComponent* owner, const std::function<void(const std::string&)>& hook,
@@ -56,13 +56,13 @@ bool TDane::EditCatalogsCell(TComponent* owner, const std::function<void(const s
 
 void TDane::EditPictureList(TComponent* owner)
 {
-    if (DocumentForms().EditPictureList(owner, *this)) Modified = true;
+    if (ShellServices().EditPictureList(owner, *this)) Modified = true;
 }
 
 std::optional<std::string> TDane::EditFloorConstructions(TComponent* owner, bool readOnly, TErrorItem16* error,
                                                          const std::string& symbol)
 {
-    std::optional<std::string> chosen = DocumentForms().EditFloorConstructions(owner, *this, readOnly, error, symbol);
+    std::optional<std::string> chosen = ShellServices().EditFloorConstructions(owner, *this, readOnly, error, symbol);
     if (readOnly) return std::nullopt;
     return chosen;
 }
@@ -168,5 +168,5 @@ void TDane::PictureLayersChanged(TVectPicture16* picture)
         picture->AddMissingLayers(*p);
         picture->CopyLayerSettings(*p);
     }
-    DocumentForms().LayersChanged();
+    ShellServices().LayersChanged();
 }

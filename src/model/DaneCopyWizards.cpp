@@ -11,6 +11,7 @@
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/CopyHook16.h"
+#include "model/Units.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
@@ -126,13 +127,14 @@ struct TCopyRun {
     {
         for (TGraphObject16* o : Taken()) o->AddBounds(region);
     }
-    // The selection goes to the clipboard with the hook installed, taken off on every way out.
-    void CopyWithHook(const TCopyHook16& hook)
+    // The selection goes to the clipboard with the hook given to the model's services, taken off
+    // on every way out.
+    void CopyWithHook(const std::function<void(TGraphObject16& source, TGraphObject16& copy)>& hook)
     {
         struct TUnhook {
-            ~TUnhook() { CopyHook = nullptr; }
+            ~TUnhook() { ModelServices().CopyInProgress = nullptr; }
         } unhook;
-        CopyHook = hook;
+        ModelServices().CopyInProgress = hook;
         for (TGraphObject16* o : Taken()) Clipboard->AddObject(o);
     }
     // Every copy in the clipboard, taken before finishing adds further ones.

@@ -24,12 +24,12 @@
 #include "model/ArmAkces.h"
 #include "model/FlatStation.h"
 #include "model/HotWaterTank.h"
+#include "model/ShellServices.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "foundation/Object16To32Stream.h"
 
-std::function<void(TGraphObject16*)> MarkCurrentObject;
 
 const std::unordered_set<TGraphObject16*>& TObjectRefList::Index() const
 {
@@ -355,8 +355,8 @@ TDBTabData* EqDataRows(TComponent* owner, TJwDBRecord* record, TObjectRefList& l
     data->OnGetCount = [&list](TObject*, int32_t& Count) { Count = static_cast<int32_t>(list.Objects.size()); };
     if (marks)
         data->OnCellEnter = [&list](TObject*, int32_t Row, int32_t) {
-            if (MarkCurrentObject && Row >= 0 && static_cast<size_t>(Row) < list.Objects.size())
-                MarkCurrentObject(list.Objects[static_cast<size_t>(Row)]);
+            if (Row >= 0 && static_cast<size_t>(Row) < list.Objects.size())
+                ShellServices().MarkCurrentObject(list.Objects[static_cast<size_t>(Row)]);
         };
     data->OnGetRecordLinkedObject = [&list](TObject*, int32_t Row, TObject*& Object) {
         Object = Row >= 0 && static_cast<size_t>(Row) < list.Objects.size() ? list.Objects[static_cast<size_t>(Row)]

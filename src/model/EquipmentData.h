@@ -107,11 +107,6 @@ public:
 // The style of a table cell that takes no input.
 constexpr int32_t DatCellDisabledStyle = 45;
 
-// Marks the drawing object, and its counterpart in the other drawing, as the current one; the
-// shell sets it. Entering a cell of the stations', headers', buffers' or pump modules' table marks
-// the row's object.
-extern std::function<void(TGraphObject16*)> MarkCurrentObject;
-
 class TComponent;
 class TCustomJwField;
 class TDBTabData;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "drawing16/Basgrobj.h"
+#include "model/ShellServices.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
@@ -501,11 +502,9 @@ void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selec
     if (TVectPicture16* picture = owner.GetPicture()) picture->DoObjectSelChange(&owner, selected);
 }
 
-std::function<void(int32_t, TGraphObject16&)> OnResultObjectSelected;
-
 void TellResultObjectSelected(int32_t tab, TGraphObject16& object)
 {
-    if (OnResultObjectSelected) OnResultObjectSelected(tab, object);
+    ShellServices().ResultObjectSelected(tab, object);
 }
 
 void TellResultObjectSelectedByLabel(int32_t tab, TGraphObject16& object, TGraphObject16* label)

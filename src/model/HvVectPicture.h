@@ -200,13 +200,12 @@ void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selec
 
 // Result objects that stand for rows of the results window's equipment tables. Selecting one
 // tells the results window, which shows the tab of its table and puts that table's cursor on the
-// object's row; set by the results window, nothing while unset.
+// object's row (ShellServices().ResultObjectSelected).
 enum : int32_t {
     FittingsResultTab = 0, RadiatorsResultTab = 1, FloorHeatingResultTab = 2, FlatStationResultTab = 3,
     OtherReceiversResultTab = 4, RoomsResultTab = 5, PipesResultTab = 6, LowLossHeaderResultTab = 7,
     HeatBufferResultTab = 8, PumpModuleResultTab = 9, PumpsResultTab = 10, EquipmentResultTab = 11
 };
-extern std::function<void(int32_t Tab, TGraphObject16& Object)> OnResultObjectSelected;
 // Only the window told (pipes and receivers of the results); for a picked label, when it is a
 // label.
 void TellResultObjectSelected(int32_t tab, TGraphObject16& object);

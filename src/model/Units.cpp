@@ -19,7 +19,6 @@
 #include "model/SysGroupObject.h"
 #include "model/WizStrData.h"
 #include "model/ZCObject.h"
-#include "printing/ConfigLayout.h"
 #include "tables/VarKat.h"
 
 void InitModelUnits()
@@ -29,9 +28,6 @@ void InitModelUnits()
     v16::RegisterSysGroupObject();
     RegisterPictureKatItems();
     RegisterWizStrData();
-    // A project file carries the parameters' layout section, whose page and plot layouts are
-    // the print layouts' records.
-    InstallConfigLayoutRecords();
     RegisterNetworkClasses();
     RegisterHvVectPictureClasses();
     RegisterInstallationClasses();
@@ -44,12 +40,6 @@ void InitModelUnits()
     RegisterRadiatorDXFBlocks();
     RegisterFloorHeaterDXFBlocks();
     RegisterOtherReceiverDXFBlocks();
-    TGrzKonsServices& constructionForm = GrzKonsServices();
-    constructionForm.DiameterList = &TPullDownSBtnRes::ShowDiameterList;
-    constructionForm.ProjectVariables = [] { return ProjectDocument ? ProjectDocument->GlobalVars.get() : nullptr; };
-    constructionForm.ProjectHasConstruction = [](const std::string& Symbol) {
-        return ProjectDocument && ProjectDocument->FindFloorConstruction(Symbol);
-    };
 }
 
 void DoneModelUnits()
@@ -57,4 +47,29 @@ void DoneModelUnits()
     FreeGraphKatalogDlg1();
     CloseGrHvobjUnit();
     CloseNetworkUnits();
+}
+
+void TModelServices::ShowDiameterList(TControl* Control, bool WithChoice,
+                                      const std::function<void(TObject*, const char*)>& OnSelect,
+                                      const std::string& PipeSymbol)
+{
+    TPullDownSBtnRes::ShowDiameterList(Control, WithChoice, OnSelect, PipeSymbol);
+}
+
+TVarKat* TModelServices::ProjectVariables() { return ProjectDocument ? ProjectDocument->GlobalVars.get() : nullptr; }
+
+bool TModelServices::ProjectHasConstruction(const std::string& Symbol)
+{
+    return ProjectDocument && ProjectDocument->FindFloorConstruction(Symbol);
+}
+
+void TModelServices::ObjectCopied(TGraphObject16& Source, TGraphObject16& Copy)
+{
+    if (CopyInProgress) CopyInProgress(Source, Copy);
+}
+
+TModelServices& ModelServices()
+{
+    static TModelServices& services = *new TModelServices;
+    return services;
 }

@@ -3,6 +3,7 @@
 #include "drawing16/Config.h"
 #include "printing/PicturePlotData.h"
 #include "printing/PrintData.h"
+#include "printing/PrintingServices.h"
 
 namespace {
 
@@ -91,8 +92,17 @@ void LayoutToConfigPage(const TPageLayOut& l, TConfigPageLayout& p)
     p.StartPageNo = l.StartPageNo;
 }
 
-void InstallConfigLayoutRecords()
+// The parameters read and write their page and plot layouts as the print layouts' records.
+void TPrintingServices::ReadPage(TObjectStream16& Stream, TConfigPageLayout& Layout) { ConfigReadTablePage(Stream, Layout); }
+void TPrintingServices::WritePage(TObjectStream16& Stream, const TConfigPageLayout& Layout)
 {
-    ConfigLayoutRecords() = {ConfigReadTablePage, ConfigWriteTablePage, ConfigReadPictureLayout,
-                             ConfigWritePictureLayout};
+    ConfigWriteTablePage(Stream, Layout);
+}
+void TPrintingServices::ReadPicture(TObjectStream16& Stream, TConfigPictureLayout& Layout)
+{
+    ConfigReadPictureLayout(Stream, Layout);
+}
+void TPrintingServices::WritePicture(TObjectStream16& Stream, const TConfigPictureLayout& Layout)
+{
+    ConfigWritePictureLayout(Stream, Layout);
 }

@@ -7,6 +7,3 @@ class TPageLayOut;
 // left to the caller).
 void ConfigPageToLayout(const TConfigPageLayout& p, TPageLayOut& l);
 void LayoutToConfigPage(const TPageLayOut& l, TConfigPageLayout& p);
-
-// Lets the parameters read and write their page and plot layouts as the print layouts' records.
-void InstallConfigLayoutRecords();

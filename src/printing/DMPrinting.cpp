@@ -21,7 +21,7 @@
 #include "foundation/SharedUtils.h"
 #include "foundation/Tools.h"
 #include "tables/TabData.h"
-#include "tables/TabPrintForms.h"
+#include "printing/PrintingServices.h"
 #include "platform/gui/Printers.h"
 
 TDM_Printing* DM_Printing = nullptr;
@@ -332,26 +332,33 @@ void ShowTableForm(TCustomTabData& Data, uint8_t Mode, const std::string& Settin
 
 }  // namespace
 
-void RegisterPrintingSystemPart()
-{
-    RegisterSystemModulePart("Printing", {MakeStandardFiles, [] { TDM_Printing::ResetPrintFont(); }});
-}
+void MakePrintingSystemPart(TDM_System& System) { MakeStandardFiles(System); }
 
 void CreatePrintingDataModule()
 {
     if (!DM_Printing) DM_Printing = new TDM_Printing();
-    ShowCurrentPicturePlotPreview = [](TVectPicture* Picture) {
-        if (Picture) ShowVectPicturePlotPreview(*Picture);
-    };
-    TabPrintForms() = {ShowTableForm<TF_PrintPrev>, ShowTableForm<TF_ExcelExport>};
-    SetDefaultPaperSizes(DM_Printing->LUp_DefPaperSize);
 }
 
 void FreePrintingDataModule()
 {
-    SetDefaultPaperSizes(nullptr);
-    TabPrintForms() = {};
     delete DM_Printing;
     DM_Printing = nullptr;
-    ShowCurrentPicturePlotPreview = nullptr;
+}
+
+// The module's answers go to it while it lives.
+const TCustomLookUp* TPrintingServices::DefaultPaperSizes() { return DM_Printing ? DM_Printing->LUp_DefPaperSize : nullptr; }
+
+void TPrintingServices::PreviewTable(TCustomTabData& Data, uint8_t Mode, const std::string& SettingsName)
+{
+    if (DM_Printing) ShowTableForm<TF_PrintPrev>(Data, Mode, SettingsName);
+}
+
+void TPrintingServices::ExportTable(TCustomTabData& Data, uint8_t Mode, const std::string& SettingsName)
+{
+    if (DM_Printing) ShowTableForm<TF_ExcelExport>(Data, Mode, SettingsName);
+}
+
+void TPrintingServices::ShowPlotPreview(TVectPicture& Picture)
+{
+    if (DM_Printing) ShowVectPicturePlotPreview(Picture);
 }

@@ -79,7 +79,8 @@ void RefreshPaperLookUps(TJwDBRecord& Record);
 
 extern TDM_Printing* DM_Printing;
 void CreatePrintingDataModule();
-// Registers the printing part of the system module: the record of the spreadsheet export file
-// name, and the print font reset with the module's fonts.
-void RegisterPrintingSystemPart();
+class TDM_System;
+// The printing part of the system module: the record of the spreadsheet export file name (the
+// print font is reset with the module's fonts: TDM_Printing::ResetPrintFont).
+void MakePrintingSystemPart(TDM_System& System);
 void FreePrintingDataModule();

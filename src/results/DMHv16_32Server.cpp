@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "drawing16/Config.h"
-#include "results/ShownResults.h"
+#include "results/ResultsShellServices.h"
 #include "calc/DMErrors.h"
 #include "catalog/DMCatProducers.h"
 #include "datafw/CustomCat.h"
@@ -576,7 +576,7 @@ void TDM_Hv16_32Server::BuildGroupPrint()
 {
     GroupPrintData->ClearMembers();
     GroupPrintData->JobTitle = ProjectJobTitle(MsgGroupJobTitle);
-    if (ShownResults().Load()) {
+    if (ResultsShellServices().LoadShownResults()) {
         ApplyParameterLayout(*GroupPrintData->GetPageLayOut());
         // The equipment modules make their tables when first asked for.
         const std::pair<TLinesPrintData*, TResEquipmentTables*> equipment[] = {
@@ -681,7 +681,7 @@ void TDM_Hv16_32Server::RebuildPlotData()
         if (PicturesPlotData->GetPictureCount() == 0 && ProjectDocument->CurrentPicture)
             PicturesPlotData->AddPicture(ProjectDocument->CurrentPicture);
     }
-    const bool results = ShownResults().Load();
+    const bool results = ResultsShellServices().LoadShownResults();
     PicturesPlotRes->Clear();
     if (results && Wyniki)
         for (auto& p : Wyniki->Pictures)
@@ -712,7 +712,7 @@ void TDM_Hv16_32Server::ShowPlotPreview()
         ShowErrorById(MsgNoPrinter);
         return;
     }
-    ShownResults().Load();
+    ResultsShellServices().LoadShownResults();
     RebuildPlotData();
     if (!FPlotPreview) FPlotPreview = new TF_PlotPrevHv(Application->MainForm);
     try {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/DMPopupMenus.h"
-#include "results/ShownResults.h"
+#include "results/ResultsShellServices.h"
 #include "datafw/JwTabsClassic.h"
 #include "drawing16/VectPicture16.h"
 #include "model/Dane.h"
@@ -190,7 +190,7 @@ void TF_PlotPrevHv::SelectPlotDataTab(int Index)
 
 void TF_PlotPrevHv::RefreshPreview()
 {
-    ShownResults().Load();
+    ResultsShellServices().LoadShownResults();
     const int remembered = TS_Pictures->GetTabIndex();
     FillPictures();
     if (FPlotData && remembered >= 0 && remembered < FPlotData->GetPictureCount())

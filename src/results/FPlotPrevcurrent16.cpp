@@ -16,18 +16,6 @@
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"
 
-namespace {
-
-std::function<TPlotPrevSharedActions()>& SharedActionsSource()
-{
-    static std::function<TPlotPrevSharedActions()> source;
-    return source;
-}
-
-}  // namespace
-
-void SetPlotPrevSharedActions(std::function<TPlotPrevSharedActions()> Source) { SharedActionsSource() = std::move(Source); }
-
 TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
     : TF_CustomPlotPrev(owner, &DM_Hv16_32Server().currentPicturePlotData(), nullptr),
       PlotData(&DM_Hv16_32Server().currentPicturePlotData())
@@ -59,8 +47,7 @@ TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
     MenuBar = BarManager->AddBar("MenuBar");
     PopupMenu = new TdxBarPopupMenu(this, BarManager);
     PopupMenu->SetName("PopupMenu");
-    const std::function<TPlotPrevSharedActions()>& source = SharedActionsSource();
-    const TPlotPrevSharedActions shared = source ? source() : TPlotPrevSharedActions{};
+    const TPlotPrevSharedActions shared = ResultsShellServices().PlotPrevSharedActions();
     const auto button = [this](TCustomAction* Action, bool Checked) {
         auto* b = new TActionBarButton(this, BarManager, Action);
         if (Checked) b->SetButtonStyle(bsChecked);

@@ -7,6 +7,8 @@
 
 #include "printing/FPlotPrev.h"
 
+#include "results/ResultsShellServices.h"
+
 class TAction;
 class TCustomAction;
 class TBarPopupMenuContainer;
@@ -15,18 +17,6 @@ class TdxBarButton;
 class TdxBarManager;
 class TdxBarPopupMenu;
 class TVectPicturesPlotData16;
-
-// The shell's actions on the preview's bars: help, zoom and repaint, the page-division and
-// page-number switches, and the scrolling (pop-up menu only).
-struct TPlotPrevSharedActions {
-    TCustomAction *HelpOnHelp = nullptr, *ZoomIn = nullptr, *ZoomOut = nullptr, *ZoomAll = nullptr,
-                  *Repaint = nullptr;
-    TCustomAction *ShowPagination = nullptr, *ShowPageNumbers = nullptr;
-    TCustomAction *ScrollUp = nullptr, *ScrollDown = nullptr, *ScrollLeft = nullptr, *ScrollRight = nullptr;
-};
-// The shell installs the source of its actions at start-up; each preview asks it when it is made.
-// Without one the bars hold the window's own commands only.
-void SetPlotPrevSharedActions(std::function<TPlotPrevSharedActions()> Source);
 
 class TVectPicture16;
 

@@ -11,41 +11,42 @@
 #include "results/ResultPipes.h"
 #include "tables/Tab16Export.h"
 
-namespace {
-
 // The server keeps the CAD picture objects of the older images; it is made on first use.
-class TServerPictureObjects final : public TPictureObjectKeeper16 {
-public:
-    bool HasPictureObject(const TPictureObject3216* object) const override
-    {
-        return DM_Hv16_32Server().HasPictureObject(object);
-    }
-    void Remove(TPictureObject3216* object) override { DM_Hv16_32Server().Remove(object); }
-    bool Duplicate(const TPictureObject3216* object, TPictureObject3216*& copy) override
-    {
-        return DM_Hv16_32Server().Duplicate(object, copy);
-    }
-    bool LoadFile(const std::string& FileName, v16::TVIPImage16& Image) override
-    {
-        return DM_Hv16_32Server().LoadFile(FileName, Image);
-    }
-    bool SavePictureAs(const std::string& FileName, const v16::TVIPImage16& Image, int32_t Version,
-                       bool Flag) override
-    {
-        return DM_Hv16_32Server().SavePictureAs(FileName, Image, Version, Flag);
-    }
-    bool EditPicture16(v16::TVIPImage16& image) override { return DM_Hv16_32Server().EditPicture16(image); }
-    bool ReadBlock(TObjectStream16& s, int32_t length, v16::TVIPImage16& image) override
-    {
-        return DM_Hv16_32Server().ReadBlock(s, length, image);
-    }
-    bool WriteBlock(TObjectStream16& s, v16::TVIPImage16& image) override
-    {
-        return DM_Hv16_32Server().WriteBlock(s, image);
-    }
-};
+bool TResultsServices::HasPictureObject(const TPictureObject3216* object) const
+{
+    return DM_Hv16_32Server().HasPictureObject(object);
+}
+void TResultsServices::Remove(TPictureObject3216* object) { DM_Hv16_32Server().Remove(object); }
+bool TResultsServices::Duplicate(const TPictureObject3216* object, TPictureObject3216*& copy)
+{
+    return DM_Hv16_32Server().Duplicate(object, copy);
+}
+bool TResultsServices::LoadFile(const std::string& FileName, v16::TVIPImage16& Image)
+{
+    return DM_Hv16_32Server().LoadFile(FileName, Image);
+}
+bool TResultsServices::SavePictureAs(const std::string& FileName, const v16::TVIPImage16& Image, int32_t Version,
+                                     bool Flag)
+{
+    return DM_Hv16_32Server().SavePictureAs(FileName, Image, Version, Flag);
+}
+bool TResultsServices::EditPicture16(v16::TVIPImage16& image) { return DM_Hv16_32Server().EditPicture16(image); }
+bool TResultsServices::ReadBlock(TObjectStream16& s, int32_t length, v16::TVIPImage16& image)
+{
+    return DM_Hv16_32Server().ReadBlock(s, length, image);
+}
+bool TResultsServices::WriteBlock(TObjectStream16& s, v16::TVIPImage16& image)
+{
+    return DM_Hv16_32Server().WriteBlock(s, image);
+}
+void TResultsServices::ExportTab16(bool Showheader, TTabData16* Data) { DM_Hv16_32Server().ExportTab16(Showheader, Data); }
+void TResultsServices::PreCalc(TDKGrzPodl& Data) { DM_Hv16_32Server().RunUFRadiatorPreCalc(Data); }
 
-}  // namespace
+TResultsServices& ResultsServices()
+{
+    static TResultsServices& services = *new TResultsServices;
+    return services;
+}
 
 void InitResultsUnit()
 {
@@ -74,10 +75,4 @@ void InitResultsUnit()
     RegisterStreamClass16(StreamClass16<TWZawZespDolObject>());
     RegisterStreamClass16(StreamClass16<TWRozdzielaczObject>());
     RegisterStreamClass16(StreamClass16<TWRozdzielaczGroupObject>());
-    // The older tables, images and the floor-heating construction form reach the server through
-    // these; the server itself is made on first use.
-    static TServerPictureObjects pictureObjects;
-    SetPictureObjectKeeper16(&pictureObjects);
-    SetTab16Export([](bool Showheader, TTabData16* Data) { DM_Hv16_32Server().ExportTab16(Showheader, Data); });
-    GrzKonsServices().PreCalc = [](TDKGrzPodl& Data) { DM_Hv16_32Server().RunUFRadiatorPreCalc(Data); };
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The older table window's export command: the table hands its lines to the spreadsheet export,
-// which the results' server installs at start-up.
-#include <functional>
-
+// What the older table window asks of the results' server: its export command hands the
+// table's lines to the spreadsheet export. Nothing happens until the shell installs the server's.
 class TTabData16;
 
-using TTab16Export = std::function<void(bool Showheader, TTabData16* Data)>;
-void SetTab16Export(TTab16Export Export);
-// The installed export of the table's lines; nothing while none is installed.
-void ExportTab16Lines(bool Showheader, TTabData16* Data);
+class TTab16ExportServices {
+public:
+    virtual ~TTab16ExportServices() = default;
+    virtual void ExportTab16(bool Showheader, TTabData16* Data);
+};
+TTab16ExportServices* SetTab16ExportServices(TTab16ExportServices* Services);
+TTab16ExportServices& Tab16ExportServices();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/Services.h"
 #include "controls/CommandMessages.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
@@ -18,19 +19,14 @@ namespace {
 constexpr uint32_t Tab16WmPaste = 0x0302;
 constexpr uint32_t Tab16AutoScrollMsg = 1128;
 
-TTab16Export& InstalledTab16Export()
-{
-    static TTab16Export exporter;
-    return exporter;
-}
 } // namespace
 
-void SetTab16Export(TTab16Export Export) { InstalledTab16Export() = std::move(Export); }
-
-void ExportTab16Lines(bool Showheader, TTabData16* Data)
+void TTab16ExportServices::ExportTab16(bool, TTabData16*) {}
+TTab16ExportServices* SetTab16ExportServices(TTab16ExportServices* Services)
 {
-    if (InstalledTab16Export()) InstalledTab16Export()(Showheader, Data);
+    return ServiceSlot<TTab16ExportServices>().Set(Services);
 }
+TTab16ExportServices& Tab16ExportServices() { return ServiceSlot<TTab16ExportServices>().Get(); }
 
 void TTab16::Dispatch(TMessage& m)
 {
@@ -58,7 +54,7 @@ void TTab16::Dispatch(TMessage& m)
     case CMD_FORMAT: FormatCommand(3); break;
     case CMD_SORT: FormatCommand(4); break;
     case CMD_EXPORT:
-        if (FTabData) ExportTab16Lines(FShowheader, FTabData);
+        if (FTabData) Tab16ExportServices().ExportTab16(FShowheader, FTabData);
         break;
     case Tab16AutoScrollMsg:
         AutoScrollStep(static_cast<int16_t>(m.WParam & 0xFFFF), static_cast<int16_t>((m.WParam >> 16) & 0xFFFF));

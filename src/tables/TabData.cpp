@@ -13,6 +13,7 @@
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab.h"
 #include "tables/TabPrintForms.h"
+#include "foundation/Services.h"
 #include "tables/TabUndo.h"
 #include "tables/TabViewFormat.h"
 #include "foundation/ScopeExit.h"
@@ -558,19 +559,18 @@ void TCustomTabData::PrintPreview(uint8_t Mode, const std::string& SettingsName)
         ShowErrorById(2944);
         return;
     }
-    if (TabPrintForms().Preview) TabPrintForms().Preview(*this, Mode, SettingsName);
+    TablePrintServices().PreviewTable(*this, Mode, SettingsName);
 }
 
 void TCustomTabData::ExportToExcel(uint8_t Mode, const std::string& SettingsName)
 {
-    if (TabPrintForms().Export) TabPrintForms().Export(*this, Mode, SettingsName);
+    TablePrintServices().ExportTable(*this, Mode, SettingsName);
 }
 
-TTabPrintForms& TabPrintForms()
-{
-    static TTabPrintForms forms;
-    return forms;
-}
+void TTablePrintServices::PreviewTable(TCustomTabData&, uint8_t, const std::string&) {}
+void TTablePrintServices::ExportTable(TCustomTabData&, uint8_t, const std::string&) {}
+TTablePrintServices* SetTablePrintServices(TTablePrintServices* Services) { return ServiceSlot<TTablePrintServices>().Set(Services); }
+TTablePrintServices& TablePrintServices() { return ServiceSlot<TTablePrintServices>().Get(); }
 
 // ---------------------------------------------------------------- TTabData
 

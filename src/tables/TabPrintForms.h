@@ -1,15 +1,16 @@
 #pragma once
-// The print preview and the spreadsheet export of a table's lines: the printing module installs
-// them while it lives; without them the commands do nothing.
+// What a table asks of the printing module: the print preview and the spreadsheet export of its
+// lines, while the module lives; without it the commands do nothing.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class TCustomTabData;
 
-using TTabPrintForm = std::function<void(TCustomTabData& Data, uint8_t Mode, const std::string& SettingsName)>;
-struct TTabPrintForms {
-    TTabPrintForm Preview;
-    TTabPrintForm Export;
+class TTablePrintServices {
+public:
+    virtual ~TTablePrintServices() = default;
+    virtual void PreviewTable(TCustomTabData& Data, uint8_t Mode, const std::string& SettingsName);
+    virtual void ExportTable(TCustomTabData& Data, uint8_t Mode, const std::string& SettingsName);
 };
-TTabPrintForms& TabPrintForms();
+TTablePrintServices* SetTablePrintServices(TTablePrintServices* Services);
+TTablePrintServices& TablePrintServices();

@@ -45,7 +45,7 @@
 #include "calc/ErrList16.h"
 #include "foundation/Errors16.h"
 #include "calc/FListaBledow.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Exceptions.h"
@@ -663,9 +663,8 @@ TEST(DataDrawings, EnteredRowsMarkTheirObjectsOnBothDrawings)
     EXPECT_EQ(f.TabSet->GetTabIndex(), 1);
     EXPECT_EQ(table->GetCursor().Row, 1);
 
-    // The equipment tables mark through the window's hook.
-    ASSERT_TRUE(MarkCurrentObject);
-    MarkCurrentObject(symbol);
+    // The equipment tables mark through the shell's services.
+    ShellServices().MarkCurrentObject(symbol);
     EXPECT_EQ(plan.CurrentObject, symbol);
 
     // The error list's row: numbers of 100000000 and more by the remainder, the entry keeps its own.
@@ -680,9 +679,9 @@ TEST(DataDrawings, EnteredRowsMarkTheirObjectsOnBothDrawings)
     EXPECT_FALSE(TF_MainForm::MarkErrorElement(elsewhere, false)) << "not a drawing's place";
     EXPECT_EQ(riser.CurrentObject, nullptr);
 
-    // Without the window nothing is marked and the hook is let go.
+    // Without the window nothing is marked: the shell lets it go.
     w.reset();
-    EXPECT_FALSE(MarkCurrentObject);
+    EXPECT_EQ(F_DaneRozw, nullptr);
 }
 
 namespace {
@@ -717,7 +716,7 @@ struct TCalcWindow {
     TConfig savedConfig = Config();
     TCalcStub calcStub;
     TCalcStub* stub = &calcStub;
-    std::unique_ptr<TDocumentForms> savedForms;
+    TShellServices* savedForms = nullptr;
     std::unique_ptr<TF_MainForm> form;
     std::string project;
     explicit TCalcWindow(const std::string& name)
@@ -728,7 +727,7 @@ struct TCalcWindow {
             ProjectFileName = project;
             EXPECT_TRUE(d.SaveProject());
         }
-        savedForms = SetDocumentForms(std::make_unique<TDocumentForms>());
+        savedForms = SetShellServices(nullptr);
         form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
         Application->MainForm = form.get();
         form->Show();
@@ -739,7 +738,7 @@ struct TCalcWindow {
         FreeResults();
         if (ProjectDocument) ProjectDocument->ClearModified();
         form.reset();
-        SetDocumentForms(std::move(savedForms));
+        SetShellServices(savedForms);
         Application->MainForm = savedMain;
         Config() = savedConfig;
     }
@@ -1094,7 +1093,9 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
         }
         picture.SetCurrentObject(nullptr);
     }
-    EXPECT_FALSE(OnResultObjectSelected);
+    // The window is gone: the shell tells nobody of a selection.
+    EXPECT_EQ(F_WynikiRozw, nullptr);
+    ShellServices().ResultObjectSelected(11, *thermometer);
     ClearResEquipment();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FDogol.h"
+#include "app/Services.h"
 #include "app/Fgrzpodl.h"
 #include "app/FormSteps.h"
 #include "catalog16/DKGrzPodl.h"
@@ -55,7 +56,7 @@ std::vector<std::string> Symbols(TKatalog& catalog)
 
 class FloorConstructionsFormTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallShellDocumentForms(); }
+    void SetUp() override { InstallServices(); }
     void Add(const std::string& symbol, int32_t number)
     {
         auto c = std::make_unique<TDKGrzPodl>();

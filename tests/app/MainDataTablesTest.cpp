@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FDogol.h"
+#include "app/Services.h"
 #include "foundation/FGlyphs.h"
 #include "app/Fgrzpodl.h"
 #include "app/FormSteps.h"
@@ -708,7 +709,7 @@ TEST_F(MainDataTablesTest, FittingSymbolPullDownsByKindAndMixingVariant)
 // chosen there goes into the cell, and Enter stores it through the cell's check.
 TEST_F(MainDataTablesTest, HelpKeyOnTheConstructionPicksFromTheProjectsConstructions)
 {
-    InstallShellDocumentForms();
+    InstallServices();
     for (const auto& [symbol, number] : {std::pair{"K1", 1}, std::pair{"K2", 2}}) {
         auto c = std::make_unique<TDKGrzPodl>();
         c->SetSymbol(symbol);

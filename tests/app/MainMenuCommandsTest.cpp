@@ -26,7 +26,7 @@
 #include "drawing16/LayerDlgs16.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
@@ -55,7 +55,7 @@ namespace {
 struct TTransferWindow {
     TCustomForm* savedMain = Application->MainForm;
     TConfig savedConfig = Config();
-    std::unique_ptr<TDocumentForms> savedForms;
+    TShellServices* savedForms = nullptr;
     TEmptyDrawingCalcReporter calcReporter;
     std::unique_ptr<TF_MainForm> form;
     std::string project;
@@ -70,7 +70,7 @@ struct TTransferWindow {
             SetCheckedGeneralData(d);
             EXPECT_TRUE(d.SaveProject());
         }
-        savedForms = SetDocumentForms(std::make_unique<TDocumentForms>());
+        savedForms = SetShellServices(nullptr);
         // The main window's calculation command runs the empty drawing's calculation.
         TestSeam().CalcReporter = &calcReporter;
         form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
@@ -87,7 +87,7 @@ struct TTransferWindow {
         FreeResults();
         if (ProjectDocument) ProjectDocument->ClearModified();
         form.reset();
-        SetDocumentForms(std::move(savedForms));
+        SetShellServices(savedForms);
         TestSeam().CalcReporter = nullptr;
         Application->MainForm = savedMain;
         Config() = savedConfig;

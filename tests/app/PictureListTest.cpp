@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "app/FDogol.h"
+#include "app/Services.h"
 #include "app/FPictureList.h"
 #include "common/TestUtil.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
@@ -55,8 +56,8 @@ class PictureList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FKept = SetDocumentForms(nullptr);
-        InstallShellDocumentForms();
+        FKept = SetShellServices(nullptr);
+        InstallServices();
         Project.Pictures.clear();
         for (const char* n : {"RRiser", "KPlan 1", "KPlan 2", "KPlan 3"}) {
             auto p = Project.NewPicture();
@@ -65,11 +66,11 @@ protected:
         }
         Project.Modified = false;
     }
-    void TearDown() override { SetDocumentForms(std::move(FKept)); }
+    void TearDown() override { SetShellServices(FKept); }
     TDane Project;
 
 private:
-    std::unique_ptr<TDocumentForms> FKept;
+    TShellServices* FKept = nullptr;
 };
 
 TEST_F(PictureList, NamesAreShownWithoutTheirLetterAndBlankOnesNumbered)

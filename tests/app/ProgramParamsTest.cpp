@@ -324,8 +324,7 @@ TEST_F(ProgramParamsTest, TheLayoutSectionFailsUntouchedWithoutThePrintLayoutsRe
     TConfig written;
     written.Layout.RoomStep100 = 7;
     const std::string bytes = LayoutBytes(written);
-    const TConfigLayoutRecords installed = ConfigLayoutRecords();
-    ConfigLayoutRecords() = {};
+    TLayoutRecordServices* installed = SetLayoutRecordServices(nullptr);
     TObjectStream16 out;
     EXPECT_THROW(written.WriteLayout(out), EInvalidOperation);
     EXPECT_EQ(out.GetSize(), 0);
@@ -337,7 +336,7 @@ TEST_F(ProgramParamsTest, TheLayoutSectionFailsUntouchedWithoutThePrintLayoutsRe
     EXPECT_THROW(read.ReadLayout(in), EInvalidOperation);
     EXPECT_EQ(read.Layout.PipeStep1000, 3) << "the layout held stays";
     EXPECT_EQ(in.GetPosition(), 0);
-    ConfigLayoutRecords() = installed;
+    SetLayoutRecordServices(installed);
     read.ReadLayout(in);
     EXPECT_EQ(read.Layout, written.Layout);
 }

@@ -1,11 +1,30 @@
 #include <gtest/gtest.h>
 
 #include "app/Units.h"
+#include "calc/ErrorListPullDown.h"
+#include "catalog/BlockItemHost.h"
+#include "catalog/ItemChecks.h"
+#include "catalog16/FGrzKons.h"
+#include "catalog16/PipeChooser.h"
 #include "controls/ApplProgress.h"
 #include "controls/JwClipboard.h"
+#include "datafw/CustomCat.h"
+#include "datafw/DMSystem.h"
 #include "datafw/JwHint.h"
+#include "datafw/LookUpKinds.h"
+#include "drawing16/Config.h"
+#include "drawing16/CopyHook16.h"
+#include "drawing16/PictureObjectKeeper16.h"
+#include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
+#include "graph/FCatBlockItem.h"
+#include "graph/VectPicture.h"
+#include "model/ShellServices.h"
 #include "platform/gui/Bars.h"
+#include "results/ResultsShellServices.h"
 #include "tables/Flibres.h"
+#include "tables/Tab16Export.h"
+#include "tables/TabPrintForms.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -62,3 +81,48 @@ TEST(ProgramUnitsDeathTest, EachFolderMakesItsSharedObjectsAndLetsThemGo)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the setter's slot holds an installed answer (put back as it was).
+template <class T>
+bool Installed(T* (*Set)(T*))
+{
+    T* installed = Set(nullptr);
+    Set(installed);
+    return installed != nullptr;
+}
+
+}  // namespace
+
+// Every interface through which a lower folder asks a higher one holds the program's answer once
+// the start-up has run, not the do-nothing default.
+TEST(ProgramUnits, TheStartUpInstallsEveryUpwardService)
+{
+    const struct {
+        const char* Name;
+        bool Installed;
+    } services[] = {
+        {"messages", Installed(SetMessageServices)},
+        {"texts", Installed(SetTextServices)},
+        {"catalogs", Installed(SetCatalogServices)},
+        {"system module", Installed(SetSystemModuleServices)},
+        {"paper sizes", Installed(SetPaperSizeServices)},
+        {"item references", Installed(SetItemReferenceServices)},
+        {"table print", Installed(SetTablePrintServices)},
+        {"older table export", Installed(SetTab16ExportServices)},
+        {"pipe chooser", Installed(SetPipeChooserServices)},
+        {"floor constructions", Installed(SetFloorConstructionServices)},
+        {"floor pre-calculation", Installed(SetFloorPreCalcServices)},
+        {"picture objects", Installed(SetPictureObjectKeeper16)},
+        {"layout records", Installed(SetLayoutRecordServices)},
+        {"copies", Installed(SetCopyServices)},
+        {"block items", Installed(SetBlockItemHost)},
+        {"item checks", Installed(SetItemChecks)},
+        {"block form", Installed(SetBlockFormServices)},
+        {"plot preview", Installed(SetPlotPreviewServices)},
+        {"shell", Installed(SetShellServices)},
+        {"results shell", Installed(SetResultsShellServices)},
+    };
+    for (const auto& s : services) EXPECT_TRUE(s.Installed) << s.Name;
+}

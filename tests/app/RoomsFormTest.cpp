@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FDogol.h"
+#include "app/Services.h"
 #include "app/FormSteps.h"
 #include "app/Fpom.h"
 #include "app/PanelClicks.h"
@@ -15,7 +16,7 @@
 #include "foundation/ErrorItem16.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Controls.h"
@@ -74,7 +75,7 @@ class RoomsFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallShellDocumentForms();
+        InstallServices();
         FPicture = FProject.CurrentPicture;
         ASSERT_NE(FPicture, nullptr);
         FA1 = AddRoom(*FPicture, "A1", 20);

@@ -223,8 +223,9 @@ TEST_F(CatCompanions, RowsAreBlockCellsOfTheSystemBlockHeightAndSelectionShowsTh
 
 TEST_F(CatCompanions, WithoutTheDrawingModulesHostTheRowsKeepTheirHeightAndNoFormIsMade)
 {
-    TBlockItemHost* installed = BlockItemHost();
-    ASSERT_NE(installed, nullptr) << "the drawing module installs it at start-up";
+    TBlockItemHost* installed = SetBlockItemHost(nullptr);
+    SetBlockItemHost(installed);
+    ASSERT_NE(installed, nullptr) << "the start-up installs the drawing module's";
     TDM_Graph graph(nullptr);
     TGlobalOverride<TDM_Graph> current(DM_Graph, &graph);
     TCatTestItem item;

@@ -27,9 +27,9 @@ void PostEntry(int32_t Kind) { GetErrorsWriter()->AddCodeText((Kind << 16) | 292
 
 TEST(CatalogInstalls, TheStartUpPutsTheCatalogServicesAndTheItemChecksInPlace)
 {
-    std::unique_ptr<TCatalogServices> services = SetCatalogServices(nullptr);
+    TCatalogServices* services = SetCatalogServices(nullptr);
     EXPECT_NE(services, nullptr) << "the catalog units' windows and producers module";
-    SetCatalogServices(std::move(services));
+    SetCatalogServices(services);
 
     // The item forms' checks go to the errors module's item list.
     TLevelItem item;
@@ -44,7 +44,7 @@ TEST(CatalogInstalls, TheStartUpPutsTheCatalogServicesAndTheItemChecksInPlace)
 
 TEST(CatalogInstalls, WithoutTheErrorsModuleACheckCollectsItsOwnEntries)
 {
-    std::unique_ptr<TItemChecks> installed = SetItemChecks(nullptr);
+    TItemChecks* installed = SetItemChecks(nullptr);
     ASSERT_NE(installed, nullptr);
     DM_Errors().ItemErrData.Clear();
     TLevelItem item;
@@ -72,5 +72,5 @@ TEST(CatalogInstalls, WithoutTheErrorsModuleACheckCollectsItsOwnEntries)
     ItemChecks().RefreshErrorLevel();
     ItemChecks().ShowErrorListPullDown(nullptr);
     ItemChecks().CloseDiagnosisWindow();
-    SetItemChecks(std::move(installed));
+    SetItemChecks(installed);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/ItemReferences.h"
 #include "JwTestFields.h"
 #include "datafw/CustomCat.h"
 #include "datafw/JwHint.h"
@@ -408,8 +409,7 @@ TEST_F(JwDBDisplay, PictureWindowShowsTheBlockNamedByTheHint)
     block->Symbol = "Valve.A";
     block->Picture = &picture;
     cat.AddItem(block, false);
-    const auto resolver = ItemReferenceResolver;
-    ItemReferenceResolver = [&cat](const std::string& Name) { return cat.FindBySymbol(Name, false); };
+    TCatalogReferences references(cat);
     auto* f = Field<TDataStringField>("Valve");
     f->SetHint("Valve¤Valve.A%S2");
     auto* wnd = Control<TJwDBPictureWnd>(Rect(10, 10, 130, 130));
@@ -448,7 +448,6 @@ TEST_F(JwDBDisplay, PictureWindowShowsTheBlockNamedByTheHint)
     f->UpdateControls(false, false, true);
     EXPECT_EQ(wnd->GetPicture(), nullptr);
     EXPECT_FALSE(wnd->GetVisible());
-    ItemReferenceResolver = resolver;
 }
 
 TEST_F(JwDBDisplay, FormOfBoundDisplayControls)
@@ -459,8 +458,7 @@ TEST_F(JwDBDisplay, FormOfBoundDisplayControls)
     block->Symbol = "Pump.B";
     block->Picture = &picture;
     cat.AddItem(block, false);
-    const auto resolver = ItemReferenceResolver;
-    ItemReferenceResolver = [&cat](const std::string& Name) { return cat.FindBySymbol(Name, false); };
+    TCatalogReferences references(cat);
     auto* name = Field<TDataStringField>("Room");
     name->SetUnits("m2");
     name->SetAsString("Kitchen");
@@ -512,7 +510,6 @@ TEST_F(JwDBDisplay, FormOfBoundDisplayControls)
     EXPECT_GT(CountColor(*b, Rect(t.Right - 8, t.Top, t.Right - 2, t.Bottom), ink), 0);
     EXPECT_EQ(CountColor(*b, Rect(t.Right - 2, t.Top, t.Right, t.Bottom), ink), 0);
     b->SaveToFile(ScreenshotPath("bound-display-controls.png"));
-    ItemReferenceResolver = resolver;
 }
 
 } // namespace

@@ -213,24 +213,24 @@ TEST_F(JwField, HintTokensNameLiveFieldsOnly)
     f->SetHint("Pipe|Diameter of the pipe");
     const std::string token = f->GetHintToken();
     std::string out;
-    TextResolveHook(token, out);
+    TextServices().ResolveText(token, out);
     EXPECT_EQ(out, "Pipe|Diameter of the pipe");
     // A hint equal to the caption is stored empty and reads as the caption.
     f->SetHint("Pipe");
     EXPECT_EQ(f->GetOwnHint(), "");
-    TextResolveHook(token, out);
+    TextServices().ResolveText(token, out);
     EXPECT_EQ(out, "Pipe");
     // The running program's hint ends with the value shown.
     f->Value = "DN20";
-    TextResolveHook(token, out);
+    TextServices().ResolveText(token, out);
     EXPECT_EQ(out, "Pipe\r\n\r\n!BDN20!b");
     for (const std::string& text : {std::string("@$"), std::string("@$12x"), std::string("@$99999999"),
                                     std::string("@$0"), std::string("plain"), std::string("@$-1")}) {
-        TextResolveHook(text, out);
+        TextServices().ResolveText(text, out);
         EXPECT_EQ(out, text);
     }
     delete f;
-    TextResolveHook(token, out);
+    TextServices().ResolveText(token, out);
     EXPECT_EQ(out, token);
 }
 

@@ -147,8 +147,9 @@ TEST(MessageBox, WithoutAnInstalledWindowAMessageGetsItsDefaultButton)
 {
     struct TPut {
         bool Silent = SilentMode;
-        TPut() { SilentMode = false; SetMessageBoxWindow(nullptr); }
-        ~TPut() { SilentMode = Silent; SetMessageBoxWindow(ShowMessageBoxWindow); }
+        TMessageServices* Installed = SetMessageServices(nullptr);
+        TPut() { SilentMode = false; }
+        ~TPut() { SilentMode = Silent; SetMessageServices(Installed); }
     } put;
     EXPECT_EQ(ShowMessageBoxExt("Save the changes?", "Question", mbsYesNo | mbiQuestion), 6);
     EXPECT_EQ(ShowMessageBoxExt("Retry?", "Question", mbsRetryClose), 4);

@@ -54,25 +54,27 @@ TEST(Checksums, Crc16WarnsAboveLimitAndStillSums)
     EXPECT_EQ(added, expected);
 }
 
-TEST(Hooks, DefaultsAndReplacement)
+TEST(TextServices, DefaultsAndReplacement)
 {
     std::string out = "x";
     // A text that names no live object stays as it is (number 0 is never given out).
-    TextResolveHook("@$0", out);
+    TextServices().ResolveText("@$0", out);
     EXPECT_EQ(out, "@$0");
-    CurrencyNameHook(7, out);
+    TextServices().CurrencyName(7, out);
     EXPECT_EQ(out, "PLN");
 
-    const TTextResolveHook saved = TextResolveHook;
-    TextResolveHook = [](const std::string& t, std::string& r) { r = "[" + t + "]"; };
-    InstallDefaultHooks();  // keeps an installed hook
-    TextResolveHook("a", out);
+    struct TBracketed : TTextServices {
+        void ResolveText(const std::string& t, std::string& r) override { r = "[" + t + "]"; }
+    } bracketed;
+    TTextServices* installed = SetTextServices(&bracketed);
+    TextServices().ResolveText("a", out);
     EXPECT_EQ(out, "[a]");
-    TextResolveHook = nullptr;
-    InstallDefaultHooks();
-    TextResolveHook("a", out);
+    TextServices().CurrencyName(7, out);
+    EXPECT_EQ(out, "PLN") << "what the replacement leaves out keeps its default";
+    SetTextServices(nullptr);
+    TextServices().ResolveText("a", out);
     EXPECT_EQ(out, "a");
-    TextResolveHook = saved;
+    SetTextServices(installed);
 }
 
 TEST(LevelColors, TableAndLighterBackgrounds)

@@ -264,10 +264,14 @@ TEST(BlockItemFormToolBar, BindsTheActionsFound)
     group->OnExecute = [&](TObject*) { ++runs; };
     // Only the test's module provides the layers action (the application's action list, which
     // has one too, is set aside).
-    const std::vector<TComponent*> sources = BlockFormActionSources;
-    BlockFormActionSources = {&module};
+    struct TSources : TBlockFormServices {
+        std::vector<TComponent*> Sources;
+        std::vector<TComponent*> BlockFormActionSources() override { return Sources; }
+    } sources;
+    sources.Sources = {&module};
+    TBlockFormServices* installed = SetBlockFormServices(&sources);
     TF_CatBlockItem form(nullptr);
-    BlockFormActionSources.clear();
+    sources.Sources.clear();
     const std::vector<std::string>& bound = form.BoundActions;
     auto has = [&](const char* name) { return std::find(bound.begin(), bound.end(), name) != bound.end(); };
     EXPECT_TRUE(has("act_DrawLine"));         // the drawing module's own
@@ -277,7 +281,7 @@ TEST(BlockItemFormToolBar, BindsTheActionsFound)
         const auto& others = without.BoundActions;
         EXPECT_EQ(std::find(others.begin(), others.end(), "act_ViewEditLayers"), others.end());  // nobody's
     }
-    BlockFormActionSources = sources;
+    SetBlockFormServices(installed);
     TdxBarItem* button = nullptr;
     for (TdxBar* bar : {form.ToolBar, form.ToolBar2}) {
         TdxBarItemLinks* links = bar->ItemLinks();

@@ -835,10 +835,18 @@ TEST(PictureExport, PlotNeedsAPrinter)
         ++fired;
         UseDefault = fired > 1;
     };
-    ShowCurrentPicturePlotPreview = [&](TVectPicture* Picture) {
-        EXPECT_EQ(Picture, &p);
-        ++shown;
-    };
+    struct TPreviews : TPlotPreviewServices {
+        TVectPicture* Expected = nullptr;
+        int* Shown = nullptr;
+        void ShowPlotPreview(TVectPicture& Picture) override
+        {
+            EXPECT_EQ(&Picture, Expected);
+            ++*Shown;
+        }
+    } previews;
+    previews.Expected = &p;
+    previews.Shown = &shown;
+    TPlotPreviewServices* installed = SetPlotPreviewServices(&previews);
     SetPrinterSystem(std::make_unique<TFakePrinters>(std::vector<std::string>{}));
     const bool silent = SilentMode;
     SilentMode = false;
@@ -873,7 +881,7 @@ TEST(PictureExport, PlotNeedsAPrinter)
     EXPECT_EQ(dataFired, 2) << "the picture's event took it over first";
     data.RemovePicture(&p);
     SetPrinterSystem(nullptr);
-    ShowCurrentPicturePlotPreview = nullptr;
+    SetPlotPreviewServices(installed);
 }
 
 TEST(PictureExport, PlotFormatAsksThePictureThenItsPlotData)

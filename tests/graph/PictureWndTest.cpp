@@ -2,9 +2,12 @@
 // picture named by a block symbol, and the catalog picture control's look-up.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <climits>
 #include <memory>
 
+#include "common/ItemReferences.h"
 #include "datafw/CustomCat.h"
 #include "common/TestUtil.h"
 #include "catalog/CatPictureWnd.h"
@@ -48,12 +51,11 @@ struct PictureWndTest : ::testing::Test {
         Picture.GetDefaultLayer()->Add(new TRectangleObject(0, 0, 40, 20));
         Cat.AddItem(new TNamedBlock("Valve.A", &Picture), false);
         Cat.AddItem(new TNamedBlock("Valve.Empty", nullptr), false);
-        Resolver = ItemReferenceResolver;
-        ItemReferenceResolver = [this](const std::string& Name) { return Cat.FindBySymbol(Name, false); };
+        References.emplace(Cat);
     }
-    void TearDown() override { ItemReferenceResolver = Resolver; }
-    // The drawing data module's, given back after the test.
-    std::function<TCatItem*(const std::string&)> Resolver;
+    void TearDown() override { References.reset(); }
+    // In place of the drawing data module's, given back after the test.
+    std::optional<TCatalogReferences<TCat>> References;
     template <class T> T* Control()
     {
         auto* c = new T(Form.get());

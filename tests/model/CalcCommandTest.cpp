@@ -15,7 +15,7 @@
 #include "foundation/Errors16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
@@ -58,7 +58,7 @@ protected:
     {
         Reporter.Body = [](TDane& d) { CmdRunSilently(d, true); };
         // No form of the document opens while the command runs.
-        FSaved = SetDocumentForms(std::make_unique<TDocumentForms>());
+        FSaved = SetShellServices(nullptr);
         const std::string dir = TempPath("calc-command");
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -66,7 +66,7 @@ protected:
         SetCheckedGeneralData(Doc);
         ASSERT_TRUE(Doc.SaveProject());
     }
-    void TearDown() override { SetDocumentForms(std::move(FSaved)); }
+    void TearDown() override { SetShellServices(FSaved); }
     static std::string Project() { return ProjectFileName; }
     static std::string Results() { return ChangeFileExt(ProjectFileName, ".grr"); }
     static std::string ErrorsFile() { return ChangeFileExt(ProjectFileName, ".gre"); }
@@ -75,7 +75,7 @@ protected:
     TDane Doc;
 
 private:
-    std::unique_ptr<TDocumentForms> FSaved;
+    TShellServices* FSaved = nullptr;
 };
 
 }  // namespace

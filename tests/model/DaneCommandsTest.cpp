@@ -16,7 +16,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/HvFileStream.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FileDialogs.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // A runner that records what the commands asked for and answers as told.
-class TCmdTestForms : public TDocumentForms {
+class TCmdTestForms : public TShellServices {
 public:
     bool EditRooms(TComponent*, TDane&, TErrorItem16* error) override
     {
@@ -55,19 +55,15 @@ public:
 // Puts the test's runner in place for one test and the shell's back after it.
 class DaneCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto forms = std::make_unique<TCmdTestForms>();
-        Forms = forms.get();
-        FSaved = SetDocumentForms(std::move(forms));
-    }
-    void TearDown() override { SetDocumentForms(std::move(FSaved)); }
+    void SetUp() override { FSaved = SetShellServices(&FForms); }
+    void TearDown() override { SetShellServices(FSaved); }
 
-    TCmdTestForms* Forms = nullptr;
+    TCmdTestForms* Forms = &FForms;
     TDane Doc;
 
 private:
-    std::unique_ptr<TDocumentForms> FSaved;
+    TCmdTestForms FForms;
+    TShellServices* FSaved = nullptr;
 };
 
 TDKGrzPodl* CmdConstruction(const std::string& symbol, const std::string& pipe)

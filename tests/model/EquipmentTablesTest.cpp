@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "model/ArmAkces.h"
 #include "model/FlatStation.h"
 #include "model/HotWaterTank.h"
+#include "model/ShellServices.h"
 #include "model/Zmiesz.h"
 #include "model/HvVectPicture.h"
 #include "drawing16/DrawWnd.h"
@@ -42,6 +44,15 @@
 #include "tables/TabClipboard.h"
 
 namespace {
+
+// Stands for the data drawings window while it is in place: keeps the objects marked.
+struct TMarks : TShellServices {
+    explicit TMarks(std::vector<TGraphObject16*>& Marked) : Marked(Marked) {}
+    ~TMarks() override { SetShellServices(Replaced); }
+    void MarkCurrentObject(TGraphObject16* object) override { Marked.push_back(object); }
+    std::vector<TGraphObject16*>& Marked;
+    TShellServices* Replaced = SetShellServices(this);
+};
 
 // Items in the catalogs for the length of a test.
 class EquipmentTables : public ::testing::Test {
@@ -298,14 +309,14 @@ TEST_F(EquipmentTables, SizedEquipmentTablesServeTheListedObjects)
 
         // Moving the table's cursor to a row marks that row's header on the drawing.
         std::vector<TGraphObject16*> marked;
-        MarkCurrentObject = [&marked](TGraphObject16* o) { marked.push_back(o); };
+        std::optional<TMarks> marks(std::in_place, marked);
         auto* tab = new TTab(f.Form.get());
         tab->SetParent(f.Form.get());
         tab->SetBounds(0, 40, 340, 110);
         tab->SetTabData(table.TD_DatItems);
         tab->SetFocus();
         KeyboardKeyDown(tab, VK_DOWN, 0);
-        MarkCurrentObject = nullptr;
+        marks.reset();
         ASSERT_FALSE(marked.empty());
         EXPECT_EQ(marked.back(), &unknown);
         delete tab;
@@ -438,7 +449,7 @@ TEST_F(EquipmentTables, AccessoryAndTankTablesServeTheListedObjects)
     const TListedObjects accessories(EquipmentData().Equipment, {&accessory});
     const TListedObjects tanks(EquipmentData().HotWaterTanks, {&tank});
     std::vector<TGraphObject16*> marked;
-    MarkCurrentObject = [&marked](TGraphObject16* o) { marked.push_back(o); };
+    std::optional<TMarks> marks(std::in_place, marked);
     {
         TDatAccessoryTable table;
         ASSERT_EQ(table.TD_DatItems->GetCount(), 1);
@@ -474,7 +485,7 @@ TEST_F(EquipmentTables, AccessoryAndTankTablesServeTheListedObjects)
         table.TD_DatItems->OnCellEnter(nullptr, 0, 0);
         EXPECT_EQ(marked, std::vector<TGraphObject16*>{&tank});
     }
-    MarkCurrentObject = nullptr;
+    marks.reset();
 }
 
 // Equipment whose symbol names no catalog item: the size and pump pull-downs of its table say

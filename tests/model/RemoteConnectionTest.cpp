@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/Units.h"
 #include "catalog16/DztFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
@@ -30,7 +31,7 @@ namespace {
 TEST(CopyHook, ConnectionsAndPipesHandTheirCopiesToTheInstalledHook)
 {
     std::vector<std::pair<TGraphObject16*, TGraphObject16*>> calls;
-    CopyHook = [&calls](TGraphObject16& source, TGraphObject16& copy) { calls.emplace_back(&source, &copy); };
+    ModelServices().CopyInProgress = [&calls](TGraphObject16& source, TGraphObject16& copy) { calls.emplace_back(&source, &copy); };
     TPrzewCONObject connection(0, 0, 100, 200);
     connection.PendingManifoldX = 40;
     TByPass1PipeV bypass(0, 0, 0, 100);
@@ -39,7 +40,7 @@ TEST(CopyHook, ConnectionsAndPipesHandTheirCopiesToTheInstalledHook)
     bypass.CopyTo(nullptr, nullptr, made[1]);
     std::unique_ptr<TGraphObject16> copies[2] = {std::unique_ptr<TGraphObject16>(made[0]),
                                                  std::unique_ptr<TGraphObject16>(made[1])};
-    CopyHook = nullptr;
+    ModelServices().CopyInProgress = nullptr;
     ASSERT_EQ(calls.size(), 2u);
     // Once per copy, after the copy holds the source's data.
     EXPECT_EQ(calls[0].first, &connection);

@@ -28,6 +28,7 @@
 #include "model/HotWaterTank.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
+#include "model/ShellServices.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
 #include "platform/gui/Forms.h"
@@ -98,6 +99,8 @@ protected:
     void SetUp() override
     {
         RiserDocument::SetUp();
+        ResultsWindow.Told = &told;
+        SavedShell = SetShellServices(&ResultsWindow);
         EquipmentData().FlatStations.ResetProject();
         savedFind = DztHolder.FindFitting;
         DztHolder.FindFitting = [this](const std::string& s) -> TDKDzt0* { return s == "TV" ? &valve : nullptr; };
@@ -116,6 +119,7 @@ protected:
     void TearDown() override
     {
         DztHolder.FindFitting = savedFind;
+        SetShellServices(SavedShell);
         EquipmentData().FlatStations.ResetProject();
         ResultsReserveHeat = EmptyReal;
         RiserDocument::TearDown();
@@ -125,7 +129,7 @@ protected:
     // picture's selection notices are kept.
     TDrawWnd16* ShowPicture(std::unique_ptr<TForm>& form)
     {
-        OnResultObjectSelected = [this](int32_t tab, TGraphObject16& obj) { told.emplace_back(tab, &obj); };
+        ResultsWindow.Open = true;
         picture->OnObjectSelChange = [this](TObject*, TGraphObject16*, bool) { ++notices; };
         form = std::make_unique<TForm>(nullptr);
         form->SetBounds(0, 0, 420, 320);
@@ -139,6 +143,17 @@ protected:
 
     std::vector<std::pair<int32_t, TGraphObject16*>> told;
     int notices = 0;
+
+    // Stands for the results drawings window: while it is open it keeps what it is told.
+    struct TResultsWindow : TShellServices {
+        void ResultObjectSelected(int32_t tab, TGraphObject16& obj) override
+        {
+            if (Open) Told->emplace_back(tab, &obj);
+        }
+        std::vector<std::pair<int32_t, TGraphObject16*>>* Told = nullptr;
+        bool Open = false;
+    } ResultsWindow;
+    TShellServices* SavedShell = nullptr;
 
     // The valve pipe of a run: values a 6-byte real keeps exactly.
     static std::unique_ptr<TPrzewod> ValvePipe()
@@ -547,7 +562,7 @@ TEST_F(ResultVariants, SelectionTellsTheResultsWindowItsTab)
     }
 
     // Without the results window nothing is told and the label is still highlighted.
-    OnResultObjectSelected = nullptr;
+    ResultsWindow.Open = false;
     wnd->AddToSelection(station, false);
     EXPECT_EQ(picture->Highlighted, station->GetAttached(0));
     picture->OnObjectSelChange = nullptr;
@@ -662,7 +677,7 @@ TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
     EXPECT_EQ(notices, 1);
     picture->ClearSelection();
 
-    OnResultObjectSelected = nullptr;
+    ResultsWindow.Open = false;
     picture->OnObjectSelChange = nullptr;
     form.reset();
 }

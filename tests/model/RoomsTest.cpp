@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/Units.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/CopyHook16.h"
@@ -263,12 +264,12 @@ TEST_F(Rooms, CopyHookSeesTheFinishedCopy)
         bool Labelled;
     };
     std::vector<TSeen> seen;
-    CopyHook = [&seen](TGraphObject16& source, TGraphObject16& copy) {
+    ModelServices().CopyInProgress = [&seen](TGraphObject16& source, TGraphObject16& copy) {
         auto* r = dynamic_cast<TPomObject*>(&copy);
         seen.push_back({&source, &copy, r && r->Room ? r->Room->Symbol : std::string(), r && r->Label});
     };
     TGraphObject16* copy = GraphClipBoard16->AddObject(rect);
-    CopyHook = nullptr;
+    ModelServices().CopyInProgress = nullptr;
     GraphClipBoard16.reset();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Source, rect);

@@ -46,7 +46,7 @@
 #include "model/FlatStation.h"
 #include "model/Grzejnik.h"
 #include "model/GrzPodl.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
 #include "model/Pipe1.h"
@@ -175,7 +175,7 @@ class WholeRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSaved = SetDocumentForms(std::make_unique<TDocumentForms>());
+        FSaved = SetShellServices(nullptr);
         OpenProject();
     }
     // A new project over a catalog holder that opens the catalog files `files` writes.
@@ -208,7 +208,7 @@ protected:
         WholeRunStations.reset();
         Joined.reset();
         Project.reset();
-        SetDocumentForms(std::move(FSaved));
+        SetShellServices(FSaved);
     }
     void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Joined->Join(s, x1, y1, x2, y2); }
     template <class T>
@@ -510,7 +510,7 @@ protected:
     TWrunReporter Reporter;
 
 private:
-    std::unique_ptr<TDocumentForms> FSaved;
+    TShellServices* FSaved = nullptr;
 };
 
 }  // namespace

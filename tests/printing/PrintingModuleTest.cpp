@@ -6,6 +6,7 @@
 
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpKinds.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Printers.h"
@@ -138,4 +139,17 @@ TEST(PageLayOutTest, AResetSizesTheWatermarkFontAndKeepsItsFace)
     EXPECT_EQ(layout.WaterMarkFont->GetSize(), 4 * layout.Font->GetSize());
     EXPECT_EQ(layout.WaterMarkFont->GetName(), "Arial") << "only the size follows the font";
     EXPECT_EQ(layout.WaterMarkFont->GetColor(), clRed);
+}
+
+// The printer look-ups ask the printing module through the services the start-up installed once:
+// the answer comes from the module while it lives, and there is none while it is gone.
+TEST(PrintingServices, TheDefaultPapersComeFromTheModuleWhileItLives)
+{
+    ASSERT_NE(DM_Printing, nullptr);
+    EXPECT_EQ(PaperSizeServices().DefaultPaperSizes(), DM_Printing->LUp_DefPaperSize);
+    FreePrintingDataModule();
+    EXPECT_EQ(PaperSizeServices().DefaultPaperSizes(), nullptr);
+    CreatePrintingDataModule();
+    ASSERT_NE(DM_Printing, nullptr);
+    EXPECT_EQ(PaperSizeServices().DefaultPaperSizes(), DM_Printing->LUp_DefPaperSize);
 }

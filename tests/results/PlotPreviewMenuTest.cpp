@@ -289,10 +289,10 @@ TEST(ResultPlotPreviewMenus, TheSharedPopupActsOnThePreviewAndItsData)
 
 TEST(CurrentPlotPreviewMenus, WithoutTheShellsActionsTheBarsHoldTheWindowsOwnCommands)
 {
-    struct TReinstall {
-        ~TReinstall() { InstallShellPlotPrevActions(); }
-    } reinstall;
-    SetPlotPrevSharedActions(nullptr);
+    struct TWithoutShell {
+        TResultsShellServices* Replaced = SetResultsShellServices(nullptr);
+        ~TWithoutShell() { SetResultsShellServices(Replaced); }
+    } withoutShell;
     TF_PlotPrevcurrent16 form(nullptr);
     form.SetBounds(0, 0, 900, 600);
     form.SetVisible(true);

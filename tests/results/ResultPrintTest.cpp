@@ -25,7 +25,7 @@
 #include "drawing16/Layer16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/ExtCtrls.h"
@@ -73,7 +73,7 @@ class ResultPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSavedForms = SetDocumentForms(std::make_unique<TDocumentForms>());
+        FSavedForms = SetShellServices(nullptr);
         FSavedLayout = Config().Layout;
         FSavedNoPrinter = NoPrinter;
         NoPrinter = false;
@@ -105,7 +105,7 @@ protected:
         ProjectFileName = FSavedFileName;
         NoPrinter = FSavedNoPrinter;
         Config().Layout = FSavedLayout;
-        SetDocumentForms(std::move(FSavedForms));
+        SetShellServices(FSavedForms);
     }
     static void ChoosePrint(uint32_t tables, uint32_t materials)
     {
@@ -128,7 +128,7 @@ protected:
     TDane Doc;
 
 private:
-    std::unique_ptr<TDocumentForms> FSavedForms;
+    TShellServices* FSavedForms = nullptr;
     TConfigLayout FSavedLayout;
     bool FSavedNoPrinter = false;
     TDane* FSavedDocument = nullptr;
