@@ -509,16 +509,7 @@ bool ExportPictureDXFDWG(TVectPicture& Picture, int32_t Units, const std::string
     std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
     file.SetPosition(0);
     if (!bytes.empty()) file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    const bool written = WriteFileOrReport(
-        Target, bytes,
-        [&](bool readOnly, const std::string& message) {
-            if (readOnly)
-                ShowErrorFmtById(2953, {Target});
-            else
-                ShowError(message);
-        },
-        MakeBackup ? BackupOptions(Target) : TReplaceOptions{});
-    if (!written) return false;
+    if (!WriteDrawingFile(Target, bytes, MakeBackup)) return false;
     // The CAD drawings the picture shows go beside it under their own names; a drawing whose
     // source lies there already is left alone.
     for (TLayer* l : layers)

@@ -495,10 +495,10 @@ bool TVIPImage::EditLayers()
     return true;
 }
 
-bool TVIPImage::WriteFile(const std::string& Target, const std::vector<uint8_t>& Bytes, bool MakeBackup) const
+bool WriteDrawingFile(const std::string& Target, std::string_view Bytes, bool MakeBackup)
 {
     return WriteFileOrReport(
-        Target, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()),
+        Target, Bytes,
         [&](bool readOnly, const std::string& message) {
             if (readOnly)
                 ShowErrorFmtById(2953, {Target});
@@ -525,12 +525,12 @@ bool TVIPImage::SaveAs(const std::string& Target, int32_t AVersion, bool MakeBac
             return false;
         }
     }
-    if (!WriteFile(Target, bytes, MakeBackup)) return false;
+    if (!WriteDrawingFile(Target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), MakeBackup)) return false;
     const std::string folder = VipFolderOf(Target);
     for (const auto& d : DependentFiles) {
         const std::string target = folder + VipNameOnly(d->Name);
         if (target == d->Name) continue;
-        if (!WriteFile(target, std::vector<uint8_t>(d->Data(), d->Data() + d->Size()), MakeBackup)) return false;
+        if (!WriteDrawingFile(target, std::string_view(reinterpret_cast<const char*>(d->Data()), d->Size()), MakeBackup)) return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing16/Vip16.h"
@@ -23,6 +24,10 @@ class TSharedBufferWithNameTimeDate;
 // The units a CAD drawing of that width and height (its own units) was drawn in, asked in the
 // units window; false when cancelled.
 bool AskDrawingUnits(uint8_t& Units, double Width, double Height);
+
+// Writes a drawing's file, with a backup of the old one when asked; a failure is shown (a
+// read-only target with its own message) and answers false.
+bool WriteDrawingFile(const std::string& Target, std::string_view Bytes, bool MakeBackup);
 
 class TVIPImage : public TGraphic {
 public:
@@ -95,7 +100,6 @@ private:
     std::unique_ptr<TMetafile> FMetafile;
     TDxfDrawing ReadDrawing() const;
     std::vector<TDxfLayer> EffectiveLayers() const;
-    bool WriteFile(const std::string& Target, const std::vector<uint8_t>& Bytes, bool MakeBackup) const;
 };
 
 // The release number of a $ACADVER text ("AC1015" gives 1015); -1 for none.
