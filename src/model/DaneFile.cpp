@@ -277,15 +277,7 @@ bool TDane::ReplaceReported(const std::string& target, int captionId, TReplaceOp
                             const std::function<void(const std::string&)>& write)
 {
     TDaneFileProgress progress(captionId);
-    return ReplaceFileOrReport(
-        target, write,
-        [&](bool readOnly, const std::string& message) {
-            if (readOnly)
-                ShowErrorFmtId(MsgCannotWrite, {target});
-            else
-                ShowErrorCaption(captionId, message);
-        },
-        std::move(options));
+    return ReplaceFile16(target, captionId, write, std::move(options));
 }
 
 bool TDane::ChangedByOthers(const std::string& target)
