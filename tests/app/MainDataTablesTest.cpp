@@ -796,6 +796,14 @@ protected:
         ClickEditorButton(editor);
         Settle();
     }
+    // F1 on the cell with its editor open, as the editor hands the key to the table.
+    void PressHelp(int32_t row, int32_t col)
+    {
+        tab->MoveCursor({col, row}, true);
+        ASSERT_NE(tab->GetEditor(), nullptr);
+        SendKeyEvent(tab, VK_F1);
+        Pause(50);
+    }
     // The visible panel the table holds now.
     template <class T>
     T* Open() const
@@ -948,29 +956,36 @@ TEST_F(MainDataListsTest, ListsAndDialogsByKind)
     EXPECT_EQ(pipe->TypeLetter, 'D');
 }
 
-// The radiator type cell's list is the panel radiators' palette: «Добавь, удали» on it opens the
-// catalog dialog, in which PL22-600 copied and OK add it to the list (the panel, freed under its
-// own click before, took the program down here); the list then offers it and the cell takes it.
-TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
-{
-    TDaneKat starter(CatalogDataFolder());
-    starter.OpenFiles();
-    DaneKat = &starter;
-    const bool madeHere = !FResource;
-    if (madeHere) CreateResourceForm();
-    // The palettes of a project made with these catalogs.
-    doc->Palettes = std::make_unique<TPullDownSBtnRes>();
-    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
-    radiator->ObjectSubtype = 2;
-    const std::string wanted = "PL22-600";
-    const auto click = [](TWinControl* c) {
+// A panel radiator in a project made with the starter catalogs: the radiator lists of its palettes
+// are edited by the resource form's dialog.
+class RadiatorListsTest : public MainDataListsTest {
+protected:
+    void SetUp() override
+    {
+        MainDataListsTest::SetUp();
+        starter.OpenFiles();
+        DaneKat = &starter;
+        madeResources = !FResource;
+        if (madeResources) CreateResourceForm();
+        doc->Palettes = std::make_unique<TPullDownSBtnRes>();
+        radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
+        radiator->ObjectSubtype = 2;
+    }
+    void TearDown() override
+    {
+        if (madeResources) FreeResourceForm();
+        MainDataListsTest::TearDown();
+    }
+    static void Click(TWinControl* c)
+    {
         const TPoint p{c->GetWidth() / 2, c->GetHeight() / 2};
         SendMouseEvent(c, WM_LBUTTONDOWN, p, ssLeft);
         SendMouseEvent(c, WM_LBUTTONUP, p);
-    };
-
-    for (int use = 1; use <= 2; ++use) {
-        SCOPED_TRACE(use);
+    }
+    // The type cell's list pulled down; «Добавь, удали» on it clicked as the window system gives
+    // the click to the panel, the dialog it opens run through the steps (Cancel when they end).
+    void EditTheCellsList(std::vector<std::function<void(TFDKMenItems&)>> steps)
+    {
         PullDown(tables->TabData_Grzejniki, 0, 0);
         auto* panel = Open<TFPullDownKat>();
         ASSERT_NE(panel, nullptr);
@@ -979,8 +994,29 @@ TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
             if (auto* b = dynamic_cast<TSpeedButton*>(panel->Components(i)); b && b->GetCaption() == "Добавь, удали")
                 edit = b;
         ASSERT_NE(edit, nullptr);
+        RunFormSteps<TFDKMenItems>(std::move(steps), [](TFDKMenItems& f) { f.SetModalResult(mrCancel); }, [&] {
+            const TPoint at{edit->GetLeft() + 4, edit->GetTop() + edit->GetHeight() / 2};
+            SendMouseEvent(panel, WM_LBUTTONDOWN, at, ssLeft);
+            SendMouseEvent(panel, WM_LBUTTONUP, at);
+        });
+        Settle();
+    }
+
+    TDaneKat starter{CatalogDataFolder()};
+    bool madeResources = false;
+    TGrzejnik* radiator = nullptr;
+};
+
+// The radiator type cell's list is the panel radiators' palette: «Добавь, удали» on it opens the
+// catalog dialog, in which PL22-600 copied and OK add it to the list (the panel, freed under its
+// own click before, took the program down here); the list then offers it and the cell takes it.
+TEST_F(RadiatorListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
+{
+    const std::string wanted = "PL22-600";
+    for (int use = 1; use <= 2; ++use) {
+        SCOPED_TRACE(use);
         bool copied = false;
-        RunFormSteps<TFDKMenItems>(
+        EditTheCellsList(
             {[&](TFDKMenItems& f) {
                  EXPECT_EQ(f.GetCaption(), "Каталожные данные - отопительные приборы");
                  const int line = f.LB_Source->Items->IndexOf(wanted);
@@ -989,18 +1025,10 @@ TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
                  f.LB_Source->SetItemIndex(line);
                  for (int i = 0; i < f.LB_Source->Count(); ++i) f.LB_Source->SetSelected(i, i == line);
                  if (f.LB_Source->OnClick) f.LB_Source->OnClick(f.LB_Source);
-                 click(f.Btn_Copy);
+                 Click(f.Btn_Copy);
                  copied = f.LB_Dest->Items->IndexOf(wanted) >= 0;
              },
-             [&](TFDKMenItems& f) { click(f.Btn_OK); }},
-            [](TFDKMenItems& f) { f.SetModalResult(mrCancel); },
-            [&] {
-                // A click on the entry, as the window system gives it to the panel.
-                const TPoint at{edit->GetLeft() + 4, edit->GetTop() + edit->GetHeight() / 2};
-                SendMouseEvent(panel, WM_LBUTTONDOWN, at, ssLeft);
-                SendMouseEvent(panel, WM_LBUTTONUP, at);
-            });
-        Settle();
+             [&](TFDKMenItems& f) { Click(f.Btn_OK); }});
         EXPECT_TRUE(copied);
         const TPullDownKatalog& list = doc->Palettes->List(1);
         ASSERT_EQ(list.GetCount(), 1) << "copied again, it is listed once";
@@ -1010,7 +1038,6 @@ TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
     PullDown(tables->TabData_Grzejniki, 0, 0);
     ASSERT_TRUE(Choose(Open<TFPullDownKat>(), 0));
     EXPECT_EQ(radiator->Symbol, wanted);
-    if (madeHere) FreeResourceForm();
 }
 
 // The captions of the buttons a pull-down panel shows.
@@ -1031,21 +1058,8 @@ bool Holds(const std::vector<std::string>& texts, const std::string& text)
 // A radiator type chosen in the type cell, with F1 from the catalog window or typed, joins the
 // project's list of the type's kind: the cell's list then offers it and the list's dialog shows
 // it among the chosen ones. Choosing it again lists it once.
-TEST_F(MainDataListsTest, ARadiatorTypeChosenInTheCellJoinsTheProjectsList)
+TEST_F(RadiatorListsTest, ARadiatorTypeChosenInTheCellJoinsTheProjectsList)
 {
-    TDaneKat starter(CatalogDataFolder());
-    starter.OpenFiles();
-    DaneKat = &starter;
-    const bool madeHere = !FResource;
-    if (madeHere) CreateResourceForm();
-    doc->Palettes = std::make_unique<TPullDownSBtnRes>();
-    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
-    radiator->ObjectSubtype = 2;
-    const auto click = [](TWinControl* c) {
-        const TPoint p{c->GetWidth() / 2, c->GetHeight() / 2};
-        SendMouseEvent(c, WM_LBUTTONDOWN, p, ssLeft);
-        SendMouseEvent(c, WM_LBUTTONUP, p);
-    };
     // F1 in the cell, the symbol's line chosen in the catalog window, Enter.
     const auto chooseWithF1 = [&](const std::string& symbol) {
         tab->SetTabData(tables->TabData_Grzejniki);
@@ -1056,15 +1070,9 @@ TEST_F(MainDataListsTest, ARadiatorTypeChosenInTheCellJoinsTheProjectsList)
                                           f.LB_Items->SetItemIndex(i);
                                           found = f.SelectedSymbol() == symbol;
                                       }
-                                      click(f.Btn_Select);
+                                      Click(f.Btn_Select);
                                   }},
-                                  [](TFKatalog16& f) { f.SetModalResult(mrCancel); },
-                                  [&] {
-                                      tab->MoveCursor({0, 0}, true);
-                                      ASSERT_NE(tab->GetEditor(), nullptr);
-                                      SendKeyEvent(tab, VK_F1);
-                                      Pause(50);
-                                  });
+                                  [](TFKatalog16& f) { f.SetModalResult(mrCancel); }, [&] { PressHelp(0, 0); });
         ASSERT_TRUE(found) << "the catalog window offers " << symbol;
         ASSERT_NE(tab->GetEditor(), nullptr);
         SendKeyEvent(tab->GetEditor(), VK_RETURN);
@@ -1099,28 +1107,12 @@ TEST_F(MainDataListsTest, ARadiatorTypeChosenInTheCellJoinsTheProjectsList)
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->List, &list);
         EXPECT_TRUE(Holds(PanelCaptions(panel), c.Symbol));
-        TSpeedButton* edit = nullptr;
-        for (int i = 0; i < panel->ComponentCount(); ++i)
-            if (auto* b = dynamic_cast<TSpeedButton*>(panel->Components(i)); b && b->GetCaption() == "Добавь, удали")
-                edit = b;
-        ASSERT_NE(edit, nullptr);
         bool chosenThere = false;
-        RunFormSteps<TFDKMenItems>({[&](TFDKMenItems& f) {
-                                       chosenThere = f.LB_Dest->Items->IndexOf(c.Symbol) >= 0;
-                                       f.SetModalResult(mrCancel);
-                                   }},
-                                   [](TFDKMenItems& f) { f.SetModalResult(mrCancel); },
-                                   [&] {
-                                       const TPoint at{edit->GetLeft() + 4, edit->GetTop() + edit->GetHeight() / 2};
-                                       SendMouseEvent(panel, WM_LBUTTONDOWN, at, ssLeft);
-                                       SendMouseEvent(panel, WM_LBUTTONUP, at);
-                                   });
-        Settle();
+        EditTheCellsList({[&](TFDKMenItems& f) { chosenThere = f.LB_Dest->Items->IndexOf(c.Symbol) >= 0; }});
         EXPECT_TRUE(chosenThere) << "«Выбранные» of the list's dialog";
     }
     EXPECT_EQ(doc->Palettes->List(1).GetCount(), 2);
     EXPECT_EQ(doc->Palettes->List(5).GetCount(), 1);
-    if (madeHere) FreeResourceForm();
 }
 
 // F1 in a zone's room cell lists the symbols of the picture's rooms, each with its description
@@ -1134,10 +1126,7 @@ TEST_F(MainDataListsTest, HelpKeyInAZonesRoomCellListsTheProjectsRooms)
     const auto pressHelp = [&] {
         tab->SetTabData(tables->TabData_Pomieszczenia);
         Settle();
-        tab->MoveCursor({0, 0}, true);
-        ASSERT_NE(tab->GetEditor(), nullptr);
-        SendKeyEvent(tab, VK_F1);
-        Settle();
+        PressHelp(0, 0);
     };
     const size_t logStart = SilentLogText().size();
     pressHelp();
@@ -1217,13 +1206,7 @@ TEST_F(MainDataListsTest, FittingsCatalogWindowOffersTheKindsTheFittingMayTake)
                                   SendMouseEvent(f.Btn_Select, WM_LBUTTONDOWN, p, ssLeft);
                                   SendMouseEvent(f.Btn_Select, WM_LBUTTONUP, p);
                               }},
-                              [](TFKatalog16& f) { f.SetModalResult(mrCancel); },
-                              [&] {
-                                  tab->MoveCursor({0, 0}, true);
-                                  ASSERT_NE(tab->GetEditor(), nullptr);
-                                  SendKeyEvent(tab, VK_F1);
-                                  Pause(50);
-                              });
+                              [](TFKatalog16& f) { f.SetModalResult(mrCancel); }, [&] { PressHelp(0, 0); });
     EXPECT_EQ(offered, (std::vector<std::string>{"ZW-56", "ZW-57"}));
     ASSERT_NE(tab->GetEditor(), nullptr);
     EXPECT_EQ(Trim(tab->GetEditor()->GetText()), "ZW-57");
