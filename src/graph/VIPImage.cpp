@@ -29,6 +29,12 @@ constexpr int32_t VipLogicalSize = 32000;
 constexpr int32_t vipMsgLoading = 2252;
 constexpr int32_t vipMsgPreparing = 2253;
 constexpr uint32_t vipMsgLoadError = 2255;
+// The same without the hint about newer releases, for a drawing of release 2000 or older.
+constexpr uint32_t vipMsgLoadErrorOwnRelease = 50801;
+constexpr uint32_t vipMsgCutShort = 50802;
+constexpr uint32_t vipMsgCutBeforeEntities = 50803;
+// $ACADVER of release 2000, the newest the program's drawings come from.
+constexpr int32_t vipNewestKnownRelease = 1015;
 constexpr uint32_t vipMsgBadPicture = 2256;
 constexpr uint32_t vipMsgDwgNotRead = 2290;
 constexpr uint32_t vipMsgDwgNotSaved = 2291;
@@ -226,16 +232,24 @@ void TVIPImage::LoadFromFile(const std::string& Name)
             });
         } catch (const EDxfError& e) {
             Clear();
-            throw Exception(FmtLoadStr(vipMsgLoadError, {Name, e.Message}));
+            // The hint about newer releases only where the drawing is of one.
+            const bool newer = !IsDwgBytes(bytes) && DxfVersionNumber(DxfVersionOf(bytes)) > vipNewestKnownRelease;
+            throw Exception(FmtLoadStr(newer ? vipMsgLoadError : vipMsgLoadErrorOwnRelease, {Name, e.Message}));
         } catch (...) {
             Clear();
             throw;
         }
     }
+    if (drawing.CutShort && drawing.EntityCount == 0) {
+        Clear();
+        throw Exception(FmtLoadStr(vipMsgLoadErrorOwnRelease, {Name, LoadStr(vipMsgCutBeforeEntities)}));
+    }
     if (drawing.Empty || (drawing.XMax - drawing.XMin == 0 && drawing.YMax - drawing.YMin == 0)) {
         Clear();
         throw EInvalidGraphic(LoadStr(vipMsgBadPicture));
     }
+    // What the file holds up to where it ends is offered; the user learns that the rest is missing.
+    if (drawing.CutShort) ShowMessageById(MessageTitles[mtWarning], vipMsgCutShort, mbsOk | mbiWarning, {Name, drawing.EntityCount});
     FData->SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
     FData->AddRef();
     FData->Name = Name;
