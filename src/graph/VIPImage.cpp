@@ -205,12 +205,13 @@ void TVIPImage::LoadFromFile(const std::string& Name)
     Clear();
     const std::string ext = VipLowerExt(Name);
     std::vector<uint8_t> bytes = VipFileBytes(Name);
+    const bool dwg = ext == ".dwg" || IsDwgBytes(bytes);
     TDxfDrawing drawing;
     {
         TVipStatusText status(vipMsgLoading);
         TVipWaitNotice wait(ShowWaitWindow);
         try {
-            if (ext == ".dwg" || IsDwgBytes(bytes)) throw EDxfError(LoadStr(vipMsgDwgNotRead));
+            if (dwg) throw EDxfError(LoadStr(vipMsgDwgNotRead));
             if (bytes.empty()) throw EInvalidGraphic(LoadStr(vipMsgBadPicture));
             // References resolve against the drawing's own folder; the current folder stays.
             const std::string folder = VipFolderOf(Name);
@@ -233,7 +234,7 @@ void TVIPImage::LoadFromFile(const std::string& Name)
         } catch (const EDxfError& e) {
             Clear();
             // The hint about newer releases only where the drawing is of one.
-            const bool newer = !IsDwgBytes(bytes) && DxfVersionNumber(DxfVersionOf(bytes)) > vipNewestKnownRelease;
+            const bool newer = !dwg && DxfVersionNumber(DxfVersionOf(bytes)) > vipNewestKnownRelease;
             throw Exception(FmtLoadStr(newer ? vipMsgLoadError : vipMsgLoadErrorOwnRelease, {Name, e.Message}));
         } catch (...) {
             Clear();
