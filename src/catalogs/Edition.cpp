@@ -24,8 +24,8 @@ constexpr uint32_t kCatalogFolderName = 757;
 constexpr uint32_t kDocFolderName = 760;
 constexpr uint32_t kFormatsFolderName = 761;
 // A user's folder that cannot be made or used: the program's own catalogs serve instead.
-constexpr uint32_t kUserFolderRefused = 50806;
-constexpr uint32_t kFileInFoldersPlace = 50807;
+constexpr uint32_t kUserFolderRefused = 50856;
+constexpr uint32_t kFileInFoldersPlace = 50857;
 constexpr uint32_t kLanguageNotFound = 50681, kFirmNotFound = 50682, kProgramNotFound = 50683;
 
 std::string VersionInfoText(const std::string& text)

@@ -208,8 +208,8 @@ std::unique_ptr<TStreamableObject16> TObjectStream16::Get()
         // No class of the program writes that code: the data are damaged from the record on.
         EObjectStream16 e(-6, {int32_t(code)});
         const int64_t at = GetPosition() - 2;
-        e.Message = FFileName.empty() ? FormatMessage16(50805, {at, GetSize()})
-                                      : FormatMessage16(50804, {FFileName, at, GetSize()});
+        e.Message = FFileName.empty() ? FormatMessage16(50855, {at, GetSize()})
+                                      : FormatMessage16(50854, {FFileName, at, GetSize()});
         throw e;
     }
     if (FDepth >= MaxNesting) RaiseCorrupt();

@@ -27,28 +27,28 @@ constexpr int CircleSegments = 72;
 
 // The reasons a drawing is refused, in the string tables.
 enum : uint32_t {
-    DxfMsgBinary = 50810,          // binary DXF
-    DxfMsgDwg = 50811,             // a DWG drawing
-    DxfMsgCodeNotNumber = 50812,   // %d the byte
-    DxfMsgNoNumber = 50813,        // %d the group, %s its value
-    DxfMsgNoWholeNumber = 50814,   // %d the group, %s its value
-    DxfMsgNoFirstRecord = 50815,
-    DxfMsgTooLarge = 50816,
-    DxfMsgTooManyInserts = 50817,
-    DxfMsgSelfInsert = 50818,      // %s the block
-    DxfMsgBlocksTooDeep = 50819,
-    DxfMsgTooManyXRefs = 50820,
-    DxfMsgHatchPaths = 50821,
-    DxfMsgHatchLacksGroup = 50822,  // %d the group
-    DxfMsgHatchCount = 50823,
-    DxfMsgHatchArc = 50824,
-    DxfMsgHatchEdge = 50825,
-    DxfMsgArcAngles = 50826,
-    DxfMsgEllipse = 50827,
-    DxfMsgInsertRepeats = 50828,
-    DxfMsgXRefsTooDeep = 50829,
-    DxfMsgNoRecords = 50830,
-    DxfMsgExtents = 50831,
+    DxfMsgBinary = 50860,          // binary DXF
+    DxfMsgDwg = 50861,             // a DWG drawing
+    DxfMsgCodeNotNumber = 50862,   // %d the byte
+    DxfMsgNoNumber = 50863,        // %d the group, %s its value
+    DxfMsgNoWholeNumber = 50864,   // %d the group, %s its value
+    DxfMsgNoFirstRecord = 50865,
+    DxfMsgTooLarge = 50866,
+    DxfMsgTooManyInserts = 50867,
+    DxfMsgSelfInsert = 50868,      // %s the block
+    DxfMsgBlocksTooDeep = 50869,
+    DxfMsgTooManyXRefs = 50870,
+    DxfMsgHatchPaths = 50871,
+    DxfMsgHatchLacksGroup = 50872,  // %d the group
+    DxfMsgHatchCount = 50873,
+    DxfMsgHatchArc = 50874,
+    DxfMsgHatchEdge = 50875,
+    DxfMsgArcAngles = 50876,
+    DxfMsgEllipse = 50877,
+    DxfMsgInsertRepeats = 50878,
+    DxfMsgXRefsTooDeep = 50879,
+    DxfMsgNoRecords = 50880,
+    DxfMsgExtents = 50881,
 };
 
 struct TPair {

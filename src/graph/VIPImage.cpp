@@ -30,9 +30,9 @@ constexpr int32_t vipMsgLoading = 2252;
 constexpr int32_t vipMsgPreparing = 2253;
 constexpr uint32_t vipMsgLoadError = 2255;
 // The same without the hint about newer releases, for a drawing of release 2000 or older.
-constexpr uint32_t vipMsgLoadErrorOwnRelease = 50801;
-constexpr uint32_t vipMsgCutShort = 50802;
-constexpr uint32_t vipMsgCutBeforeEntities = 50803;
+constexpr uint32_t vipMsgLoadErrorOwnRelease = 50851;
+constexpr uint32_t vipMsgCutShort = 50852;
+constexpr uint32_t vipMsgCutBeforeEntities = 50853;
 // $ACADVER of release 2000, the newest the program's drawings come from.
 constexpr int32_t vipNewestKnownRelease = 1015;
 constexpr uint32_t vipMsgBadPicture = 2256;
