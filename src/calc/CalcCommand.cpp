@@ -51,10 +51,7 @@ std::string ErrorsFileNameOf(const std::string& projectFileName) { return Change
 bool CalculationFilesRefused(const std::string& projectFileName)
 {
     for (const std::string& file : {ResultsFileNameOf(projectFileName), ErrorsFileNameOf(projectFileName)})
-        if (IsReadOnlyFile(file)) {
-            ShowErrorFmtById(MsgCannotWrite, {file});
-            return true;
-        }
+        if (ReportUnwritableFile(file, MsgCannotWrite)) return true;
     return false;
 }
 

@@ -118,8 +118,11 @@ bool ReportUnwritablePrintFile(const std::string& FileName)
     // its folder must take a new file.
     try {
         TFileReplacement probe(FileName);
-    } catch (const EFileReplaceError&) {
-        ShowErrorFmtById(MsgCannotSave, {FileName});
+    } catch (const EFileReplaceError& e) {
+        if (e.ReadOnly())
+            ShowErrorFmtById(MsgCannotSave, {FileName});
+        else
+            ShowError(e.Message);
         return true;
     }
     return false;

@@ -363,8 +363,9 @@ bool TDM_Hv16_32Server::ResaveDxf(const std::string& FileName)
     std::string data;
     if (!ReadFileBytes(FileName, data)) return false;
     try {
-        // The drawing keeps its release: the writer puts back what the reader took in.
-        ReadDxf(std::vector<uint8_t>(data.begin(), data.end()));
+        // The drawing keeps its release: the writer puts back what the reader took in. A written
+        // drawing that ends early is no drawing to keep.
+        if (ReadDxf(std::vector<uint8_t>(data.begin(), data.end())).CutShort) return false;
         WriteFileAtomic(FileName, data);
     } catch (const Exception&) {
         return false;
