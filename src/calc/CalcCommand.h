@@ -2,8 +2,8 @@
 // The file and mode steps of the calculation command around one run of the project document:
 // once the run begins the old results file goes and the errors are written to a new errors file
 // while the program mode is 1, and the temperature difference is positive again afterwards
-// whatever happened. The shell
-// frees the results it shows before and reads the new files back after.
+// whatever happened. The shell frees the results it shows before and reads the new files back
+// after.
 #include <string>
 
 #include "calc/RunOutcome.h"

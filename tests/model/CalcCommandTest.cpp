@@ -1,6 +1,7 @@
 // The calculation command's file and mode steps on a saved project: the run with the silent
-// reporter, the errors and results files it leaves, a read-only results file, and what an
-// exception of the run leaves behind.
+// reporter, the errors and results files it leaves, a read-only results file, a run that ends
+// before it began (a failed save, a full disk, too many pipes), and what an exception of the run
+// leaves behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
