@@ -998,6 +998,10 @@ void TLinesPrintData::DrawLine(int32_t Row, uint16_t Style, int32_t Left, int32_
         tab->DrawLine(Row, c, Style, rect, data);
         return;
     }
+    if (!(Style & tsHeader) && LinesSource->DrawCell(Row, c, Style, rect)) {
+        c.Brush->SetStyle(bsSolid);
+        return;
+    }
     std::string text;
     if (Style & tsHeader)
         LinesSource->GetHeaderLineText(Row, text);
