@@ -904,6 +904,18 @@ TEST_F(WholeRunTest, ABranchBehindAMixingSystem)
         for (TDzialka* s : {static_cast<TDzialka*>(in), static_cast<TDzialka*>(primaryReturn)})
             EXPECT_NEAR(s->Flow, g1, g1 * 1e-6);
     }
+    // The general results read back: the installation's flow is the primary one, the main supply
+    // section's; behind a mixing system the circuits' heights give no least branch resistance.
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    const TWOgol& general = *Wyniki->General;
+    EXPECT_NEAR(general.GetSummary(TDOgol::SummaryMainFlow), in->Flow, 1e-6 * in->Flow);
+    EXPECT_EQ(general.GetSummary(TDOgol::SummaryMinBranchLoss), EmptyReal);
+    EXPECT_EQ(general.GeneralLine(20, false, 0), "%N Миним. сопрот. участка с отопит. приб....... dPgmin,[Па]:¦%C" +
+                                                     std::string(8, ' '));
+    FreeResults();
+    ProjectDocument = saved;
 }
 
 // A receiver of 2000 W behind a mixing system of variant 3 (a mixing valve on the primary supply
