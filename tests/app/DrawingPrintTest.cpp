@@ -98,7 +98,10 @@ protected:
         auto printers = std::make_unique<TPdfWriterOnly>();
         Printers = printers.get();
         SetPrinterSystem(std::move(printers));
+        // The parameters' defaults, and the plot data's layouts as new.
         Config().Layout = TConfigLayout();
+        for (TVectPicturesPlotData16* data : {DM_Hv16_32Server().PicturesPlotData, DM_Hv16_32Server().PicturesPlotRes})
+            data->ResetPictureLayOut();
         NoPrinter = false;
         Dir = TempPath("drawing-print");
         fs::remove_all(Dir);
