@@ -39,8 +39,7 @@ struct TConfigPageLayout {
 struct TConfigPictureLayout {
     TConfigPageLayout Page;
     int32_t StandardScale = 100, Scale = 100;
-    // A new plot layout shows the page numbers and breaks in its preview.
-    uint8_t PlotWindow = 0, ShowPageNumbers = 1, ShowPagenation = 1, ColorMode = 1;
+    uint8_t PlotWindow = 0, ShowPageNumbers = 0, ShowPagenation = 0, ColorMode = 1;
     bool operator==(const TConfigPictureLayout&) const = default;
 };
 

@@ -129,7 +129,8 @@ void StoreLayoutPage(const TPageLayOut& l, TConfigPageLayout& p)
 
 void StoreParameterLayout(const TPageLayOut& l) { StoreLayoutPage(l, Config().Layout.PageLayout); }
 
-// The parameters' plot layout on a plot data's layout.
+// The parameters' plot layout on a plot data's layout: what the plot-format dialog sets. The
+// preview's page numbers and breaks stay the preview's: the parameters' defaults hide them.
 void ApplyParameterPictureLayout(const TConfigPictureLayout& p, TPictureLayOut& l)
 {
     ConfigPageToLayout(p.Page, l);
@@ -138,8 +139,6 @@ void ApplyParameterPictureLayout(const TConfigPictureLayout& p, TPictureLayOut& 
     if (p.Scale > 0) l.Scale = p.Scale;
     l.PlotWindow = p.PlotWindow != 0;
     l.PlotAll = !l.PlotWindow;
-    l.ShowPageNumbers = p.ShowPageNumbers != 0;
-    l.ShowPagenation = p.ShowPagenation != 0;
     l.SetColorMode(p.ColorMode);
 }
 
