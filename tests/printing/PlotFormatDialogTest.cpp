@@ -108,6 +108,9 @@ TEST_F(PlotFormatDialogTest, ChoicesReachTheLayoutThroughThePlotRecordOnOk)
         ChooseByKeys(f.JwDBLookUpComboBox1, 5);
         ClickControl(f.RB_Landscape);
         EXPECT_FALSE(f.RB_Portrait->GetChecked());
+        std::string hint;
+        ResolveFieldHint(f.RB_Landscape->Hint, hint);
+        EXPECT_EQ(hint, "Альбомная") << "the hint window shows the caption as it reads";
         ClickControl(f.RB_PlotWindow);
         EXPECT_FALSE(f.RB_PlotAll->GetChecked());
         TypeOver(f.ED_MargL, "1.5");
