@@ -436,7 +436,7 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
             EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
             EXPECT_EQ(closing.Page, c.Page);
             // The field left empty takes the focus.
-            if (std::string(c.Label) == "water of the source left empty") EXPECT_EQ(closing.Focused, "Ed_Vzc");
+            if (std::string(c.Label) == "water of the source left empty") { EXPECT_EQ(closing.Focused, "Ed_Vzc"); }
         } else {
             EXPECT_EQ(closing.Log, "");
         }
@@ -498,7 +498,7 @@ TEST_F(GeneralDataFormTest, TextsTheProjectFileCannotHoldAreRefusedAtOk)
         // Refused: the field is shown and focused, and the data keep what they held.
         EXPECT_TRUE(keptOpen);
         EXPECT_EQ(shown.size(), 1u);
-        if (!shown.empty()) EXPECT_EQ(StripTextMarkup(shown[0]), c.Message);
+        if (!shown.empty()) { EXPECT_EQ(StripTextMarkup(shown[0]), c.Message); }
         EXPECT_EQ(page, TFDatOgolne::pgData);
         EXPECT_EQ(focused, fieldName);
         EXPECT_FALSE(changed);

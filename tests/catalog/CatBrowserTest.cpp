@@ -243,7 +243,9 @@ TEST_F(CatBrowser, OkAndClosingStoreTheEditedItemAndCancelDropsTheEdit)
             },
             "A1");
         EXPECT_EQ(Head.FindBySymbolExact("A1", false)->GetDescription(), c.Stored);
-        if (std::string(c.Name) != "close") EXPECT_EQ(working, c.Stored) << "the next edit starts from the stored item";
+        if (std::string(c.Name) != "close") {
+            EXPECT_EQ(working, c.Stored) << "the next edit starts from the stored item";
+        }
         EXPECT_EQ(Head.GetCount(), 3);
     }
 }

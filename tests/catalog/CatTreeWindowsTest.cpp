@@ -605,7 +605,7 @@ TEST_F(CatTreeWindows, EditingInTheItemsWindowKeepsOrGivesBackItsValues)
         Head.OnItemSelChange = nullptr;
         EXPECT_EQ(answer, confirm ? mrOk : mrCancel);
         EXPECT_EQ(b->GetDescription(), confirm ? "changed" : "Item B");
-        if (confirm) EXPECT_EQ(w.TL_Items->GetFocusedItem(), b) << "the edited item's row is focused";
+        if (confirm) { EXPECT_EQ(w.TL_Items->GetFocusedItem(), b) << "the edited item's row is focused"; }
     }
 }
 

@@ -245,6 +245,6 @@ TEST_F(DKMenItems, ExecuteShowsTheFormOnlyWithACatalog)
         };
         EXPECT_EQ(Dialog.Execute(), c.Shown);
         EXPECT_EQ(shown, c.Shown);
-        if (c.Shown) EXPECT_EQ(MenItemsSymbols(Dialog.Items), (std::vector<std::string>{"B"}));
+        if (c.Shown) { EXPECT_EQ(MenItemsSymbols(Dialog.Items), (std::vector<std::string>{"B"})); }
     }
 }

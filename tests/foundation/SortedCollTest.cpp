@@ -275,8 +275,9 @@ TEST_F(SortedColl, NumberOrderedCollectionsAgreeWithTheirCompare)
                     slot = probe.release();
                 }
                 ASSERT_EQ(c->Count(), static_cast<int32_t>(ref.size())) << t.label << " " << step;
-                if (step % 997 == 0)
+                if (step % 997 == 0) {
                     for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c->Get(static_cast<int32_t>(i)), ref[i]) << step;
+                }
             }
             for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c->Get(static_cast<int32_t>(i)), ref[i]) << t.label;
         }

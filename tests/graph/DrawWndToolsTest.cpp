@@ -866,7 +866,7 @@ TEST_F(DrawWndToolsTest, ADoubleClickEditsTheNearestPartOfTheSelection)
         Edited.clear();
         DoubleClick(c.At);
         ASSERT_EQ(Edited.size(), c.Edits) << c.Why;
-        if (c.Edits) EXPECT_EQ(Edited[0], owned) << c.Why;
+        if (c.Edits) { EXPECT_EQ(Edited[0], owned) << c.Why; }
     }
 
     // F1 edits the single selected object: an ordinary label on the layer.

@@ -261,7 +261,7 @@ TEST_F(FlatStationObject, PumpAndZoneValvesStandAboveTheBox)
             if (f.Kind == FlatFig::Marker) markers.push_back(f);
         const size_t valves = c.ValveX ? 1 : 0;
         ASSERT_EQ(markers.size(), c.BallMarkers + valves) << c.Symbol;
-        if (valves) EXPECT_EQ(markers.back().V, (std::vector<int32_t>{c.ValveX, c.ValveY, 4})) << c.Symbol;
+        if (valves) { EXPECT_EQ(markers.back().V, (std::vector<int32_t>{c.ValveX, c.ValveY, 4})) << c.Symbol; }
         for (size_t i = 0; i < c.BallMarkers; ++i) {
             EXPECT_EQ(markers[i].V[1], 594);
             EXPECT_TRUE(markers[i].Filled);

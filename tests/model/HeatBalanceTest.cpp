@@ -303,7 +303,7 @@ TEST_F(HeatBalanceTest, TheLastTotalsAndTheFinalLossesInOneWalkLeaveWhatTheStage
         }
         EXPECT_EQ(left[1], left[0]);
         // Where the one walk stops at a flat station the losses it took are asked again.
-        if (!c.Station) EXPECT_EQ(asked[1], asked[0]) << "the losses in the final pass' order";
+        if (!c.Station) { EXPECT_EQ(asked[1], asked[0]) << "the losses in the final pass' order"; }
         EXPECT_EQ(Calc->FinalTotals, TCalcObject::TFinalTotals::Separate) << "each run arms it anew";
     }
 }

@@ -177,7 +177,7 @@ TEST_F(InstallationDxfBlocks, EveryInsertOfTheDrawingNamesADefinedSymbol)
         for (const TDxfEntity16& e : blocks[name]) {
             EXPECT_TRUE(e.Text(8) == "0" || e.Text(8) == "ZZZ_0") << e.Kind << " on " << e.Text(8);
             for (const int code : {10, 11, 20, 21})
-                if (e.Has(code)) EXPECT_LE(std::abs(e.Real(code)), 200) << e.Kind << " " << code;
+                if (e.Has(code)) { EXPECT_LE(std::abs(e.Real(code)), 200) << e.Kind << " " << code; }
         }
         EXPECT_TRUE(blocks[name].front().Kind != "TEXT");
     }

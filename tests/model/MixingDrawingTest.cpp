@@ -436,7 +436,7 @@ TEST_F(MixingOnWindow, FittingsFollowTheSelection)
     EXPECT_EQ(valve->DrawState, dsSelected16);
     // Only the system has handles.
     for (TSelector16* h : picture.Handles)
-        if (h) EXPECT_EQ(h->Target, m);
+        if (h) { EXPECT_EQ(h->Target, m); }
     ASSERT_FALSE(Events.empty());
     EXPECT_EQ(Events.back(), std::make_pair(static_cast<TGraphObject16*>(m), true));
 

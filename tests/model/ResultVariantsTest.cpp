@@ -636,7 +636,7 @@ TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
         picture->Highlighted = nullptr;
         wnd->AddToSelection(c.Picked, false);
         EXPECT_EQ(told, c.Told);
-        if (c.Highlighted) EXPECT_EQ(picture->Highlighted, c.Highlighted);
+        if (c.Highlighted) { EXPECT_EQ(picture->Highlighted, c.Highlighted); }
         wnd->AddToSelection(c.Picked, true);
         EXPECT_EQ(told.size(), c.Told.size()) << "letting go tells nobody";
         picture->ClearSelection();

@@ -672,7 +672,7 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
         }
         const double over = r.HeatOutput - losses[j];
         ASSERT_EQ(surplus.count(r.ElementNumber()), over >= 0.1 * losses[j] ? 1u : 0u) << over;
-        if (over >= 0.1 * losses[j]) EXPECT_NEAR(surplus[r.ElementNumber()], over, 0.5);
+        if (over >= 0.1 * losses[j]) { EXPECT_NEAR(surplus[r.ElementNumber()], over, 0.5); }
     }
     EXPECT_NEAR(riser.front()->Flow, total, total * 1e-6);
 }

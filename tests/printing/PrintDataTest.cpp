@@ -356,7 +356,7 @@ TEST(PrintDataTest, EveryColumnOfAWideTableReachesThePaper)
             EXPECT_NE(text.find("R" + std::to_string(row) + "C00"), std::string::npos) << text;
             EXPECT_NE(text.find("R" + std::to_string(row) + last), std::string::npos) << text;
         }
-        if (k.Showheader) EXPECT_NE(text.find(std::string("H") + (last + 1)), std::string::npos) << text;
+        if (k.Showheader) { EXPECT_NE(text.find(std::string("H") + (last + 1)), std::string::npos) << text; }
         const auto pages = print.RenderPages(72);
         ASSERT_EQ(pages.size(), 1u);
         pages.front()->SaveToFile(ScreenshotPath(std::string("print_") + k.Name + ".png"));

@@ -123,7 +123,7 @@ TEST_F(StarterRadiators, ReferenceRadiatorsGiveTheTableOutputAtNominalTemperatur
         const double flow = c.Q50 / (CalcSpecificHeat * 10);
         EXPECT_NEAR(older->GetHeatOutput(0, row, 75, 20, flow, 1), c.Q50, 0.01 * c.Q50);
         EXPECT_EQ(older->GetResistanceSymbol(), c.Valve);
-        if (*c.Valve) EXPECT_NE(older->GetResistanceFitting(), nullptr) << "the valve of GRZEJNIK.DZT";
+        if (*c.Valve) { EXPECT_NE(older->GetResistanceFitting(), nullptr) << "the valve of GRZEJNIK.DZT"; }
     }
 }
 
