@@ -176,8 +176,6 @@ protected:
     size_t FLogStart = 0;
 };
 
-}  // namespace
-
 TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
 {
     std::string caption, projectName, zoneText, line0, line16, header, tableFont;
@@ -715,8 +713,6 @@ TEST_F(GeneralDataFormTest, AnErrorItemFocusesItsField)
     }
 }
 
-namespace {
-
 // The flat-station settings and the DN 10 switch are the program's: each test puts them back.
 class GeneralDataFlatStations : public GeneralDataFormTest {
 protected:
@@ -735,8 +731,6 @@ protected:
     TFlatStationSettings FSettings;
     uint8_t FDn10 = 0;
 };
-
-}  // namespace
 
 TEST_F(GeneralDataFlatStations, FieldsAreCheckedOnTheirPages)
 {
@@ -838,8 +832,6 @@ TEST_F(GeneralDataFlatStations, OkKeepsTheValuesAndCancelDropsThem)
     EXPECT_EQ(EquipmentData().FlatStations.Settings.DefaultInsulation, 80);
 }
 
-namespace {
-
 // A holder over a catalog folder with the PEX and STAL series.
 class GeneralDataPipeSymbols : public GeneralDataFormTest {
 protected:
@@ -901,8 +893,6 @@ void GeneralDataAnswerSymbolWindow(TTimer& timer, TSymbolWindowAnswer& answer)
         SendMouseEvent(window->LB_Items, WM_LBUTTONUP, at);
     };
 }
-
-}  // namespace
 
 TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
 {
@@ -999,8 +989,6 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
     EXPECT_EQ(Log(), "");
 }
 
-namespace {
-
 // Chooses the list's row as picking it from the list does.
 void GeneralDataChoose(TComboBox* box, int index)
 {
@@ -1015,8 +1003,6 @@ struct TGeneralForcedSystem {
     ~TGeneralForcedSystem() { ForcedFlatStationSystem = Saved; }
     int32_t Saved;
 };
-
-}  // namespace
 
 TEST_F(GeneralDataFlatStations, SystemChoiceSetsTheTemperatures)
 {
@@ -1129,3 +1115,5 @@ TEST_F(GeneralDataFlatStations, ForcedSystemAndTheVariantOfSystem17)
             << "the variant row 3 is variant 2";
     }
 }
+
+}  // namespace

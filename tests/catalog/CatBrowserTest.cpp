@@ -97,8 +97,6 @@ protected:
     TCat Second{&Owner};
 };
 
-} // namespace
-
 TEST_F(CatBrowser, EachDisplayModeOffersItsCommands)
 {
     Fill(3, Head);
@@ -318,3 +316,5 @@ TEST_F(CatBrowser, TheSearchOptionsAreKeptPerDialog)
     EXPECT_EQ(again.LB_Items->GetChecked(1), ticked);
     EXPECT_FALSE(again.CB_SearchEx->GetChecked()) << "the stored extended search does not decide";
 }
+
+} // namespace

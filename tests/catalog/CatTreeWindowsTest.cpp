@@ -107,8 +107,6 @@ protected:
     TCat Second{&Owner};
 };
 
-} // namespace
-
 TEST_F(CatTreeWindows, TheSelectionWindowCountsRowsAndFocusesNothingWithoutRows)
 {
     struct TCase {
@@ -696,3 +694,5 @@ TEST_F(CatTreeWindows, InsideAnotherWindowTheTreeLeavesTheClosingButtonsToItsHos
     w->Close();
     EXPECT_TRUE(WaitFor([this] { return Dlg.OpenWindow == nullptr; }, 2000));
 }
+
+} // namespace

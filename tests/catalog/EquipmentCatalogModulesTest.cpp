@@ -109,8 +109,6 @@ bool NewItemIs(TDM_CustomDatCat& M)
     return dynamic_cast<TItem*>(item) != nullptr;
 }
 
-}  // namespace
-
 TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
 {
     auto header = Module<TDM_CatLowLossHeaders>();
@@ -697,3 +695,5 @@ TEST(EquipmentCatalogStartUp, TheModulesServeFromStartAndAgainAfterALaterOne)
     EXPECT_NE(PumpsFileVerInfo(), nullptr) << "the start-up modules still hold their units";
     EXPECT_NE(HeatBuffersFileVerInfo(), nullptr);
 }
+
+}  // namespace

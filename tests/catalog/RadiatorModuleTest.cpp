@@ -44,8 +44,6 @@ std::unique_ptr<TCatRadiatorItem> RadModuleRadiator()
     return r;
 }
 
-}  // namespace
-
 TEST_F(RadiatorModule, ConnectionVariantsAfterSetUp)
 {
     ASSERT_EQ(Module.LUp_ConnTypes()->Count(), 15) << "the default entry and the variants 0 to 13";
@@ -365,3 +363,5 @@ TEST(CatalogStartUp, FittingsAndRadiatorModulesServeAfterStart)
     EXPECT_EQ(DM_CatDzt, fittings);
     for (const Named& n : named) EXPECT_EQ(FindPictureCatalog(n.Name), n.Cat) << n.Name;
 }
+
+}  // namespace

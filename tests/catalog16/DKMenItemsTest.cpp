@@ -99,8 +99,6 @@ protected:
     TDKMenItemsFormDlg16 Dialog{nullptr};
 };
 
-} // namespace
-
 TEST_F(DKMenItems, ButtonsCopyUpToTheLimitAndDeleteKeepsASelection)
 {
     Dialog.SelNoLimit = 3;
@@ -248,3 +246,5 @@ TEST_F(DKMenItems, ExecuteShowsTheFormOnlyWithACatalog)
         if (c.Shown) { EXPECT_EQ(MenItemsSymbols(Dialog.Items), (std::vector<std::string>{"B"})); }
     }
 }
+
+} // namespace

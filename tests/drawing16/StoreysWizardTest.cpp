@@ -75,8 +75,6 @@ protected:
     bool savedSilent = false;
 };
 
-}  // namespace
-
 TEST_F(StoreysWizard, TheDefaultsDrawFiveSlabsWithAZeroMarkAtTheLowest)
 {
     TFWizStropy form(nullptr, data, &installation);
@@ -178,3 +176,5 @@ TEST_F(StoreysWizard, TableCellsAreCheckedAndAnEmptyCellTakesTheDefault)
     }});
     EXPECT_DOUBLE_EQ(data.Height, 3.2);
 }
+
+}  // namespace

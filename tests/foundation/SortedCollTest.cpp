@@ -60,8 +60,6 @@ std::vector<uint8_t> BytesOf(TObjectStream& s)
     return dynamic_cast<TMemoryStream&>(s.GetStream()).Bytes();
 }
 
-} // namespace
-
 TEST_F(SortedColl, InsertWithAndWithoutDuplicates)
 {
     const struct {
@@ -643,3 +641,5 @@ TEST_F(SortedColl, CopyLeaksNothingWhenAnItemsCopierFails)
     EXPECT_THROW(outer.GetCopy(copy), EObjectStream);
     delete copy;
 }
+
+} // namespace

@@ -130,8 +130,6 @@ struct GluerTest : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST(PictureManagerData, ResolutionAndSize)
 {
     TDM_GraphPictureManager* pm = DM_GraphPictureManager();
@@ -910,3 +908,5 @@ TEST(PictureManagerWindow, ACropFrameIsDraggedByItsEdge)
     EXPECT_NEAR(right2, right - 30, 3);
     form.Hide();
 }
+
+}  // namespace

@@ -78,8 +78,6 @@ private:
     TShellServices* FSaved = nullptr;
 };
 
-}  // namespace
-
 TEST_F(CalcCommandTest, ASavedProjectIsCalculatedAndItsFilesReadBack)
 {
     ASSERT_TRUE(CalculateProject(Doc, Reporter));
@@ -173,3 +171,5 @@ TEST_F(CalcCommandTest, ARunWhoseSaveFailsStops)
     EXPECT_EQ(ReadAll(Project()), before);
     EXPECT_TRUE(Doc.IsModified());
 }
+
+}  // namespace

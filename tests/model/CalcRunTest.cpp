@@ -137,8 +137,6 @@ std::unique_ptr<TDzialka> RunSection(uint8_t kind, TDzialka* parent = nullptr)
     return s;
 }
 
-}  // namespace
-
 TEST_F(CalcRunTest, AStageAnsweringFalseStopsTheRunWithOutcome2)
 {
     const char* stages[] = {"LinkReceivers",    "CheckConnections", "LinkSupplyReturn", "OnePipeConnections",
@@ -566,3 +564,5 @@ TEST_F(CalcRunTest, TheFlowAnalysisRunsOnlyWithoutMixingSystems)
         layer->FreeAll();
     }
 }
+
+}  // namespace

@@ -55,8 +55,6 @@ protected:
     TDane Doc;
 };
 
-}  // namespace
-
 TEST_F(FCalcDlgTest, TheRunShowsItsStageAndProgressMidRun)
 {
     TFCalcDlg dialog(nullptr);
@@ -108,3 +106,5 @@ TEST_F(FCalcDlgTest, AnExceptionOfTheRunIsKeptForTheCaller)
     EXPECT_THROW(std::rethrow_exception(dialog.RunException), std::runtime_error);
     EXPECT_EQ(Doc.RunOutcome, roStopped);
 }
+
+}  // namespace

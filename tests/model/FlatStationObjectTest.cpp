@@ -65,8 +65,6 @@ std::vector<int32_t> FlatStubXs(const std::vector<FlatFig>& all)
     return xs;
 }
 
-} // namespace
-
 TEST_F(FlatStationObject, ConnectorOffsetsFollowMirroringAndTheSupplySide)
 {
     struct Case {
@@ -355,3 +353,5 @@ TEST_F(FlatStationObject, PumpListsWithoutAnItemReport1152)
     EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { opened = s->FillPumpHvList(nullptr, "", nullptr); }).empty());
     EXPECT_TRUE(opened) << "with an item its list is filled";
 }
+
+} // namespace

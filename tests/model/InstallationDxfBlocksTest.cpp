@@ -53,8 +53,6 @@ std::string ReadText(const std::string& path)
 
 class InstallationDxfBlocks : public RadiatorDocument {};
 
-} // namespace
-
 TEST(PaintedDxf, ShapesBecomeEntitiesFillsSolidsAndTextsAreLeftOut)
 {
     struct Case {
@@ -223,3 +221,5 @@ TEST_F(InstallationDxfBlocks, EveryInsertOfTheDrawingNamesADefinedSymbol)
     // The head reaches 15 above the pipe end, its marker 6 round it.
     EXPECT_NE(text.find("ZAWORTERMOST -6 -6 6 15"), std::string::npos) << text;
 }
+
+} // namespace

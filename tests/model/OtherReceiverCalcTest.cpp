@@ -46,8 +46,6 @@ protected:
     TCalcErrors errors;
 };
 
-} // namespace
-
 TEST_F(OtherReceiverCalc, DataCheckDerivesFlowOrCooling)
 {
     struct TCase {
@@ -555,3 +553,5 @@ TEST_F(OtherReceiverCalc, GridKeepsTheTypedLayersOfItsPictureByName)
     EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms), picture->TypedLayer(hvlayer::Rooms));
     EXPECT_NE(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms), rooms);
 }
+
+} // namespace

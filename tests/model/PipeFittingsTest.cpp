@@ -624,8 +624,6 @@ TEST_F(PipeFittings, MissingDataComeFromTheNeighbour)
     EXPECT_EQ(pipe->Dn, 25);
 }
 
-}  // namespace
-
 TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
 {
     project.AddCatalogFitting("ZAW", 5, 4);
@@ -699,8 +697,6 @@ TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
     ret->GetFittingLocationText(text);
     EXPECT_EQ(text, LoadStr(54141) + " /H" + LoadStr(56008)) << "no riser, no size";
 }
-
-namespace {
 
 // A fitting of another object matched to a pipe takes the pipe's DN and is entered with its two
 // values; one the catalog does not know is reported and left without data.

@@ -88,8 +88,6 @@ TEST_F(PrintingModuleTest, FooterOffDisablesThePageNumberFieldsAndKeepsTheirValu
     EXPECT_TRUE(m.Field("PF_StartPageNo")->GetEnabled());
 }
 
-}  // namespace
-
 TEST_F(PrintingModuleTest, MarginsPenWidthAndThePrintFileNameGoThroughTheRecord)
 {
     m.RefreshPrinters();
@@ -153,3 +151,5 @@ TEST(PrintingServices, TheDefaultPapersComeFromTheModuleWhileItLives)
     ASSERT_NE(DM_Printing, nullptr);
     EXPECT_EQ(PaperSizeServices().DefaultPaperSizes(), DM_Printing->LUp_DefPaperSize);
 }
+
+}  // namespace

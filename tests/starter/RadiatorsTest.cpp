@@ -58,8 +58,6 @@ protected:
     std::unique_ptr<TDaneKat> Holder;
 };
 
-}  // namespace
-
 TEST_F(StarterRadiators, BothReadersListEveryRadiatorAndSeries)
 {
     // 55 radiators of the table and a series for each of its 11 series of several heights.
@@ -143,3 +141,5 @@ TEST_F(StarterRadiators, BuiltInValvePresetsAsTheTableStates)
     EXPECT_NEAR(valve->PresetKvAt(dn15, 5), 0.05, 1e-9);
     EXPECT_NEAR(valve->PresetDpMaxAt(dn15, 5), 60, 1e-9);
 }
+
+}  // namespace
