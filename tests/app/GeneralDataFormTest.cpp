@@ -861,9 +861,11 @@ protected:
 // Answers the symbol window that the next step opens: Down moves from the current line, then
 // the button closes it; the window's lines are kept.
 struct TSymbolWindowAnswer {
+    TSymbolWindowAnswer(int downs, TButton* (*button)(TFKatalog16&)) : Downs(downs), Button(button) {}
     int Downs = 0;
     // The button that closes it; none: a double click on the current line.
     TButton* (*Button)(TFKatalog16&) = nullptr;
+    // What the window showed.
     std::vector<std::string> Lines;
     std::string Caption;
     std::string Opened;

@@ -386,7 +386,7 @@ void PipeLinesShowTheirRun(TTabData16& data)
     int pipes = 0;
     for (int32_t i = 0; i < data.GetCount(); ++i) {
         const std::vector<std::string> c = Cells(data.GetLine(i));
-        if (c.size() != 12 || c[0].find("%R") == std::string::npos && c[0].find("%X") == std::string::npos) continue;
+        if (c.size() != 12 || (c[0].find("%R") == std::string::npos && c[0].find("%X") == std::string::npos)) continue;
         SCOPED_TRACE(data.GetLine(i));
         ++pipes;
         EXPECT_EQ(c[2], "1");
