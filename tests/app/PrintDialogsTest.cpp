@@ -132,7 +132,9 @@ TEST_F(PrintDialogsTest, OkChecksTheRangeAndTheCopiesAndStaysOpenWithTheirMessag
             EXPECT_EQ(result, mrOk);
             EXPECT_EQ(logged, "");
         }
-        if (std::string(k.first) == "5" && k.pages) EXPECT_EQ(focused, d.LastPage) << "the focus goes to the last page";
+        if (std::string(k.first) == "5" && k.pages) {
+            EXPECT_EQ(focused, d.LastPage) << "the focus goes to the last page";
+        }
     }
 }
 

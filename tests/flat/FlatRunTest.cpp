@@ -387,7 +387,7 @@ void PipeLinesShowTheirRun(TTabData16& data)
     int pipes = 0;
     for (int32_t i = 0; i < data.GetCount(); ++i) {
         const std::vector<std::string> c = Cells(data.GetLine(i));
-        if (c.size() != 12 || c[0].find("%R") == std::string::npos && c[0].find("%X") == std::string::npos) continue;
+        if (c.size() != 12 || (c[0].find("%R") == std::string::npos && c[0].find("%X") == std::string::npos)) continue;
         SCOPED_TRACE(data.GetLine(i));
         ++pipes;
         EXPECT_EQ(c[2], "1");
@@ -398,7 +398,7 @@ void PipeLinesShowTheirRun(TTabData16& data)
         EXPECT_GT(q, 0);
         EXPECT_NEAR(g, q / (HandSpecificHeat * FlatSampleDifference), 0.002 + 0.005 * g);
         EXPECT_GT(dp, 0);
-        if (number == 1) EXPECT_NEAR(q, total, 1);
+        if (number == 1) { EXPECT_NEAR(q, total, 1); }
     }
     EXPECT_EQ(pipes, 22);
 }
@@ -429,8 +429,9 @@ TEST_F(FlatSample, ResultTablesShowTheRun)
         std::string text;
         for (int32_t i = 0; i < data->GetCount(); ++i) text += data->GetLine(i) + "\n";
         EXPECT_GT(data->GetCount(), 0);
-        if (kind == TResultWindow::Radiators || kind == TResultWindow::RadiatorMaterials)
+        if (kind == TResultWindow::Radiators || kind == TResultWindow::RadiatorMaterials) {
             EXPECT_NE(text.find(FlatSampleRadiator), std::string::npos) << text;
+        }
         if (kind == TResultWindow::Pipes) PipeLinesShowTheirRun(*data);
         if (kind == TResultWindow::FittingMaterials) {
             EXPECT_NE(text.find(FlatSampleThermostaticValve), std::string::npos) << text;
@@ -789,8 +790,9 @@ TEST_F(FlatSample, SectionsLeftWithoutNumbersAreNumberedByTheRun)
             EXPECT_EQ(n < 0, s->ObjectKind == okReturnPipe);
             // Spelled in decimal digits, never below the designer's number.
             EXPECT_GE(SymbolToDecimal(std::abs(n)), given == EmptyInt ? 1 : 7);
-            if (s->Partner && !s->PartnerMismatch && s->ObjectKind == okReturnPipe)
+            if (s->Partner && !s->PartnerMismatch && s->ObjectKind == okReturnPipe) {
                 EXPECT_EQ(n, -s->Partner->Designation.Number);
+            }
         }
         const std::vector<TPrzewod*> returns = Sections<TPrzewod>(hvlayer::ReturnPipes);
         EXPECT_TRUE(std::any_of(returns.begin(), returns.end(),

@@ -69,8 +69,6 @@ void RunFormat(TCustomPicturePlotData& Data, const TFormStep<TF_PlotFormat>& Ste
                                 [&] { Data.PlotFormat(); });
 }
 
-}  // namespace
-
 // What the user chooses and types lands in the layout through the record, and only on OK.
 TEST_F(PlotFormatDialogTest, ChoicesReachTheLayoutThroughThePlotRecordOnOk)
 {
@@ -375,3 +373,5 @@ TEST_F(PlotFormatDialogTest, ALayoutUnderTheFormerKeysIsRead)
     EXPECT_EQ(fresh.StandardScale, 100);
     EXPECT_EQ(fresh.Scale, 100);
 }
+
+}  // namespace

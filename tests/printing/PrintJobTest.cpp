@@ -82,8 +82,6 @@ struct PrintJobTest : ::testing::Test {
     size_t logStart = 0;
 };
 
-}  // namespace
-
 TEST_F(PrintJobTest, RangeCopiesCollationAndPageSetChooseTheSheets)
 {
     struct Case {
@@ -346,3 +344,5 @@ TEST_F(PrintJobTest, AJobWithoutPagesLeavesTheFileAsItWas)
     EXPECT_EQ(PdfPageCount(kept), 3);
     EXPECT_FALSE(std::filesystem::exists(TempPath("kept.TMP")));
 }
+
+}  // namespace

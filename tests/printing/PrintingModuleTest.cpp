@@ -103,8 +103,6 @@ TEST_F(PrintingModuleTest, FooterOffDisablesThePageNumberFieldsAndKeepsTheirValu
     EXPECT_TRUE(m.Field("PF_StartPageNo")->GetEnabled());
 }
 
-}  // namespace
-
 TEST_F(PrintingModuleTest, MarginsPenWidthAndThePrintFileNameGoThroughTheRecord)
 {
     m.RefreshPrinters();
@@ -168,3 +166,5 @@ TEST(PrintingServices, TheDefaultPapersComeFromTheModuleWhileItLives)
     ASSERT_NE(DM_Printing, nullptr);
     EXPECT_EQ(PaperSizeServices().DefaultPaperSizes(), DM_Printing->LUp_DefPaperSize);
 }
+
+}  // namespace
