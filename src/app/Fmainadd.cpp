@@ -4,7 +4,6 @@
 
 #include "app/Fmain.h"
 #include "app/MainResultTables.h"
-#include "calc/CalcCommand.h"
 #include "foundation/MessageIds.h"
 #include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
@@ -43,7 +42,7 @@ bool LoadResults()
     }
     if (GaugePanel16) GaugePanel16->Start(LoadResStr16(MsgReadingResults));
     auto results = std::make_unique<TWyniki>();
-    results->ReadResults(ProjectFileName);
+    results->ReadResults(OpenProjectFileName());
     FmainaddResultsDamaged = results->FileDamaged;
     if (results->Loaded) {
         const THvVectPicture* project = nullptr;
@@ -71,5 +70,5 @@ void FreeResults()
 void ReportNoResultsFile()
 {
     ShowErrorFmtId(FmainaddResultsDamaged ? FmainaddMsgResultsDamaged : FmainaddMsgNoResults,
-                   {ResultsFileNameOf(ProjectFileName)});
+                   {ResultsFileNameOf(OpenProjectFileName())});
 }

@@ -30,7 +30,7 @@ void RunCalculation(TCalcReporter* reporter)
     if (!ProjectDocument || !F_MainForm) return;
     ResetToSelectTool();
     // A file that may not be written stops the command before anything changed.
-    if (CalculationFilesRefused(ProjectFileName)) return;
+    if (CalculationFilesRefused(ProjectDocument->FileName())) return;
     TCustomForm* active = nullptr;
     for (TCustomForm* c : F_MainForm->Children())
         if (c->GetVisible()) {

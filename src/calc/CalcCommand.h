@@ -11,16 +11,12 @@
 class TCalcReporter;
 class TDane;
 
-// The results and errors files of a project file.
-std::string ResultsFileNameOf(const std::string& projectFileName);
-std::string ErrorsFileNameOf(const std::string& projectFileName);
-
 // True when the results or the errors file of the project file is read-only: message 50661 names
 // it, and the command must not start.
 bool CalculationFilesRefused(const std::string& projectFileName);
 
 // Runs the document's calculation through the reporter (TCalcReporter::Run), with the names formed
-// from the project file name as it is now; saveFirst saves the project first. When the run proper
+// from the document's file name as it is now; saveFirst saves the project first. When the run proper
 // begins (TCalcObject::OnRunStart) the old results file goes and the errors go to a new errors
 // file (OpenFile) in program mode 1, which CloseFile puts in place when the run ends. True when
 // the run began: its outcome is the document's RunOutcome. False when it did not: a read-only

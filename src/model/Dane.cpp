@@ -18,7 +18,6 @@
 
 TDane* ProjectDocument = nullptr;
 TDataTablesView* DataTablesWindow = nullptr;
-std::string ProjectFileName;
 std::string DxfFileName, EmfFileName, PrnFileName, PltFileName;
 
 namespace {
@@ -86,15 +85,22 @@ void DaneForEachObject(TVectPicture16& picture, const std::function<void(TGraphO
 
 std::string ProjectFolder()
 {
-    if (!ProjectDocument || ProjectDocument->Untitled || ProjectFileName.empty()) return {};
-    const std::string folder = ExtractFilePath(ExpandFileName(ProjectFileName));
+    if (!ProjectDocument || ProjectDocument->Untitled || ProjectDocument->FileName().empty()) return {};
+    const std::string folder = ExtractFilePath(ExpandFileName(ProjectDocument->FileName()));
     return DirectoryExists(folder) ? folder : std::string();
 }
+
+std::string OpenProjectFileName() { return ProjectDocument ? ProjectDocument->FileName() : DefaultProjectFileName(); }
+
+std::string DefaultProjectFileName() { return LoadResStr16(56082) + ".grd"; }
+
+std::string ResultsFileNameOf(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".grr"); }
+
+std::string ErrorsFileNameOf(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".gre"); }
 
 void SetDefaultProjectNames()
 {
     const std::string base = LoadResStr16(56082);
-    ProjectFileName = base + ".grd";
     DxfFileName = base + ".DXF";
     EmfFileName = base + ".EMF";
     PrnFileName = base + ".PRN";
@@ -124,6 +130,7 @@ void TDane::Initialise()
     TableUpdates = true;
     Untitled = true;
     RunOutcome = roFinished;
+    FFileName = DefaultProjectFileName();
     SetDefaultProjectNames();
     General = std::make_unique<TDOgol>();
     CreateDefaultPictures();

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/CalcCommand.h"
 #include "calc/CalcWalks.h"
 #include "foundation/HeatCarrier.h"
 #include "calc/Obieg.h"
@@ -149,6 +148,6 @@ void TDane::WriteResults(const std::string& fileName)
 // goes.
 void TDane::SaveResults()
 {
-    const std::string target = ResultsFileNameOf(ProjectFileName);
+    const std::string target = ResultsFileNameOf(FFileName);
     ReplaceReported(target, ResultsMsgSaving, {}, [this](const std::string& t) { WriteResults(t); });
 }

@@ -6,7 +6,6 @@
 
 #include "drawing16/Config.h"
 #include "results/ResultsShellServices.h"
-#include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"
 #include "catalog/DMCatProducers.h"
 #include "datafw/CustomCat.h"
@@ -594,7 +593,7 @@ namespace {
 std::string ProjectJobTitle(uint32_t Id)
 {
     const std::string title = LoadStr(Id);
-    const std::string name = ExtractFileName(ProjectFileName);
+    const std::string name = ExtractFileName(OpenProjectFileName());
     if (name.empty()) return title;
     return name + (title.starts_with(" ") ? "" : " ") + title;
 }
@@ -627,7 +626,7 @@ void TDM_Hv16_32Server::BuildGroupPrint()
         for (int bit = 0; bit < 16; ++bit) {
             if (!(tables & (1u << bit))) continue;
             // The error list is read from the errors file of the project first.
-            if (bit == 15) ErrListData16->SetFilename(ErrorsFileNameOf(ProjectFileName));
+            if (bit == 15) ErrListData16->SetFilename(ErrorsFileNameOf(OpenProjectFileName()));
             TPrintData* source = ResultPrintSource(bit);
             // The older tables' header lines are taken anew for each print.
             if (auto* lines = dynamic_cast<TLinesPrintData*>(source))

@@ -66,7 +66,7 @@ struct TTransferWindow {
         DeleteFile(ResultsFileNameOf(project));
         {
             TDane d;
-            ProjectFileName = project;
+            d.SetFileName(project);
             SetCheckedGeneralData(d);
             EXPECT_TRUE(d.SaveProject());
         }

@@ -63,12 +63,11 @@ std::string EmptyProject(const std::string& folder, bool calculate)
     const std::string dir = TempPath(folder);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string saved = ProjectFileName;
     TDane* before = ProjectDocument;
     const std::string name = dir + "/empty.grd";
     {
         TDane d;
-        ProjectFileName = name;
+        d.SetFileName(name);
         SetCheckedGeneralData(d);
         EXPECT_TRUE(d.SaveProject());
         TEmptyDrawingCalcReporter reporter;
@@ -76,7 +75,6 @@ std::string EmptyProject(const std::string& folder, bool calculate)
             EXPECT_TRUE(CalculateProject(d, reporter));
         }
     }
-    ProjectFileName = saved;
     ProjectDocument = before;
     return name;
 }
@@ -156,7 +154,7 @@ TEST(ProjectResults, TheResultsShownGoWithTheirProject)
     const std::string broken = TempPath("results-broken.grd");
     WriteFileAtomic(broken, "G_HV-DAT3.80 not a project");
     TMainWindow w({flat});
-    ASSERT_EQ(ProjectFileName, flat);
+    ASSERT_EQ(ProjectDocument->FileName(), flat);
     const TF9Run first = PressF9(*w.form, {mbrNo});
     EXPECT_FALSE(first.StayedOpen);
     ASSERT_TRUE(FileExists(ResultsFileNameOf(flat)));
@@ -184,7 +182,7 @@ TEST(ProjectResults, TheResultsShownGoWithTheirProject)
         c.Replace();
         EXPECT_FALSE(ResultWindowOpen(*w.form)) << "the flat's result windows closed";
         EXPECT_EQ(Wyniki, nullptr);
-        const std::string results = ResultsFileNameOf(ProjectFileName);
+        const std::string results = ResultsFileNameOf(ProjectDocument->FileName());
         if (c.HasResults) {
             EXPECT_TRUE(MenuBoxes(*w.form, "ResPrz").empty());
             ASSERT_NE(w.form->FindChild(PipesTag), nullptr);

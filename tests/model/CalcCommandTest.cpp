@@ -71,14 +71,14 @@ protected:
         const std::string dir = TempPath("calc-command");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ProjectFileName = dir + "/house.grd";
+        Doc.SetFileName(dir + "/house.grd");
         SetCheckedGeneralData(Doc);
         ASSERT_TRUE(Doc.SaveProject());
     }
     void TearDown() override { SetShellServices(FSaved); }
-    static std::string Project() { return ProjectFileName; }
-    static std::string Results() { return ChangeFileExt(ProjectFileName, ".grr"); }
-    static std::string ErrorsFile() { return ChangeFileExt(ProjectFileName, ".gre"); }
+    std::string Project() const { return Doc.FileName(); }
+    std::string Results() const { return ChangeFileExt(Doc.FileName(), ".grr"); }
+    std::string ErrorsFile() const { return ChangeFileExt(Doc.FileName(), ".gre"); }
 
     TCmdCalcReporter Reporter;
     TDane Doc;
@@ -164,7 +164,7 @@ TEST_F(CalcCommandTest, ARunThatEndsBeforeItBeganLeavesTheLastRunsFiles)
     ASSERT_TRUE(CalculateProject(Doc, Reporter));
     const std::string oldResults = ReadAll(Results()), oldErrors = ReadAll(ErrorsFile());
     const std::string before = ReadAll(Project());
-    const auto Listing = [] {
+    const auto Listing = [this] {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(fs::path(Project()).parent_path()))
             names.insert(e.path().filename().string());
@@ -212,7 +212,7 @@ TEST_F(CalcCommandTest, OnAFullDiskTheRunEndsAtItsSave)
     fs::remove_all(disk);
     fs::create_directories(disk);
     const int status = RunWithSmallDisk(disk, 512, [&] {
-        ProjectFileName = disk + "/house.grd";
+        Doc.SetFileName(disk + "/house.grd");
         if (!Doc.SaveProject()) return 1;
         WriteFileAtomic(Results(), oldResults);
         WriteFileAtomic(ErrorsFile(), oldErrors);

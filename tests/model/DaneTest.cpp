@@ -69,7 +69,7 @@ TEST(DaneTest, NewProjectHasItsDefaults)
     EXPECT_EQ(doc.RunOutcome, 0);
     EXPECT_EQ(doc.LastInsertedKind, 255);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(ProjectFileName, "BEZNAZWY.grd");
+    EXPECT_EQ(doc.FileName(), "BEZNAZWY.grd");
     EXPECT_EQ(DxfFileName, "BEZNAZWY.DXF");
     EXPECT_EQ(doc.TemperatureVars->Find("TE"), nullptr) << "the outdoor temperature comes with the first load";
     EXPECT_EQ(doc.TemperatureVars->Name, "- Температуры");

@@ -117,13 +117,12 @@ TEST_F(FCalcDlgTest, AnExceptionOfTheRunIsKeptForTheCaller)
 // its message said why, and nothing waits for the abort button.
 TEST_F(FCalcDlgTest, ARunThatEndsBeforeItBeganClosesTheDialog)
 {
-    const std::string savedName = ProjectFileName;
     const std::string dir = TempPath("calc-dialog-save");
     fs::remove_all(dir);
     fs::create_directories(dir);
-    ProjectFileName = dir + "/house.grd";
+    Doc.SetFileName(dir + "/house.grd");
     ASSERT_TRUE(Doc.SaveProject());
-    fs::permissions(ProjectFileName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Doc.FileName(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Doc.General->Modified = true;
     struct {
         const char* Label;
@@ -157,7 +156,6 @@ TEST_F(FCalcDlgTest, ARunThatEndsBeforeItBeganClosesTheDialog)
         EXPECT_FALSE(stage);
         EXPECT_NE(SilentLogText().find(c.Told, mark), std::string::npos) << SilentLogText().substr(mark);
     }
-    fs::permissions(ProjectFileName, fs::perms::owner_write, fs::perm_options::add);
-    ProjectFileName = savedName;
+    fs::permissions(Doc.FileName(), fs::perms::owner_write, fs::perm_options::add);
 }
 }  // namespace

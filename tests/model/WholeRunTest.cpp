@@ -188,12 +188,12 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Project = std::make_unique<PipeCalcProject>(files);
-        // A new document names itself: the test's project goes in the test's folder.
-        ProjectFileName = dir + "/riser.grd";
         // The small installations run slower than the series wants: the runs here are not about
         // the velocity warnings of the results.
         Project->Holder->MinVelocityFactor.fill(0);
         Doc = Project->Doc.get();
+        // The test's project goes in the test's folder.
+        Doc->SetFileName(dir + "/riser.grd");
         Picture = Doc->Pictures.front().get();
         Joined = std::make_unique<TJoinedSections>(*Picture);
         TDOgol& g = *Doc->General;
@@ -493,7 +493,7 @@ protected:
         EXPECT_TRUE(Doc->SaveProject());
         EXPECT_TRUE(CalculateProject(*Doc, Reporter));
         std::vector<std::unique_ptr<TErrorItem16>> entries;
-        const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
+        const std::string gre = ChangeFileExt(Doc->FileName(), ".gre");
         for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
         return entries;
     }
@@ -528,8 +528,8 @@ TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 
     EXPECT_TRUE(Run().empty());
     EXPECT_EQ(Doc->RunOutcome, roFinished);
-    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
-    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".grr")).substr(0, 12), "G_HV-RES3.80");
+    EXPECT_EQ(ReadAll(ChangeFileExt(Doc->FileName(), ".gre")), "G_HV-ERR3.80");
+    EXPECT_EQ(ReadAll(ChangeFileExt(Doc->FileName(), ".grr")).substr(0, 12), "G_HV-RES3.80");
 
     // G = Q / (c(60 °C) × 20 K), through the receiver and both pipes.
     const double g = 2000 / (HeatCarrierSpecificHeat(60) * 20);
@@ -558,7 +558,7 @@ TEST_F(WholeRunTest, ARiserOfReceivers)
     TPrzewod* main = riser.front();
     EXPECT_TRUE(Run().empty());
     EXPECT_EQ(Doc->RunOutcome, roFinished);
-    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
+    EXPECT_EQ(ReadAll(ChangeFileExt(Doc->FileName(), ".gre")), "G_HV-ERR3.80");
     const double g = 1000 / (HeatCarrierSpecificHeat(60) * 20);
     EXPECT_NEAR(main->Flow, 3 * g, 3e-6 * g);
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(riser[j]->Flow, (4 - j) * g, 3e-6 * g) << j;
