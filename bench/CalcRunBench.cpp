@@ -102,11 +102,10 @@ public:
         Doc->SaveProject();
     }
     // Runs the calculation command on the saved project: the run's outcome.
-    int Run()
+    TRunOutcome Run()
     {
         TSilentCalcReporter reporter;
-        CalculateProject(*Doc, reporter);
-        return Doc->RunOutcome;
+        return CalculateProject(*Doc, reporter);
     }
 
     std::unique_ptr<TDane> Doc;
@@ -254,7 +253,7 @@ void BM_CalcRun(benchmark::State& state)
         project.Prepare(correct);
         state.ResumeTiming();
         const double start = TPlainInstallation::ThreadCpuSeconds();
-        const int outcome = project.Run();
+        const TRunOutcome outcome = project.Run();
         const double spent = TPlainInstallation::ThreadCpuSeconds() - start;
         state.PauseTiming();
         if (best == 0 || spent < best) best = spent;
@@ -320,7 +319,7 @@ void BM_ResultsRead(benchmark::State& state)
 {
     TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
     project.Prepare(false);
-    if (project.Run() == roStopped) {
+    if (const TRunOutcome outcome = project.Run(); outcome == roStopped || outcome == roNotStarted) {
         state.SkipWithError("the run wrote no results");
         return;
     }

@@ -54,10 +54,10 @@ bool CalculationFilesRefused(const std::string& projectFileName)
     return false;
 }
 
-bool CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst)
+TRunOutcome CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst)
 {
     // Both are checked before anything changed, so that a refused command changes nothing.
-    if (CalculationFilesRefused(document.FileName())) return false;
+    if (CalculationFilesRefused(document.FileName())) return roNotStarted;
     const std::string results = ResultsFileNameOf(document.FileName());
     const std::string errors = ErrorsFileNameOf(document.FileName());
     TCalcCmdRunScope scope(document);
@@ -65,12 +65,10 @@ bool CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst)
     calc.SaveFirst = saveFirst;
     // The old results and errors stay until the project is saved: a run that ends before it
     // began leaves them to the project they belong to.
-    bool began = false;
     calc.OnRunStart = [&] {
         DeleteFile(results);
         scope.OpenErrorsFile(errors);
-        began = true;
     };
     reporter.Run(calc);
-    return began;
+    return calc.Outcome;
 }

@@ -129,7 +129,6 @@ void TDane::Initialise()
     if (DaneKat) DaneKat->ResetCaches();
     TableUpdates = true;
     Untitled = true;
-    RunOutcome = roFinished;
     FFileName = DefaultProjectFileName();
     SetDefaultProjectNames();
     General = std::make_unique<TDOgol>();

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/RunOutcome.h"
 #include "model/EquipmentData.h"
 #include "platform/rtl/Files.h"
 
@@ -170,7 +169,6 @@ public:
     void JoinPipeOnRight(TPrzewod& copy);
     void JoinPipeOnLeft(TPrzewod& copy);
 
-    TRunOutcome RunOutcome = roFinished;
     bool Untitled = true;
     std::unique_ptr<TDOgol> General;
     std::unique_ptr<TKatalog> FloorConstructions;

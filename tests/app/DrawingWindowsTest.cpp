@@ -706,11 +706,12 @@ struct TCalcStub : TSilentCalcReporter {
             TEmptyDrawingCalc run(calc.Document, *this);
             run.OnRunStart = calc.OnRunStart;
             run.Tick();
+            calc.Outcome = run.Outcome;
             return;
         }
         // The run begins as the command's does, and ends as the test says.
         calc.OnRunStart();
-        calc.Document.RunOutcome = outcome;
+        calc.Outcome = outcome;
         if (raise) throw Exception("Деление на ноль в расчёте");
     }
 };

@@ -78,7 +78,7 @@ struct TTransferWindow {
         form->Show();
         EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
         if (calculate) {
-            EXPECT_TRUE(CalculateProject(*ProjectDocument, calcReporter));
+            EXPECT_NE(CalculateProject(*ProjectDocument, calcReporter), roNotStarted);
             EXPECT_TRUE(LoadResults());
         }
     }

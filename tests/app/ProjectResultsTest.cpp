@@ -72,7 +72,7 @@ std::string EmptyProject(const std::string& folder, bool calculate)
         EXPECT_TRUE(d.SaveProject());
         TEmptyDrawingCalcReporter reporter;
         if (calculate) {
-            EXPECT_TRUE(CalculateProject(d, reporter));
+            EXPECT_NE(CalculateProject(d, reporter), roNotStarted);
         }
     }
     ProjectDocument = before;

@@ -107,11 +107,13 @@ protected:
         fs::copy_file(project, file);
         return file;
     }
-    // Runs the calculation command on the open project: the entries of its errors file.
+    // Runs the calculation command on the open project: the entries of its errors file; how the
+    // run ended goes to Outcome.
     std::vector<std::unique_ptr<TErrorItem16>> Calculate()
     {
         TFCalcDlg dialog(nullptr);
-        EXPECT_TRUE(CalculateProject(*Doc, dialog, Config().SaveBeforeCalculation));
+        Outcome = CalculateProject(*Doc, dialog, Config().SaveBeforeCalculation);
+        EXPECT_NE(Outcome, roNotStarted);
         std::vector<std::unique_ptr<TErrorItem16>> entries;
         const std::string gre = ErrorsFileNameOf(Doc->FileName());
         for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
@@ -148,6 +150,7 @@ protected:
     }
 
     std::unique_ptr<TDane> Doc;
+    TRunOutcome Outcome = roNotStarted;
 
 private:
     std::unique_ptr<TDaneKat> Holder;
@@ -810,7 +813,7 @@ TEST_F(FlatSample, HallsOnFloorHeatingBehindAMixingSet)
         EXPECT_LE(entry->MessageId, 59000) << text;
     }
     EXPECT_TRUE(fs::exists(ResultsFileNameOf(Doc->FileName())));
-    EXPECT_NE(Doc->RunOutcome, roStopped);
+    EXPECT_NE(Outcome, roStopped);
     const auto loops = Sections<TGrzPodl>(hvlayer::FloorHeating);
     ASSERT_EQ(loops.size(), static_cast<size_t>(blocks * TFlatBlocks::kLoops));
     for (TGrzPodl* loop : loops) {

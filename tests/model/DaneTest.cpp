@@ -66,7 +66,6 @@ TEST(DaneTest, NewProjectHasItsDefaults)
     EXPECT_EQ(doc.CurrentPicture, doc.Picture(0));
     EXPECT_EQ(doc.LabelMasks, (std::array<int32_t, 12>{15, 7, 7, 7, 65535, 65535, 15, 15, 7, 7, 65535, 65535}));
     EXPECT_TRUE(doc.Untitled);
-    EXPECT_EQ(doc.RunOutcome, 0);
     EXPECT_EQ(doc.LastInsertedKind, 255);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.FileName(), "BEZNAZWY.grd");

@@ -82,7 +82,7 @@ TEST_F(FCalcDlgTest, TheRunShowsItsStageAndProgressMidRun)
     EXPECT_EQ(text, LoadResStr16(57003));
     EXPECT_EQ(progress, 25);
     EXPECT_EQ(dialog.Gauge->GetProgress(), 100);
-    EXPECT_EQ(Doc.RunOutcome, roFinished);
+    EXPECT_EQ(calc.Outcome, roFinished);
 }
 
 TEST_F(FCalcDlgTest, TheAbortButtonStopsTheRunAtItsNextTest)
@@ -94,7 +94,7 @@ TEST_F(FCalcDlgTest, TheAbortButtonStopsTheRunAtItsNextTest)
     calc.OnStage = [&] { dialog.Btn_AbortCalc->Click(); };
     dialog.ShowModal();
     EXPECT_TRUE(dialog.AbortFlag);
-    EXPECT_EQ(Doc.RunOutcome, roAborted);
+    EXPECT_EQ(calc.Outcome, roAborted);
     EXPECT_TRUE(Errors16().HasErrors);
 }
 
@@ -110,7 +110,7 @@ TEST_F(FCalcDlgTest, AnExceptionOfTheRunIsKeptForTheCaller)
     EXPECT_EQ(dialog.GetModalResult(), mrAbort);
     ASSERT_TRUE(dialog.RunException);
     EXPECT_THROW(std::rethrow_exception(dialog.RunException), std::runtime_error);
-    EXPECT_EQ(Doc.RunOutcome, roStopped);
+    EXPECT_EQ(calc.Outcome, roStopped);
 }
 
 // A run that ends before it began (too many pipes, a save that failed) closes the dialog at once:
@@ -153,6 +153,7 @@ TEST_F(FCalcDlgTest, ARunThatEndsBeforeItBeganClosesTheDialog)
         EXPECT_FALSE(stayedOpen);
         EXPECT_FALSE(dialog.AbortFlag);
         EXPECT_FALSE(began);
+        EXPECT_EQ(calc.Outcome, roNotStarted);
         EXPECT_FALSE(stage);
         EXPECT_NE(SilentLogText().find(c.Told, mark), std::string::npos) << SilentLogText().substr(mark);
     }

@@ -86,7 +86,7 @@ protected:
         SetCheckedGeneralData(Doc);
         ASSERT_TRUE(Doc.SaveProject());
         TEmptyDrawingCalcReporter reporter;
-        ASSERT_TRUE(CalculateProject(Doc, reporter));
+        ASSERT_NE(CalculateProject(Doc, reporter), roNotStarted);
         ProjectDocument = &Doc;
         ASSERT_TRUE(LoadResults());
     }
