@@ -45,6 +45,9 @@ bool LoadResults()
     results->ReadResults(OpenProjectFileName());
     FmainaddResultsDamaged = results->FileDamaged;
     if (results->Loaded) {
+        // The results pictures show the open project's results: what their objects read of their
+        // project they read there.
+        for (auto& picture : results->Pictures) picture->Document = ProjectDocument;
         const THvVectPicture* project = nullptr;
         if (ProjectDocument)
             project = ProjectDocument->CurrentPicture

@@ -7,9 +7,11 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphObject16.h"
 #include "drawing16/Layer16.h"
+#include "foundation/CachedCast.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
+#include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
 #include "model/PullDownSBtnRes.h"
 #include "platform/rtl/Files.h"
@@ -82,6 +84,28 @@ void DaneForEachObject(TVectPicture16& picture, const std::function<void(TGraphO
 }
 
 }  // namespace
+
+TDane* DocumentOf(const TGraphObject16& object)
+{
+    const TVectPicture16* on = object.GetPicture();
+    if (!on)
+        if (const auto* pipe = CachedCast<const TDzialka>(&object); pipe && pipe->InternalOf)
+            on = pipe->InternalOf->GetPicture();
+    const auto* picture = CachedCast<const THvVectPicture>(on);
+    return picture ? picture->Document : nullptr;
+}
+
+TDOgol* GeneralDataOf(const TGraphObject16& object)
+{
+    TDane* document = DocumentOf(object);
+    return document ? document->General.get() : nullptr;
+}
+
+bool CoolingRunOf(const TGraphObject16& object)
+{
+    const TDane* document = DocumentOf(object);
+    return document && document->CoolingMode;
+}
 
 std::string ProjectFolder()
 {
@@ -228,6 +252,7 @@ std::unique_ptr<THvVectPicture> TDane::NewPicture()
 
 void TDane::BindPicture(THvVectPicture& picture)
 {
+    picture.Document = this;
     picture.OnObjectChanged = [this](TVectPicture16* p, TGraphObject16* obj, bool inserted) {
         PictureObjectChanged(p, obj, inserted);
     };

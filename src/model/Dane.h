@@ -206,6 +206,16 @@ private:
 };
 
 extern TDane* ProjectDocument;
+
+// The document whose picture holds the object, or nil for an object on no project's picture: what
+// the object's calculation and results read of their project (its general data, whether it runs
+// cooling) they read there.
+TDane* DocumentOf(const TGraphObject16& object);
+// That document's general data, or nil.
+TDOgol* GeneralDataOf(const TGraphObject16& object);
+// The run of that document is a cooling run.
+bool CoolingRunOf(const TGraphObject16& object);
+
 // The folder of the open project's file; empty while the project has no name of its own.
 std::string ProjectFolder();
 // The open project's file name; the default name while no project is open.

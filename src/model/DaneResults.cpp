@@ -92,8 +92,9 @@ void TPom::StoreResults(TObjectStream16& s)
 {
     Store(s);
     WriteReal48Value16(s, DeliveredHeat);
-    // Of the heat the pipes give off in the room, the share the general data lets count.
-    const double gains = CountedPipeGains(false) + (HeatGains == EmptyInt ? 0 : HeatGains);
+    // Of the heat the pipes give off in the room, the share their project's general data let count.
+    const TDOgol* general = Pipes.empty() ? nullptr : GeneralDataOf(*Pipes.front());
+    const double gains = CountedPipeGains(general, false) + (HeatGains == EmptyInt ? 0 : HeatGains);
     WriteValue16<int32_t>(s, static_cast<int32_t>(std::clamp(std::nearbyint(gains), -2147483647.0, 2147483647.0)));
 }
 
