@@ -21,6 +21,8 @@
 #include "model/ShellServices.h"
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
+#include "model/HvVectPicture.h"
+#include "model/Pom.h"
 #include "model/Przew.h"
 #include "model/PullDownSBtnRes.h"
 #include "model/Zmiesz.h"
@@ -160,6 +162,16 @@ void BindRoomCellLists(TTabData16& data)
 void TMainDataTables::BindListsAndHelp()
 {
     BindRoomCellLists(*TabData_Pomieszczenia);
+    // F1 on a zone's room symbol lists the rooms of its picture: the one chosen takes the zone.
+    // Without a room to offer, F1 shows the cell's hint.
+    TabData_Pomieszczenia->OnHelp = [this](TObject*, int32_t row, int32_t col, std::string&, bool& contextHelp) {
+        auto* zone = dynamic_cast<TPomObject*>(RowObject(dlRooms, row));
+        auto* picture = zone && zone->Layer ? dynamic_cast<THvVectPicture*>(zone->Layer->Picture) : nullptr;
+        TTab16* window = TabData_Pomieszczenia->GetWindow();
+        if (col != 0 || !picture || !window) return;
+        if (TPullDownSBtnRes::ShowRoomSymbols(window, *picture, CellChoice(TabData_Pomieszczenia, row, col)))
+            contextHelp = false;
+    };
 
     // Radiators: the tool palette of the radiator's kind, its type's sizes, the placement and
     // cover factors.

@@ -386,6 +386,9 @@ void TMainDataTables::TabData_GrzejnikiCheckCell(int32_t row, int32_t col, const
             ok = false;
             return;
         }
+        // A type chosen here (typed, from the catalog with F1 or from the list) joins the
+        // project's list of its kind, which this cell and the tool button pull down.
+        if (item && ProjectDocument && ProjectDocument->Palettes) ProjectDocument->Palettes->ListRadiatorType(symbol);
         if (symbol == radiator->Symbol) return;
         if (!bulk) radiator->Erase();
         radiator->SetCatSymbol(symbol);

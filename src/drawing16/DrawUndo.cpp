@@ -128,6 +128,8 @@ void TUndoMovePoint::Undo(TVectPicture16& picture)
     Target->MoveHandle(HandleKind, StartX, StartY, DX, DY);
     Target->DrawState = dsNormal16;
     Target->ConnectWithOthers();
+    // An object brought back to no size (a pipe) may leave the drawing as it reconnects.
+    if (!Target) return;
     Target->RedrawWithAttached();
     if (TDrawWnd16* w = picture.FirstWindow()) w->SelectObject(Target, false);
 }

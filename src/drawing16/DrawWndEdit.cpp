@@ -509,7 +509,9 @@ void TDrawWnd16::MouseMove(TShiftState Shift, int x, int y)
                     p.Undo->Add(std::move(item));
                 }
                 p.BeginMoveSelection();
-                if (p.ActiveHandle && p.Undo && !FPendingMovePoint) {
+                // The press that created the object sizes it by its handle: undoing the
+                // gesture takes the object away, so the creation stays its undo step.
+                if (p.ActiveHandle && p.Undo && !FPendingMovePoint && !draw16::PendingUndoPaste16) {
                     auto item = std::make_unique<draw16::TUndoMovePoint>(p.ActiveHandle->Target, p.ActiveHandle->HandleKind,
                                                                  LastX, LastY);
                     FPendingMovePoint = item.get();

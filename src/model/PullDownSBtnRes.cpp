@@ -93,6 +93,10 @@ constexpr int PalStoredSince6[] = {33, 34, 19};
 constexpr int PalStoredSince4[] = {14, 15, 9};
 constexpr uint8_t PalVersionWith33 = 6;
 constexpr uint8_t PalVersionWith14 = 4;
+// Lists 1 to 11 are over the radiators; their dialog takes at most 46 items, and the panel
+// shows no more.
+constexpr int PalRadiatorListLast = 11;
+constexpr int32_t PalListMostItems = 46;
 
 TKat0* PalCatalog(TPaletteCatalog c)
 {
@@ -208,6 +212,20 @@ void TPullDownSBtnRes::ApplyKindRules()
     PalSetKinds(List(14), {{62, 63, 64, 71}});
     PalSetKinds(List(15), {PalRange(65, 70)});
     for (int32_t k : {9, 56, 57, 10}) List(19).TypeSet().Include(k);
+}
+
+bool TPullDownSBtnRes::ListRadiatorType(const std::string& symbol)
+{
+    for (int n = 1; n <= PalRadiatorListLast; ++n) {
+        TPullDownKatalog& list = List(n);
+        TKatItem* item = list.Catalog ? list.Catalog->FindBySymbol(symbol) : nullptr;
+        if (!item) return false;
+        if (!list.TypeSet().Contains(item->GetTypeCode())) continue;
+        int32_t at = 0;
+        if (list.Search(list.KeyOf(item), at)) return true;
+        return list.GetCount() < PalListMostItems && list.Insert(item);
+    }
+    return false;
 }
 
 void TPullDownSBtnRes::Store(TObjectStream16& s)

@@ -9,6 +9,7 @@
 
 class TComponent;
 class TControl;
+class THvVectPicture;
 class TKat0;
 class TObject;
 class TObjectStream16;
@@ -32,6 +33,9 @@ public:
 
     // List n, 1 to 45.
     TPullDownKatalog& List(int n) const { return *FLists[static_cast<size_t>(n - 1)]; }
+    // Puts the radiator type of that symbol on the first radiator list that offers its kind,
+    // unless it is listed there already or the list is full. False when no list took it.
+    bool ListRadiatorType(const std::string& symbol);
 
     // The sizes of the pipe series of that symbol as a list under the control, with a first
     // line "0" (the program chooses) when withChoice; the chosen DN goes to onSelect. An empty
@@ -67,6 +71,9 @@ public:
     static void ShowRadiatorSizeList(TControl* control, const std::string& radiatorSymbol, const TSelect& onSelect);
     static void ShowNumberList(TControl* control, const TSelect& onSelect);
     static void ShowRoomNames(TControl* control, const TSelect& onSelect);
+    // The symbols of the picture's rooms, each with its description as hint. False, and nothing
+    // opens, when no room has a symbol.
+    static bool ShowRoomSymbols(TControl* control, const THvVectPicture& picture, const TSelect& onSelect);
     static void ShowYesNo(TControl* control, const TSelect& onSelect);
     // Closes and frees the picker or list open now.
     static void CloseOpenPicker();

@@ -1,5 +1,7 @@
 // The pickers and value lists that the palettes open under tool buttons, edits and table cells.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/FGlyphs.h"
 #include "model/PullDownPickers.h"
@@ -14,6 +16,7 @@
 #include "foundation/MessageIds.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
+#include "model/HvVectPicture.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
@@ -170,6 +173,23 @@ void TPullDownSBtnRes::ShowRoomNames(TControl* control, const TSelect& onSelect)
     TFPullDownlist* list = PalListOpen(control);
     for (int id = PalListMsgRoomFirst; id <= PalListMsgRoomLast; ++id) list->Lines().Add(LoadResStr16(id));
     PalShowList(list, onSelect);
+}
+
+bool TPullDownSBtnRes::ShowRoomSymbols(TControl* control, const THvVectPicture& picture, const TSelect& onSelect)
+{
+    std::vector<std::string> lines;
+    const int32_t count = picture.RoomList ? picture.RoomList->GetCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto* room = dynamic_cast<const TPom*>(picture.RoomList->At(i));
+        if (!room || Trim(room->Symbol).empty()) continue;
+        lines.push_back(Trim(room->Symbol) + "|" + Trim(room->Description));
+    }
+    if (lines.empty()) return false;
+    CloseOpenPicker();
+    TFPullDownlist* list = PalListOpen(control);
+    for (const std::string& line : lines) list->Lines().Add(line);
+    PalShowList(list, onSelect);
+    return true;
 }
 
 void TPullDownSBtnRes::ShowYesNo(TControl* control, const TSelect& onSelect)

@@ -102,7 +102,9 @@ void TTab16::HelpKey()
         const std::string current = FEditor ? FEditor->GetText() : Utf8Encode(CellText(FCur.Col));
         text = FTabData->CellHelp(FEditor, FCur.Row, show, current, FCur.Col);
     }
-    if (!text.empty() && FEditor) {
+    // The editor takes an answer that differs from its text; the same text leaves it as it is,
+    // so that a list the help opened under it keeps the focus.
+    if (!text.empty() && FEditor && Trim(text) != Trim(FEditor->GetText())) {
         HideEditor();
         ShowEditor();
         if (FEditor) {

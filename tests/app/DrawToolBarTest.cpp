@@ -753,6 +753,62 @@ TEST(DrawToolBar, TheEditMenuFollowsTheSelectionOfTheDataDrawings)
     SetPopupMenuHandler(nullptr);
 }
 
+// A pipe segment drawn with a pipe tool goes again with Правка > Отменить (Alt+Backspace): the
+// item is on after the drawing, the segment leaves the drawing with its node, the segment drawn
+// before it stays as it was, and with nothing left to undo the item is off.
+TEST(DrawToolBar, UndoTakesAwayThePipeSegmentJustDrawn)
+{
+    TToolBarWindow w;
+    TDrawWnd16* wnd = w.settledDrawings();
+    auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+    ASSERT_NE(picture, nullptr);
+    SetPopupMenuHandler([](TPopupMenu*, TPoint) { return static_cast<TMenuItem*>(nullptr); });
+    const auto undoOffered = [&] {
+        w.form->MenuItem("Edit_Menu")->DropDownMenu->Popup(0, 0);
+        return w.form->MenuItem("Edit_Undo")->Enabled;
+    };
+    struct TCase {
+        const char* Tool;
+        int Kind;
+    };
+    for (const TCase& c : {TCase{"PSBtn_RuryZas", 58}, TCase{"PSBtn_RuryPow", 59}}) {
+        SCOPED_TRACE(c.Tool);
+        ChooseTool(w, c.Tool);
+        // A lone segment.
+        DragIn(wnd, {200, 200}, {450, 200});
+        ASSERT_EQ(ObjectsOfKind(*picture, c.Kind).size(), 1u);
+        EXPECT_TRUE(undoOffered());
+        SendKeyEvent(wnd, VK_BACK, ssAlt);
+        EXPECT_TRUE(ObjectsOfKind(*picture, c.Kind).empty());
+        EXPECT_FALSE(undoOffered());
+
+        DragIn(wnd, {200, 200}, {450, 200});
+        ASSERT_EQ(ObjectsOfKind(*picture, c.Kind).size(), 1u);
+        auto* first = static_cast<TPrzewod*>(ObjectsOfKind(*picture, c.Kind)[0]);
+        const TRect firstBounds{first->X, first->Y, first->X + first->DX, first->Y + first->DY};
+        // The second segment goes on from the end of the first: they share a node.
+        DragIn(wnd, {450, 200}, {450, 400});
+        ASSERT_EQ(ObjectsOfKind(*picture, c.Kind).size(), 2u);
+        const v16::TConnector* joint = first->StartNode ? first->StartNode : first->EndNode;
+        ASSERT_NE(joint, nullptr);
+        EXPECT_EQ(joint->Attached.size(), 2u);
+        EXPECT_TRUE(undoOffered());
+
+        SendKeyEvent(wnd, VK_BACK, ssAlt);
+        ASSERT_EQ(ObjectsOfKind(*picture, c.Kind).size(), 1u) << "the segment just drawn goes";
+        EXPECT_EQ(ObjectsOfKind(*picture, c.Kind)[0], first);
+        EXPECT_EQ((TRect{first->X, first->Y, first->X + first->DX, first->Y + first->DY}), firstBounds);
+        for (const v16::TConnector* node : {first->StartNode, first->EndNode})
+            if (node) EXPECT_EQ(node->Attached, std::vector<TGraphObject16*>{first});
+        EXPECT_FALSE(undoOffered()) << "one step only";
+
+        // A second undo does nothing.
+        SendKeyEvent(wnd, VK_BACK, ssAlt);
+        EXPECT_EQ(ObjectsOfKind(*picture, c.Kind).size(), 1u);
+    }
+    SetPopupMenuHandler(nullptr);
+}
+
 // A label placed on an element takes it as owner: it moves to the element's label layer and shows
 // the element's lines; a level mark clicked on a ceiling sits on it.
 TEST(DrawToolBar, LabelsAndLevelMarksTakeTheElementTheyArePlacedOn)

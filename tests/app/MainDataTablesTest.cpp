@@ -2,6 +2,7 @@
 // check into the drawn objects of the open project, or are refused with their message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -795,6 +796,14 @@ protected:
         ClickEditorButton(editor);
         Settle();
     }
+    // F1 on the cell with its editor open, as the editor hands the key to the table.
+    void PressHelp(int32_t row, int32_t col)
+    {
+        tab->MoveCursor({col, row}, true);
+        ASSERT_NE(tab->GetEditor(), nullptr);
+        SendKeyEvent(tab, VK_F1);
+        Pause(50);
+    }
     // The visible panel the table holds now.
     template <class T>
     T* Open() const
@@ -947,29 +956,36 @@ TEST_F(MainDataListsTest, ListsAndDialogsByKind)
     EXPECT_EQ(pipe->TypeLetter, 'D');
 }
 
-// The radiator type cell's list is the panel radiators' palette: «Добавь, удали» on it opens the
-// catalog dialog, in which PL22-600 copied and OK add it to the list (the panel, freed under its
-// own click before, took the program down here); the list then offers it and the cell takes it.
-TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
-{
-    TDaneKat starter(CatalogDataFolder());
-    starter.OpenFiles();
-    DaneKat = &starter;
-    const bool madeHere = !FResource;
-    if (madeHere) CreateResourceForm();
-    // The palettes of a project made with these catalogs.
-    doc->Palettes = std::make_unique<TPullDownSBtnRes>();
-    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
-    radiator->ObjectSubtype = 2;
-    const std::string wanted = "PL22-600";
-    const auto click = [](TWinControl* c) {
+// A panel radiator in a project made with the starter catalogs: the radiator lists of its palettes
+// are edited by the resource form's dialog.
+class RadiatorListsTest : public MainDataListsTest {
+protected:
+    void SetUp() override
+    {
+        MainDataListsTest::SetUp();
+        starter.OpenFiles();
+        DaneKat = &starter;
+        madeResources = !FResource;
+        if (madeResources) CreateResourceForm();
+        doc->Palettes = std::make_unique<TPullDownSBtnRes>();
+        radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
+        radiator->ObjectSubtype = 2;
+    }
+    void TearDown() override
+    {
+        if (madeResources) FreeResourceForm();
+        MainDataListsTest::TearDown();
+    }
+    static void Click(TWinControl* c)
+    {
         const TPoint p{c->GetWidth() / 2, c->GetHeight() / 2};
         SendMouseEvent(c, WM_LBUTTONDOWN, p, ssLeft);
         SendMouseEvent(c, WM_LBUTTONUP, p);
-    };
-
-    for (int use = 1; use <= 2; ++use) {
-        SCOPED_TRACE(use);
+    }
+    // The type cell's list pulled down; «Добавь, удали» on it clicked as the window system gives
+    // the click to the panel, the dialog it opens run through the steps (Cancel when they end).
+    void EditTheCellsList(std::vector<std::function<void(TFDKMenItems&)>> steps)
+    {
         PullDown(tables->TabData_Grzejniki, 0, 0);
         auto* panel = Open<TFPullDownKat>();
         ASSERT_NE(panel, nullptr);
@@ -978,8 +994,29 @@ TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
             if (auto* b = dynamic_cast<TSpeedButton*>(panel->Components(i)); b && b->GetCaption() == "Добавь, удали")
                 edit = b;
         ASSERT_NE(edit, nullptr);
+        RunFormSteps<TFDKMenItems>(std::move(steps), [](TFDKMenItems& f) { f.SetModalResult(mrCancel); }, [&] {
+            const TPoint at{edit->GetLeft() + 4, edit->GetTop() + edit->GetHeight() / 2};
+            SendMouseEvent(panel, WM_LBUTTONDOWN, at, ssLeft);
+            SendMouseEvent(panel, WM_LBUTTONUP, at);
+        });
+        Settle();
+    }
+
+    TDaneKat starter{CatalogDataFolder()};
+    bool madeResources = false;
+    TGrzejnik* radiator = nullptr;
+};
+
+// The radiator type cell's list is the panel radiators' palette: «Добавь, удали» on it opens the
+// catalog dialog, in which PL22-600 copied and OK add it to the list (the panel, freed under its
+// own click before, took the program down here); the list then offers it and the cell takes it.
+TEST_F(RadiatorListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
+{
+    const std::string wanted = "PL22-600";
+    for (int use = 1; use <= 2; ++use) {
+        SCOPED_TRACE(use);
         bool copied = false;
-        RunFormSteps<TFDKMenItems>(
+        EditTheCellsList(
             {[&](TFDKMenItems& f) {
                  EXPECT_EQ(f.GetCaption(), "Каталожные данные - отопительные приборы");
                  const int line = f.LB_Source->Items->IndexOf(wanted);
@@ -988,18 +1025,10 @@ TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
                  f.LB_Source->SetItemIndex(line);
                  for (int i = 0; i < f.LB_Source->Count(); ++i) f.LB_Source->SetSelected(i, i == line);
                  if (f.LB_Source->OnClick) f.LB_Source->OnClick(f.LB_Source);
-                 click(f.Btn_Copy);
+                 Click(f.Btn_Copy);
                  copied = f.LB_Dest->Items->IndexOf(wanted) >= 0;
              },
-             [&](TFDKMenItems& f) { click(f.Btn_OK); }},
-            [](TFDKMenItems& f) { f.SetModalResult(mrCancel); },
-            [&] {
-                // A click on the entry, as the window system gives it to the panel.
-                const TPoint at{edit->GetLeft() + 4, edit->GetTop() + edit->GetHeight() / 2};
-                SendMouseEvent(panel, WM_LBUTTONDOWN, at, ssLeft);
-                SendMouseEvent(panel, WM_LBUTTONUP, at);
-            });
-        Settle();
+             [&](TFDKMenItems& f) { Click(f.Btn_OK); }});
         EXPECT_TRUE(copied);
         const TPullDownKatalog& list = doc->Palettes->List(1);
         ASSERT_EQ(list.GetCount(), 1) << "copied again, it is listed once";
@@ -1009,7 +1038,128 @@ TEST_F(MainDataListsTest, TheRadiatorTypeListTakesWhatTheCatalogDialogCopied)
     PullDown(tables->TabData_Grzejniki, 0, 0);
     ASSERT_TRUE(Choose(Open<TFPullDownKat>(), 0));
     EXPECT_EQ(radiator->Symbol, wanted);
-    if (madeHere) FreeResourceForm();
+}
+
+// The captions of the buttons a pull-down panel shows.
+std::vector<std::string> PanelCaptions(const TPullDownForm16* panel)
+{
+    std::vector<std::string> captions;
+    if (!panel) return captions;
+    for (int i = 0; i < panel->ComponentCount(); ++i)
+        if (auto* b = dynamic_cast<TSpeedButton*>(panel->Components(i))) captions.push_back(b->GetCaption());
+    return captions;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A radiator type chosen in the type cell, with F1 from the catalog window or typed, joins the
+// project's list of the type's kind: the cell's list then offers it and the list's dialog shows
+// it among the chosen ones. Choosing it again lists it once.
+TEST_F(RadiatorListsTest, ARadiatorTypeChosenInTheCellJoinsTheProjectsList)
+{
+    // F1 in the cell, the symbol's line chosen in the catalog window, Enter.
+    const auto chooseWithF1 = [&](const std::string& symbol) {
+        tab->SetTabData(tables->TabData_Grzejniki);
+        Settle();
+        bool found = false;
+        RunFormSteps<TFKatalog16>({[&](TFKatalog16& f) {
+                                      for (int i = 0; i < f.LB_Items->Count() && !found; ++i) {
+                                          f.LB_Items->SetItemIndex(i);
+                                          found = f.SelectedSymbol() == symbol;
+                                      }
+                                      Click(f.Btn_Select);
+                                  }},
+                                  [](TFKatalog16& f) { f.SetModalResult(mrCancel); }, [&] { PressHelp(0, 0); });
+        ASSERT_TRUE(found) << "the catalog window offers " << symbol;
+        ASSERT_NE(tab->GetEditor(), nullptr);
+        SendKeyEvent(tab->GetEditor(), VK_RETURN);
+        Pause(20);
+    };
+    struct TCase {
+        const char* Symbol;
+        bool F1;  // else typed
+        int List;
+        uint8_t Kind;
+    };
+    const TCase cases[] = {
+        {"PL22-600", true, 1, 2},
+        {"PL10-300", true, 1, 2},
+        {"CZ-580", true, 5, 1},
+        {"PL22-600", false, 1, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Symbol) + (c.F1 ? " with F1" : " typed"));
+        if (c.F1) chooseWithF1(c.Symbol);
+        else ASSERT_TRUE(Type(tables->TabData_Grzejniki, 0, 0, c.Symbol));
+        ASSERT_EQ(radiator->Symbol, c.Symbol);
+        EXPECT_EQ(radiator->ObjectSubtype, c.Kind);
+
+        const TPullDownKatalog& list = doc->Palettes->List(c.List);
+        int listed = 0;
+        for (int32_t i = 0; i < list.GetCount(); ++i) listed += list.Item(i)->GetSymbol() == c.Symbol;
+        EXPECT_EQ(listed, 1);
+
+        PullDown(tables->TabData_Grzejniki, 0, 0);
+        auto* panel = Open<TFPullDownKat>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->List, &list);
+        EXPECT_TRUE(Holds(PanelCaptions(panel), c.Symbol));
+        bool chosenThere = false;
+        EditTheCellsList({[&](TFDKMenItems& f) { chosenThere = f.LB_Dest->Items->IndexOf(c.Symbol) >= 0; }});
+        EXPECT_TRUE(chosenThere) << "«Выбранные» of the list's dialog";
+    }
+    EXPECT_EQ(doc->Palettes->List(1).GetCount(), 2);
+    EXPECT_EQ(doc->Palettes->List(5).GetCount(), 1);
+}
+
+// F1 in a zone's room cell lists the symbols of the picture's rooms, each with its description
+// as hint; the one chosen takes the zone into its room, and the zone's own room, left without a
+// zone, goes. Without a room that has a symbol F1 shows the cell's hint.
+TEST_F(MainDataListsTest, HelpKeyInAZonesRoomCellListsTheProjectsRooms)
+{
+    tab->SetTabData(tables->TabData_Pomieszczenia);
+    auto* unnamed = AddRoom("", 20, 0, 0, "");
+    TPomObject* zone = AddZone(unnamed, 0);
+    const auto pressHelp = [&] {
+        tab->SetTabData(tables->TabData_Pomieszczenia);
+        Settle();
+        PressHelp(0, 0);
+    };
+    const size_t logStart = SilentLogText().size();
+    pressHelp();
+    EXPECT_EQ(Open<TFPullDownlist>(), nullptr);
+    EXPECT_NE(SilentLogText().find("Задайте номер (символ) помещения", logStart), std::string::npos)
+        << SilentLogText().substr(logStart);
+
+    TPom* kitchen = AddRoom("101", 20, 1800, 0, "Кухня");
+    AddRoom("102", 20, 900, 0, "");
+    pressHelp();
+    auto* list = Open<TFPullDownlist>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(PanelCaptions(list), (std::vector<std::string>{"101", "102"}));
+    std::vector<std::string> hints;
+    for (int i = 0; i < list->ComponentCount(); ++i)
+        if (auto* b = dynamic_cast<TSpeedButton*>(list->Components(i))) hints.push_back(b->Hint);
+    EXPECT_EQ(hints.front(), "|Кухня");
+    ASSERT_TRUE(Choose(list, 0));
+    EXPECT_EQ(zone->Room, kitchen);
+    // The zone's former room had no other zone.
+    ASSERT_EQ(picture->RoomList->GetCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) EXPECT_NE(static_cast<TPom*>(picture->RoomList->At(i))->Symbol, "");
+    std::string line;
+    zone->GetTableLine(line);
+    EXPECT_EQ(Trim(line.substr(0, line.find("¦"))), "101");
+
+    // On a cell that shows a room the list opens all the same; the kitchen keeps a zone of its own.
+    AddZone(kitchen, 200);
+    pressHelp();
+    ASSERT_TRUE(Choose(Open<TFPullDownlist>(), 1));
+    ASSERT_NE(zone->Room, nullptr);
+    EXPECT_EQ(zone->Room->Symbol, "102");
+    EXPECT_EQ(kitchen->Rectangles.size(), 1u);
 }
 
 class TListedFitting : public TDKDzt {
@@ -1056,13 +1206,7 @@ TEST_F(MainDataListsTest, FittingsCatalogWindowOffersTheKindsTheFittingMayTake)
                                   SendMouseEvent(f.Btn_Select, WM_LBUTTONDOWN, p, ssLeft);
                                   SendMouseEvent(f.Btn_Select, WM_LBUTTONUP, p);
                               }},
-                              [](TFKatalog16& f) { f.SetModalResult(mrCancel); },
-                              [&] {
-                                  tab->MoveCursor({0, 0}, true);
-                                  ASSERT_NE(tab->GetEditor(), nullptr);
-                                  SendKeyEvent(tab, VK_F1);
-                                  Pause(50);
-                              });
+                              [](TFKatalog16& f) { f.SetModalResult(mrCancel); }, [&] { PressHelp(0, 0); });
     EXPECT_EQ(offered, (std::vector<std::string>{"ZW-56", "ZW-57"}));
     ASSERT_NE(tab->GetEditor(), nullptr);
     EXPECT_EQ(Trim(tab->GetEditor()->GetText()), "ZW-57");
