@@ -824,7 +824,13 @@ void TF_MainForm::Timer1Timer()
 // ---------------------------------------------------------------------------------------------
 // Project commands
 
-void TF_MainForm::DropProjectWindows() { CloseAllChildren(); }
+void TF_MainForm::DropProjectWindows()
+{
+    CloseAllChildren();
+    // The results belong to the files of the project that goes: the result commands read those of
+    // the one that comes, or say it has none.
+    FreeResults();
+}
 
 bool TF_MainForm::OpenProject(const std::string& fileName, bool report)
 {
@@ -896,7 +902,7 @@ void TF_MainForm::SaveProjectAs()
         const std::string previous = ProjectFileName;
         const bool own = !ProjectDocument->Untitled && SameFile(previous, name);
         ProjectFileName = name;
-        CloseAllChildren();
+        DropProjectWindows();
         SetDerivedFileNames();
         if (ProjectDocument->SaveProject()) {
             // Results and errors left under that name belong to another project: they go, but

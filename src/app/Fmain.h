@@ -141,7 +141,8 @@ private:
     void FormCloseQuery(bool& canClose);
     // The save question while the project is modified: false when the user cancels.
     bool AskToSaveChanges();
-    // Drops the open windows before another project comes.
+    // Drops the open windows and the results they showed before another project, or the project
+    // under another name, comes.
     void DropProjectWindows();
 
     TdxBar* FMainMenuBar = nullptr;

@@ -224,10 +224,7 @@ bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName)
         ShowErrorById(ExportMsgNoDwg);
         return false;
     }
-    if (FileExists(fileName) && IsReadOnlyFile(fileName)) {
-        ShowErrorFmtById(MsgCannotWrite, {fileName});
-        return false;
-    }
+    if (FileExists(fileName) && ReportUnwritableFile(fileName, MsgCannotWrite)) return false;
     return ExportPictureToDXF(fileName, picture, false);
 }
 

@@ -16,9 +16,12 @@
 namespace {
 
 constexpr int FmainaddMsgNoResults = 60176;
+constexpr int FmainaddMsgResultsDamaged = 50810;
 
 // The results manager the program shows; Wyniki points at it.
 std::unique_ptr<TWyniki> FmainaddResults;
+// The last read failed on a results file that is there.
+bool FmainaddResultsDamaged = false;
 
 }  // namespace
 
@@ -41,6 +44,7 @@ bool LoadResults()
     if (GaugePanel16) GaugePanel16->Start(LoadResStr16(MsgReadingResults));
     auto results = std::make_unique<TWyniki>();
     results->ReadResults(ProjectFileName);
+    FmainaddResultsDamaged = results->FileDamaged;
     if (results->Loaded) {
         const THvVectPicture* project = nullptr;
         if (ProjectDocument)
@@ -64,4 +68,8 @@ void FreeResults()
     Wyniki = nullptr;
 }
 
-void ReportNoResultsFile() { ShowErrorFmtId(FmainaddMsgNoResults, {ResultsFileNameOf(ProjectFileName)}); }
+void ReportNoResultsFile()
+{
+    ShowErrorFmtId(FmainaddResultsDamaged ? FmainaddMsgResultsDamaged : FmainaddMsgNoResults,
+                   {ResultsFileNameOf(ProjectFileName)});
+}

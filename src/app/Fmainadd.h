@@ -17,8 +17,8 @@ struct TAutosavePause {
 bool LoadResults();
 // Frees the results (before a calculation, another project or a new one).
 void FreeResults();
-// The error box of a command that needs results the project has none of: 60176 with the name of
-// the results file.
+// The error box of a command that needs results the project has none of, naming the results
+// file: 60176 when there is none, 50810 when the last read found it damaged or unreadable.
 void ReportNoResultsFile();
 class TCalcReporter;
 // The calculation command: the shown results go, the project runs its calculation with the errors

@@ -69,10 +69,17 @@ void RunCalculation(TCalcReporter* reporter)
             dialog = std::make_unique<TFCalcDlg>(F_MainForm);
             reporter = dialog.get();
         }
+        // Only the save of this run may ask for another name.
+        ProjectDocument->SaveAsWanted = false;
         const bool ran = CalculateProject(*ProjectDocument, *reporter, Config().SaveBeforeCalculation);
         dialog.reset();
         restoreWindows();
-        if (!ran) return;
+        if (!ran) {
+            // The run ended before it began, its message shown; a save refused because another
+            // copy wrote the file goes on under another name, as the save command does.
+            if (ProjectDocument->SaveAsWanted) F_MainForm->SaveProjectAs();
+            return;
+        }
     } catch (const std::exception& e) {
         restoreWindows();
         // The message loop would drop it unseen.

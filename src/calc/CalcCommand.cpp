@@ -17,11 +17,7 @@ namespace {
 // expects them, also when the run ends in an exception.
 class TCalcCmdRunScope {
 public:
-    explicit TCalcCmdRunScope(TDane& document) : FDocument(document)
-    {
-        MakeDifferencePositive();
-        SetErrorsMode(ErrorsCalculationMode);
-    }
+    explicit TCalcCmdRunScope(TDane& document) : FDocument(document) { MakeDifferencePositive(); }
     ~TCalcCmdRunScope()
     {
         Errors16().CloseFile();
@@ -30,6 +26,13 @@ public:
     }
     TCalcCmdRunScope(const TCalcCmdRunScope&) = delete;
     TCalcCmdRunScope& operator=(const TCalcCmdRunScope&) = delete;
+
+    // The run proper begins: the records go to a new errors file until the scope ends.
+    void OpenErrorsFile(const std::string& fileName)
+    {
+        SetErrorsMode(ErrorsCalculationMode);
+        Errors16().OpenFile(fileName);
+    }
 
 private:
     // A cooling run negates it.
@@ -51,22 +54,27 @@ std::string ErrorsFileNameOf(const std::string& projectFileName) { return Change
 bool CalculationFilesRefused(const std::string& projectFileName)
 {
     for (const std::string& file : {ResultsFileNameOf(projectFileName), ErrorsFileNameOf(projectFileName)})
-        if (IsReadOnlyFile(file)) {
-            ShowErrorFmtById(MsgCannotWrite, {file});
-            return true;
-        }
+        if (ReportUnwritableFile(file, MsgCannotWrite)) return true;
     return false;
 }
 
 bool CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst)
 {
-    // Both are checked before the old results go, so that a refused command changes nothing.
+    // Both are checked before anything changed, so that a refused command changes nothing.
     if (CalculationFilesRefused(ProjectFileName)) return false;
-    DeleteFile(ResultsFileNameOf(ProjectFileName));
+    const std::string results = ResultsFileNameOf(ProjectFileName);
+    const std::string errors = ErrorsFileNameOf(ProjectFileName);
     TCalcCmdRunScope scope(document);
-    Errors16().OpenFile(ErrorsFileNameOf(ProjectFileName));
     TCalcObject calc(document, reporter);
     calc.SaveFirst = saveFirst;
+    // The old results and errors stay until the project is saved: a run that ends before it
+    // began leaves them to the project they belong to.
+    bool began = false;
+    calc.OnRunStart = [&] {
+        DeleteFile(results);
+        scope.OpenErrorsFile(errors);
+        began = true;
+    };
     reporter.Run(calc);
-    return true;
+    return began;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The file and mode steps of the calculation command around one run of the project document:
-// the old results file goes, the errors are written to a new errors file while the program mode
-// is 1, and the temperature difference is positive again afterwards whatever happened. The shell
-// frees the results it shows before and reads the new files back after.
+// once the run begins the old results file goes and the errors are written to a new errors file
+// while the program mode is 1, and the temperature difference is positive again afterwards
+// whatever happened. The shell frees the results it shows before and reads the new files back
+// after.
 #include <string>
 
 #include "calc/RunOutcome.h"
@@ -18,9 +19,12 @@ std::string ErrorsFileNameOf(const std::string& projectFileName);
 // it, and the command must not start.
 bool CalculationFilesRefused(const std::string& projectFileName);
 
-// Runs the document's calculation through the reporter (TCalcReporter::Run) between OpenFile and
-// CloseFile of the error collection, with the names formed from the project file name as it is
-// now; saveFirst saves the project before the run. A read-only results or errors file stops it
-// before anything changed: the answer is false. Otherwise the run's outcome is the document's
-// RunOutcome. An exception of the run passes on after the file is closed and the mode is back to 0.
+// Runs the document's calculation through the reporter (TCalcReporter::Run), with the names formed
+// from the project file name as it is now; saveFirst saves the project first. When the run proper
+// begins (TCalcObject::OnRunStart) the old results file goes and the errors go to a new errors
+// file (OpenFile) in program mode 1, which CloseFile puts in place when the run ends. True when
+// the run began: its outcome is the document's RunOutcome. False when it did not: a read-only
+// results or errors file (50661), too many pipes or a save that failed, each with its own message;
+// the old results and errors files are then as they were. An exception of the run passes on after
+// the file is closed and the mode is back to 0.
 bool CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst = false);

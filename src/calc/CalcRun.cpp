@@ -149,9 +149,10 @@ bool TCalcObject::Tick()
         StageText(CalcRunMsgSaving);
         SetProgress(2);
         // A run over a project that could not be saved would leave results that belong to no
-        // file: the failure was told, and the run stops.
+        // file: the failure was told, and the run ends before it began.
         if (!Document.SaveProject()) return false;
     }
+    if (OnRunStart) OnRunStart();
     // The run asks the catalogs the same questions on every pipe; they keep their answers until
     // its end.
     struct TRunLookups {

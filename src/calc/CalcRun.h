@@ -94,8 +94,9 @@ public:
     ~TCalcObject() override;
 
     // The dialog's first timer tick: the guard, numbering, saving, the run and the clean-up.
-    // True when the dialog closes with OK; false when the pipe guard stopped it (it stays open).
-    // An exception other than the ordinary one passes on after the clean-up.
+    // True when the run began; false when it ended before (too many pipes, or the save failed),
+    // its message shown. Either way the dialog closes. An exception other than the ordinary one
+    // passes on after the clean-up.
     bool Tick();
 
     // Stage text of the message; progress rounded to an integer.
@@ -279,6 +280,10 @@ public:
     TCalcReporter& Reporter;
     // Save the project before the run.
     bool SaveFirst = true;
+    // Called once the project is saved (when asked) and the run proper begins: the command puts
+    // the old results away and opens the errors file here, so that a run that ends before leaves
+    // them as they were.
+    std::function<void()> OnRunStart;
     // The main sections next to the heat source (set by the connection check).
     TDzialka* MainSupply = nullptr;
     TDzialka* MainReturn = nullptr;

@@ -7,12 +7,14 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
 constexpr uint16_t ErrListMsgNoFile = 50664;
 constexpr uint16_t ErrListMsgNoErrors = 50665;
+constexpr uint16_t ErrListMsgDamaged = 50811;
 constexpr int ErrListMsgReading = 50574;
 constexpr int64_t ErrListHeaderSize = 12;
 // Message ids above this are errors proper: their numbers are drawn red.
@@ -67,12 +69,21 @@ void TErrListData16::SetFilename(const std::string& fileName)
     if (List) List->DataChanged();
 }
 
+namespace {
+
+// An entry the list makes itself: no element to show.
+std::unique_ptr<TErrorItem16> ErrListSynthetic(uint16_t messageId)
+{
+    return std::make_unique<TErrorItem16>(0, static_cast<int32_t>(0x80000001u), static_cast<int32_t>(0x80000001u),
+                                          255, messageId);
+}
+
+}  // namespace
+
 void TErrListData16::SetSynthetic(uint16_t messageId)
 {
     FCache.clear();
-    auto item = std::make_unique<TErrorItem16>(0, static_cast<int32_t>(0x80000001u),
-                                               static_cast<int32_t>(0x80000001u), 255, messageId);
-    FCache.push_back(std::move(item));
+    FCache.push_back(ErrListSynthetic(messageId));
     Count = 1;
     WindowStart = 0;
 }
@@ -87,16 +98,25 @@ void TErrListData16::LoadWindow()
             const int64_t size = s.GetSize();
             const int32_t records =
                 size <= ErrListHeaderSize ? 0 : static_cast<int32_t>((size - ErrListHeaderSize) / TErrorItem16::RecordSize);
+            // A file that ends inside a record was cut short: its whole records are listed, and
+            // after them the entry that says the file is damaged, so that the cut never passes for
+            // the run's whole list.
+            const bool cut = size > ErrListHeaderSize && (size - ErrListHeaderSize) % TErrorItem16::RecordSize != 0;
             s.SetPosition(ErrListHeaderSize + static_cast<int64_t>(WindowStart) * TErrorItem16::RecordSize);
-            const int32_t n = std::min(records - WindowStart, WindowSize);
+            const int32_t n = std::clamp(records - WindowStart, 0, WindowSize);
             for (int32_t k = 0; k < n; ++k) {
                 auto item = std::make_unique<TErrorItem16>();
                 item->Load(s);
                 FCache.push_back(std::move(item));
             }
             Count = records;
+            if (cut) {
+                ++Count;
+                if (n < WindowSize && WindowStart + n == records) FCache.push_back(ErrListSynthetic(ErrListMsgDamaged));
+            }
         } catch (const Exception&) {
-            SetSynthetic(ErrListMsgNoFile);
+            // A file that is there but cannot be read as an errors file is damaged, not missing.
+            SetSynthetic(FileExists(FFilename) ? ErrListMsgDamaged : ErrListMsgNoFile);
         }
     }
     if (Count == 0) SetSynthetic(ErrListMsgNoErrors);
@@ -124,8 +144,11 @@ TErrorItem16& TErrListData16::Entry(int32_t i)
 std::string TErrListData16::EntryText(int32_t i)
 {
     if (i < 0 || i >= Count) return {};
+    const TErrorItem16& item = Entry(i);
+    // The damaged file is named whole: a record's names hold 32 characters, a path more.
+    if (item.MessageId == ErrListMsgDamaged) return FormatMessage16(ErrListMsgDamaged, {FFilename});
     std::string text;
-    Entry(i).GetText(text);
+    item.GetText(text);
     return text;
 }
 
@@ -224,8 +247,7 @@ void TErrList16::MeasureEntries()
     for (int32_t k = 0; k < FData->CachedCount(); ++k) {
         TErrorItem16& item = *FData->FCache[static_cast<size_t>(k)];
         const int left = ErrListLeftMargin / 2 + measure.TextWidth(TErrListData16::EntryLabel(FData->WindowStart + k));
-        std::string text;
-        item.GetText(text);
+        const std::string text = FData->EntryText(FData->WindowStart + k);
         TRect r{left, 0, std::max(width - ErrListLeftMargin / 2, left + 1), 0};
         DrawText(measure, text, -1, r, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
         item.TextLeft = left;
@@ -251,8 +273,7 @@ void TErrList16::PaintLines(TCanvas& canvas)
         canvas.Font->SetColor(ErrListLabelColor(item.MessageId));
         canvas.TextOut(ErrListLeftMargin / 2, y, TErrListData16::EntryLabel(i));
         canvas.Font->SetColor(clWindowText);
-        std::string text;
-        item.GetText(text);
+        const std::string text = FData->EntryText(i);
         TRect textRect{item.TextLeft, y, width - ErrListLeftMargin / 2, y + h};
         DrawText(canvas, text, -1, textRect, DT_WORDBREAK | DT_NOPREFIX);
         if (selected) {
@@ -432,13 +453,15 @@ int32_t TErrListData16Interface::GetRowPrnLines(int32_t index, int32_t cXChar, i
     return ErrListData16 ? ErrListData16->GetRowPrnLines(index, cXChar, LineHeight, FreeLines, BodyWidth) : 1;
 }
 
-void TErrListData16Interface::DrawCell(int32_t row, TCanvas& canvas, uint32_t, const TRect& rect)
+bool TErrListData16Interface::DrawCell(int32_t row, TCanvas& canvas, uint32_t, const TRect& rect)
 {
-    if (!ErrListData16 || row < 0 || row >= ErrListData16->Count) return;
+    if (!ErrListData16 || row < 0 || row >= ErrListData16->Count) return true;
     const int charWidth = std::max(canvas.TextWidth("0"), 1);
     const int lineHeight = std::max(canvas.TextHeight("0"), 1);
     const std::string label = TErrListData16::EntryLabel(row);
-    const int32_t chars = ErrListData16->PrintLineChars(row, rect.Width(), charWidth);
+    // The row breaks as its lines were counted for the page, when they were.
+    const int32_t chars = ErrListData16->PrintChars > 0 ? ErrListData16->PrintChars
+                                                        : ErrListData16->PrintLineChars(row, rect.Width(), charWidth);
     canvas.Brush->SetStyle(bsClear);
     canvas.Font->SetColor(ErrListLabelColor(ErrListData16->EntryMessage(row)));
     canvas.TextOut(rect.Left, rect.Top, label);
@@ -449,4 +472,5 @@ void TErrListData16Interface::DrawCell(int32_t row, TCanvas& canvas, uint32_t, c
         canvas.TextOut(left, y, piece);
         y += lineHeight;
     }
+    return true;
 }

@@ -51,7 +51,10 @@ public:
     ~TErrListData16() override;
 
     const std::string& GetFilename() const { return FFilename; }
-    // Starts at the first entry and reads the first window again.
+    // Starts at the first entry and reads the first window again. Without records the list holds
+    // one entry: 50664 for a file that is not there, 50811 naming a file that is there but cannot
+    // be read as an errors file (another kind, unreadable), 50665 for a whole file without records
+    // (and a blank name). A file cut inside a record lists its whole records and then 50811.
     void SetFilename(const std::string& fileName);
 
     int32_t GetCount() override { return Count; }
@@ -61,7 +64,7 @@ public:
 
     // The record of entry i, loading the window that holds it; i is clamped to the entries.
     TErrorItem16& Entry(int32_t i);
-    // Empty beyond Count.
+    // Empty beyond Count. The list window and the print show this text.
     std::string EntryText(int32_t i);
     uint16_t EntryMessage(int32_t i);
     // Measured by the list window; its line height while no window measured it.
@@ -147,6 +150,6 @@ public:
     int32_t GetRowPrnLines(int32_t index, int32_t cXChar, int32_t LineHeight, int32_t FreeLines,
                            int32_t BodyWidth) override;
     // The label (red for message ids above 59000) and the print pieces one under the other.
-    void DrawCell(int32_t row, TCanvas& canvas, uint32_t flags, const TRect& rect) override;
+    bool DrawCell(int32_t row, TCanvas& canvas, uint32_t flags, const TRect& rect) override;
     TErrListData16* ErrListData16 = nullptr;
 };

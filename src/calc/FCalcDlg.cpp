@@ -67,7 +67,8 @@ void TFCalcDlg::Timer1Timer(TObject*)
     Timer1->SetEnabled(false);
     if (!Calc) return;
     try {
-        if (Calc->Tick()) SetModalResult(mrOk);
+        // A run that ended before it began (its message shown) closes the dialog too.
+        SetModalResult(Calc->Tick() ? mrOk : mrCancel);
     } catch (...) {
         RunException = std::current_exception();
         SetModalResult(mrAbort);

@@ -1,5 +1,6 @@
 #include "catalog16/DaneKat0.h"
 
+#include "catalog16/CatalogFolders.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/KatMat.h"
 #include "foundation/StreamValues16.h"
@@ -37,12 +38,19 @@ TDaneKat0::TDaneKat0(const std::string& catalogFolder, const std::string& userFo
       MatRTable(DaneKat0Table({"DKMATR3.50  ", "DKMATR3.20  ", "DKMATR3.10  ", "DKMATR3.00  ", "DKMATR1.20  ",
                                "DKMATR1.00  "}))
 {
+    // A user's catalog that is refused gives way to the program's of the name.
+    const auto load = [&](TKatalog& catalog, const char* name, FileSignatureTable16& table) {
+        ReadCatalogFile(catalogFolder, name, [&](const std::string& file, bool report) {
+            catalog.LoadFromFile(file, report, &table);
+            return !catalog.LoadFailed;
+        });
+    };
     KatProd = std::make_unique<TKatalog>(0, DaneKat0ProducerType, nullptr);
-    KatProd->LoadFromFile(CatalogFileIn(catalogFolder, "PRODUC.PRO"), true, &ProdTable);
+    load(*KatProd, "PRODUC.PRO", ProdTable);
     KatMatLam = std::make_unique<TKatMatLam>(0, DaneKat0MatLamType, nullptr);
-    KatMatLam->LoadFromFile(CatalogFileIn(catalogFolder, "MatLam.MLA"), true, &MatLamTable);
+    load(*KatMatLam, "MatLam.MLA", MatLamTable);
     KatMatR = std::make_unique<TKaTMatR>(0, DaneKat0MatRType, nullptr);
-    KatMatR->LoadFromFile(CatalogFileIn(catalogFolder, "MatR.MR"), true, &MatRTable);
+    load(*KatMatR, "MatR.MR", MatRTable);
 
     const bool other = DaneKat0OtherFolder(catalogFolder, userFolder);
     MergeUserFile(*KatMatLam, FileInFolder(catalogFolder, "User.MLA"), MatLamTable);
@@ -65,7 +73,8 @@ TDaneKat0::~TDaneKat0()
 void TDaneKat0::MergeUserFile(TKatalog& target, const std::string& fileName, FileSignatureTable16& table)
 {
     TKatalog user(0, target.ItemType, nullptr);
-    user.LoadFromFile(fileName, false, &table);
+    // The user's own materials have no other copy: a file that is there but does not read is told.
+    user.LoadFromFile(fileName, FileExists(fileName), &table);
     // A user's item never replaces one the catalog already holds under its symbol.
     while (user.GetCount() > 0) {
         TKatItem* item = user.Item(0);

@@ -10,6 +10,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -22,7 +23,9 @@ constexpr size_t kVersionInfoWidth = 15;
 constexpr uint32_t kCatalogFolderName = 757;
 constexpr uint32_t kDocFolderName = 760;
 constexpr uint32_t kFormatsFolderName = 761;
-constexpr uint32_t kFolderNotMade = 50590;
+// A user's folder that cannot be made or used: the program's own catalogs serve instead.
+constexpr uint32_t kUserFolderRefused = 50856;
+constexpr uint32_t kFileInFoldersPlace = 50857;
 constexpr uint32_t kLanguageNotFound = 50681, kFirmNotFound = 50682, kProgramNotFound = 50683;
 
 std::string VersionInfoText(const std::string& text)
@@ -47,7 +50,8 @@ std::string EditionSubFolderName(const std::string& programFolder)
     return {};
 }
 
-bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folders, std::string& failed)
+bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folders, std::string& failed,
+                        std::string& reason)
 {
     const std::string sub = EditionSubFolderName(programFolder);
     const std::string catalogSub = LoadStr(kCatalogFolderName) + " Hv";
@@ -64,8 +68,9 @@ bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folde
     folders.LocalFormats = join(folders.LocalCatalog, LoadStr(kFormatsFolderName));
     for (const std::string* f : {&folders.LocalData, &folders.CommonData, &folders.LocalCatalog,
                                  &folders.CommonCatalog, &folders.LocalFormats})
-        if (!ForceDirectories(*f) || !DirectoryExists(*f)) {
+        if (const int code = ForceUsableFolder(*f)) {
             failed = *f;
+            reason = FileExists(ExcludeTrailingPathDelimiter(*f)) ? LoadStr(kFileInFoldersPlace) : SysErrorMessage(code);
             return false;
         }
     return true;
@@ -75,8 +80,8 @@ TEditionFolders UserFolders()
 {
     if (!EditionFolders.LocalData.empty()) return EditionFolders;
     TEditionFolders folders;
-    std::string failed;
-    MakeEditionFolders(ExcludeTrailingPathDelimiter(ExecutableFolder()), folders, failed);
+    std::string failed, reason;
+    MakeEditionFolders(ExcludeTrailingPathDelimiter(ExecutableFolder()), folders, failed, reason);
     return folders;
 }
 
@@ -131,10 +136,12 @@ bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args)
     ForcedFlatStationSystem = 36;
     if (!readProgramFolder) return true;
     ProgramFolder = ExcludeTrailingPathDelimiter(ExecutableFolder());
-    std::string failed;
-    if (MakeEditionFolders(ProgramFolder, EditionFolders, failed)) return true;
-    ShowErrorFmtById(kFolderNotMade, {failed});
-    return false;
+    std::string failed, reason;
+    // A user's folder that cannot be used leaves the user's own catalogs unread: the program
+    // starts on its own, and says so once.
+    if (!MakeEditionFolders(ProgramFolder, EditionFolders, failed, reason))
+        ShowErrorFmtById(kUserFolderRefused, {failed, reason, EditionFolders.Catalog});
+    return true;
 }
 
 int32_t ForcedFlatStationSystem = EmptyInt;

@@ -24,8 +24,10 @@ extern TEditionFolders EditionFolders;
 std::string EditionSubFolderName(const std::string& programFolder);
 
 // Builds the folders for the program folder under the user's data folder and creates those
-// that are created at start-up; false (with the folder that failed) when one cannot be made.
-bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folders, std::string& failed);
+// that are created at start-up; false when one cannot be made or used (this user may not read,
+// enter or write it), with the first such folder and the reason.
+bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folders, std::string& failed,
+                        std::string& reason);
 
 // What the program writes goes to the user's folders, never to the program folder (an installed
 // program's folder is not writable): the edition's folders (EditionFolders once the start-up has
@@ -49,7 +51,8 @@ std::vector<std::string> ProjectArguments(const std::vector<std::string>& args);
 
 // Run once at start-up, before the main window is created and before any data file is written.
 // With readProgramFolder the program folder is the executable's and the data folders are made;
-// false when one of them cannot be made (the caller ends the start-up).
+// a folder that cannot be made or used is told once, and the program goes on with its own
+// catalogs. True: the start-up goes on.
 bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args = CommandLineArguments());
 
 // The edition's own flat-station system, forced into the settings while it is set.

@@ -133,7 +133,9 @@ public:
                                    int32_t BodyWidth);
     virtual void GetLineText(int32_t line, std::string& text) { text.clear(); }
     virtual void GetHeaderLineText(int32_t line, std::string& text) { text.clear(); }
-    virtual void DrawCell(int32_t row, TCanvas& canvas, uint32_t flags, const TRect& rect) {}
+    // Draws the row itself (a print's row) and answers true; a source that only gives texts
+    // answers false and its line text is drawn.
+    virtual bool DrawCell(int32_t row, TCanvas& canvas, uint32_t flags, const TRect& rect) { return false; }
     virtual TCustomLineData* GetLineData(int32_t row) { return nullptr; }
     virtual void UpdateLayout() {}
     // The view format the lines print with; none unless the source keeps one.

@@ -18,6 +18,7 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -151,12 +152,20 @@ bool IsReadOnlyFile(const std::string& fileName)
     return GetFileAttr(fileName, attributes) && (attributes & faReadOnly) != 0;
 }
 
-bool ReportReadOnlyFile(const std::string& fileName)
+bool ReportUnwritableFile(const std::string& fileName, int readOnlyId)
 {
-    if (!IsReadOnlyFile(fileName)) return false;
-    ReportFileMessage(2953, fileName);
+    const std::string path = ExistingPath(fileName);
+    const int refusal = path.empty() ? 0 : FileWriteRefusal(path);
+    if (!refusal) return false;
+    // A disk mounted read-only is said so: no file attribute would help there.
+    if (refusal == EROFS)
+        ShowError(FileErrorText(SFWriteErrorEx, fileName, refusal));
+    else
+        ReportFileMessage(readOnlyId, fileName);
     return true;
 }
+
+bool ReportReadOnlyFile(const std::string& fileName) { return ReportUnwritableFile(fileName, 2953); }
 
 bool DeleteFileChecked(const std::string& fileName)
 {

@@ -50,7 +50,10 @@ bool ReplaceFileChecked(const std::string& fileName, const std::function<void(co
 bool GetFileAttr(const std::string& fileName, uint32_t& attributes);
 // Found, and not writable (no write permission at all, or none for this user).
 bool IsReadOnlyFile(const std::string& fileName);
-// A read-only file is reported with message 2953 and gives true.
+// A file that may not be written is reported and gives true: a read-only file with message
+// readOnlyId and the name, a file on a disk mounted read-only with the disk's reason.
+bool ReportUnwritableFile(const std::string& fileName, int readOnlyId);
+// ReportUnwritableFile with message 2953.
 bool ReportReadOnlyFile(const std::string& fileName);
 // A read-only file is reported with message 2954 and not deleted.
 bool DeleteFileChecked(const std::string& fileName);

@@ -204,7 +204,14 @@ std::unique_ptr<TStreamableObject16> TObjectStream16::Get()
     uint16_t code = 0;
     ReadBuffer(&code, 2);
     const TStreamClass16* cls = FindClass(code);
-    if (!cls) throw EObjectStream16(-6, {std::to_string(code)});
+    if (!cls) {
+        // No class of the program writes that code: the data are damaged from the record on.
+        EObjectStream16 e(-6, {int32_t(code)});
+        const int64_t at = GetPosition() - 2;
+        e.Message = FFileName.empty() ? FormatMessage16(50855, {at, GetSize()})
+                                      : FormatMessage16(50854, {FFileName, at, GetSize()});
+        throw e;
+    }
     if (FDepth >= MaxNesting) RaiseCorrupt();
     auto obj = cls->Make();
     ++FDepth;

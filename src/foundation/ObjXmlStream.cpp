@@ -48,7 +48,7 @@ std::unique_ptr<TStreamableObject> TObjectXMLStream::GetXML()
     const int32_t code = StrToInt(text);
     TStreamRec* rec = nullptr;
     if (!StreamRecords() || !StreamRecords()->Find(code, rec) || !rec->ObjClass.LoadXML)
-        throw EObjectStream(-6, {std::to_string(code)});
+        throw EObjectStream(-6, {code});
     return rec->ObjClass.LoadXML(*this);
 }
 

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrTables.h"
+
 namespace dxfr {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -20,7 +23,33 @@ constexpr size_t MaxPrimitives = 2'000'000;
 // Segments of a full circle.
 constexpr int CircleSegments = 72;
 
-[[noreturn]] void Fail(const std::string& text) { throw EDxfError(text); }
+[[noreturn]] void Fail(uint32_t id, const TFormatArgs& args = {}) { throw EDxfError(FmtLoadStr(id, args)); }
+
+// The reasons a drawing is refused, in the string tables.
+enum : uint32_t {
+    DxfMsgBinary = 50860,          // binary DXF
+    DxfMsgDwg = 50861,             // a DWG drawing
+    DxfMsgCodeNotNumber = 50862,   // %d the byte
+    DxfMsgNoNumber = 50863,        // %d the group, %s its value
+    DxfMsgNoWholeNumber = 50864,   // %d the group, %s its value
+    DxfMsgNoFirstRecord = 50865,
+    DxfMsgTooLarge = 50866,
+    DxfMsgTooManyInserts = 50867,
+    DxfMsgSelfInsert = 50868,      // %s the block
+    DxfMsgBlocksTooDeep = 50869,
+    DxfMsgTooManyXRefs = 50870,
+    DxfMsgHatchPaths = 50871,
+    DxfMsgHatchLacksGroup = 50872,  // %d the group
+    DxfMsgHatchCount = 50873,
+    DxfMsgHatchArc = 50874,
+    DxfMsgHatchEdge = 50875,
+    DxfMsgArcAngles = 50876,
+    DxfMsgEllipse = 50877,
+    DxfMsgInsertRepeats = 50878,
+    DxfMsgXRefsTooDeep = 50879,
+    DxfMsgNoRecords = 50880,
+    DxfMsgExtents = 50881,
+};
 
 struct TPair {
     int32_t Code;
@@ -54,12 +83,14 @@ bool ParseReal(std::string_view s, double& v)
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
-std::vector<TPair> Tokenize(const std::vector<uint8_t>& bytes)
+// The pairs of the file up to its EOF record. A file that ends before that record is cut short:
+// Cut is set, and its last record, which may have lost its end, is left out.
+std::vector<TPair> Tokenize(const std::vector<uint8_t>& bytes, bool& cut)
 {
     static const char binary[] = "AutoCAD Binary DXF";
     if (bytes.size() >= sizeof binary - 1 && std::memcmp(bytes.data(), binary, sizeof binary - 1) == 0)
-        Fail("binary DXF is not read; save the drawing as text DXF");
-    if (IsDwgBytes(bytes)) Fail("the file is a DWG drawing; save it as DXF");
+        Fail(DxfMsgBinary);
+    if (IsDwgBytes(bytes)) Fail(DxfMsgDwg);
     const char* data = reinterpret_cast<const char*>(bytes.data());
     const size_t size = bytes.size();
     std::vector<TPair> pairs;
@@ -76,16 +107,23 @@ std::vector<TPair> Tokenize(const std::vector<uint8_t>& bytes)
         return true;
     };
     std::string_view codeLine, valueLine;
+    cut = true;
     while (true) {
         const size_t begin = at;
         if (!nextLine(codeLine)) break;
         if (Trim(codeLine).empty() && at >= size) break;
         int64_t code = 0;
-        if (!ParseInt(codeLine, code) || code < -5 || code > 1071)
-            Fail("a group code is not a number at byte " + std::to_string(begin));
-        if (!nextLine(valueLine)) Fail("the file ends within a group");
+        if (!ParseInt(codeLine, code) || code < -5 || code > 1071) Fail(DxfMsgCodeNotNumber, {static_cast<int64_t>(begin)});
+        if (!nextLine(valueLine)) break;
         pairs.push_back({static_cast<int32_t>(code), valueLine, begin, at});
-        if (code == 0 && Trim(valueLine) == "EOF") break;
+        if (code == 0 && Trim(valueLine) == "EOF") {
+            cut = false;
+            break;
+        }
+    }
+    if (cut) {
+        while (!pairs.empty() && pairs.back().Code != 0) pairs.pop_back();
+        if (!pairs.empty()) pairs.pop_back();
     }
     return pairs;
 }
@@ -118,7 +156,7 @@ struct TRecord {
         const TPair* p = Find(code);
         if (!p) return def;
         double v;
-        if (!ParseReal(p->Value, v)) Fail("group " + std::to_string(code) + " holds no number: " + std::string(p->Value));
+        if (!ParseReal(p->Value, v)) Fail(DxfMsgNoNumber, {code, std::string(p->Value)});
         return v;
     }
     int64_t Int(int32_t code, int64_t def = 0) const
@@ -126,7 +164,7 @@ struct TRecord {
         const TPair* p = Find(code);
         if (!p) return def;
         int64_t v;
-        if (!ParseInt(p->Value, v)) Fail("group " + std::to_string(code) + " holds no whole number: " + std::string(p->Value));
+        if (!ParseInt(p->Value, v)) Fail(DxfMsgNoWholeNumber, {code, std::string(p->Value)});
         return v;
     }
 };
@@ -134,14 +172,14 @@ struct TRecord {
 double PairReal(const TPair& p)
 {
     double v;
-    if (!ParseReal(p.Value, v)) Fail("group " + std::to_string(p.Code) + " holds no number: " + std::string(p.Value));
+    if (!ParseReal(p.Value, v)) Fail(DxfMsgNoNumber, {p.Code, std::string(p.Value)});
     return v;
 }
 
 int64_t PairInt(const TPair& p)
 {
     int64_t v;
-    if (!ParseInt(p.Value, v)) Fail("group " + std::to_string(p.Code) + " holds no whole number: " + std::string(p.Value));
+    if (!ParseInt(p.Value, v)) Fail(DxfMsgNoWholeNumber, {p.Code, std::string(p.Value)});
     return v;
 }
 
@@ -151,7 +189,7 @@ std::vector<TRecord> Records(const std::vector<TPair>& pairs)
     const TPair* end = pairs.data() + pairs.size();
     for (const TPair* p = pairs.data(); p < end; ++p) {
         if (p->Code != 0) {
-            if (recs.empty()) Fail("the file does not begin with a record");
+            if (recs.empty()) Fail(DxfMsgNoFirstRecord);
             continue;
         }
         if (!recs.empty()) recs.back().Last = p;
@@ -333,7 +371,7 @@ private:
     void Add(TDxfPrimitive&& p)
     {
         FBudget.Points += p.Points.size() + 1;
-        if (FBudget.Points > MaxPoints || ++FBudget.Primitives > MaxPrimitives) Fail("the drawing is too large");
+        if (FBudget.Points > MaxPoints || ++FBudget.Primitives > MaxPrimitives) Fail(DxfMsgTooLarge);
         FOut.Primitives.push_back(std::move(p));
     }
     void Emit(const TEntity& e, const TMap& m, const std::string& insLayer, int32_t insColor, bool inBlock);
@@ -353,16 +391,16 @@ void TReader::Insert(const std::string& name, const TMap& m, const std::string& 
 {
     auto it = FBlocks.find(Upper(name));
     if (it == FBlocks.end()) return;
-    if (++FBudget.Inserts > MaxInserts) Fail("the drawing places too many blocks");
+    if (++FBudget.Inserts > MaxInserts) Fail(DxfMsgTooManyInserts);
     TBlock& b = it->second;
-    if (std::find(FStack.begin(), FStack.end(), it->first) != FStack.end()) Fail("block " + name + " inserts itself");
-    if (static_cast<int>(FStack.size()) >= MaxNesting) Fail("blocks are nested too deeply");
+    if (std::find(FStack.begin(), FStack.end(), it->first) != FStack.end()) Fail(DxfMsgSelfInsert, {name});
+    if (static_cast<int>(FStack.size()) >= MaxNesting) Fail(DxfMsgBlocksTooDeep);
     FStack.push_back(it->first);
     const TMap local = TMap{1, 0, -b.BaseX, 0, 1, -b.BaseY}.Then(m);
     if (b.XRef && !b.Loaded) {
         b.Loaded = true;
         std::vector<uint8_t> bytes;
-        if (FXRefs && ++FBudget.XRefs > MaxXRefReads) Fail("the drawing has too many external references");
+        if (FXRefs && ++FBudget.XRefs > MaxXRefReads) Fail(DxfMsgTooManyXRefs);
         if (FXRefs && FDepth + 1 < MaxNesting && FXRefs(b.Path, bytes)) {
             TReader inner(FXRefs, FDepth + 1 + static_cast<int>(FStack.size()), FBudget);
             b.Flat = inner.Read(bytes).Primitives;
@@ -385,15 +423,15 @@ void TReader::Hatch(const TRecord& r, std::vector<std::vector<TDxfPoint>>& rings
     const TPair* p = r.Find(91);
     if (!p) return;
     const int64_t paths = PairInt(*p);
-    if (paths < 0 || paths > r.Last - p) Fail("a hatch names more paths than it holds");
+    if (paths < 0 || paths > r.Last - p) Fail(DxfMsgHatchPaths);
     ++p;
     auto need = [&](int32_t code) -> const TPair& {
         while (p < r.Last && p->Code != code) {
             // The next path or the end of the boundaries ends the search.
-            if (p->Code == 92 || p->Code == 75) Fail("a hatch boundary lacks group " + std::to_string(code));
+            if (p->Code == 92 || p->Code == 75) Fail(DxfMsgHatchLacksGroup, {code});
             ++p;
         }
-        if (p >= r.Last) Fail("a hatch boundary lacks group " + std::to_string(code));
+        if (p >= r.Last) Fail(DxfMsgHatchLacksGroup, {code});
         return *p++;
     };
     auto point = [&](int32_t cx) {
@@ -403,7 +441,7 @@ void TReader::Hatch(const TRecord& r, std::vector<std::vector<TDxfPoint>>& rings
     };
     auto count = [&](int32_t code) {
         const int64_t n = PairInt(need(code));
-        if (n < 0 || n > r.Last - p) Fail("a hatch count exceeds the data");
+        if (n < 0 || n > r.Last - p) Fail(DxfMsgHatchCount);
         return n;
     };
     for (int64_t k = 0; k < paths; ++k) {
@@ -449,7 +487,7 @@ void TReader::Hatch(const TRecord& r, std::vector<std::vector<TDxfPoint>>& rings
                     } else {
                         while (a1 >= a0) a1 -= 2 * Pi;
                     }
-                    if (!std::isfinite(a0) || !std::isfinite(a1) || std::fabs(a1 - a0) > 4 * Pi) Fail("a hatch arc is damaged");
+                    if (!std::isfinite(a0) || !std::isfinite(a1) || std::fabs(a1 - a0) > 4 * Pi) Fail(DxfMsgHatchArc);
                     ArcPoints(ring, c.X, c.Y, rx, rx * ratio, rot, a0, a1);
                 } else if (type == 4) {
                     const int degree = static_cast<int>(PairInt(need(94)));
@@ -466,7 +504,7 @@ void TReader::Hatch(const TRecord& r, std::vector<std::vector<TDxfPoint>>& rings
                     }
                     if (!SplinePoints(ring, degree, knots, ctrl, w)) ring.insert(ring.end(), ctrl.begin(), ctrl.end());
                 } else {
-                    Fail("a hatch edge of an unknown kind");
+                    Fail(DxfMsgHatchEdge);
                 }
             }
         }
@@ -505,7 +543,7 @@ void TReader::Emit(const TEntity& e, const TMap& given, const std::string& insLa
         if (t == "ARC") {
             a0 = r.Real(50) * Pi / 180;
             a1 = r.Real(51) * Pi / 180;
-            if (std::fabs(a0) > 1e6 || std::fabs(a1) > 1e6) Fail("an arc's angles are damaged");
+            if (std::fabs(a0) > 1e6 || std::fabs(a1) > 1e6) Fail(DxfMsgArcAngles);
             while (a1 <= a0) a1 += 2 * Pi;
         }
         ArcPoints(p.Points, r.Real(10), r.Real(20), rad, rad, 0, a0, a1);
@@ -514,7 +552,7 @@ void TReader::Emit(const TEntity& e, const TMap& given, const std::string& insLa
     } else if (t == "ELLIPSE") {
         const double ax = r.Real(11), ay = r.Real(21);
         double a0 = r.Real(41, 0), a1 = r.Real(42, 2 * Pi);
-        if (std::fabs(a0) > 1e6 || std::fabs(a1) > 1e6) Fail("an ellipse's parameters are damaged");
+        if (std::fabs(a0) > 1e6 || std::fabs(a1) > 1e6) Fail(DxfMsgEllipse);
         while (a1 <= a0) a1 += 2 * Pi;
         const double rx = std::hypot(ax, ay);
         ArcPoints(p.Points, r.Real(10), r.Real(20), rx, rx * r.Real(40, 1), std::atan2(ay, ax), a0, a1);
@@ -627,7 +665,7 @@ void TReader::Emit(const TEntity& e, const TMap& given, const std::string& insLa
         }
         const double sx = r.Real(41, 1), sy = r.Real(42, 1);
         const int64_t cols = std::max<int64_t>(r.Int(70, 1), 1), rows = std::max<int64_t>(r.Int(71, 1), 1);
-        if (cols * rows > 10000) Fail("an insert repeats its block too often");
+        if (cols * rows > 10000) Fail(DxfMsgInsertRepeats);
         const double dc = r.Real(44, 0), dr = r.Real(45, 0), rot = r.Real(50, 0);
         const double c = std::cos(rot * Pi / 180), s = std::sin(rot * Pi / 180);
         for (int64_t i = 0; i < rows; ++i)
@@ -655,8 +693,8 @@ void TReader::Emit(const TEntity& e, const TMap& given, const std::string& insLa
 
 TDxfDrawing TReader::Read(const std::vector<uint8_t>& bytes)
 {
-    if (FDepth >= MaxNesting) Fail("external references are nested too deeply");
-    FPairs = Tokenize(bytes);
+    if (FDepth >= MaxNesting) Fail(DxfMsgXRefsTooDeep);
+    FPairs = Tokenize(bytes, FOut.CutShort);
     FRecs = Records(FPairs);
     std::string section, table;
     TBlock* block = nullptr;
@@ -736,7 +774,7 @@ TDxfDrawing TReader::Read(const std::vector<uint8_t>& bytes)
             }
         }
     }
-    if (FRecs.empty()) Fail("the file holds no DXF records");
+    if (FRecs.empty()) Fail(DxfMsgNoRecords);
     for (const TEntity& e : model)
         if (e.Rec->Int(67, 0) == 0) Emit(e, TMap{}, "0", 7, false);
     for (const TDxfPrimitive& p : FOut.Primitives) {
@@ -759,7 +797,7 @@ TDxfDrawing TReader::Read(const std::vector<uint8_t>& bytes)
                     o.Y + std::sin(p.Angle) * w + std::cos(p.Angle) * p.Height});
         }
     }
-    if (!std::isfinite(FOut.XMax - FOut.XMin) || !std::isfinite(FOut.YMax - FOut.YMin)) Fail("the drawing's extents are damaged");
+    if (!std::isfinite(FOut.XMax - FOut.XMin) || !std::isfinite(FOut.YMax - FOut.YMin)) Fail(DxfMsgExtents);
     return std::move(FOut);
 }
 
@@ -791,9 +829,29 @@ TDxfDrawing ReadDxf(const std::vector<uint8_t>& Bytes, const TDxfXRefReader& XRe
     return reader.Read(Bytes);
 }
 
+std::string DxfVersionOf(const std::vector<uint8_t>& Bytes)
+{
+    const std::string_view text(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+    const size_t at = text.find("$ACADVER");
+    if (at == std::string_view::npos) return {};
+    // The variable's line, then the group code 1 and the value on the next two lines.
+    std::string_view lines[3];
+    size_t from = at;
+    for (std::string_view& line : lines) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        line = dxfr::Trim(text.substr(from, end - from));
+        if (end >= text.size()) break;
+        from = end + 1;
+    }
+    int64_t code = 0;
+    if (lines[0] != "$ACADVER" || !dxfr::ParseInt(lines[1], code) || code != 1) return {};
+    return std::string(lines[2]);
+}
+
 std::vector<uint8_t> RewriteDxfLayers(const std::vector<uint8_t>& Bytes, const std::vector<TDxfLayer>& Layers)
 {
-    const std::vector<dxfr::TPair> pairs = dxfr::Tokenize(Bytes);
+    bool cut = false;
+    const std::vector<dxfr::TPair> pairs = dxfr::Tokenize(Bytes, cut);
     const std::vector<dxfr::TRecord> recs = dxfr::Records(pairs);
     const std::string_view text(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
     const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";

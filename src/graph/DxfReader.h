@@ -4,7 +4,8 @@
 // points, polylines, filled polygons and texts in the drawing's own units with y upward.
 // Drawings come from outside: every count is bounded by the bytes present, nesting is bounded,
 // a block that inserts itself is refused, numbers are read strictly. A bad file raises
-// EDxfError with a text saying what is wrong.
+// EDxfError with a text saying what is wrong; a file that ends early is read
+// up to where it ends.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,6 +57,8 @@ struct TDxfDrawing {
     std::vector<TDxfPrimitive> Primitives;
     // How many entities of the model space were read.
     int32_t EntityCount = 0;
+    // The file ends before its EOF record: what it holds up to its last whole record was read.
+    bool CutShort = false;
     // Of all primitives; Empty when there are none.
     double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
     bool Empty = true;
@@ -65,8 +68,13 @@ struct TDxfDrawing {
 // The bytes of an external reference by its path; false when there is none.
 using TDxfXRefReader = std::function<bool(const std::string& Path, std::vector<uint8_t>& Bytes)>;
 
-// Raises EDxfError for binary DXF, a damaged file or one beyond the bounds.
+// Raises EDxfError for binary DXF, a damaged file or one beyond the bounds; its message says
+// why, in the program's language. A file cut short is read up to the cut (CutShort).
 TDxfDrawing ReadDxf(const std::vector<uint8_t>& Bytes, const TDxfXRefReader& XRefs = {});
+
+// The drawing's $ACADVER ("AC1009" ...) as its header gives it, found also in a file that does
+// not read; empty when the header has none.
+std::string DxfVersionOf(const std::vector<uint8_t>& Bytes);
 
 // The same bytes with the LAYER table's colour (62), line weight (370) and plot flag (290) of the
 // layers given replaced or added; everything else is kept byte for byte.

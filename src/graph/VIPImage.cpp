@@ -29,6 +29,12 @@ constexpr int32_t VipLogicalSize = 32000;
 constexpr int32_t vipMsgLoading = 2252;
 constexpr int32_t vipMsgPreparing = 2253;
 constexpr uint32_t vipMsgLoadError = 2255;
+// The same without the hint about newer releases, for a drawing of release 2000 or older.
+constexpr uint32_t vipMsgLoadErrorOwnRelease = 50851;
+constexpr uint32_t vipMsgCutShort = 50852;
+constexpr uint32_t vipMsgCutBeforeEntities = 50853;
+// $ACADVER of release 2000, the newest the program's drawings come from.
+constexpr int32_t vipNewestKnownRelease = 1015;
 constexpr uint32_t vipMsgBadPicture = 2256;
 constexpr uint32_t vipMsgDwgNotRead = 2290;
 constexpr uint32_t vipMsgDwgNotSaved = 2291;
@@ -199,12 +205,13 @@ void TVIPImage::LoadFromFile(const std::string& Name)
     Clear();
     const std::string ext = VipLowerExt(Name);
     std::vector<uint8_t> bytes = VipFileBytes(Name);
+    const bool dwg = ext == ".dwg" || IsDwgBytes(bytes);
     TDxfDrawing drawing;
     {
         TVipStatusText status(vipMsgLoading);
         TVipWaitNotice wait(ShowWaitWindow);
         try {
-            if (ext == ".dwg" || IsDwgBytes(bytes)) throw EDxfError(LoadStr(vipMsgDwgNotRead));
+            if (dwg) throw EDxfError(LoadStr(vipMsgDwgNotRead));
             if (bytes.empty()) throw EInvalidGraphic(LoadStr(vipMsgBadPicture));
             // References resolve against the drawing's own folder; the current folder stays.
             const std::string folder = VipFolderOf(Name);
@@ -226,16 +233,24 @@ void TVIPImage::LoadFromFile(const std::string& Name)
             });
         } catch (const EDxfError& e) {
             Clear();
-            throw Exception(FmtLoadStr(vipMsgLoadError, {Name, e.Message}));
+            // The hint about newer releases only where the drawing is of one.
+            const bool newer = !dwg && DxfVersionNumber(DxfVersionOf(bytes)) > vipNewestKnownRelease;
+            throw Exception(FmtLoadStr(newer ? vipMsgLoadError : vipMsgLoadErrorOwnRelease, {Name, e.Message}));
         } catch (...) {
             Clear();
             throw;
         }
     }
+    if (drawing.CutShort && drawing.EntityCount == 0) {
+        Clear();
+        throw Exception(FmtLoadStr(vipMsgLoadErrorOwnRelease, {Name, LoadStr(vipMsgCutBeforeEntities)}));
+    }
     if (drawing.Empty || (drawing.XMax - drawing.XMin == 0 && drawing.YMax - drawing.YMin == 0)) {
         Clear();
         throw EInvalidGraphic(LoadStr(vipMsgBadPicture));
     }
+    // What the file holds up to where it ends is offered; the user learns that the rest is missing.
+    if (drawing.CutShort) ShowMessageById(MessageTitles[mtWarning], vipMsgCutShort, mbsOk | mbiWarning, {Name, drawing.EntityCount});
     FData->SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
     FData->AddRef();
     FData->Name = Name;

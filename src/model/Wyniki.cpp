@@ -30,6 +30,7 @@
 #include "model/Zmiesz.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "foundation/Errors16.h"
 #include "model/DMResAddMatItems.h"
 #include "model/DMResEquipment.h"
@@ -173,6 +174,7 @@ void TWyniki::DistributeEquipment()
 void TWyniki::ReadResults(const std::string& projectFileName)
 {
     Reset();
+    FileDamaged = false;
     // What the modules collected from earlier results goes; result objects find this manager
     // while they read.
     ClearResultModules();
@@ -242,10 +244,9 @@ void TWyniki::ReadResults(const std::string& projectFileName)
         DistributeEquipment();
         Cooling = General->SupplyTemperature < 19;
         Loaded = true;
-    } catch (const Exception&) {
-        Reset();
     } catch (const std::exception&) {
         Reset();
+        FileDamaged = FileExists(ResultsFileNameOf(projectFileName));
     }
 }
 

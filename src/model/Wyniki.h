@@ -40,7 +40,8 @@ public:
 
     // Reads the results file that belongs to the project file (its extension ".grr"). Any
     // failure (no file, a signature or record it does not know, a record cut short) is kept
-    // inside: everything read so far goes and Loaded stays false.
+    // inside: everything read so far goes, Loaded stays false and FileDamaged tells a file that
+    // is there from one that is not.
     void ReadResults(const std::string& projectFileName);
 
     // The steps after a successful read, in their order; progress (when given) hears 95, 97, 98
@@ -107,6 +108,8 @@ public:
     std::vector<TWArmObject*> PendingFittings;
     // The file was read completely.
     bool Loaded = false;
+    // The last read failed on a file that is there: damaged, of no known kind, or unreadable.
+    bool FileDamaged = false;
     // The signature index of the file read (0 the newest).
     uint8_t Version = 0;
     // A cooling installation: the supply temperature of the general results is below 19.

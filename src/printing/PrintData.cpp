@@ -118,8 +118,11 @@ bool ReportUnwritablePrintFile(const std::string& FileName)
     // its folder must take a new file.
     try {
         TFileReplacement probe(FileName);
-    } catch (const EFileReplaceError&) {
-        ShowErrorFmtById(MsgCannotSave, {FileName});
+    } catch (const EFileReplaceError& e) {
+        if (e.ReadOnly())
+            ShowErrorFmtById(MsgCannotSave, {FileName});
+        else
+            ShowError(e.Message);
         return true;
     }
     return false;
@@ -993,6 +996,10 @@ void TLinesPrintData::DrawLine(int32_t Row, uint16_t Style, int32_t Left, int32_
         data.cXChar = DigitWidth;
         data.TextHeight = TextHeight;
         tab->DrawLine(Row, c, Style, rect, data);
+        return;
+    }
+    if (!(Style & tsHeader) && LinesSource->DrawCell(Row, c, Style, rect)) {
+        c.Brush->SetStyle(bsSolid);
         return;
     }
     std::string text;

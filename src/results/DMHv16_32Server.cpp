@@ -6,7 +6,8 @@
 
 #include "drawing16/Config.h"
 #include "results/ResultsShellServices.h"
-#include "calc/DMErrors.h"
+#include "calc/CalcCommand.h"
+#include "calc/ErrList16.h"
 #include "catalog/DMCatProducers.h"
 #include "datafw/CustomCat.h"
 #include "catalog16/DKGrzPodl.h"
@@ -102,6 +103,7 @@ TLinesPrintData* NewLinesPrint(TComponent* owner, const char* name, const std::s
 std::string TableCaption(TResultWindow kind) { return ResultWindowInfo(kind).Caption; }
 
 const char* const AddEquipmentTableName = "TD_AddEquipment16";
+const char* const ErrorsPrintHeader = "Список ошибок";
 
 // The parameters' page layout of result prints.
 void ApplyParameterLayout(TPageLayOut& l)
@@ -187,9 +189,14 @@ TDM_Hv16_32Server::TDM_Hv16_32Server()
                                      NewTableSource(o, "TD_ResEquipment"), PageLayOut);
     LPD_HotWaterTank = NewLinesPrint(o, "LPD_HotWaterTank", LoadStr(MsgHotWaterTankHeader),
                                      NewTableSource(o, "TD_HotWaterTank"), PageLayOut);
-    // The error list prints on the pages of the result print.
-    DM_Errors().LPD_ErrList->SetPageLayOut(PageLayOut);
-    DM_Errors().LPD_ErrList->ParentPageLayOut = true;
+    // The error list prints on the pages of the result print, its entries numbered and broken as
+    // the error list window shows them.
+    ErrListData16 = new TErrListData16(o);
+    ErrListData16->SetName("ErrListData16");
+    ELD_ErrList = new TErrListData16Interface(o);
+    ELD_ErrList->SetName("ELD_ErrList");
+    ELD_ErrList->ErrListData16 = ErrListData16;
+    LPD_ErrList = NewLinesPrint(o, "LPD_ErrList", ErrorsPrintHeader, ELD_ErrList, PageLayOut);
 
     GroupPrintData = new TGroupPrintData(o);
     GroupPrintData->SetName("GroupPrintData");
@@ -363,8 +370,9 @@ bool TDM_Hv16_32Server::ResaveDxf(const std::string& FileName)
     std::string data;
     if (!ReadFileBytes(FileName, data)) return false;
     try {
-        // The drawing keeps its release: the writer puts back what the reader took in.
-        ReadDxf(std::vector<uint8_t>(data.begin(), data.end()));
+        // The drawing keeps its release: the writer puts back what the reader took in. A written
+        // drawing that ends early is no drawing to keep.
+        if (ReadDxf(std::vector<uint8_t>(data.begin(), data.end())).CutShort) return false;
         WriteFileAtomic(FileName, data);
     } catch (const Exception&) {
         return false;
@@ -549,7 +557,7 @@ TPrintData* TDM_Hv16_32Server::ResultPrintSource(int Bit) const
         LPD_WOgol,         LPD_WPom,          LPD_WPrz,           LPD_WGrz,
         LPD_WDKGrzPodl,    LPD_WGrzPodl,      LPD_WInneOdb,       LPD_ResFlatStation,
         LPD_ResHeatBuffer, LPD_ResLowLossHeader, LPD_ResPumpModule, LPD_ResEquipment,
-        LPD_WPompy,        LPD_WObieg,        LPD_WNast,          DM_Errors().LPD_ErrList.get()};
+        LPD_WPompy,        LPD_WObieg,        LPD_WNast,          LPD_ErrList};
     return Bit >= 0 && Bit < 16 ? sources[static_cast<size_t>(Bit)] : nullptr;
 }
 
@@ -592,7 +600,7 @@ void TDM_Hv16_32Server::BuildGroupPrint()
         for (int bit = 0; bit < 16; ++bit) {
             if (!(tables & (1u << bit))) continue;
             // The error list is read from the errors file of the project first.
-            if (bit == 15) DM_Errors().OpenDiagnosticsFile(ProjectFileName);
+            if (bit == 15) ErrListData16->SetFilename(ErrorsFileNameOf(ProjectFileName));
             TPrintData* source = ResultPrintSource(bit);
             // The older tables' header lines are taken anew for each print.
             if (auto* lines = dynamic_cast<TLinesPrintData*>(source))

@@ -14,6 +14,8 @@
 class TComponent;
 class TDKGrzPodl;
 class TCustomTabData;
+class TErrListData16;
+class TErrListData16Interface;
 class TF_PlotPrevHv;
 class TF_PrintPrevHv;
 class TGroupPrintData;
@@ -121,6 +123,11 @@ public:
         *LPD_WPompy, *LPD_WObieg, *LPD_WNast, *LPD_WMRur, *LPD_WMGrz, *LPD_WMArm, *LPD_AddEquipment,
         *LPD_ResFlatStation, *LPD_ResHeatBuffer, *LPD_ResLowLossHeader, *LPD_ResPumpModule, *LPD_ResEquipment,
         *LPD_HotWaterTank;
+    // The error list of the result print: the project's errors file as the error list window
+    // shows it (read again when a print is built), its adapter and its print source.
+    TErrListData16* ErrListData16;
+    TErrListData16Interface* ELD_ErrList;
+    TLinesPrintData* LPD_ErrList;
     TPageLayOut* PageLayOut;
     TGroupPrintData* GroupPrintData;
     // The print source of a bit of the result-table print set (0..15) or the materials print

@@ -123,22 +123,24 @@ bool ExportPictureToDXF(const std::string& target, TVectPicture16& picture, bool
     TWaitCursor wait;
     // Nothing to write is no failure to tell; a written file that does not read back as a
     // drawing does not take the target's place.
-    bool written = false, readable = true;
+    bool nothing = false, readable = true;
     const bool replaced = ReplaceFileOrReport(
         target,
         [&](const std::string& temp) {
+            bool written = false;
             {
                 TFileStream out(temp, fmCreate);
                 written = WritePictureDXF(picture, out, DXFTemplateFolder());
             }
-            if (!written) throw EAbort();
+            nothing = !written;
+            if (nothing) throw EAbort();
             readable = TDM_Hv16_32Server::ResaveDxf(temp);
             if (!readable) throw EAbort();
         },
         [&](bool readOnly, const std::string& message) {
             if (readOnly || !readable)
                 ShowErrorFmtById(MsgCannotSave, {target});
-            else if (written)
+            else if (!nothing)
                 ShowError(message);
         },
         makeBackup ? BackupOptions(target) : TReplaceOptions{});

@@ -702,9 +702,12 @@ struct TCalcStub : TSilentCalcReporter {
         resultsShown = Wyniki != nullptr;
         if (real) {
             TEmptyDrawingCalc run(calc.Document, *this);
+            run.OnRunStart = calc.OnRunStart;
             run.Tick();
             return;
         }
+        // The run begins as the command's does, and ends as the test says.
+        calc.OnRunStart();
         calc.Document.RunOutcome = outcome;
         if (raise) throw Exception("Деление на ноль в расчёте");
     }

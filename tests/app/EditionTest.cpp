@@ -127,8 +127,8 @@ TEST(Edition, TheProgramsSwitchesDoNotNameTheProject)
 TEST(Edition, DataFoldersAreMadeUnderTheUsersDataFolder)
 {
     TEditionFolders f;
-    std::string failed;
-    ASSERT_TRUE(MakeEditionFolders("/opt/Hv/RUS", f, failed));
+    std::string failed, reason;
+    ASSERT_TRUE(MakeEditionFolders("/opt/Hv/RUS", f, failed, reason));
     const std::string data = UserDataFolder();
     EXPECT_EQ(f.LocalData, data + "Hv/RUS/");
     EXPECT_EQ(f.CommonData, data + "Shared/Hv/RUS/");
@@ -140,11 +140,12 @@ TEST(Edition, DataFoldersAreMadeUnderTheUsersDataFolder)
         EXPECT_TRUE(DirectoryExists(made)) << made;
     EXPECT_FALSE(DirectoryExists(f.Catalog));
 
-    // A data folder that cannot be made is named, and the start-up is told.
+    // A data folder that cannot be made is named with the reason.
     const std::string blocker = data + "Blocked";
     WriteFileAtomic(blocker, "a file where a folder belongs");
-    ASSERT_FALSE(MakeEditionFolders("/opt/Blocked", f, failed));
+    ASSERT_FALSE(MakeEditionFolders("/opt/Blocked", f, failed, reason));
     EXPECT_EQ(failed, blocker + "/");
+    EXPECT_EQ(reason, "На ее месте находится файл.");
 }
 
 TEST(Edition, EditionIdsAndAMissingFirm)

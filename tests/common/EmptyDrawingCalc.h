@@ -10,13 +10,15 @@ public:
     bool CheckConnections() override { return true; }
 };
 
-// The calculation dialog replaced by a silent run of TEmptyDrawingCalc that saves first.
+// The calculation dialog replaced by a silent run of TEmptyDrawingCalc that saves first, begun
+// as the command's run begins.
 class TEmptyDrawingCalcReporter : public TSilentCalcReporter {
 public:
     void Run(TCalcObject& given) override
     {
         TEmptyDrawingCalc calc(given.Document, *this);
         calc.SaveFirst = true;
+        calc.OnRunStart = given.OnRunStart;
         calc.Tick();
     }
 };

@@ -187,16 +187,13 @@ bool WriteProcFile(const char* name, const std::string& text)
 
 }  // namespace
 
-int RunAsOrdinaryUser(const std::function<int()>& Body)
+bool BecomeOrdinaryUser()
 {
-    return RunInChild(
-        [] {
-            if (::geteuid() != 0) return true;
-            return ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
-                   ::setresuid(65534, 65534, 65534) == 0;
-        },
-        Body);
+    if (::geteuid() != 0) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
 }
+
+int RunAsOrdinaryUser(const std::function<int()>& Body) { return RunInChild(BecomeOrdinaryUser, Body); }
 
 int RunWithSmallDisk(const std::string& Folder, int SizeKb, const std::function<int()>& Body)
 {
@@ -219,6 +216,11 @@ int RunWithSmallDisk(const std::string& Folder, int SizeKb, const std::function<
             return ::mount("tmpfs", Folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
         },
         Body);
+}
+
+bool RemountReadOnly(const std::string& Folder)
+{
+    return ::mount(nullptr, Folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 void FillDisk(const std::string& Folder)

@@ -55,9 +55,13 @@ constexpr int SkipStatus = 77;  // the child could not be set up as asked
 // As an ordinary user: "nobody" when this process runs as the superuser (who ignores
 // permissions), else this user.
 int RunAsOrdinaryUser(const std::function<int()>& Body);
+// Makes this process (a child) that ordinary user; false when it cannot.
+bool BecomeOrdinaryUser();
 // With a small file system of SizeKb kilobytes mounted on Folder (privately, for the child
 // only); SkipStatus when none can be made.
 int RunWithSmallDisk(const std::string& Folder, int SizeKb, const std::function<int()>& Body);
+// Inside RunWithSmallDisk's body: the small file system on Folder becomes read-only.
+bool RemountReadOnly(const std::string& Folder);
 // Fills the file system of the folder to the last byte with a file of its own.
 void FillDisk(const std::string& Folder);
 

@@ -654,18 +654,35 @@ TEST(CadPictureFiles16, DxfFileGivesTheDrawingAtItsOwnSizeKeptThroughTheStoredRe
 TEST(CadPictureFiles16, FailedDrawingsLeaveThePictureAsItWasAndSayWhy)
 {
     const std::string good = CadWrite("plan-good.dxf", CadFrameDxf(300, 100));
+    // A whole drawing of the release with a coordinate that is no number.
+    const auto damaged = [&](const char* release) {
+        std::string text = CadFrameDxf(300, 100);
+        text.replace(text.find("AC1015"), 6, release);
+        const size_t x = text.find("10\n", text.find("LINE\n8\nWalls")) + 3;
+        text.replace(x, text.find('\n', x) - x, "abc");
+        return text;
+    };
+    const char* newer = "Программа не загружает файлов AutoCAD в версии новее, чем 2000";
+    const std::string whole = CadFrameDxf(300, 100);
+    const std::string early = whole.substr(0, whole.find("ENTITIES") + 4);
     struct Case {
         const char* Label;
         std::string File;
         int Unit;             // the answer to the units question; -1 cancels it
         const char* Message;  // a part of the message shown; empty: none
+        const char* NotSaid;  // a part that must not be shown; empty: none
     } cases[] = {
-        {"units question cancelled", good, -1, ""},
+        {"units question cancelled", good, -1, "", ""},
         {"no entities", CadWrite("plan-empty.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"), 1,
-         "Возможно файл не содержит рисунка"},
-        {"damaged", CadWrite("plan-bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n"), 1,
-         "Программа не загружает файлов AutoCAD"},
-        {"DWG drawing", CadWrite("plan.dwg", "AC1015 binary drawing"), 1, "не читает рисунков в формате DWG"},
+         "Возможно файл не содержит рисунка", ""},
+        {"damaged, release 12", CadWrite("plan-bad-r12.dxf", damaged("AC1009")), 1, "группа 10 не содержит числа: abc", newer},
+        {"damaged, release 2000", CadWrite("plan-bad-2000.dxf", damaged("AC1015")), 1, "Рисунок не был загружен.", newer},
+        {"damaged, release 2004", CadWrite("plan-bad-2004.dxf", damaged("AC1018")), 1, newer, ""},
+        {"damaged, no release given", CadWrite("plan-bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n0\nENDSEC\n0\nEOF\n"),
+         1, "не содержит числа", newer},
+        {"cut before its entities", CadWrite("plan-cut-early.dxf", early), 1,
+         "файл оборван раньше, чем начинаются объекты рисунка", newer},
+        {"DWG drawing", CadWrite("plan.dwg", "AC1015 binary drawing"), 1, "не читает рисунков в формате DWG", newer},
     };
     TMetafile mf;
     VipSample(mf);
@@ -684,10 +701,53 @@ TEST(CadPictureFiles16, FailedDrawingsLeaveThePictureAsItWasAndSayWhy)
         } else {
             EXPECT_EQ(shown, "");
         }
+        if (*c.NotSaid) EXPECT_EQ(shown.find(c.NotSaid), std::string::npos) << shown;
         EXPECT_EQ(p.GetKind(), v16::pkEnhMetafile16);
         EXPECT_EQ(p.DX, 100);
         EXPECT_NE(p.Picture->GetGraphic(), nullptr);
     }
+}
+
+// A drawing whose file ends inside its entities is offered with the entities read whole, and the
+// user is told that the file ends early and how many were read. Its last record, which may have
+// lost groups, is not taken, wherever in it the file ends.
+TEST(CadPictureFiles16, ADrawingCutShortIsOfferedWithWhatWasReadAndSaysSo)
+{
+    const std::string whole = CadFrameDxf(300, 100);
+    // The fourth of the five lines: the first three are read whole before it.
+    const size_t fourth = whole.find("0\nLINE", whole.find("0\nLINE", whole.find("0\nLINE", whole.find("0\nLINE") + 1) + 1) + 1);
+    const size_t fifth = whole.find("0\nLINE", fourth + 1);
+    const struct {
+        const char* Label;
+        size_t Length;
+    } cuts[] = {
+        {"after the fourth line's last group", fifth},
+        {"inside a number of the fourth line", whole.find("\n11\n", fourth) + 6},
+        {"inside a group code of the fourth line", whole.find("\n21\n", fourth) + 2},
+        {"inside the end of the entities", whole.rfind("ENDSEC") + 3},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.Label);
+        const std::string file = CadWrite("plan-cut.dxf", whole.substr(0, c.Length));
+        TWinPictureObject p(0, 0, 10, 10);
+        const size_t before = SilentLogText().size();
+        {
+            CadUnits mm(0);
+            p.LoadPictureFile(file);
+            EXPECT_EQ(mm.Asked, 1);
+        }
+        const std::string shown = SilentLogText().substr(before);
+        EXPECT_EQ(p.GetKind(), v16::pkCad16);
+        EXPECT_NE(shown.find("Файл '" + file + "' оборван"), std::string::npos) << shown;
+        const int read = c.Length <= fifth ? 3 : 5;
+        EXPECT_NE(shown.find("Считано объектов рисунка: " + std::to_string(read) + ";"), std::string::npos) << shown;
+    }
+    // A whole drawing says nothing.
+    TWinPictureObject p(0, 0, 10, 10);
+    const size_t before = SilentLogText().size();
+    CadUnits mm(0);
+    p.LoadPictureFile(CadWrite("plan-whole.dxf", whole));
+    EXPECT_EQ(SilentLogText().size(), before);
 }
 
 // The picture tool's load: the file chosen in the open dialog; a drawing that holds nothing is

@@ -449,7 +449,8 @@ TEST_F(FlatSample, ResultTablesShowTheRun)
 TEST_F(FlatSample, ResultTablesPrintToPdf)
 {
     Open(SampleCopy("flat-print"));
-    for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+    const auto entries = Calculate();
+    for (const auto& entry : entries) EXPECT_LE(entry->MessageId, 59000);
     TComponent owner{nullptr};
     new TMainResultTables(&owner);
     TDM_Hv16_32Server& server = DM_Hv16_32Server();
@@ -467,6 +468,15 @@ TEST_F(FlatSample, ResultTablesPrintToPdf)
         EXPECT_NE(text.find(want), std::string::npos) << want;
     // The job is named after the project.
     EXPECT_NE(PdfInfo(pdf).find("five-radiators.grd - Итоги"), std::string::npos) << PdfInfo(pdf);
+    // The error list is the run's, as its window shows it.
+    const size_t errorList = text.find("Список ошибок");
+    ASSERT_NE(errorList, std::string::npos);
+    EXPECT_EQ(text.find("Не найден файл со списком ошибок"), std::string::npos);
+    if (entries.empty())
+        EXPECT_NE(text.find("1) Во время расчетов не обнаружено ни одной ошибки.", errorList), std::string::npos)
+            << text.substr(errorList, 300);
+    else
+        EXPECT_NE(text.find("1) ", errorList), std::string::npos) << text.substr(errorList, 300);
 
     // Every column reaches the paper: the general results' lines end in their values (the
     // flat's heat load), the radiators' table keeps its last columns and each radiator's flow.

@@ -274,7 +274,7 @@ TEST_F(CalcRunTest, TheGuardCountsSupplyAndReturnPipes)
         auto calc = NewCalc();
         calc->Pipes = c.Pipes;
         const size_t before = SilentLogText().size();
-        EXPECT_EQ(calc->Tick(), c.Runs) << "a stopped dialog stays open";
+        EXPECT_EQ(calc->Tick(), c.Runs) << "the run did not begin";
         EXPECT_EQ(calc->Calls.empty(), !c.Runs);
         EXPECT_EQ(Doc.RunOutcome, c.Runs ? roFinished : roStopped) << "never the previous outcome";
         EXPECT_EQ(SilentLogText().find("слишком много трубопроводов", before) != std::string::npos, !c.Runs);

@@ -14,6 +14,7 @@
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Utf8.h"
 
 namespace fs = std::filesystem;
@@ -63,25 +64,37 @@ struct ErrListFixture {
 
 } // namespace
 
+// A list without records says why: no errors in a whole file, no file, or a file that is there but
+// damaged (named, with the advice to calculate again), so that a cut list never passes for an
+// empty one.
 TEST(ErrListDataTest, SyntheticEntries)
 {
     const std::string empty = ErrListWriteFile("errlist-empty", 0);
-    const std::string foreign = TempPath("errlist-foreign.gre");
-    {
-        std::FILE* f = std::fopen(foreign.c_str(), "wb");
-        const std::string bytes = "NOT-AN-ERR-F" + std::string(245, '\0');
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    const std::string whole = ReadAll(ErrListWriteFile("errlist-one", 1));
+    const auto write = [](const std::string& name, const std::string& bytes) {
+        const std::string path = TempPath(name);
+        WriteFileAtomic(path, bytes);
+        return path;
+    };
+    std::string random(4000, '\0');
+    for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const std::string foreign = write("errlist-foreign.gre", "NOT-AN-ERR-F" + std::string(245, '\0'));
+    const std::string cut = write("errlist-cut.gre", whole.substr(0, 100));
+    const std::string stub = write("errlist-stub.gre", whole.substr(0, 7));
+    const std::string noise = write("errlist-random.gre", random);
     struct {
         const char* Label;
         std::string Name;
         uint16_t Message;
+        bool Named;
     } cases[] = {
-        {"blank name", "   ", 50665},
-        {"no records", empty, 50665},
-        {"missing file", TempPath("errlist-none/x.gre"), 50664},
-        {"foreign signature", foreign, 50664},
+        {"blank name", "   ", 50665, false},
+        {"no records", empty, 50665, false},
+        {"missing file", TempPath("errlist-none/x.gre"), 50664, false},
+        {"foreign signature", foreign, 50811, true},
+        {"cut inside its record", cut, 50811, true},
+        {"cut inside its signature", stub, 50811, true},
+        {"random bytes", noise, 50811, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -94,15 +107,27 @@ TEST(ErrListDataTest, SyntheticEntries)
         EXPECT_EQ(item.ObjectNo, static_cast<int32_t>(0x80000001u));
         EXPECT_EQ(item.Row, static_cast<int32_t>(0x80000001u));
         EXPECT_EQ(item.Column, 255);
-        EXPECT_EQ(data.EntryText(0), LoadResStr16(c.Message));
+        const std::string text = data.EntryText(0);
+        if (c.Named) {
+            EXPECT_NE(text.find("поврежден"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.Name), std::string::npos) << "the whole name: " << text;
+            EXPECT_NE(text.find("расчеты"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, LoadResStr16(c.Message));
+        }
         EXPECT_EQ(data.EntryText(1), "") << "beyond Count";
     }
+    // A whole file of one record lists it.
+    TErrListData16 data(nullptr);
+    data.SetFilename(write("errlist-whole.gre", whole));
+    ASSERT_EQ(data.Count, 1);
+    EXPECT_EQ(data.Entry(0).MessageId, 60117);
 }
 
 TEST(ErrListDataTest, WindowOfFiftyRecordsFollowsTheEntry)
 {
     const std::string name = ErrListWriteFile("errlist-120", 120);
-    // A partial record at the end is not an entry.
+    // A partial record at the end is no entry: the file was cut, and the last entry says so.
     {
         std::FILE* f = std::fopen(name.c_str(), "ab");
         const std::string part(100, '\x01');
@@ -111,18 +136,20 @@ TEST(ErrListDataTest, WindowOfFiftyRecordsFollowsTheEntry)
     }
     TErrListData16 data(nullptr);
     data.SetFilename(name);
-    EXPECT_EQ(data.Count, 120);
+    EXPECT_EQ(data.Count, 121);
     EXPECT_EQ(data.WindowStart, 0);
     EXPECT_EQ(data.CachedCount(), 50);
     struct {
         int32_t Entry, Start, Cached;
-    } steps[] = {{100, 75, 45}, {119, 75, 45}, {10, 0, 50}, {49, 0, 50}, {50, 25, 50}};
+    } steps[] = {{100, 75, 46}, {119, 75, 46}, {10, 0, 50}, {49, 0, 50}, {50, 25, 50}, {120, 95, 26}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.Entry);
-        EXPECT_EQ(data.Entry(s.Entry).ObjectNo, s.Entry);
+        if (s.Entry < 120) EXPECT_EQ(data.Entry(s.Entry).ObjectNo, s.Entry);
+        else EXPECT_EQ(data.Entry(s.Entry).MessageId, 50811);
         EXPECT_EQ(data.WindowStart, s.Start);
         EXPECT_EQ(data.CachedCount(), s.Cached);
     }
+    EXPECT_NE(data.EntryText(120).find(name), std::string::npos) << data.EntryText(120);
     data.Selected = 30;
     data.SetFilename(name);
     EXPECT_EQ(data.Selected, 0) << "a new file starts at the first entry";

@@ -3,6 +3,7 @@
 // exception of the run for its caller.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -17,10 +18,13 @@
 #include "model/Dane.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Gauges.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,7 +40,9 @@ public:
     // The dialog's run has no drawing to trace.
     bool CheckConnections() override { return true; }
     void SaveResults() override {}
+    int64_t PipeCount() const override { return Pipes >= 0 ? Pipes : TCalcObject::PipeCount(); }
     std::function<void()> OnStage;
+    int64_t Pipes = -1;
 };
 
 class FCalcDlgTest : public ::testing::Test {
@@ -107,4 +113,52 @@ TEST_F(FCalcDlgTest, AnExceptionOfTheRunIsKeptForTheCaller)
     ASSERT_TRUE(dialog.RunException);
     EXPECT_THROW(std::rethrow_exception(dialog.RunException), std::runtime_error);
     EXPECT_EQ(Doc.RunOutcome, roStopped);
+}
+
+// A run that ends before it began (too many pipes, a save that failed) closes the dialog at once:
+// its message said why, and nothing waits for the abort button.
+TEST_F(FCalcDlgTest, ARunThatEndsBeforeItBeganClosesTheDialog)
+{
+    const std::string savedName = ProjectFileName;
+    const std::string dir = TempPath("calc-dialog-save");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ProjectFileName = dir + "/house.grd";
+    ASSERT_TRUE(Doc.SaveProject());
+    fs::permissions(ProjectFileName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Doc.General->Modified = true;
+    struct {
+        const char* Label;
+        int64_t Pipes;
+        bool SaveFirst;
+        const char* Told;
+    } cases[] = {{"too many pipes", CalcMaxPipes + 1, false, "слишком много трубопроводов"},
+                 {"save failed", -1, true, "невозможно записать"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TFCalcDlg dialog(nullptr);
+        TDlgStubCalc calc(Doc, dialog);
+        calc.SaveFirst = c.SaveFirst;
+        calc.Pipes = c.Pipes;
+        bool began = false, stage = false, stayedOpen = false;
+        calc.OnRunStart = [&] { began = true; };
+        calc.OnStage = [&] { stage = true; };
+        TTimer watch(nullptr);
+        watch.SetInterval(20000);
+        watch.OnTimer = [&](TObject*) {
+            watch.SetEnabled(false);
+            stayedOpen = true;
+            dialog.Btn_AbortCalc->Click();
+        };
+        watch.SetEnabled(true);
+        const size_t mark = SilentLogText().size();
+        dialog.Run(calc);
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_FALSE(dialog.AbortFlag);
+        EXPECT_FALSE(began);
+        EXPECT_FALSE(stage);
+        EXPECT_NE(SilentLogText().find(c.Told, mark), std::string::npos) << SilentLogText().substr(mark);
+    }
+    fs::permissions(ProjectFileName, fs::perms::owner_write, fs::perm_options::add);
+    ProjectFileName = savedName;
 }

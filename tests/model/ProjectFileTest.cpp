@@ -253,7 +253,7 @@ TEST(ProjectFileTest, AFileThatCannotBeReadIsToldForWhatItIs)
 {
     const std::string sample = PfSaveSample(TempPath("refused-sample.grd"));
     const char* version = "Неверная версия файла";
-    const char* damaged = "поврежден: его данные оборваны или искажены";
+    const char* damaged = "' поврежден: ";
     const char* notProject = "не является файлом данных проекта или поврежден";
     std::string garbage(3000, '\0');
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
@@ -287,9 +287,40 @@ TEST(ProjectFileTest, AFileThatCannotBeReadIsToldForWhatItIs)
         EXPECT_NE(told.find(name), std::string::npos) << told;
         for (const char* other : {version, damaged, notProject})
             if (other != c.Told) EXPECT_EQ(told.find(other), std::string::npos) << told;
+        EXPECT_EQ(told.find(": -"), std::string::npos) << told;
         EXPECT_EQ(ReadAll(name), c.Bytes);
     }
     ProjectFileTable16.VersionIndex = 0;
+}
+
+// A project whose start is whole and the rest garbage: the message says that the file is damaged,
+// from which byte on, and how many pictures were read; it never gives a bare "-" for a reason.
+TEST(ProjectFileTest, GarbageAfterAWholeStartIsToldWithWhereAndWhatWasRead)
+{
+    const std::string sample = ReadAll(TestDataPath("flat/five-radiators.grd"));
+    ASSERT_GT(sample.size(), 20000u);
+    const std::string name = TempPath("garbage-tail.grd");
+    for (size_t whole : {size_t(2000), size_t(5000)}) {
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::to_string(whole) + " whole bytes, seed " + std::to_string(seed));
+            std::string bytes = sample.substr(0, whole);
+            uint32_t x = seed;
+            while (bytes.size() < sample.size()) {
+                x = x * 1664525u + 1013904223u;
+                bytes += static_cast<char>(x >> 24);
+            }
+            PfWrite(name, bytes);
+            const size_t logBefore = SilentLogText().size();
+            auto doc = PfLoad(name);
+            const std::string told = SilentLogText().substr(logBefore);
+            EXPECT_NE(told.find("Файл '" + name + "' поврежден: после "), std::string::npos) << told;
+            EXPECT_NE(told.find("-го байта из " + std::to_string(sample.size())), std::string::npos) << told;
+            EXPECT_NE(told.find("Считано рисунков: 0."), std::string::npos) << told;
+            EXPECT_EQ(told.find(": -"), std::string::npos) << told;
+            EXPECT_TRUE(doc->IsModified()) << "a save would drop what was not read";
+        }
+    }
+    Config().SetDefaults();
 }
 
 TEST(ProjectFileTest, CutFilesNeverLeaveAPartProject)

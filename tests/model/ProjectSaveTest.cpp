@@ -212,3 +212,84 @@ TEST(ProjectSave, AFileAnotherCopySavedIsNotWrittenOverUnasked)
     EXPECT_NE(LogSince(mark).find(name), std::string::npos);
     EXPECT_EQ(ReadAll(name), Sample());
 }
+
+// A save that cannot be written says why: a read-only project file, a folder this user may not
+// write, a disk mounted read-only. Only the first is told as a read-only file; the others name
+// the folder or the disk, whether the project is saved over or under a new name.
+TEST(ProjectSave, AnUnwritableFolderOrDiskIsToldForWhatItIs)
+{
+    const std::string readOnlyFile = "Информацию невозможно записать в файл";
+    const std::string folderRefused = "Нет прав на запись в папку";
+    const std::string diskRefused = LoadStr(50756);
+    const std::string base = SharedFolder("unwritable");
+    ASSERT_FALSE(base.empty());
+    auto doc = OpenCopy(base + "/opened.grd");
+    const bool root = ::geteuid() == 0;
+    // The ordinary user's messages go to a log he may write.
+    const std::string log = base + "/silent.log";
+    WriteFileAtomic(log, "");
+    ::chmod(log.c_str(), 0666);
+
+    // The save as the user does it, told in the log; 0 when the message says Told (and names
+    // the project), none of the other reasons, and the file on disk is what it was.
+    const auto saveAndCheck = [&](const std::string& name, const std::string& told, const std::string& folder) {
+        SilentLogFileName = log;
+        const std::string before = ReadAll(name);
+        ProjectFileName = name;
+        doc->Modified = true;
+        size_t mark = SilentLogText().size();
+        if (doc->SaveProject()) return 1;
+        const std::string log = LogSince(mark);
+        if (log.find(told) == std::string::npos || log.find(name) == std::string::npos) return 2;
+        for (const std::string* other : {&readOnlyFile, &folderRefused, &diskRefused})
+            if (*other != told && log.find(*other) != std::string::npos) return 3;
+        if (!folder.empty() && log.find("\"" + folder + "\"") == std::string::npos) return 4;
+        if (ReadAll(name) != before || !doc->IsModified()) return 5;
+        return 0;
+    };
+    const struct {
+        const char* What;
+        bool Exists;
+    } names[] = {{"saved over", true}, {"saved under a new name", false}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.What);
+        // A read-only project file in a folder the user may write.
+        const std::string open = base + "/open";
+        fs::create_directories(open);
+        const std::string file = open + "/flat.grd";
+        if (n.Exists) {
+            WriteFileAtomic(file, Sample());
+            ::chmod(file.c_str(), 0444);
+            EXPECT_EQ(RunAsOrdinaryUser([&] { return saveAndCheck(file, readOnlyFile, ""); }), 0) << "read-only file";
+            ::chmod(file.c_str(), 0666);
+        }
+
+        // A folder the user may not write (its file is writable).
+        const std::string closed = base + "/closed";
+        fs::create_directories(closed);
+        const std::string inClosed = closed + "/flat.grd";
+        if (n.Exists) {
+            WriteFileAtomic(inClosed, Sample());
+            ::chmod(inClosed.c_str(), 0666);
+        }
+        ::chmod(closed.c_str(), 0555);
+        EXPECT_EQ(RunAsOrdinaryUser([&] { return saveAndCheck(inClosed, folderRefused, closed); }), 0)
+            << "read-only folder";
+        ::chmod(closed.c_str(), 0755);
+        fs::remove_all(closed);
+
+        // A disk mounted read-only.
+        const std::string disk = base + "/disk";
+        fs::create_directories(disk);
+        const int status = RunWithSmallDisk(disk, 1024, [&] {
+            const std::string name = disk + "/flat.grd";
+            if (n.Exists) WriteFileAtomic(name, Sample());
+            if (!RemountReadOnly(disk)) return SkipStatus;
+            if (root && !BecomeOrdinaryUser()) return SkipStatus;
+            return saveAndCheck(name, diskRefused, "");
+        });
+        if (status != SkipStatus) EXPECT_EQ(status, 0) << "read-only disk";
+    }
+    doc.reset();
+    fs::remove_all(base);
+}

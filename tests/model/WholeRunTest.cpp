@@ -160,11 +160,12 @@ class TWrunReporter : public TSilentCalcReporter {
 public:
     void Run(TCalcObject& given) override
     {
+        if (!WrunVolumeProbe && !WrunSupplyProbe) return TSilentCalcReporter::Run(given);
         TDane& document = given.Document;
-        if (!WrunVolumeProbe && !WrunSupplyProbe) return RunCalculationSilently(document, false);
         TSilentCalcReporter reporter;
         TWrunProbeCalc calc(document, reporter);
         calc.SaveFirst = false;
+        calc.OnRunStart = given.OnRunStart;
         CurrentCalcObject = &calc;
         calc.Tick();
         CurrentCalcObject = nullptr;

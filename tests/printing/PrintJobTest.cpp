@@ -209,13 +209,18 @@ TEST_F(PrintJobTest, AFileThatCannotBeWrittenIsReportedBeforeAnyPage)
         std::unique_ptr<TFileStream> f(new TFileStream(locked, fmCreate));
     }
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    for (const std::string& target : {locked, TempPath("no-such-folder/out.prn")}) {
+    // A read-only file is told as such; a folder that is not there, as what it is.
+    const std::string missing = TempPath("no-such-folder/out.prn");
+    const std::pair<std::string, std::string> cases[] = {
+        {locked, "Информация не может быть сохранена в файл '" + locked + "'"},
+        {missing, "Не удается записать файл \"" + missing + "\". Файл или папка не найдены."},
+    };
+    for (const auto& [target, told] : cases) {
         SCOPED_TRACE(target);
         const size_t before = SilentLogText().size();
         Answer = target;
         RunJob(doc, [](TF_Print&) {});
-        EXPECT_NE(SilentLogText().substr(before).find("Информация не может быть сохранена в файл '" + target + "'"),
-                  std::string::npos);
+        EXPECT_NE(SilentLogText().substr(before).find(told), std::string::npos) << SilentLogText().substr(before);
         EXPECT_TRUE(doc.Sheets.empty());
         EXPECT_FALSE(doc.InUse);
         EXPECT_EQ(Printer()->FileName, "");

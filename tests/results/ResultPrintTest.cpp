@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +13,13 @@
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
-#include "calc/DMErrors.h"
-#include "calc/DiagLists.h"
 #include "common/CheckedGeneralData.h"
 #include "common/EmptyDrawingCalc.h"
 #include "common/PdfProbe.h"
 #include "common/TestUtil.h"
 #include "controls/GroupBtn16.h"
+#include "calc/ErrList16.h"
+#include "foundation/Errors16.h"
 #include "datafw/JwTabsClassic.h"
 #include "datafw/ViewFormat.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -190,16 +191,54 @@ TEST_F(ResultPrintTest, TheGroupPrintTakesTheChosenTablesInTheirOrder)
     EXPECT_EQ(s.GroupPrintData->PageCount, 0);
 }
 
-TEST_F(ResultPrintTest, TheErrorListIsReadFromTheProjectsErrorsFileBeforeItIsPrinted)
+// The printed error list is the project's errors file as the error list shows it, read when the
+// print is built: a run without errors prints that it found none, a file that is not there that
+// it was not found, and a damaged one that it is damaged, naming it.
+TEST_F(ResultPrintTest, TheErrorListPrintsWhatTheErrorsFileHolds)
 {
     TDM_Hv16_32Server& s = DM_Hv16_32Server();
-    DM_Errors().OpenDiagnosticsFile(TempPath("other.grd"));
-    ChoosePrint(1u << 14, 0);
-    s.BuildGroupPrint();
-    EXPECT_EQ(DM_Errors().ErrFileData->GetFilename(), TempPath("other.gre")) << "no error list chosen: not read";
+    const std::string errors = ChangeFileExt(ProjectFileName, ".gre");
+    const std::string whole = ReadAll(errors);
+    ASSERT_EQ(whole, "G_HV-ERR3.80") << "the run found nothing";
+    // A run's warning: the same file with one record.
+    SetErrorsMode(ErrorsCalculationMode);
+    Errors16().OpenFile(errors);
+    Errors16().AddMessage(60117);
+    Errors16().CloseFile();
+    SetErrorsMode(0);
+    const std::string warned = ReadAll(errors);
+    ASSERT_EQ(warned.size(), 12u + 245u);
+    struct {
+        const char* Label;
+        std::function<void()> Make;
+        std::vector<std::string> Printed;
+        const char* NotPrinted;
+    } cases[] = {
+        {"no errors", [&] { WriteFileAtomic(errors, whole); },
+         {"Список ошибок", "1) Во время расчетов не обнаружено ни одной ошибки."}, "Не найден"},
+        {"one warning", [&] { WriteFileAtomic(errors, warned); }, {"1) На главных участках"}, "Во время расчетов"},
+        {"no file", [&] { fs::remove(errors); }, {"1) Не найден файл со списком ошибок."}, "Во время расчетов"},
+        {"cut short", [&] { WriteFileAtomic(errors, warned.substr(0, 100)); }, {"1) Файл со списком ошибок", "поврежден"},
+         "Во время расчетов"},
+        {"random bytes", [&] { WriteFileAtomic(errors, std::string(300, '\x5a')); },
+         {"1) Файл со списком ошибок", "поврежден"}, "Не найден"},
+    };
     ChoosePrint(1u << 15, 0);
-    s.BuildGroupPrint();
-    EXPECT_EQ(DM_Errors().ErrFileData->GetFilename(), ChangeFileExt(ProjectFileName, ".gre"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        c.Make();
+        s.BuildGroupPrint();
+        ASSERT_EQ(MemberNames(), std::vector<std::string>{"LPD_ErrList"});
+        const std::string pdf = TempPath("result-print/errors.pdf");
+        ASSERT_TRUE(s.GroupPrintData->PrintTo(pdf));
+        // The lines of the page as one text: a long entry breaks over lines.
+        std::string text;
+        for (char ch : PdfText(pdf)) text += ch == '\n' ? ' ' : ch;
+        for (const std::string& want : c.Printed) EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+        EXPECT_EQ(text.find(c.NotPrinted), std::string::npos) << text;
+    }
+    // The damaged file is named: its folder and name are on the page.
+    EXPECT_NE(s.ErrListData16->EntryText(0).find(errors), std::string::npos) << s.ErrListData16->EntryText(0);
 }
 
 TEST_F(ResultPrintTest, WithoutResultsThePreviewShowsItsNotice)

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/Fmain.h"
 #include "app/StartProgram.h"
@@ -46,6 +49,34 @@ bool Names(const std::string& Line, const std::vector<std::string>& Names)
     std::_Exit(clean ? 0 : 1);
 }
 
+// The checks of a start in a death test's child: each one that does not hold is named on the
+// error stream.
+struct TStartChecks {
+    bool Ok = true;
+    void operator()(bool holds, const char* what)
+    {
+        if (!holds) std::cerr << "not so: " << what << '\n';
+        Ok = Ok && holds;
+    }
+};
+
+// Starts the program as its entry point does; ends the process with 1 unless it started.
+TStartChecks StartOrExit()
+{
+    TStartChecks check;
+    TF_MainForm* form = StartProgram();
+    check(form != nullptr && DaneKat != nullptr, "started");
+    if (!check.Ok) std::_Exit(1);
+    return check;
+}
+
+// The program's catalog file of the name, cut in half, written as the file To.
+void WriteCutCatalog(const std::string& name, const std::string& to)
+{
+    const std::string whole = ReadAll(FileInFolder(CatalogDataFolder(), name));
+    WriteFileAtomic(to, whole.substr(0, whole.size() / 2));
+}
+
 }  // namespace
 
 TEST(CatalogStartUpDeathTest, AFreshStartReportsNoMissingCatalog)
@@ -58,33 +89,27 @@ TEST(CatalogStartUpDeathTest, AFreshStartReportsNoMissingCatalog)
 
 namespace {
 
-// Starts the program with the user's own pipes, radiators and materials catalogs cut in half:
+// Starts the program with the user's own pipes, radiators and materials catalogs cut in half
+// (both materials catalogs: the building materials' and the one the materials window shows):
 // each is refused, the program's catalog of the name is read instead, and the user is told once
 // per file; nothing else is said. Ends the process with 0 when all that holds.
 [[noreturn]] void StartOnCutUserCatalogs()
 {
     const std::string user = UserCatalogDataFolder();
     ForceDirectories(user);
-    const std::vector<std::string> names = {"Rury.rur", "GRZEJNIK.GRZ", "Materialy_Lambda.mla"};
-    for (const std::string& name : names) {
-        const std::string whole = ReadAll(FileInFolder(CatalogDataFolder(), name));
-        WriteFileAtomic(user + name, whole.substr(0, whole.size() / 2));
-    }
-    TF_MainForm* form = StartProgram();
-    bool ok = true;
-    const auto check = [&ok](bool holds, const char* what) {
-        if (!holds) std::cerr << "not so: " << what << '\n';
-        ok = ok && holds;
-    };
-    check(form != nullptr && DaneKat != nullptr, "started");
-    if (!ok) std::_Exit(1);
+    const std::vector<std::string> names = {"Rury.rur", "GRZEJNIK.GRZ", "Materialy_Lambda.mla", "MatLam.MLA"};
+    for (const std::string& name : names) WriteCutCatalog(name, user + name);
+    TStartChecks check = StartOrExit();
     // The catalogs read are the program's: as many pipe series and radiators as its files list.
     const std::string copy = IncludeTrailingPathDelimiter(TempPath("program-catalogs"));
     ForceDirectories(copy);
-    for (const char* name : {"Rury.rur", "GRZEJNIK.GRZ"})
+    for (const char* name : {"Rury.rur", "GRZEJNIK.GRZ", "MatLam.MLA", "MatR.MR", "PRODUC.PRO"})
         WriteFileAtomic(copy + name, ReadAll(FileInFolder(CatalogDataFolder(), name)));
     TDaneKat own(copy);
     own.OpenFiles();
+    // The materials window lists the program's materials, all of them.
+    check(DaneKat->KatMatLam->GetCount() == own.KatMatLam->GetCount() && own.KatMatLam->GetCount() > 3,
+          "all the program's materials in the materials window's catalog");
     const TIndKatItem* lastPipe = own.PipeIndex->Entry(own.PipeIndex->GetCount() - 1);
     const TIndKatItem* lastRadiator = own.RadiatorIndex->Entry(own.RadiatorIndex->GetCount() - 1);
     check(DaneKat->FindPipe(lastPipe->GetSymbol()) != nullptr, "the last pipe series of the program's catalog");
@@ -111,9 +136,9 @@ namespace {
         if (line.empty() || line.find("Файл каталога \"" + user) != std::string::npos || line.find(copy) != std::string::npos)
             continue;
         std::cerr << line << '\n';
-        ok = false;
+        check.Ok = false;
     }
-    std::_Exit(ok ? 0 : 1);
+    std::_Exit(check.Ok ? 0 : 1);
 }
 
 }  // namespace
@@ -123,5 +148,71 @@ TEST(CatalogStartUpDeathTest, CutUserCatalogsGiveWayToTheProgramsOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::setenv("HV_TEST_NO_STARTUP", "1", 1);
     EXPECT_EXIT(StartOnCutUserCatalogs(), testing::ExitedWithCode(0), "");
+    ::unsetenv("HV_TEST_NO_STARTUP");
+}
+
+namespace {
+
+// Everything below the test's home folder becomes the ordinary user's, so that the start-up as
+// that user reaches its settings, data folders and log as a user reaches his own.
+void GiveTheHomeToTheOrdinaryUser()
+{
+    if (::geteuid() != 0) return;
+    const std::string home = std::getenv("HOME");
+    std::error_code ec;
+    ::chown(home.c_str(), 65534, 65534);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home, ec))
+        ::lchown(e.path().c_str(), 65534, 65534);
+}
+
+// Starts the program as an ordinary user whose catalog folder cannot be used: unreadable, or a
+// file in its place. The program starts on its own catalogs, and the user is told once which
+// folder cannot be used and why. Ends the process with 0 when all that holds.
+[[noreturn]] void StartWithAnUnusableUserCatalogFolder(bool fileInItsPlace)
+{
+    const std::string user = UserCatalogDataFolder();
+    const std::string folder = ExcludeTrailingPathDelimiter(user);
+    GiveTheHomeToTheOrdinaryUser();
+    if (!BecomeOrdinaryUser()) std::_Exit(2);
+    if (fileInItsPlace) {
+        ForceDirectories(ExtractFileDir(folder));
+        WriteFileAtomic(folder, "a file where the user's catalogs belong");
+    } else {
+        ForceDirectories(user);
+        // A cut pipes catalog of the user's that must not be reached.
+        WriteCutCatalog("Rury.rur", user + "Rury.rur");
+        ::chmod(folder.c_str(), 0);
+    }
+    TStartChecks check = StartOrExit();
+    check(DaneKat->PipeIndex->GetCount() > 0 && DM_CatPipes != nullptr && DM_CatPipes->IndCat()->GetCount() > 0,
+          "the program's pipes");
+    DM_CatBCMat->EnsureLoaded();
+    check(DM_CatBCMat->FindBySymbol("BET2400") != nullptr, "the program's materials");
+    const std::string told = "Не удается использовать папку \"" + user + "\". " +
+                             (fileInItsPlace ? "На ее месте находится файл." : "Отказано в доступе.") +
+                             " Программа работает с каталогами из своей папки \"" + CatalogDataFolder() + "\".";
+    std::istringstream lines(SilentLogText());
+    int toldTimes = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        if (line.find(told) != std::string::npos) {
+            ++toldTimes;
+            continue;
+        }
+        std::cerr << line << '\n';
+        check.Ok = false;
+    }
+    check(toldTimes == 1, "told once");
+    std::_Exit(check.Ok ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(CatalogStartUpDeathTest, AnUnusableUserCatalogFolderLeavesTheProgramsCatalogs)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("HV_TEST_NO_STARTUP", "1", 1);
+    EXPECT_EXIT(StartWithAnUnusableUserCatalogFolder(false), testing::ExitedWithCode(0), "") << "unreadable";
+    EXPECT_EXIT(StartWithAnUnusableUserCatalogFolder(true), testing::ExitedWithCode(0), "") << "a file in its place";
     ::unsetenv("HV_TEST_NO_STARTUP");
 }

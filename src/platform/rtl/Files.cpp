@@ -29,12 +29,18 @@ std::string Str(std::string_view s) { return std::string(s); }
 
 bool StatPath(std::string_view path, struct stat& st) { return ::stat(Str(path).c_str(), &st) == 0; }
 
-// Read-only as the program means it: the owner's write permission is off (which holds even
-// for a superuser), or this process may not write the file.
-bool ReadOnlyMode(const std::string& name, const struct stat& st)
+// Why the file may not be written, 0 when it may: EACCES when the owner's write permission is
+// off (which holds even for a superuser) or this process may not write it, EROFS when it lies on
+// a disk mounted for reading only.
+int WriteRefusal(const std::string& name, const struct stat& st)
 {
-    return (st.st_mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
+    if ((st.st_mode & S_IWUSR) == 0) return EACCES;
+    if (::access(name.c_str(), W_OK) == 0) return 0;
+    return errno == EROFS ? EROFS : EACCES;
 }
+
+// Read-only as the program means it: the file may not be written, whatever the reason.
+bool ReadOnlyMode(const std::string& name, const struct stat& st) { return WriteRefusal(name, st) != 0; }
 
 // Days between 1899-12-30 and 1970-01-01.
 constexpr double kUnixEpochDays = 25569.0;
@@ -168,6 +174,14 @@ bool FileIsReadOnly(std::string_view FileName)
     return attr != -1 && (attr & faReadOnly);
 }
 
+int FileWriteRefusal(std::string_view FileName)
+{
+    struct stat st {};
+    const std::string name = Str(FileName);
+    if (name.empty() || ::stat(name.c_str(), &st) != 0) return 0;
+    return WriteRefusal(name, st);
+}
+
 bool FileSetReadOnly(std::string_view FileName, bool ReadOnly)
 {
     struct stat st {};
@@ -274,6 +288,30 @@ bool ForceDirectories(std::string_view Dir)
     const std::string parent = ExtractFileDir(dir);
     if (!parent.empty() && parent != dir && !ForceDirectories(parent)) return false;
     return CreateDir(dir) || DirectoryExists(dir);
+}
+
+int ForceUsableFolder(std::string_view Dir)
+{
+    const std::string dir = ExcludeTrailingPathDelimiter(Dir);
+    if (dir.empty()) return ENOENT;
+    if (!ForceDirectories(dir)) {
+        // The deepest part of the path that is there tells why: a file in a folder's place, a
+        // folder this user may not write, or the system's reason for not reaching it.
+        for (std::string part = dir;;) {
+            struct stat st {};
+            if (::stat(part.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+                return ::access(part.c_str(), W_OK | X_OK) != 0 ? errno : EACCES;
+            }
+            if (errno != ENOENT) return errno;
+            const std::string up = ExtractFileDir(part);
+            if (up.empty() || up == part) return ENOENT;
+            part = up;
+        }
+    }
+    // The folder is there: this user must be able to list it, enter it and put files into it.
+    if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return errno;
+    return 0;
 }
 
 bool AppendToFile(std::string_view FileName, std::string_view Data)
@@ -383,6 +421,13 @@ int CreateTemporary(const std::string& fileName, std::string& name)
     return -1;
 }
 
+// The folder a file lies in, as the user gave it ("." for a bare name).
+std::string FolderOf(const std::string& name)
+{
+    const std::string dir = ExtractFileDir(name);
+    return dir.empty() ? std::string(".") : dir;
+}
+
 void SyncFolderOf(const std::string& name)
 {
     const std::string dir = ExtractFileDir(name);
@@ -461,15 +506,22 @@ int ReplaceInPlace(const std::string& target, const std::string& temp, const std
 
 }  // namespace
 
-EFileReplaceError::EFileReplaceError(const std::string& fileName, int code)
-    : EFCreateError(FileErrorText(SFWriteErrorEx, fileName, code)), ErrorCode(code), FileName(fileName)
+namespace {
+
+std::string ReplaceErrorText(const std::string& fileName, int code, const std::string& folder)
+{
+    if (folder.empty() || (code != EACCES && code != EPERM)) return FileErrorText(SFWriteErrorEx, fileName, code);
+    return FmtLoadStr(SFWriteErrorEx, {fileName, FmtLoadStr(SFolderNotWritable, {folder})});
+}
+
+}  // namespace
+
+EFileReplaceError::EFileReplaceError(const std::string& fileName, int code, const std::string& folder)
+    : EFCreateError(ReplaceErrorText(fileName, code, folder)), ErrorCode(code), FileName(fileName), Folder(folder)
 {
 }
 
-bool EFileReplaceError::ReadOnly() const
-{
-    return ErrorCode == EACCES || ErrorCode == EPERM || ErrorCode == EROFS;
-}
+bool EFileReplaceError::ReadOnly() const { return Folder.empty() && (ErrorCode == EACCES || ErrorCode == EPERM); }
 
 TFileIdentity TFileIdentity::Of(std::string_view FileName)
 {
@@ -511,10 +563,11 @@ TFileReplacement::TFileReplacement(std::string_view FileName, TReplaceOptions Op
     struct stat st {};
     if (::stat(FTarget.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) throw EFileReplaceError(FName, EISDIR);
-        if (ReadOnlyMode(FTarget, st)) throw EFileReplaceError(FName, EACCES);
+        if (const int refusal = WriteRefusal(FTarget, st)) throw EFileReplaceError(FName, refusal);
     }
     FLock = CreateTemporary(FTarget, FTemp);
-    if (FLock < 0) throw EFileReplaceError(FName, errno);
+    // The file itself may be written: what refuses the temporary beside it is the folder.
+    if (FLock < 0) throw EFileReplaceError(FName, errno, FolderOf(FTarget));
 }
 
 TFileReplacement::~TFileReplacement()
@@ -542,7 +595,8 @@ void TFileReplacement::Commit()
     struct stat old {};
     const bool exists = ::stat(FTarget.c_str(), &old) == 0;
     // A file made read-only while the new content was written is not replaced either.
-    if (!err && exists && ReadOnlyMode(FTarget, old)) err = EACCES;
+    const int refusal = !err && exists ? WriteRefusal(FTarget, old) : 0;
+    if (refusal) err = refusal;
     if (!err) {
         ::fchmod(fd, exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask()));
         // The group is kept where this user may give it; a private file stays private anyway.
@@ -560,7 +614,8 @@ void TFileReplacement::Commit()
     FLock = -1;
     if (err) {
         if (!FOptions.KeepTempOnFailure) ::unlink(FTemp.c_str());
-        throw EFileReplaceError(FName, err);
+        // Past the file's own check, a refusal is the folder's (its backup or the rename).
+        throw EFileReplaceError(FName, err, refusal ? std::string() : FolderOf(FTarget));
     }
     SyncFolderOf(FTarget);
 }

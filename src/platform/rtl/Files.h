@@ -47,6 +47,9 @@ int FileGetAttr(std::string_view FileName);        // -1 when missing
 bool SameFile(std::string_view A, std::string_view B);
 // Read-only: the program may not write it.
 bool FileIsReadOnly(std::string_view FileName);
+// Why the program may not write the file: EACCES (read-only, or not this user's to write), EROFS
+// (on a disk mounted read-only); 0 when it may, or when there is no such file.
+int FileWriteRefusal(std::string_view FileName);
 bool FileSetReadOnly(std::string_view FileName, bool ReadOnly);
 // Last modification as local TDateTime; false when missing.
 bool FileAge(std::string_view FileName, double& DateTime);
@@ -63,6 +66,10 @@ bool CreateDir(std::string_view Dir);
 bool RemoveDir(std::string_view Dir);
 // Creates every missing folder of the path; an empty path raises EInOutError.
 bool ForceDirectories(std::string_view Dir);
+// Creates the folder as ForceDirectories and answers 0 when this user may then read, enter and
+// write it, else why not as a system error number (ENOTDIR for a file in the place of a folder
+// of the path, EACCES for a folder this user may not use).
+int ForceUsableFolder(std::string_view Dir);
 // Appends to an existing file (never creates one); false on failure.
 bool AppendToFile(std::string_view FileName, std::string_view Data);
 // The whole file; false when it cannot be read.
@@ -93,14 +100,18 @@ struct TFileIdentity {
 // disk), so that its other names see the new content.
 
 // A failure to replace a file: ErrorCode is the system's error number; the message names the
-// file given and the reason ("no space left on the device" for a full disk).
+// file given and the reason ("no space left on the device" for a full disk, "the disk is
+// read-only" for a disk mounted so, the folder for a folder this user may not write).
 class EFileReplaceError : public EFCreateError {
 public:
-    EFileReplaceError(const std::string& fileName, int code);
-    // The target (or its folder) may not be written: the caller's read-only message applies.
+    // Folder: not empty when the folder refused the new file, not the file itself.
+    EFileReplaceError(const std::string& fileName, int code, const std::string& folder = {});
+    // The target file itself is read-only: the caller's read-only message applies. A folder
+    // that may not be written and a read-only disk are told by the message itself.
     bool ReadOnly() const;
     int ErrorCode;
     std::string FileName;
+    std::string Folder;
 };
 
 struct TReplaceOptions {

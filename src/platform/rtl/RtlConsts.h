@@ -13,6 +13,7 @@ constexpr uint32_t SStreamSetSize = 50704;
 constexpr uint32_t SFWriteErrorEx = 50705;    // file "%s" cannot be written, %s the reason
 constexpr uint32_t SFReadErrorEx = 50706;     // file "%s" cannot be read, %s the reason
 constexpr uint32_t SFolderErrorEx = 50707;    // folder "%s" cannot be made or used, %s the reason
+constexpr uint32_t SFolderNotWritable = 50850;  // this user may not write into folder "%s"
 constexpr uint32_t SInvalidInteger = 50708;   // '%s'
 constexpr uint32_t SInvalidFloat = 50709;     // '%s'
 constexpr uint32_t SInvalidDate = 50710;      // '%s'
