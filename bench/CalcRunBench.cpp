@@ -39,7 +39,7 @@
 #include "foundation/MsgBox.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
-#include "model/DocumentForms.h"
+#include "model/ShellServices.h"
 #include "model/Wyniki.h"
 #include "platform/rtl/Files.h"
 
@@ -362,7 +362,8 @@ int main(int argc, char** argv)
     SilentMode = true;
     MessagesEnabled = false;
     InitProgramUnits();
-    const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TDocumentForms>());
+    // The shell's forms open nothing while the runs go.
+    SetShellServices(nullptr);
     const TFlatBlocks shape(kStoreys), halls(kStoreys, true), manifolds(kStoreys, false, true);
     std::printf("The drawing space holds %d blocks in %d rows (about %d sections; %d with the halls, %d with the "
                 "manifold flats).\n",

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Units.h"
+#include "drawing16/TestSeam.h"
 #include "foundation/MsgBox.h"
 #include "graph/Units.h"
 #include "graph/VIPImage.h"
@@ -29,7 +30,7 @@ TVIPImage& Image()
             }
             out << "0\nENDSEC\n0\nEOF\n";
         }
-        VIPAskUnits = [](uint8_t& U, double, double) {
+        TestSeam().VIPAskUnits = [](uint8_t& U, double, double) {
             U = 1;
             return true;
         };

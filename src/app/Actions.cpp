@@ -420,16 +420,6 @@ TWinControl* FocusedControl() { return Screen ? Screen->ActiveControl() : nullpt
 
 namespace {
 
-TDrawWnd* DrawingTarget(TObject* Target)
-{
-    try {
-        if (auto* w = dynamic_cast<TDrawWnd*>(Target)) return w;
-    } catch (...) {
-        return nullptr;
-    }
-    return ActiveDrawingWindow();
-}
-
 // The commands a drawing window answers (both parameters 0).
 enum : uint32_t {
     DrawCmdGroup = 4061,

@@ -70,16 +70,23 @@ std::string WithCurrency(std::string units)
 TResultSortKeys PipeKeys(TDzialka& pipe)
 {
     auto* p = dynamic_cast<TPrzewod*>(&pipe);
+    // The pipe's own figures are chosen before the list is made: chosen inside it, GCC 12 warns
+    // that some of the list's values may be used unset (a false alarm of its optimiser).
+    const double letter = p ? static_cast<unsigned char>(p->TypeLetter) : ' ';
+    const double dn = p ? static_cast<double>(p->ResultDn) : EmptyReal;
+    const double velocity = p ? p->Velocity : EmptyReal;
+    const double unitLoss = p ? p->UnitLoss : EmptyReal;
+    const double localLoss = p ? p->LocalLoss : EmptyReal;
     return {static_cast<double>(pipe.ObjectKind),
-            static_cast<double>(p ? static_cast<unsigned char>(p->TypeLetter) : ' '),
+            letter,
             NumberOf(pipe.Designation),
             pipe.Length(),
-            p ? static_cast<double>(p->ResultDn) : EmptyReal,
+            dn,
             pipe.DesignHeat,
             pipe.Flow,
-            p ? p->Velocity : EmptyReal,
-            p ? p->UnitLoss : EmptyReal,
-            p ? p->LocalLoss : EmptyReal,
+            velocity,
+            unitLoss,
+            localLoss,
             pipe.PressureLossValue};
 }
 

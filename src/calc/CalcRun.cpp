@@ -239,7 +239,10 @@ bool TCalcObject::MainRun()
     if (stop(RoomOutputShares())) return false;
     if (stop(CheckTrees())) return false;
     if (!SumTreeFlows()) return false;
-    if (EquipmentData().FlatStations.SystemKind() == CalcRunBufferSystem) ChargeHeatBuffers();
+    if (EquipmentData().FlatStations.SystemKind() == CalcRunBufferSystem) {
+        ChargeHeatBuffers();
+        KeepMainFlow();
+    }
     if (Aborted()) return false;
 
     SetProgress(30);
@@ -312,6 +315,8 @@ bool TCalcObject::MainRun()
     }
     ResultPasses();
     if (!OrdinaryZones.empty() || !Variant34Zones.empty()) GravityDifference = EmptyReal;
+    // What every radiator's branch must at least take up: the general results show it.
+    general.SetSummary(TDOgol::SummaryMinBranchLoss, GravityDifference);
     SectionTotals();
     FinalSectionResults();
     PrepareFittingList();

@@ -228,6 +228,8 @@ public:
     void SortEquipment();
     // Every heat buffer's charging flow onto the sections of its two connection runs.
     void ChargeHeatBuffers();
+    // The main supply section's flow into the general data's results.
+    void KeepMainFlow();
     // Every heat buffer sized for its stations; the positive loads summed into HeatBufferLoadTotal.
     void HeatBufferSteps();
     // Flat-station design load, reduced load and simultaneity, with the advice 60121, handed to

@@ -170,7 +170,16 @@ void TCalcObject::ReceiverStep()
 
 bool TCalcObject::SumTreeFlows()
 {
-    return KeptPassOrder ? NetworkFlowsPass(MainSupply, MainReturn, *KeptPassOrder) : NetworkFlowsPass(MainSupply, MainReturn);
+    const bool summed =
+        KeptPassOrder ? NetworkFlowsPass(MainSupply, MainReturn, *KeptPassOrder) : NetworkFlowsPass(MainSupply, MainReturn);
+    KeepMainFlow();
+    return summed;
+}
+
+void TCalcObject::KeepMainFlow()
+{
+    // The general results give what the main supply section carries as the installation's flow.
+    if (MainSupply) Document.General->SetSummary(TDOgol::SummaryMainFlow, MainSupply->Flow);
 }
 
 void TCalcObject::SectionTotals()

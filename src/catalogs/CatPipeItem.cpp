@@ -56,11 +56,6 @@ std::string PipeRecodeSymbol(const std::string& Symbol, TCodePage From, TCodePag
     return CodePageToUtf8(bytes, To);
 }
 
-void PipeReadRowsAttach(TCatPipeItem& Item)
-{
-    for (int32_t i = 0; i < Item.DnCount(); ++i) Item.DnItem(i)->Owner = &Item;
-}
-
 void PipeCopyCatalog(const TCat& From, TCat& To)
 {
     auto& from = const_cast<TCat&>(From);

@@ -79,7 +79,10 @@ TF_Print::TF_Print(TComponent* AOwner) : TdxBar_Form(AOwner)
     Btn_Cancel->Cancel = true;
     Btn_Help = PutControl<TButton>(this, this, 200, 234, 88, 25, "Справк&а");
     Btn_Setup = PutControl<TButton>(this, this, 304, 234, 88, 25, "&Настройки");
-    Btn_Setup->OnClick = [this](TObject*) { ExecutePrinterSetupDialog(); };
+    Btn_Setup->OnClick = [this](TObject*) {
+        TPageSetup page = PageSetup;
+        if (ExecutePrinterSetupDialog(page)) PageSetup = page;
+    };
 
     // A radio button tells its click before its partner is cleared: the clicked one decides.
     PrintAll->OnClick = [this](TObject*) { UpdateRangeLabels(!PrintAll->GetChecked()); };

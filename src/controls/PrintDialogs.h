@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/dxBarForm.h"
+#include "platform/gui/Printers.h"
 
 class TButton;
 class TComponent;
@@ -54,6 +55,8 @@ public:
 
     // The number the first printed page carries: 1 or empty when the pages are numbered from 1.
     int32_t FirstPageNo = 1;
+    // The paper the set-up button offers and the user left there; the caller fills and takes it.
+    TPageSetup PageSetup;
 
     // The page number an edit holds, without its numbering note; 0 when it holds none.
     static int PageOf(const TEdit* Edit);

@@ -9,6 +9,7 @@
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/Formatting.h"
 #include "foundation/LiveObjects.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Messages.h"
@@ -318,12 +319,14 @@ void TCustomJwField::SetTabCaption(const std::string& Value)
 std::string TCustomJwField::GetHint()
 {
     std::string hint = GetOwnHint();
-    if (hint.empty() && InheritsOption(io_Hint) && !HasState(csDesigning)) {
+    const bool designing = HasState(csDesigning);
+    // At run time a caption standing in for the hint is read, not typed: its accelerator mark goes.
+    if (hint.empty() && InheritsOption(io_Hint) && !designing) {
         hint = FSourceField->GetOwnHint();
-        if (hint.empty()) hint = FSourceField->GetCaption();
+        if (hint.empty()) hint = StripAccelerators(FSourceField->GetCaption());
     }
-    if (hint.empty()) hint = GetCaption();
-    if (HasState(csDesigning)) return hint;
+    if (hint.empty()) hint = designing ? GetCaption() : StripAccelerators(GetCaption());
+    if (designing) return hint;
     return RuntimeHint(ReplaceFieldMacros(hint));
 }
 

@@ -292,6 +292,8 @@ std::string TCustomJwField::RuntimeHint(std::string Hint)
     }
     TCustomCat* cat = GetCat();
     if (!cat || GetVarCat()) {
+        // A switch shows its state itself: "true" or "false" under its caption says nothing more.
+        if (kind == fkBoolean || kind == fkBooleanExt) return Hint;
         // The value shown, when there is one: a field without value keeps a blank hint blank.
         const std::string shown = Trim(GetDisplayText());
         return shown.empty() ? Hint : Hint + crlf + crlf + "!B" + shown + "!b";

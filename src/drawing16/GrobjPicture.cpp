@@ -198,7 +198,7 @@ void TWinPictureObject::Store(TObjectStream16& s)
     PictureWriteFlag(s, FreeAspect);
     PictureWriteFlag(s, NaturalSize);
     PictureWriteFlag(s, ShowFrame);
-    const uint8_t kind = Kind == pkIcon16 ? pkBitmap16 : Kind;
+    const uint8_t kind = Kind == pkIcon16 ? static_cast<uint8_t>(pkBitmap16) : Kind;
     s.WriteBuffer(&kind, 1);
     PictureWriteFlag(s, Filled);
     switch (kind) {

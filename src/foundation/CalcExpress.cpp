@@ -57,7 +57,12 @@ TJwCalcExpress::TJwCalcExpress(TComponent* owner) : TComponent(owner)
 
 TJwCalcExpress::~TJwCalcExpress() = default;
 
-void TJwCalcExpress::RaiseError() { ParseError(2650, FExpression); }
+void TJwCalcExpress::RaiseError()
+{
+    ParseError(2650, FExpression);
+    // Every parse error throws; a call through the virtual table is not known not to return.
+    throw EFormulaException();
+}
 
 void TJwCalcExpress::ParseError(int32_t, const std::string&)
 {

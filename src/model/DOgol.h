@@ -25,6 +25,11 @@ public:
     static constexpr int16_t NoZone = -1;
     static constexpr int16_t EmptyInt16 = -32768;
     static constexpr int SummarySize = 128;
+    // Where the summary block keeps the main supply section's flow (kg/s) and the least resistance
+    // a radiator's branch must have, the gravitational pressure between the highest and the lowest
+    // circuit (Pa).
+    static constexpr int SummaryMainFlow = 0;
+    static constexpr int SummaryMinBranchLoss = 122;
     static constexpr int ParamsSize = 23;
     // Bytes of the record as written (the newest form).
     static constexpr int RecordSize = 1091;

@@ -12,6 +12,7 @@
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
 #include "model/PullDownSBtnRes.h"
+#include "platform/rtl/Files.h"
 #include "tables/Katalog.h"
 #include "tables/VarKat.h"
 
@@ -82,6 +83,13 @@ void DaneForEachObject(TVectPicture16& picture, const std::function<void(TGraphO
 }
 
 }  // namespace
+
+std::string ProjectFolder()
+{
+    if (!ProjectDocument || ProjectDocument->Untitled || ProjectFileName.empty()) return {};
+    const std::string folder = ExtractFilePath(ExpandFileName(ProjectFileName));
+    return DirectoryExists(folder) ? folder : std::string();
+}
 
 void SetDefaultProjectNames()
 {

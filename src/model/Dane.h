@@ -203,5 +203,7 @@ private:
 
 extern TDane* ProjectDocument;
 extern std::string ProjectFileName;
+// The folder of the open project's file; empty while the project has no name of its own.
+std::string ProjectFolder();
 extern std::string DxfFileName, EmfFileName, PrnFileName, PltFileName;
 void SetDefaultProjectNames();

@@ -19,6 +19,7 @@
 #include "model/SysGroupObject.h"
 #include "model/WizStrData.h"
 #include "model/ZCObject.h"
+#include "platform/gui/FileDialogs.h"
 #include "tables/VarKat.h"
 
 void InitModelUnits()
@@ -40,10 +41,13 @@ void InitModelUnits()
     RegisterRadiatorDXFBlocks();
     RegisterFloorHeaterDXFBlocks();
     RegisterOtherReceiverDXFBlocks();
+    // The file dialogs given no folder start in the project's.
+    SetFileDialogStartFolder(ProjectFolder);
 }
 
 void DoneModelUnits()
 {
+    SetFileDialogStartFolder(nullptr);
     FreeGraphKatalogDlg1();
     CloseGrHvobjUnit();
     CloseNetworkUnits();

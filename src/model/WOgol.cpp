@@ -29,8 +29,6 @@ constexpr uint16_t WOgolMsgCarrier = 55049;
 constexpr int WOgolTextWidth = 50;
 constexpr int WOgolSymbolWidth = 8;
 constexpr int WOgolValueWidth = 8;
-// The least section resistance in the summary block.
-constexpr int WOgolMinSectionLossAt = 122;
 
 std::string WOgolReal(double value, int decimals = 0) { return RealToText(WOgolValueWidth, decimals, value); }
 
@@ -144,8 +142,8 @@ std::string TWOgol::GeneralLine(int line, bool cooling, int mixingPumps) const
                ":¦%C" + cell(3);
     }
     case 19: return text(mixingPumps == 0 ? 56255 : 56256) + WOgolReal(GetSourcePressure());
-    case 20: return cooling ? std::string() : text(56257) + block(WOgolMinSectionLossAt);
-    case 21: return text(56258) + WOgolReal(GetSummary(0), 3);
+    case 20: return cooling ? std::string() : text(56257) + block(SummaryMinBranchLoss);
+    case 21: return text(56258) + WOgolReal(GetSummary(SummaryMainFlow), 3);
     case 22: return text(56259) + WOgolReal(InstallationWaterVolume);
     case 23: return text(cooling ? 56260 : 56261) + WOgolReal(SupplyRoot ? SupplyRoot->DesignHeat : EmptyReal);
     case 24: return text(56262) + block(60);

@@ -88,7 +88,7 @@ void AddPageSetUpFields(TJwDBRecord& Record, const TPageSetUpFieldTexts& Texts, 
         if (TPageLayOut* lp = layout()) v = lp->PrinterIndex;
     };
     printer->OnSetValue = [layout](TCustomJwField*, int32_t v) {
-        if (TPageLayOut* lp = layout()) lp->PrinterIndex = v;
+        if (TPageLayOut* lp = layout()) lp->SetPrinterIndex(v);
     };
     auto* size = NewRecordField<TEventLookUpField>(r, "PF_PaperSize", "&Размер бумаги");
     size->SetLookUp(PaperSizes);

@@ -570,7 +570,8 @@ void TCustomPicturePlotData::DefaultPlot()
     } after{this, index};
     TCustomPicturePlotData* data = this;
     for (int i = 0; i < dialog.TS_DataRes->GetTabIndex() && data->FNext; ++i) data = data->FNext;
-    data->PlotPages(dialog, total);
+    // The printer set-up of the dialog may have turned the paper: its count of the pages holds.
+    data->PlotPages(dialog, dialog.TotalPages);
 }
 
 void TCustomPicturePlotData::PlotPages(TF_Plot& Dialog, int32_t TotalPages)

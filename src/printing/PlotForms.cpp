@@ -92,7 +92,7 @@ TF_Plot::TF_Plot(TComponent* AOwner) : TdxBar_Form(AOwner)
     Btn_Cancel->Cancel = true;
     Btn_Help = PutControl<TButton>(this, this, 212, 296, 90, 25, "&Справка");
     Btn_PrinterSetUp = PutControl<TButton>(this, this, 314, 296, 98, 25, "&Настройки");
-    Btn_PrinterSetUp->OnClick = [](TObject*) { ExecutePrinterSetupDialog(); };
+    Btn_PrinterSetUp->OnClick = [this](TObject*) { PrinterSetUp(); };
 
     RB_PlotAll->OnClick = [this](TObject*) { UpdateRangeLabels(); };
     RB_PlotPages->OnClick = [this](TObject*) { UpdateRangeLabels(); };
@@ -215,6 +215,23 @@ void TF_Plot::DataTabChange(int Tab)
     for (int i = 0; i < Tab && d && d->GetNextPicturePlotData(); ++i) d = d->GetNextPicturePlotData();
     TabPlotData = d;
     FillPictures();
+}
+
+void TF_Plot::PrinterSetUp()
+{
+    TCustomPicturePlotData* shown = TabPlotData ? TabPlotData : FPlotData;
+    TPictureLayOut* layout = shown ? shown->GetPictureLayOut() : nullptr;
+    TPageSetup page = layout ? PageSetupOf(*layout) : TPageSetup();
+    if (!ExecutePrinterSetupDialog(page) || !layout) return;
+    // The paper and its turn chosen are those the drawings print on: the sheets are counted anew.
+    int steps = 0;
+    for (TCustomPicturePlotData* d = FPlotData; d && steps < 100; d = d->GetNextPicturePlotData(), ++steps) {
+        if (TPictureLayOut* l = d->GetPictureLayOut()) TakePageSetup(page, *l);
+        if (d->GetNextPicturePlotData() == FPlotData) break;
+    }
+    TotalPages = FPlotData->GetTotalPageCount();
+    SelectPicture(false);
+    UpdatePageRange();
 }
 
 bool TF_Plot::CloseQuery()
@@ -422,6 +439,14 @@ void TF_PlotFormat::DoShow()
         SavedPaperSize = PictureLayOut->PaperSize;
         SavedPaperSource = PictureLayOut->PaperSource;
         if (DM_Printing) DM_Printing->RefreshPrinters();
+        // No printer chosen: the one the plot goes to is shown, the only or the system's default.
+        if (l.PrinterIndex == -1) {
+            try {
+                l.PrinterIndex = PrinterSystem().DefaultPrinter();
+            } catch (const std::exception&) {
+            }
+            l.SetPrinterIndex(l.PrinterIndex);
+        }
         try {
             SelectPrinterIndex(l.PrinterIndex);
         } catch (const std::exception&) {

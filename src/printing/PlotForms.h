@@ -80,6 +80,9 @@ protected:
 private:
     void PicturesChange();
     void DataTabChange(int Tab);
+    // The system's page set-up on the paper of the drawings' layouts, which take what the user
+    // chose there.
+    void PrinterSetUp();
     void UpdateRangeLabels();
     void SelectPages();
     TCustomPicturePlotData* FPlotData = nullptr;

@@ -189,6 +189,19 @@ void TPageLayOut::Assign(const TPageLayOut& Source)
     StartPageNo = Source.StartPageNo;
 }
 
+void TPageLayOut::SetPrinterIndex(int32_t Value)
+{
+    if (Value != NoPrinterIndex) {
+        int32_t installed = 0;
+        try {
+            installed = static_cast<int32_t>(PrinterSystem().PrinterNames().size());
+        } catch (const std::exception&) {
+        }
+        if (Value < -1 || Value >= installed) Value = -1;
+    }
+    PrinterIndex = Value;
+}
+
 void TPageLayOut::SetMargL(double Value)
 {
     if (Value != EmptyReal) MargL = Value;
@@ -386,6 +399,26 @@ std::pair<double, double> PaperOfNumber(int32_t Number, int32_t Orientation)
 }
 
 }  // namespace
+
+TPageSetup PageSetupOf(const TPageLayOut& Layout)
+{
+    TPageSetup page;
+    const int32_t size = Layout.PaperSize == EmptyInt || Layout.PaperSize == EmptyWord ? 9 : Layout.PaperSize;
+    const auto paper = PaperOfNumber(size, 1);
+    page.WidthMm = paper.first;
+    page.HeightMm = paper.second;
+    page.Orientation = Portrait(Layout.Orientation) ? poPortrait : poLandscape;
+    return page;
+}
+
+void TakePageSetup(const TPageSetup& Page, TPageLayOut& Layout)
+{
+    const TPageSetup held = PageSetupOf(Layout);
+    if (Page.Orientation != held.Orientation) Layout.Orientation = Page.Orientation == poLandscape ? 2 : 1;
+    // A paper without a number of its own keeps the one held.
+    const int16_t number = PaperNumberOfSize(Page.WidthMm, Page.HeightMm);
+    if (number != 0 && number != PaperNumberOfSize(held.WidthMm, held.HeightMm)) Layout.PaperSize = number;
+}
 
 void ApplyPrinterPaper(TPrinter& printer, int32_t Orientation, int32_t PaperSize)
 {
@@ -640,6 +673,7 @@ void TPrintData::Print()
     dialog->FirstPage->SetText("1");
     dialog->LastPage->SetText(IntToStr(PageCount));
     dialog->FirstPageNo = layout->StartPageNo;
+    dialog->PageSetup = PageSetupOf(*layout);
     dialog->PrintAll->SetChecked(true);
     // The PDF writer prints into files only.
     if (CurrentPrinterWritesPdf()) {
@@ -647,6 +681,8 @@ void TPrintData::Print()
         dialog->PrintToFile->SetEnabled(false);
     }
     if (dialog->ShowModal() != mrOk) return;
+    // The paper chosen with the set-up button is the layout's from now on.
+    TakePageSetup(dialog->PageSetup, *layout);
     std::string fileName;
     if (dialog->PrintToFile->GetChecked()) {
         fileName = PrintFileName();

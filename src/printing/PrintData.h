@@ -20,6 +20,7 @@ class TLinesDataSource;
 class TObjectStream16;
 class TPrinter;
 class TPrinterPage;
+struct TPageSetup;
 class TWinControl;
 
 // The page set-up of a job. Margins and gutter in centimetres; paper sizes are the driver paper
@@ -40,6 +41,9 @@ public:
     bool PrintPageNumber = true, PrintHeader = true, PrintFooter = true;
     int32_t StartPageNo = 1;
 
+    // A printer index as a choice gives it: NoPrinterIndex stays, any value that names no
+    // installed printer (an empty choice among them) becomes -1, the default printer.
+    void SetPrinterIndex(int32_t Value);
     // The margin and gutter setters keep the value held when given the empty real.
     void SetMargL(double Value);
     void SetMargR(double Value);
@@ -123,6 +127,11 @@ std::string InstalledPrinterName(int32_t Index);
 std::string CurrentPrinterName();
 // Whether the current printer writes PDF files (its jobs always go to a file).
 bool CurrentPrinterWritesPdf();
+// A layout's paper and orientation as the printer set-up dialog shows them (empty values: A4
+// portrait), and the set-up the user left there back on the layout: what changed is taken, a
+// paper without a driver paper number leaves the paper size as it was.
+TPageSetup PageSetupOf(const TPageLayOut& Layout);
+void TakePageSetup(const TPageSetup& Page, TPageLayOut& Layout);
 // Gives the printer a layout's paper size and orientation (empty values: A4 portrait), unless it
 // prints; the print system keeps the bins to itself, so the paper source is not given.
 void ApplyPrinterPaper(TPrinter& printer, int32_t Orientation, int32_t PaperSize);

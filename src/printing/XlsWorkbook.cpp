@@ -299,13 +299,13 @@ void TXlsSheet::Check(int32_t Row, int32_t Col) const
 void TXlsSheet::SetText(int32_t Row, int32_t Col, const std::string& Text, uint16_t Format)
 {
     Check(Row, Col);
-    FCells[{Row, Col}] = TCell{2, Format, 0, Text};
+    FCells[{Row, Col}] = TCell{2, Format, 0, Text, {}};
 }
 
 void TXlsSheet::SetNumber(int32_t Row, int32_t Col, double Value, uint16_t Format)
 {
     Check(Row, Col);
-    FCells[{Row, Col}] = TCell{1, Format, Value, {}};
+    FCells[{Row, Col}] = TCell{1, Format, Value, {}, {}};
 }
 
 void TXlsSheet::SetRichText(int32_t Row, int32_t Col, const std::string& Text, const std::vector<TXlsRun>& Runs,
@@ -331,7 +331,7 @@ void TXlsSheet::AddPicture(const TXlsAnchor& Anchor)
 void TXlsSheet::SetBlank(int32_t Row, int32_t Col, uint16_t Format)
 {
     Check(Row, Col);
-    FCells[{Row, Col}] = TCell{0, Format, 0, {}};
+    FCells[{Row, Col}] = TCell{0, Format, 0, {}, {}};
 }
 
 void TXlsSheet::Merge(int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2)

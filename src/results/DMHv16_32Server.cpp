@@ -117,12 +117,10 @@ void ApplyParameterLayout(TPageLayOut& l)
     l.Font->SetStyle(c.PrintFont.Style);
 }
 
-// The result prints' layout as the format dialog left it, back into the parameters. The printer
-// goes by name; the default printer keeps a name the parameters hold of a printer not installed
-// here.
-void StoreParameterLayout(const TPageLayOut& l)
+// A layout as a format dialog left it, back into the parameters' page. The printer goes by name;
+// the default printer keeps a name the parameters hold of a printer not installed here.
+void StoreLayoutPage(const TPageLayOut& l, TConfigPageLayout& p)
 {
-    TConfigPageLayout& p = Config().Layout.PageLayout;
     LayoutToConfigPage(l, p);
     const std::string printer = InstalledPrinterName(l.PrinterIndex);
     if (!printer.empty())
@@ -131,12 +129,40 @@ void StoreParameterLayout(const TPageLayOut& l)
         p.PrinterName = " ";
 }
 
+void StoreParameterLayout(const TPageLayOut& l) { StoreLayoutPage(l, Config().Layout.PageLayout); }
+
+// The parameters' plot layout on a plot data's layout: what the plot-format dialog sets. The
+// preview's page numbers and breaks stay the preview's: the parameters' defaults hide them.
+void ApplyParameterPictureLayout(const TConfigPictureLayout& p, TPictureLayOut& l)
+{
+    ConfigPageToLayout(p.Page, l);
+    l.PrinterIndex = InstalledPrinterIndex(p.Page.PrinterName);
+    l.StandardScale = p.StandardScale;
+    if (p.Scale > 0) l.Scale = p.Scale;
+    l.PlotWindow = p.PlotWindow != 0;
+    l.PlotAll = !l.PlotWindow;
+    l.SetColorMode(p.ColorMode);
+}
+
+void StoreParameterPictureLayout(const TPictureLayOut& l)
+{
+    TConfigPictureLayout& p = Config().Layout.PictureLayout;
+    StoreLayoutPage(l, p.Page);
+    p.StandardScale = l.StandardScale;
+    p.Scale = l.Scale;
+    p.PlotWindow = l.PlotWindow ? 1 : 0;
+    p.ShowPageNumbers = l.ShowPageNumbers ? 1 : 0;
+    p.ShowPagenation = l.ShowPagenation ? 1 : 0;
+    p.ColorMode = l.GetColorMode();
+}
+
 } // namespace
 
 TDM_Hv16_32Server::TDM_Hv16_32Server()
     : FComponents(std::make_unique<TComponent>(nullptr)),
       FTab16Excel(std::make_unique<TTabData16Interface>(nullptr)),
-      FCurrentPicturePlotData(std::make_unique<TVectPicturesPlotData16>())
+      FCurrentPicturePlotData(std::make_unique<TVectPicturesPlotData16>()),
+      FAppliedPictureLayout(std::make_unique<TConfigPictureLayout>())
 {
     TComponent* o = FComponents.get();
     TD_WOgol = NewTableSource(o, "TD_WOgol");
@@ -224,6 +250,7 @@ TDM_Hv16_32Server::TDM_Hv16_32Server()
     PicturesPlotRes->JobTitle = LoadStr(MsgResJobTitle);
     PicturesPlotData->SetNextPicturePlotData(PicturesPlotRes);
     PicturesPlotData->OnFormatChanged = [this](TObject*) {
+        KeepPlotLayout();
         if (ProjectDocument) ProjectDocument->Modified = true;
         RefreshPicturesPlot(false);
         if (FPlotPreview) FPlotPreview->BringToFront();
@@ -679,6 +706,12 @@ bool HoldsObjects(const TVectPicture16& p) { return !p.IsEmpty(); }
 
 void TDM_Hv16_32Server::RebuildPlotData()
 {
+    // The parameters' plot layout, as read from the parameters or a project file, for both.
+    if (Config().Layout.PictureLayout != *FAppliedPictureLayout) {
+        *FAppliedPictureLayout = Config().Layout.PictureLayout;
+        for (TVectPicturesPlotData16* data : {PicturesPlotData, PicturesPlotRes})
+            ApplyParameterPictureLayout(*FAppliedPictureLayout, *data->GetPictureLayOut());
+    }
     const int32_t current = PicturesPlotData->GetPictureIndex();
     PicturesPlotData->JobTitle = ProjectJobTitle(MsgDataJobTitle);
     PicturesPlotRes->JobTitle = ProjectJobTitle(MsgResJobTitle);
@@ -733,6 +766,15 @@ void TDM_Hv16_32Server::ShowPlotPreview()
     FPlotPreview->BringToFront();
 }
 
+void TDM_Hv16_32Server::KeepPlotLayout()
+{
+    // The choice is the parameters' from now on, and the result drawings' too.
+    const TPictureLayOut& chosen = *PicturesPlotData->GetPictureLayOut();
+    StoreParameterPictureLayout(chosen);
+    *FAppliedPictureLayout = Config().Layout.PictureLayout;
+    PicturesPlotRes->GetPictureLayOut()->Assign(chosen);
+}
+
 void TDM_Hv16_32Server::PlotPictures()
 {
     TCustomForm* window = FPlotPreview;
@@ -745,6 +787,10 @@ void TDM_Hv16_32Server::PlotPictures()
         if (window) window->SetWindowState(state);
         throw;
     }
+    // A paper or its turn chosen with the plot dialog's printer set-up is kept as the format's.
+    const TPictureLayOut& plotted = *PicturesPlotData->GetPictureLayOut();
+    const TConfigPageLayout& kept = FAppliedPictureLayout->Page;
+    if (plotted.Orientation != kept.Orientation || plotted.PaperSize != kept.PaperSize) KeepPlotLayout();
     if (window) window->SetWindowState(state);
 }
 

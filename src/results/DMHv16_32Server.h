@@ -30,6 +30,7 @@ class TObjectStream16;
 class TVIPImage;
 class TWinControl;
 class TVectPicturesPlotData16;
+struct TConfigPictureLayout;
 
 // The drawing of a CAD image. Until the newer engine reads CAD drawings it is the bytes of its
 // block, kept as read and written back unchanged, with the image's properties and rendering,
@@ -200,9 +201,13 @@ private:
     std::unique_ptr<TComponent> FComponents;
     TF_PrintPrevHv* FPrintPreview = nullptr;
     TF_PlotPrevHv* FPlotPreview = nullptr;
+    // The plot layout as chosen goes into the parameters and to the result drawings.
+    void KeepPlotLayout();
     std::unique_ptr<TTabData16Interface> FTab16Excel;
     std::vector<std::unique_ptr<TPictureObject3216>> FPictureObjects;
     std::unique_ptr<TVectPicturesPlotData16> FCurrentPicturePlotData;
+    // The parameters' plot layout the plot data last took.
+    std::unique_ptr<TConfigPictureLayout> FAppliedPictureLayout;
 };
 
 TDM_Hv16_32Server& DM_Hv16_32Server();

@@ -239,8 +239,9 @@ TEST(DrawToolBar, ThePointerPutBackShowsOnTheBarAndThePipeButtonArmsAgain)
         EXPECT_EQ(SelMode, 1);
         EXPECT_TRUE(w.bar().SBtn_Select->GetDown()) << "the pointer shows pressed";
         for (TSpeedButton* b : w.bar().Buttons())
-            if (b != w.bar().SBtn_Select && b->GetGroupIndex() == DrawToolGroup)
+            if (b != w.bar().SBtn_Select && b->GetGroupIndex() == DrawToolGroup) {
                 EXPECT_FALSE(b->GetDown()) << b->GetName() << " shows pressed";
+            }
 
         wnd = w.settledDrawings();
         picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
@@ -322,7 +323,9 @@ TEST(DrawToolBar, EachFamilySetsStateCursorTargetsAndSelections)
     EXPECT_EQ(SelMode, 1);
     EXPECT_TRUE(SelKinds.test(255));
     for (TSpeedButton* b : w.bar().Buttons())
-        if (b != w.bar().SBtn_Select && b->GetGroupIndex() == DrawToolGroup) EXPECT_FALSE(b->GetDown()) << b->GetName();
+        if (b != w.bar().SBtn_Select && b->GetGroupIndex() == DrawToolGroup) {
+            EXPECT_FALSE(b->GetDown()) << b->GetName();
+        }
 }
 
 TEST(DrawToolBar, ValveSetRuleAndBypassFittings)
@@ -429,9 +432,11 @@ TEST(DrawToolBar, ModesViewToolsAndMultiplication)
     EXPECT_TRUE(bar.SBtn_Select->GetDown());
     EXPECT_FALSE(w.form->CBx_Layers->GetEnabled());
     for (TSpeedButton* b : bar.Buttons()) {
-        if (b == bar.SBtn_Select || b == bar.Btn_Pan) EXPECT_TRUE(b->GetEnabled()) << b->GetName();
-        else if (b->GetGroupIndex() == DrawToolGroup || b->Tag == DrawCommandTag)
+        if (b == bar.SBtn_Select || b == bar.Btn_Pan) {
+            EXPECT_TRUE(b->GetEnabled()) << b->GetName();
+        } else if (b->GetGroupIndex() == DrawToolGroup || b->Tag == DrawCommandTag) {
             EXPECT_FALSE(b->GetEnabled()) << b->GetName();
+        }
     }
     ClickControl(bar.SBtn_PicEdit);
     EXPECT_FALSE(ProjectDocument->CurrentPicture->ViewOnly);

@@ -593,7 +593,9 @@ TEST(DataDrawings, ATableOpeningItsEditorShowsItsTab)
         EXPECT_TRUE(table->GetVisible());
         EXPECT_EQ(f.FocusKind, c.Kind);
         for (size_t tab = 0; tab < f.TablesByTab.size(); ++tab)
-            if (f.TablesByTab[tab] && f.TablesByTab[tab] != table) EXPECT_FALSE(f.TablesByTab[tab]->GetVisible()) << tab;
+            if (f.TablesByTab[tab] && f.TablesByTab[tab] != table) {
+                EXPECT_FALSE(f.TablesByTab[tab]->GetVisible()) << tab;
+            }
     }
 }
 

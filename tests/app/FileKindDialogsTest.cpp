@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/FileKindDialogs.h"
+#include "common/TestUtil.h"
+#include "model/Dane.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
+#include "printing/PicturePlotData.h"
+#include "printing/PrintData.h"
 
 namespace {
 
@@ -96,3 +105,56 @@ TEST(FileKindDialogs, ChosenNamesAreOfferedAgainOnceNewestFirst)
 }
 
 }  // namespace
+
+// A dialog given no folder of its own starts in the folder of the project open, or in the user's
+// home while the project has no name; never in the program's working folder. A name with a
+// folder starts there.
+TEST(FileKindDialogs, ADialogGivenNoFolderStartsInTheProjectsFolderElseInTheHome)
+{
+    namespace fs = std::filesystem;
+    const std::string project = TempPath("dialog-start"), other = TempPath("dialog-start-other");
+    for (const std::string& d : {project, other}) {
+        fs::remove_all(d);
+        fs::create_directories(d);
+    }
+    const std::string home = GetEnvironmentVariable("HOME");
+    ASSERT_FALSE(fs::equivalent(fs::current_path(), home)) << "the working folder must not pass for the home";
+    TDane* const savedDocument = ProjectDocument;
+    const std::string savedName = ProjectFileName;
+    std::vector<std::string> started;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        started.push_back(d.InitialDir);
+        return false;
+    });
+    {
+        TDane document;
+        ProjectDocument = &document;
+        const struct {
+            const char* What;
+            bool (*Entry)(std::string&);
+            bool Named;
+            std::string Name;
+            std::string Folder;
+        } cases[] = {
+            {"print into a file", &TPrintData::ExecutePrintFileDialog, true, "", project},
+            {"plot into a file", &TCustomPicturePlotData::ExecutePlotFileDialog, true, "", project},
+            {"open a project", OpenDataFileDialog, true, "house.grd", project},
+            {"save an untitled project", SaveDataFileDialog, false, "*.GRD", home},
+            {"plot an untitled project into a file", &TCustomPicturePlotData::ExecutePlotFileDialog, false, "", home},
+            {"a name in a folder", SaveDwgFileDialog, true, other + "/plan.dxf", other},
+        };
+        for (const auto& c : cases) {
+            document.Untitled = !c.Named;
+            ProjectFileName = c.Named ? project + "/house.grd" : "Безымянный.grd";
+            started.clear();
+            std::string name = c.Name;
+            EXPECT_FALSE(c.Entry(name)) << c.What;
+            ASSERT_FALSE(started.empty()) << c.What;
+            ASSERT_TRUE(DirectoryExists(started.front())) << c.What << ": \"" << started.front() << "\"";
+            EXPECT_TRUE(fs::equivalent(started.front(), c.Folder)) << c.What << ": " << started.front();
+        }
+    }
+    SetFileDialogRunner(nullptr);
+    ProjectDocument = savedDocument;
+    ProjectFileName = savedName;
+}

@@ -67,8 +67,6 @@ protected:
     TDane FProject;
 };
 
-}  // namespace
-
 TEST_F(FloorConstructionsFormTest, SelectModePicksTheCurrentLineOrNothing)
 {
     std::optional<std::string> chosen;
@@ -143,15 +141,11 @@ TEST_F(FloorConstructionsFormTest, DeletingRemovesEverySelectedConstruction)
     EXPECT_EQ(lineAfter, 0) << "the first deleted position is past the end";
 }
 
-namespace {
-
 // A construction the user may neither edit nor delete.
 class TPredefinedGrzPodl : public TDKGrzPodl {
 public:
     bool IsEditable() const override { return false; }
 };
-
-}  // namespace
 
 // A predefined construction disables the buttons on its line; the list's menu keys and a double
 // click report it, and a deletion takes every other selected construction.
@@ -222,8 +216,6 @@ TEST_F(FloorConstructionsFormTest, SelectModeTurnsTheChangingMenuCommandsOff)
     EXPECT_FALSE(edit);
     EXPECT_TRUE(fromFile);
 }
-
-namespace {
 
 using TGrzKonsStep = TFormStep<TF_GrzKons>;
 
@@ -302,8 +294,6 @@ protected:
     TDane* FSavedDocument = nullptr;
 };
 
-}  // namespace
-
 // A new construction under a symbol in use takes the old one's place; one under a new symbol
 // goes after the current line.
 TEST_F(FloorConstructionsEditing, AddingUnderAUsedSymbolReplacesTheConstructionInPlace)
@@ -360,3 +350,5 @@ TEST_F(FloorConstructionsEditing, EditingUnderANewSymbolKeepsTheOld)
     EXPECT_EQ(static_cast<TDKGrzPodl*>(FProject.FloorConstructions->FindBySymbol("K3"))->Number, 3)
         << "and its number";
 }
+
+}  // namespace

@@ -176,8 +176,6 @@ protected:
     size_t FLogStart = 0;
 };
 
-}  // namespace
-
 TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
 {
     std::string caption, projectName, zoneText, line0, line16, header, tableFont;
@@ -436,7 +434,7 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
             EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
             EXPECT_EQ(closing.Page, c.Page);
             // The field left empty takes the focus.
-            if (std::string(c.Label) == "water of the source left empty") EXPECT_EQ(closing.Focused, "Ed_Vzc");
+            if (std::string(c.Label) == "water of the source left empty") { EXPECT_EQ(closing.Focused, "Ed_Vzc"); }
         } else {
             EXPECT_EQ(closing.Log, "");
         }
@@ -498,7 +496,7 @@ TEST_F(GeneralDataFormTest, TextsTheProjectFileCannotHoldAreRefusedAtOk)
         // Refused: the field is shown and focused, and the data keep what they held.
         EXPECT_TRUE(keptOpen);
         EXPECT_EQ(shown.size(), 1u);
-        if (!shown.empty()) EXPECT_EQ(StripTextMarkup(shown[0]), c.Message);
+        if (!shown.empty()) { EXPECT_EQ(StripTextMarkup(shown[0]), c.Message); }
         EXPECT_EQ(page, TFDatOgolne::pgData);
         EXPECT_EQ(focused, fieldName);
         EXPECT_FALSE(changed);
@@ -715,8 +713,6 @@ TEST_F(GeneralDataFormTest, AnErrorItemFocusesItsField)
     }
 }
 
-namespace {
-
 // The flat-station settings and the DN 10 switch are the program's: each test puts them back.
 class GeneralDataFlatStations : public GeneralDataFormTest {
 protected:
@@ -735,8 +731,6 @@ protected:
     TFlatStationSettings FSettings;
     uint8_t FDn10 = 0;
 };
-
-}  // namespace
 
 TEST_F(GeneralDataFlatStations, FieldsAreCheckedOnTheirPages)
 {
@@ -838,8 +832,6 @@ TEST_F(GeneralDataFlatStations, OkKeepsTheValuesAndCancelDropsThem)
     EXPECT_EQ(EquipmentData().FlatStations.Settings.DefaultInsulation, 80);
 }
 
-namespace {
-
 // A holder over a catalog folder with the PEX and STAL series.
 class GeneralDataPipeSymbols : public GeneralDataFormTest {
 protected:
@@ -869,9 +861,11 @@ protected:
 // Answers the symbol window that the next step opens: Down moves from the current line, then
 // the button closes it; the window's lines are kept.
 struct TSymbolWindowAnswer {
+    TSymbolWindowAnswer(int downs, TButton* (*button)(TFKatalog16&)) : Downs(downs), Button(button) {}
     int Downs = 0;
     // The button that closes it; none: a double click on the current line.
     TButton* (*Button)(TFKatalog16&) = nullptr;
+    // What the window showed.
     std::vector<std::string> Lines;
     std::string Caption;
     std::string Opened;
@@ -901,8 +895,6 @@ void GeneralDataAnswerSymbolWindow(TTimer& timer, TSymbolWindowAnswer& answer)
         SendMouseEvent(window->LB_Items, WM_LBUTTONUP, at);
     };
 }
-
-}  // namespace
 
 TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
 {
@@ -999,8 +991,6 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
     EXPECT_EQ(Log(), "");
 }
 
-namespace {
-
 // Chooses the list's row as picking it from the list does.
 void GeneralDataChoose(TComboBox* box, int index)
 {
@@ -1015,8 +1005,6 @@ struct TGeneralForcedSystem {
     ~TGeneralForcedSystem() { ForcedFlatStationSystem = Saved; }
     int32_t Saved;
 };
-
-}  // namespace
 
 TEST_F(GeneralDataFlatStations, SystemChoiceSetsTheTemperatures)
 {
@@ -1129,3 +1117,5 @@ TEST_F(GeneralDataFlatStations, ForcedSystemAndTheVariantOfSystem17)
             << "the variant row 3 is variant 2";
     }
 }
+
+}  // namespace

@@ -166,7 +166,7 @@ TEST(Glyphs, EveryAskedGlyphIsAPictureOfItsOwnMeaning)
         EXPECT_EQ(a.Glyph->GetHeight(), size);
         // Two names of one meaning show one picture; two meanings never do.
         const auto [it, added] = iconOfPixels.emplace(PixelKey(*a.Glyph), a.Icon);
-        if (!added) EXPECT_EQ(it->second, a.Icon) << "looks the same as " << it->second;
+        if (!added) { EXPECT_EQ(it->second, a.Icon) << "looks the same as " << it->second; }
     }
     WriteContactSheet(OnePerIcon(asked), ScalePercent() == "100" ? "glyphs.png" : "glyphs-" + ScalePercent() + ".png");
 }

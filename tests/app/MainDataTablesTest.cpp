@@ -215,8 +215,8 @@ TEST_F(MainDataTablesTest, RadiatorCells)
         std::string shown;
         EXPECT_EQ(Type(tables->TabData_Grzejniki, 0, c.Col, c.Text, &shown), c.Accepted) << trace;
         if (!c.Message.empty()) ExpectMessage(shown, c.Message, trace);
-        if (c.Accepted || c.Text == "x") EXPECT_EQ(shown, "") << trace;
-        if (!c.Accepted && c.Text != "x") EXPECT_NE(shown, "") << trace;
+        if (c.Accepted || c.Text == "x") { EXPECT_EQ(shown, "") << trace; }
+        if (!c.Accepted && c.Text != "x") { EXPECT_NE(shown, "") << trace; }
         const double stored = c.Col == 2   ? radiator->SharePercent
                                : c.Col == 3 ? radiator->PlacementCoef
                                : c.Col == 4 ? radiator->ShieldingCoef
@@ -282,7 +282,7 @@ TEST_F(MainDataTablesTest, RadiatorSizeCellAsksTheCatalog)
             at = shown.find(m, at);
             EXPECT_NE(at, std::string::npos) << trace << ": " << shown;
         }
-        if (c.Messages.empty()) EXPECT_EQ(shown, "") << trace;
+        if (c.Messages.empty()) { EXPECT_EQ(shown, "") << trace; }
         EXPECT_DOUBLE_EQ(radiator->Size, c.Stored) << trace;
     }
 }

@@ -208,7 +208,7 @@ TEST(ResultTransfer, QuestionOnlyAfterOkAndTheChosenGroups)
         const auto boxes = TransferRun(*w.form, c.steps, {c.answer}, shown);
         EXPECT_TRUE(shown);
         ASSERT_EQ(boxes.size(), c.questions);
-        if (c.questions) EXPECT_NE(boxes[0].find("Это действие нельзя будет отменить"), std::string::npos);
+        if (c.questions) { EXPECT_NE(boxes[0].find("Это действие нельзя будет отменить"), std::string::npos); }
         EXPECT_EQ(radiator->Symbol, c.radiatorTaken ? "C22-600" : "C");
         EXPECT_EQ(heater->GivenSpacing, c.heaterTaken ? 0.15 : EmptyReal);
         EXPECT_EQ(ProjectDocument->IsModified(), c.radiatorTaken || c.heaterTaken);

@@ -705,7 +705,7 @@ TEST_F(MainResultObjectTablesTest, HeadersStandOverTheirLinesColumns)
             EXPECT_EQ(headerSeps.back(), lineSeps.back()) << header << "\n" << line;
         }
         EXPECT_NE(line.find(c.Kept), std::string::npos) << line;
-        if (c.Hidden) EXPECT_EQ(line.find(c.Hidden), std::string::npos) << line;
+        if (c.Hidden) { EXPECT_EQ(line.find(c.Hidden), std::string::npos) << line; }
         c.Format->SetColMask(0x0FFFFFFF);
     }
 }

@@ -613,7 +613,7 @@ TEST(MainWindow, WhatTheProgramWritesGoesToTheUsersFolders)
     EXPECT_TRUE(FileExists(users));
     EXPECT_TRUE(FileExists(blocks(4))) << "a block catalog changed in the run";
     for (int i = 0; i <= 10; ++i)
-        if (i != 4) EXPECT_FALSE(FileExists(blocks(i))) << "no empty catalog over nothing: " << i;
+        if (i != 4) { EXPECT_FALSE(FileExists(blocks(i))) << "no empty catalog over nothing: " << i; }
     DeleteFile(users);
     DeleteFile(blocks(4));
 }

@@ -132,37 +132,50 @@ TEST_F(PrintDialogsTest, OkChecksTheRangeAndTheCopiesAndStaysOpenWithTheirMessag
             EXPECT_EQ(result, mrOk);
             EXPECT_EQ(logged, "");
         }
-        if (std::string(k.first) == "5" && k.pages) EXPECT_EQ(focused, d.LastPage) << "the focus goes to the last page";
+        if (std::string(k.first) == "5" && k.pages) {
+            EXPECT_EQ(focused, d.LastPage) << "the focus goes to the last page";
+        }
     }
 }
 
+// A set-up dialog whose user turns the paper it is offered, once confirming and once not.
 class SetupCountingPrinters : public TPrinterSystem {
 public:
     explicit SetupCountingPrinters(int* runs) : FRuns(runs) {}
     std::vector<std::string> PrinterNames() override { return {"Office"}; }
     std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}}; }
     std::vector<TPrinterPaper> Bins(int) override { return {}; }
-    bool SetupDialog(int) override
+    bool SetupDialog(int, TPageSetup& Page) override
     {
-        ++*FRuns;
-        return true;
+        Offered.push_back(Page);
+        Page.Orientation = Page.Orientation == poPortrait ? poLandscape : poPortrait;
+        return ++*FRuns == 1;
     }
+    std::vector<TPageSetup> Offered;
 
 private:
     int* FRuns;
 };
 
-TEST_F(PrintDialogsTest, SettingsButtonRunsThePrinterSetUpAndKeepsTheDialog)
+TEST_F(PrintDialogsTest, SettingsButtonRunsThePrinterSetUpOnThePaperAndKeepsTheDialog)
 {
     int runs = 0;
-    SetPrinterSystem(std::make_unique<SetupCountingPrinters>(&runs));
+    auto system = std::make_unique<SetupCountingPrinters>(&runs);
+    SetupCountingPrinters& printers = *system;
+    SetPrinterSystem(std::move(system));
     TF_Print d(nullptr);
+    d.PageSetup = {297, 420, poPortrait};
     bool open = false;
-    RunFormSteps<TF_Print>({[](TF_Print& f) { ClickControl(f.Btn_Setup); }, [&](TF_Print&) { open = true; }},
+    RunFormSteps<TF_Print>({[](TF_Print& f) { ClickControl(f.Btn_Setup); },
+                            [](TF_Print& f) { ClickControl(f.Btn_Setup); }, [&](TF_Print&) { open = true; }},
                            [](TF_Print& f) { ClickControl(f.Btn_Cancel); }, [&] { d.ShowModal(); });
-    SetPrinterSystem(nullptr);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, 2);
     EXPECT_TRUE(open);
+    ASSERT_EQ(printers.Offered.size(), 2u);
+    EXPECT_EQ(printers.Offered[0].WidthMm, 297) << "the set-up starts on the paper of the job";
+    EXPECT_EQ(printers.Offered[1].Orientation, poLandscape) << "and on what the user chose there before";
+    EXPECT_EQ(d.PageSetup.Orientation, poLandscape) << "a set-up left by cancel changes nothing";
+    SetPrinterSystem(nullptr);
 }
 
 TEST_F(PrintDialogsTest, GoToPageClosesOnlyWithAPageInItsRange)

@@ -67,8 +67,6 @@ protected:
     size_t FLogStart = 0;
 };
 
-}  // namespace
-
 TEST_F(ProgConfigDialogTest, ShowsTheValuesAndCancelKeepsThem)
 {
     FConfig.AutoSave = false;
@@ -234,3 +232,5 @@ TEST_F(ProgConfigDialogTest, EnterInASwitchMovesToTheNextControl)
     EXPECT_NE(afterRadio, radio);
     EXPECT_NE(afterRadio, nullptr);
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ constexpr size_t PrintFontSizeAt = LayoutAt + 4 + 32;
 
 void Patch(std::string& bytes, size_t at, const std::string& with) { bytes.replace(at, with.size(), with); }
 
-}  // namespace
-
 TEST_F(ProgramParamsTest, DefaultFileByteByByteAndReadBackTheSame)
 {
     const std::string file = Path("Hv.GRP");
@@ -306,16 +304,12 @@ TEST_F(ProgramParamsTest, AFileThatCannotBeReplacedStaysAsItWas)
     }
 }
 
-namespace {
-
 class TwoPrinters : public TPrinterSystem {
 public:
     std::vector<std::string> PrinterNames() override { return {"Office", "Lab"}; }
     std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}}; }
     std::vector<TPrinterPaper> Bins(int) override { return {{"Upper", 1}}; }
 };
-
-}  // namespace
 
 // The table print layout goes through the stored page layout of the print tables: the printer is
 // written back under the name read, installed here or not, so a project's bytes stay as they were.
@@ -363,3 +357,5 @@ TEST_F(ProgramParamsTest, TheTablePrinterIsKeptByNameWhetherInstalledOrNot)
     }
     SetPrinterSystem(nullptr);
 }
+
+}  // namespace

@@ -73,8 +73,9 @@ TEST_F(ProgressWindowTest, HiddenCancelButtonAndMessageLineShrinkTheWindow)
         EXPECT_EQ(f->btnCancel->GetVisible(), cases[i].cancel);
         EXPECT_EQ(f->L_Msg->GetVisible(), cases[i].message);
         EXPECT_LE(f->Gauge->GetTop() + f->Gauge->GetHeight(), f->ClientHeight()) << i;
-        if (cases[i].cancel)
+        if (cases[i].cancel) {
             EXPECT_EQ(f->btnCancel->GetTop() + f->btnCancel->GetHeight(), f->ClientHeight() - 8) << i;
+        }
         SetProgress(42.6);
         SetProgressMessage(56157);
         TBitmap shot;

@@ -91,8 +91,6 @@ struct PickerTest : ::testing::Test {
     std::vector<std::string> Chosen;
 };
 
-}  // namespace
-
 TEST_F(PickerTest, ChoicesHandBackTheirTexts)
 {
     struct TCase {
@@ -482,3 +480,4 @@ TEST_F(PickerTest, FloorHeatingConstructionsOfTwoCollectionsAndTheProject)
     ProjectDocument = before;
 }
 
+}  // namespace

@@ -93,8 +93,6 @@ protected:
     size_t FLogStart = 0;
 };
 
-}  // namespace
-
 TEST_F(RoomsFormTest, CellsAreCheckedAndStoredAsTheRoomHoldsThem)
 {
     const struct {
@@ -296,8 +294,6 @@ TEST_F(RoomsFormTest, TheFormOpensAgainAtItsLastSize)
     EXPECT_EQ(height, 480);
 }
 
-namespace {
-
 // The temperature and description cells pull down their lists with a real click on the editor's
 // button; a chosen line goes through the cell's check into the room. A changed symbol marks the
 // room as changed, an unchanged one does not.
@@ -328,4 +324,4 @@ TEST_F(RoomsFormTest, ListsFillTheCellsAndAChangedSymbolIsMarked)
     EXPECT_EQ(FC7->Imported, 1);
 }
 
-} // namespace
+}  // namespace

@@ -327,8 +327,6 @@ TEST_F(SystemModuleTest, StoredOptionsAreReadAndDamagedOnesResetSilently)
     }
 }
 
-}  // namespace
-
 // The error-list switches read and write the data of the list the record is linked to, be it
 // the list's window or its data; with nothing linked they are empty.
 TEST_F(SystemModuleTest, ErrorListSwitchesFollowTheLinkedList)
@@ -507,3 +505,5 @@ TEST_F(SystemModuleTest, ImageListsHoldDrawnGlyphs)
     EXPECT_EQ(arrowColour(*m.LUp_HiLo2), static_cast<TColor>(0x0080FF)) << "orange";
     EXPECT_EQ(m.LUp_StandartBtn->FindItemById(9)->GetImageIndex(), 20) << "help";
 }
+
+}  // namespace

@@ -97,8 +97,6 @@ protected:
     TCat Second{&Owner};
 };
 
-} // namespace
-
 TEST_F(CatBrowser, EachDisplayModeOffersItsCommands)
 {
     Fill(3, Head);
@@ -243,7 +241,9 @@ TEST_F(CatBrowser, OkAndClosingStoreTheEditedItemAndCancelDropsTheEdit)
             },
             "A1");
         EXPECT_EQ(Head.FindBySymbolExact("A1", false)->GetDescription(), c.Stored);
-        if (std::string(c.Name) != "close") EXPECT_EQ(working, c.Stored) << "the next edit starts from the stored item";
+        if (std::string(c.Name) != "close") {
+            EXPECT_EQ(working, c.Stored) << "the next edit starts from the stored item";
+        }
         EXPECT_EQ(Head.GetCount(), 3);
     }
 }
@@ -316,3 +316,5 @@ TEST_F(CatBrowser, TheSearchOptionsAreKeptPerDialog)
     EXPECT_EQ(again.LB_Items->GetChecked(1), ticked);
     EXPECT_FALSE(again.CB_SearchEx->GetChecked()) << "the stored extended search does not decide";
 }
+
+} // namespace

@@ -140,8 +140,6 @@ protected:
     TCat Cat{nullptr};
 };
 
-} // namespace
-
 TEST(CatDialogsMissing, EachOperationNamesTheDialogItLacks)
 {
     TCatDlgTestWindows windows;
@@ -519,3 +517,5 @@ TEST_F(CatDialogs, TheManagerHandsBackTheSelectionOnlyWhenConfirmed)
     manager.SetCatalog(&other);
     EXPECT_EQ(Cat.GetCatManagerDlg(), nullptr);
 }
+
+} // namespace

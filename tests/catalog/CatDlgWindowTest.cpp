@@ -59,8 +59,6 @@ protected:
     TCat Cat{nullptr};
 };
 
-}  // namespace
-
 TEST_F(CatDlgWindowGifts, TheWindowsGetAnIconOnlyWhenTheCatalogHasAPicture)
 {
     TImageList images(nullptr);
@@ -105,3 +103,5 @@ TEST_F(CatDlgWindowGifts, TheChosenListIsOwnerDrawnWhenTheCatalogMeasuresItsRows
     Manager.Execute();
     EXPECT_EQ(Seen.DestStyle, lbOwnerDrawVariable);
 }
+
+}  // namespace

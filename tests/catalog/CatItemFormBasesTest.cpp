@@ -108,8 +108,6 @@ struct CatItemFormBases : testing::Test {
     std::vector<TCatItem*> Asked;
 };
 
-}  // namespace
-
 TEST(CatErrorListPullDown, OpensBelowTheControlUnlessAnEdgeIsInTheWay)
 {
     Screen->SetMonitorsForTest({Rect(0, 0, 1200, 900)});
@@ -299,3 +297,5 @@ TEST_F(CatItemFormBases, TheDiagnosticsButtonShowsAndFreesTheDiagnosticsWindow)
     EXPECT_FALSE(form.Sbtn_ErrList->GetDown()) << "closing the window raises the button";
     DM_Errors().ItemErrListData->SetHasViewFormat(false);
 }
+
+}  // namespace

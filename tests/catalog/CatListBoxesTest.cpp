@@ -82,8 +82,6 @@ protected:
     TCat Cat{nullptr};
 };
 
-} // namespace
-
 TEST_F(CatListBoxes, ProducerAndTypeFiltersPassTheItemsTheyShould)
 {
     Fill({{"A", "X", 1, cifVisible},
@@ -385,3 +383,5 @@ TEST_F(CatListBoxes, TheListEditActionsCarryTheirKeysAndActOnTheFocusedEditList)
     m->act_EditKatLBSelectAll->Execute();
     EXPECT_TRUE(list->GetSelected(0) && list->GetSelected(1) && list->GetSelected(2));
 }
+
+} // namespace

@@ -82,8 +82,6 @@ protected:
     TStringList Caller;
 };
 
-}  // namespace
-
 TEST_F(CatManagerWindow, ALimitCopiesWhatFitsAndSaysSoOnce)
 {
     Dlg.SelNoLimit = 3;
@@ -190,3 +188,5 @@ TEST_F(CatManagerWindow, DraggingMovesSymbolsAcrossOnly)
         EXPECT_EQ(CatManagerRows(W->LB_Dest), (std::vector<std::string>{"P3"}));
     });
 }
+
+}  // namespace

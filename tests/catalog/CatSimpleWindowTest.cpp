@@ -85,8 +85,6 @@ protected:
 
 void CatSimpleSelect(TF_Cat* W) { W->Btn_Select->Click(); }
 
-} // namespace
-
 TEST_F(CatSimpleWindow, OpensOnTheCatalogThatHoldsTheSymbol)
 {
     for (const char* s : {"C", "D"}) Second.AddItem(Item(s), true);
@@ -166,3 +164,5 @@ TEST_F(CatSimpleWindow, TheWindowsListReportsItsItemToTheWindowOnly)
     // Only the window's closing announces anything: no item.
     for (TCatItem* item : told) EXPECT_EQ(item, nullptr);
 }
+
+} // namespace

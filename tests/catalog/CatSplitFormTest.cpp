@@ -54,8 +54,6 @@ protected:
     TCat Second{nullptr};
 };
 
-} // namespace
-
 TEST_F(CatSplitForm, AnEmptyHeadCatalogGivesUpItsTab)
 {
     Second.AddItem(Item("S"), true);
@@ -362,3 +360,5 @@ TEST_F(CatSplitForm, BarGroupsFollowTheCatalogModeAndTheDialogOptions)
         EXPECT_EQ(open->Links().at(0)->GetVisible(), c.Open);
     }
 }
+
+} // namespace

@@ -69,8 +69,6 @@ protected:
     TCatTreeList Tree{nullptr};
 };
 
-} // namespace
-
 TEST_F(CatTreeLists, NodesNestByTreeLevelUpToTheLevelShown)
 {
     Fill({{"A", 0, "", true}, {"A1", 1, "", true}, {"A11", 2, "", true}, {"A2", 1, "", true}, {"B", 0, "", true}});
@@ -246,3 +244,5 @@ TEST_F(CatTreeLists, WithoutAColumnsRecordTheSystemColumnsStandInTwoBands)
         EXPECT_GT(CountColor(shot, symbolCell, DM_Styles()->St_Flat_SymbolColumnContent.Color), symbolCell.Width());
     }
 }
+
+} // namespace

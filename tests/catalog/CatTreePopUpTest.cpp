@@ -27,8 +27,6 @@ void RenameType(TWinControl* Edit, const std::string& Text)
     for (char32_t ch : Utf8Decode(Text)) KeyboardChar(Edit, ch);
 }
 
-}  // namespace
-
 TEST(CatRenameWindow, OkNeedsASymbolWithMoreThanBlanks)
 {
     TF_RenameCatItem form(nullptr);
@@ -68,8 +66,6 @@ TEST(CatRenameWindow, TheCatalogRenamesWithTheTypedSymbol)
     }
     SetRenameItemDialog(nullptr);
 }
-
-namespace {
 
 class CatTreePopUp : public testing::Test {
 protected:
@@ -120,8 +116,6 @@ protected:
     TPanel* Anchor = nullptr;
     std::vector<std::string> Picks;
 };
-
-}  // namespace
 
 TEST_F(CatTreePopUp, AGroupRowIsHandedOverAndALeafClosesThePullDown)
 {
@@ -180,3 +174,5 @@ TEST_F(CatTreePopUp, ACatalogDropsItsTreeUnderTheControlAtTheGivenText)
     EXPECT_EQ(chosen, std::vector<std::string>{"OTHER"});
     EXPECT_TRUE(WaitFor([&] { return Anchor->ComponentCount() == 0; }, 3000)) << "a leaf closes the pull-down";
 }
+
+}  // namespace

@@ -107,8 +107,6 @@ protected:
     TCat Second{&Owner};
 };
 
-} // namespace
-
 TEST_F(CatTreeWindows, TheSelectionWindowCountsRowsAndFocusesNothingWithoutRows)
 {
     struct TCase {
@@ -605,7 +603,7 @@ TEST_F(CatTreeWindows, EditingInTheItemsWindowKeepsOrGivesBackItsValues)
         Head.OnItemSelChange = nullptr;
         EXPECT_EQ(answer, confirm ? mrOk : mrCancel);
         EXPECT_EQ(b->GetDescription(), confirm ? "changed" : "Item B");
-        if (confirm) EXPECT_EQ(w.TL_Items->GetFocusedItem(), b) << "the edited item's row is focused";
+        if (confirm) { EXPECT_EQ(w.TL_Items->GetFocusedItem(), b) << "the edited item's row is focused"; }
     }
 }
 
@@ -696,3 +694,5 @@ TEST_F(CatTreeWindows, InsideAnotherWindowTheTreeLeavesTheClosingButtonsToItsHos
     w->Close();
     EXPECT_TRUE(WaitFor([this] { return Dlg.OpenWindow == nullptr; }, 2000));
 }
+
+} // namespace

@@ -66,8 +66,6 @@ protected:
     std::string Handed;
 };
 
-}  // namespace
-
 TEST_F(CatVarWindow, AFormulaTypedAndEnterGiveTheVariableItsValueAndChooseIt)
 {
     std::string result;
@@ -126,3 +124,5 @@ TEST_F(CatVarWindow, RowsLeftEmptyAreDroppedOnClosing)
     EXPECT_EQ(Vars.GetItem(2)->GetProdSymbol(), "C") << "a row with a symbol stays";
     EXPECT_TRUE(result.empty());
 }
+
+}  // namespace

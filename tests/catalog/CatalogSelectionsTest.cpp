@@ -194,6 +194,6 @@ TEST(CatalogSelections, ASearchFieldSearchesTheFieldItNames)
         const uint64_t bit = uint64_t{1} << field->GetId();
         EXPECT_TRUE(item.MatchesText(c.Text, 0, bit)) << c.Caption;
         for (const Case& other : {Case{"", "SYM-1"}, Case{"", "PANEL"}, Case{"", "MAKER"}})
-            if (std::string(other.Text) != c.Text) EXPECT_FALSE(item.MatchesText(other.Text, 0, bit)) << c.Caption;
+            if (std::string(other.Text) != c.Text) { EXPECT_FALSE(item.MatchesText(other.Text, 0, bit)) << c.Caption; }
     }
 }

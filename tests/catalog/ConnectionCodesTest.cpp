@@ -41,8 +41,6 @@ protected:
     size_t FLogSeen = SilentLogText().size();
 };
 
-}  // namespace
-
 TEST_F(ConnectionCodes, TextsParseIntoCodesWithTheirMessages)
 {
     struct Case {
@@ -216,3 +214,5 @@ TEST(ConnectionTables, WithoutThePipeModuleNoTypeIsKnown)
     ConnectionTypeName(105, name);
     EXPECT_EQ(name, "");
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ protected:
     void TearDown() override { DoneCatCubicSplinesUnit(); }
 };
 
-}  // namespace
-
 TEST_F(CubicSplineCatalog, ItemKeepsItsClampedStartAndNaturalEnd)
 {
     TCatCubicSplineItem item;
@@ -167,3 +165,5 @@ TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
     EXPECT_EQ(FindSimultaneityCurve("DS439"), startUpCurve);
     EXPECT_EQ(FlatStationTables().VariantCurve(1), startUpCurve);
 }
+
+}  // namespace

@@ -67,8 +67,6 @@ protected:
     std::unique_ptr<TCompanionModule> M;
 };
 
-}  // namespace
-
 TEST_F(CatCompanions, CompanionFilesAreNamedAfterTheProductFileUnlessSet)
 {
     EXPECT_EQ(M->DocFileName, "Pompy.cdoc");
@@ -245,8 +243,6 @@ TEST_F(CatCompanions, WithoutTheDrawingModulesHostTheRowsKeepTheirHeightAndNoFor
     EXPECT_EQ(graph.R_Block->GetLinkedObject(), nullptr) << "through the host, the record lets go";
 }
 
-namespace {
-
 // A window that confirms at once with the symbol it was told to choose.
 class TCompanionChooser : public TCustomCatDlgForm {
 public:
@@ -260,8 +256,6 @@ public:
 private:
     std::string FChoice;
 };
-
-}  // namespace
 
 TEST_F(CatCompanions, ThePictureAndBlockFieldsWriteTheChosenSymbolBack)
 {
@@ -296,3 +290,5 @@ TEST_F(CatCompanions, ThePictureAndBlockFieldsWriteTheChosenSymbolBack)
     }
     SetCatWindowFactory(nullptr);
 }
+
+}  // namespace

@@ -128,8 +128,6 @@ public:
     TDatCycleFailingWindows& operator=(const TDatCycleFailingWindows&) = delete;
 };
 
-}  // namespace
-
 TEST_F(DatCatCycle, TheCatalogsAreWiredToTheirDialogsAndTheModulesSignature)
 {
     EXPECT_EQ(M->Cat->GetSelectCatDlg(), M->CatDlg);
@@ -364,8 +362,6 @@ TEST_F(DatCatCycle, TheRootPassSettlesTheUnnamedItemsFirst)
     EXPECT_TRUE(named->RootStateAsked.empty()) << "a named item only has its root checked";
 }
 
-namespace {
-
 // A window that notes how it was opened and confirms the symbol it was given or one of its own.
 class TDatCycleChooser : public TCustomCatDlgForm {
 public:
@@ -382,8 +378,6 @@ public:
 private:
     std::function<void(TDatCycleChooser&)> FSeen;
 };
-
-}  // namespace
 
 TEST_F(DatCatCycle, ABarButtonStaysDownWhileItsWindowIsOpen)
 {
@@ -452,3 +446,5 @@ TEST_F(DatCatCycle, TheNotUpdatedMarkReadsTakAndATakenSymbolKeepsTheFocus)
     edit->SetJwField(nullptr);
     M->UnlinkItemRecord();
 }
+
+}  // namespace

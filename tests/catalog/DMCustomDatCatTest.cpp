@@ -94,8 +94,6 @@ protected:
     std::unique_ptr<TDatCatTestModule> M;
 };
 
-}  // namespace
-
 TEST_F(DatCatModule, MissingSettingsGiveTheDefaultsAndSavedOnesReadBack)
 {
     // A name of its own: the settings it writes stay out of the other tests.
@@ -341,3 +339,5 @@ TEST_F(DatCatModule, TheCheckCycleRunsOnceASelectionSettlesAndOnlyWhileEditing)
     LowerCatSelChangeCount();
     EXPECT_EQ(CatSelChangeCount(), 0);
 }
+
+}  // namespace

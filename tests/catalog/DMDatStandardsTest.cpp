@@ -90,7 +90,7 @@ TEST(DatStandards, StoredValuesReadBackAndEmptyStaysEmpty)
         TDM_DatStandards target(nullptr);
         target.LoadFromStream(s);
         EXPECT_EQ(StandardsValuesOf(target), StandardsValuesOf(source)) << "QNorm " << v.QNorm;
-        if (v.QNorm != EmptyInt) EXPECT_EQ(StandardsValuesOf(target), v);
+        if (v.QNorm != EmptyInt) { EXPECT_EQ(StandardsValuesOf(target), v); }
         // Written again, the record gives the same bytes: empty values stay empty (the defaults
         // of the humidity and energy standards show through them).
         TObjectStream again;

@@ -132,8 +132,6 @@ protected:
     static inline int Serial = 0;
 };
 
-}  // namespace
-
 TEST_F(DocPdfViewer, ReferencesAreSplicedAndACycleIsCutAtDepthTwenty)
 {
     auto* shared = new TCatDocViewerItem;
@@ -386,3 +384,5 @@ TEST(DocPdfViewerSettings, TheFoldedTreeAndItsWidthComeBackInTheNextViewer)
     }
     EXPECT_EQ(SettingsReadInteger("DocPDFViewer", "TreeState", 1, -1), 0);
 }
+
+}  // namespace

@@ -109,8 +109,6 @@ bool NewItemIs(TDM_CustomDatCat& M)
     return dynamic_cast<TItem*>(item) != nullptr;
 }
 
-}  // namespace
-
 TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
 {
     auto header = Module<TDM_CatLowLossHeaders>();
@@ -284,12 +282,12 @@ TEST_F(EquipmentCatalogModules, TheItemCheckLeavesTheWritersObjectAsItWas)
     // A tank names the connections on both sides; without them the check fails, and either
     // way the writer's object comes back.
     EXPECT_FALSE(tank->CheckCatItem(t));
-    if (TCustomErrorsWriter* w = GetErrorsWriter()) EXPECT_EQ(w->OverrideObjectRef, -1);
+    if (TCustomErrorsWriter* w = GetErrorsWriter()) { EXPECT_EQ(w->OverrideObjectRef, -1); }
     t->SetBoilerSideConnType(105);
     t->SetInstallationSideConnType(105);
     EXPECT_TRUE(tank->CheckCatItem(t));
     EXPECT_TRUE(header->CheckCatItem(nullptr));
-    if (TCustomErrorsWriter* w = GetErrorsWriter()) EXPECT_EQ(w->OverrideObjectRef, -1);
+    if (TCustomErrorsWriter* w = GetErrorsWriter()) { EXPECT_EQ(w->OverrideObjectRef, -1); }
     EXPECT_EQ(tank->R_CatItem->GetLinkedObject(), nullptr) << "the record's object comes back";
 }
 
@@ -697,3 +695,5 @@ TEST(EquipmentCatalogStartUp, TheModulesServeFromStartAndAgainAfterALaterOne)
     EXPECT_NE(PumpsFileVerInfo(), nullptr) << "the start-up modules still hold their units";
     EXPECT_NE(HeatBuffersFileVerInfo(), nullptr);
 }
+
+}  // namespace

@@ -30,8 +30,6 @@ protected:
     TDM_CatPipes Pipes;
 };
 
-} // namespace
-
 TEST_F(EquipmentConnections, SingleItemSides)
 {
     TCatDnConnDataItemCommon item;
@@ -265,3 +263,5 @@ TEST_F(EquipmentConnections, ARowCountBeyondTheRecordRaises)
         EXPECT_THROW({ TCatHeatBufferItem read(t); }, Exception) << count;
     }
 }
+
+} // namespace

@@ -77,8 +77,6 @@ protected:
     EqTableWatch Watch;
 };
 
-}  // namespace
-
 TEST_F(EquipmentModule, NoItemNoRows)
 {
     TDBTabData& table = *M->TD_ItemSizes;
@@ -175,3 +173,5 @@ TEST(EquipmentSidesModule, ABareSizeTakesTheSidesTypeInTheCheckAndTheValue)
     EXPECT_EQ(boiler->GetAsString(), "");
     EXPECT_EQ(boiler->CheckText("17", false, false), 0) << "nothing to check without an item";
 }
+
+}  // namespace

@@ -189,7 +189,7 @@ TEST(FittingEditing, DnRowsStayWithinTheSizeFamily)
         f.Open(item, c.Mode);
         EXPECT_EQ(f.Module.TD_DnItems->DoInsRow(c.Rows), c.Accepted) << c.What;
         EXPECT_EQ(item->GetDnCount(), c.Rows + (c.Accepted ? 1 : 0)) << c.What;
-        if (c.Accepted) EXPECT_NE(dynamic_cast<TDztKvDNItem*>(item->GetRow(c.Rows)), nullptr) << c.What;
+        if (c.Accepted) { EXPECT_NE(dynamic_cast<TDztKvDNItem*>(item->GetRow(c.Rows)), nullptr) << c.What; }
         // A DN table's rows are its sizes: none is deleted.
         EXPECT_FALSE(f.Module.TD_DnItems->DoDelRow(0)) << c.What;
     }
@@ -973,7 +973,7 @@ TEST(FittingEditing, BlockSymbolsAreChosenInTheBlockCatalog)
             ChooseWithF1(c.Edit, c.Opens && c.Pick ? c.Pick : "", shot ? "" : "fitting_block_choice.png");
         shot = shot || visit.Opened;
         EXPECT_EQ(visit.Opened, c.Opens);
-        if (c.Opens) EXPECT_EQ(visit.Rows, (std::vector<std::string>{"ROZD", "ROZD2"}));
+        if (c.Opens) { EXPECT_EQ(visit.Rows, (std::vector<std::string>{"ROZD", "ROZD2"})); }
         SendKeyEvent(c.Edit, VK_TAB);
         EXPECT_EQ(AnsiUpperCase(pair->GetBlockForDiagramSymbol()), c.Diagram);
         EXPECT_EQ(AnsiUpperCase(pair->GetBlockForPlanSymbol()), c.Plan);

@@ -228,6 +228,6 @@ TEST(FlatStationCatalog, CoefficientsAreEditedInExponentForm)
     for (const auto& [value, text] : cases) {
         const std::string shown = TFlatStationTables::CoefficientEditText(value);
         EXPECT_EQ(shown, text) << value;
-        if (value != EmptyReal) EXPECT_EQ(shown.size(), 15u) << value;
+        if (value != EmptyReal) { EXPECT_EQ(shown.size(), 15u) << value; }
     }
 }

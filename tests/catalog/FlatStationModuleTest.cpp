@@ -91,8 +91,6 @@ protected:
     std::unique_ptr<TDM_CatFlatStations> Module;
 };
 
-} // namespace
-
 TEST_F(FlatStationModule, StationRecordKeepsItsOrderAndRefusesListsPastTheEnd)
 {
     std::unique_ptr<TCatFlatStationItem> item = FsmStation("FS-1");
@@ -405,3 +403,5 @@ TEST_F(FlatStationModule, PumpListsOfferTheStationsPumpsThePumpCatalogHolds)
     EXPECT_EQ(heating.GetCat(), nullptr);
     Application->ProcessMessages();
 }
+
+} // namespace

@@ -66,8 +66,6 @@ struct ProducersCatalog : testing::Test {
     TGlobalOverride<TDM_CatProducers> Current{DM_CatProducers, &Module};
 };
 
-}  // namespace
-
 TEST_F(ProducersCatalog, TheProducersFileFillsTheIndexWithProducers)
 {
     Module.DataFolder = ProducersFolder("producers-ok", OldProducersSignatures.get());
@@ -359,3 +357,5 @@ TEST_F(ProducersCatalog, PicturesAreBlockRowsShownThroughTheBlockRecord)
         edited = nullptr;
     }
 }
+
+}  // namespace

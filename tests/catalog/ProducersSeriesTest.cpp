@@ -87,8 +87,6 @@ struct ProducersSeries : testing::Test {
     TCatSeriesItem* Series = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ProducersSeries, EachItemKindGetsItsForm)
 {
     auto* mat = new TCustomMatCatItem;
@@ -314,3 +312,5 @@ TEST_F(ProducersSeries, SwitchingKindsFreesTheFormOfTheOtherKind)
     EXPECT_NE(form->ClassName().find("TF_CatProducerItem"), std::string::npos) << form->ClassName();
     delete form;
 }
+
+}  // namespace

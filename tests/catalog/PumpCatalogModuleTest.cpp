@@ -63,8 +63,6 @@ protected:
     std::unique_ptr<TDM_CatPumps> Module;
 };
 
-}  // namespace
-
 TEST_F(PumpCatalogModule, NewPumpGetsACharacteristicASpeedAndACurve)
 {
     TCatPumpItem* pump = Choose(new TCatPumpItem);
@@ -243,3 +241,5 @@ TEST_F(PumpCatalogModule, LookUpsOfTypesKindsAndCurves)
     EXPECT_EQ(Module->CatLUp_Pumps->Caption, "Pompy H.V.");
     EXPECT_EQ(Module->CatLUp_Pumps->GetCat(), Module->IndCat);
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ protected:
     void TearDown() override { DoneCatPumpsUnit(); }
 };
 
-}  // namespace
-
 TEST_F(PumpItems, StoredRecordsKeepCharacteristicsSpeedsAndCurvesButNotGeneratedOnes)
 {
     auto pump = MakeTestPump("P-1", {{"I", {{0, 5}, {1, 4.8}, {2, 4}, {3, 2.6}, {4, 0.5}}},
@@ -293,3 +291,5 @@ TEST_F(PumpItems, SelectionOverPumpsAndReferences)
     EXPECT_NEAR(results.At(0)->V.SystemWorkQ, 3, 0.001);
     EXPECT_LT(results.At(0)->V.SystemWorkQ, 3);
 }
+
+}  // namespace

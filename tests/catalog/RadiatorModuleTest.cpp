@@ -44,8 +44,6 @@ std::unique_ptr<TCatRadiatorItem> RadModuleRadiator()
     return r;
 }
 
-}  // namespace
-
 TEST_F(RadiatorModule, ConnectionVariantsAfterSetUp)
 {
     ASSERT_EQ(Module.LUp_ConnTypes()->Count(), 15) << "the default entry and the variants 0 to 13";
@@ -117,7 +115,7 @@ TEST_F(RadiatorModule, NumberListsForOtherWindows)
     for (const auto& c : cases) {
         ASSERT_EQ(c.LookUp->Count(), c.Count) << c.LookUp->GetName();
         EXPECT_EQ(c.LookUp->GetItem(0)->Caption, c.First) << c.LookUp->GetName();
-        if (*c.LastHint) EXPECT_EQ(c.LookUp->GetItem(c.Count - 1)->GetHint(), c.LastHint) << c.LookUp->GetName();
+        if (*c.LastHint) { EXPECT_EQ(c.LookUp->GetItem(c.Count - 1)->GetHint(), c.LastHint) << c.LookUp->GetName(); }
     }
     EXPECT_EQ(Module.LUp_NL->Count(), 0);
 }
@@ -220,7 +218,7 @@ TEST_F(RadiatorModule, SizeListText)
     for (const Case& c : cases) {
         SetRadSizeItemsText(*r, c.Text);
         ASSERT_EQ(r->GetSizeCount(), c.Rows) << c.Text;
-        if (c.Rows) EXPECT_EQ(r->GetSizeRow(0).GetSymbol(), c.Symbol0) << c.Text;
+        if (c.Rows) { EXPECT_EQ(r->GetSizeRow(0).GetSymbol(), c.Symbol0) << c.Text; }
     }
     SetRadSizeItemsText(*r, "7|S|x|3|1.5|T|T");
     r->CatSymbolTemplate = "R%N2";
@@ -365,3 +363,5 @@ TEST(CatalogStartUp, FittingsAndRadiatorModulesServeAfterStart)
     EXPECT_EQ(DM_CatDzt, fittings);
     for (const Named& n : named) EXPECT_EQ(FindPictureCatalog(n.Name), n.Cat) << n.Name;
 }
+
+}  // namespace

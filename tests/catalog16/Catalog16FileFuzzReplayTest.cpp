@@ -71,7 +71,7 @@ TEST(Catalog16FileFuzzReplay, EveryFileOpensItsStarterFormWholeAndSurvivesTheKep
         ASSERT_FALSE(seed.empty());
         fuzzcat16::RunInput(seed.data(), seed.size());
         // The starter block catalogs and Kv data are empty; the other files list items.
-        if (name != "bloki" && name != "globaldzl") EXPECT_GT(fuzzcat16::State().Listed, 0);
+        if (name != "bloki" && name != "globaldzl") { EXPECT_GT(fuzzcat16::State().Listed, 0); }
         EXPECT_EQ(fuzzcat16::State().Found, fuzzcat16::State().Listed) << "every listed item found";
         const fs::path kept = TestDataPath("fuzz/cat16_" + name);
         if (fs::is_directory(kept)) {

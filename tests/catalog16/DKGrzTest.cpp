@@ -79,8 +79,6 @@ std::unique_ptr<TCDKGrz> GrzTestGiving(double watts)
     return r;
 }
 
-}  // namespace
-
 TEST_F(Radiators, HeatOutputFollowsTheStoredModel)
 {
     auto stored = GrzTestRadiator({10});
@@ -603,3 +601,5 @@ TEST_F(RadiatorFiles, SeriesLinksItsMembersAndAnswersThroughTheFirst)
     EXPECT_EQ(again->GetProducer(), "PRODUCER-NA");
     EXPECT_TRUE(again->Marker1);
 }
+
+}  // namespace

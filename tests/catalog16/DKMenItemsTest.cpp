@@ -99,8 +99,6 @@ protected:
     TDKMenItemsFormDlg16 Dialog{nullptr};
 };
 
-} // namespace
-
 TEST_F(DKMenItems, ButtonsCopyUpToTheLimitAndDeleteKeepsASelection)
 {
     Dialog.SelNoLimit = 3;
@@ -245,6 +243,8 @@ TEST_F(DKMenItems, ExecuteShowsTheFormOnlyWithACatalog)
         };
         EXPECT_EQ(Dialog.Execute(), c.Shown);
         EXPECT_EQ(shown, c.Shown);
-        if (c.Shown) EXPECT_EQ(MenItemsSymbols(Dialog.Items), (std::vector<std::string>{"B"}));
+        if (c.Shown) { EXPECT_EQ(MenItemsSymbols(Dialog.Items), (std::vector<std::string>{"B"})); }
     }
 }
+
+} // namespace

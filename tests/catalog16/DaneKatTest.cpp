@@ -69,8 +69,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DaneKatFiles, LoadsItemsOnceIntoItsCaches)
 {
     EXPECT_EQ(holder->PipeIndex->GetCount(), 5);
@@ -418,3 +416,5 @@ TEST(DaneKatTexts, CodesNamesAndDnCodes)
                  {32025015, " 32/25/15  "}};
     for (const auto& c : codes) EXPECT_EQ(FormatFittingDnCode(c.Code), c.Text) << c.Code;
 }
+
+}  // namespace

@@ -35,8 +35,6 @@ protected:
     double FSavedFactor = 1.0;
 };
 
-}  // namespace
-
 TEST_F(KvValves, LossesFollowTheKvAndTheFactor)
 {
     auto valve = KvTestValve(1, {{2, 2.5, EmptyReal, 0.7}});
@@ -229,8 +227,6 @@ TEST_F(KvValves, DataLeaveDn10OutWhileTheFlatStationsAskIt)
     DontSelectDN1 = 0;
 }
 
-namespace {
-
 // An orifice in a pipe of inner diameter 20 mm at every size, with these catalog bores.
 struct TOrificeTest {
     explicit TOrificeTest(std::vector<double> bores)
@@ -247,8 +243,6 @@ struct TOrificeTest {
     ~TOrificeTest() { DztHolder.SeriesRowInnerDiameter = nullptr; }
     TDKKryza Orifice;
 };
-
-}  // namespace
 
 TEST_F(KvValves, OrificeBoresForThePressureLeftOver)
 {
@@ -438,3 +432,5 @@ TEST_F(KvValves, SymbolTextAnswersWhatGetSymbolAnswers)
     EXPECT_EQ(typed.SymbolText(spare), typed.GetSymbol());
     EXPECT_EQ(typed.SymbolText(spare), "KV=2");
 }
+
+}  // namespace

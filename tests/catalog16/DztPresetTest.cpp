@@ -100,8 +100,6 @@ protected:
 // The pressure left over that asks a valve of open Kv 2.0 for KvReq 1.5 at 1 m³/h.
 constexpr double PresetTestPressure = 100000.0 / 2.25 - 25000.0;
 
-}  // namespace
-
 TEST_F(PresetValves, PresetsBetweenTwoRows)
 {
     struct Case {
@@ -433,7 +431,6 @@ TEST_F(PresetValves, ValvesForEverySizeMoveDownToTheSizeThatCanTakeThePressure)
     }
 }
 
-namespace {
 // A differential-pressure regulator item as its family answers the pairing.
 class TPresetTestRegulator : public TDKDzt, public TDztPressureRegulatorItem {
 public:
@@ -441,7 +438,6 @@ public:
     bool SignalFlag() const override { return Signal; }
     bool Signal = false;
 };
-}  // namespace
 
 TEST_F(PresetValves, RegulatorsPairWithTheValvesTheyServe)
 {
@@ -485,11 +481,9 @@ TEST_F(PresetValves, RegulatorsPairWithTheValvesTheyServe)
     regulatorData.AttachPartner(nullptr);
 }
 
-namespace {
 // The start and the end of every results-table line of a fitting.
 const std::string PresetLineStart = std::string(21, ' ') + "¦";
 const std::string PresetLineEnd = "¦        ";
-}  // namespace
 
 TEST_F(PresetValves, PresettableValvesWriteTheirResultsLines)
 {
@@ -666,3 +660,5 @@ TEST_F(PresetValves, PlacementsKeepTheUseRegistered)
     EXPECT_DOUBLE_EQ(data.UseFlow, 0.2);
     valve->RecordUse(1, 40, 6, designation, 0.3);  // a catalog item keeps nothing and does not fail
 }
+
+}  // namespace

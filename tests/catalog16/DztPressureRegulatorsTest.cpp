@@ -85,8 +85,6 @@ std::vector<TNastDPItem> SdpTestThreeRows(double qmin = EmptyReal, double qmax =
     return {SdpTestRow(1, 10, qmin, qmax), SdpTestRow(2, 20, qmin, qmax), SdpTestRow(3, 30, qmin, qmax)};
 }
 
-}  // namespace
-
 TEST_F(PressureRegulators, FixedLossGivesKvAndLossOfThatLoss)
 {
     TSDPDNItem size = SdpTestSize(0.5, 10);
@@ -477,8 +475,6 @@ TEST_F(PressureRegulators, PairingHandsTheFixedLossFlagToTheValve)
 
 // --- records
 
-namespace {
-
 // The common part of a regulator record, then the older form: common rows of setting, set
 // pressure and largest flow, and sizes without rows.
 void SdpTestWriteOlder(TObjectStream16& s, TDKSDP& head, const std::vector<TNastDPItem>& common,
@@ -497,8 +493,6 @@ void SdpTestWriteOlder(TObjectStream16& s, TDKSDP& head, const std::vector<TNast
         for (double v : {item.A0, item.A1, item.A2, item.A3, item.A4}) WriteReal48Value16(s, v);
     }
 }
-
-}  // namespace
 
 TEST_F(PressureRegulators, OlderRecordCopiesTheCommonRowsIntoSizesWithKvs)
 {
@@ -784,3 +778,5 @@ TEST_F(PressureRegulators, CompensatorShowsItsElongation)
         EXPECT_EQ(line, c.Line3);
     }
 }
+
+}  // namespace

@@ -79,8 +79,6 @@ std::unique_ptr<TDKRG> SeriesTestRegulator(const std::string& symbol, double lar
     return regulator;
 }
 
-}  // namespace
-
 TEST_F(FittingSeries, LinkingTakesTheMembersSizesKindAndFlags)
 {
     TDKDzt0* a = Add(KvTestValve(14, {{0, 1.0}, {1, 1.0}, {2, 1.0}, {3, 1.0}}, "A"));
@@ -254,3 +252,5 @@ TEST_F(FittingSeries, PlacementKeepsItsSizeAndChosenMember)
     auto plain = Series({});
     EXPECT_EQ(plain->CreateData(false), plain.get());
 }
+
+}  // namespace

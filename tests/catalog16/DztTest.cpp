@@ -66,7 +66,7 @@ TEST(DztSizes, FindDnIndexOnStandardSizesAndPipeSeries)
         int index = -1;
         EXPECT_EQ(item->FindDnIndex(index, c.Dn), c.Found);
         EXPECT_EQ(index, c.Index);
-        if (c.Dn != 0) EXPECT_EQ(item->OffersDn(c.Dn), c.Found);
+        if (c.Dn != 0) { EXPECT_EQ(item->OffersDn(c.Dn), c.Found); }
     }
     EXPECT_EQ(v16::StandardDn(18), 500);
     EXPECT_EQ(v16::StandardDn(19), -32768);
@@ -105,7 +105,7 @@ TEST(DztSizes, StandardSizeForAnswersAsASearchOfTheList)
         for (int dn = -40; dn <= 640; ++dn) {
             SCOPED_TRACE(std::to_string(mask) + " DN " + std::to_string(dn));
             EXPECT_EQ(item->StandardSizeFor(dn), searched(dn, mask));
-            if (dn != 0) EXPECT_EQ(item->OffersDn(dn), searched(dn, mask) != NoSize);
+            if (dn != 0) { EXPECT_EQ(item->OffersDn(dn), searched(dn, mask) != NoSize); }
             EXPECT_EQ(v16::StandardDnIndex(dn), searched(dn, 0xFFFFFFFFu));
         }
         for (const int dn : {-32768, 32767, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})

@@ -166,8 +166,6 @@ protected:
     std::vector<std::string> boxes;
 };
 
-}  // namespace
-
 TEST_F(FloorConstructionDialog, EscapeAfterAChangeAsksButTheCancelButtonDoesNot)
 {
     const int result = Run({[](TF_GrzKons& f) {
@@ -502,3 +500,5 @@ TEST_F(FloorConstructionDialog, PreliminaryCalculationTakesTheDialogAndItsMateri
     EXPECT_EQ(module.R_CalcRes->GetLinkedObject(), nullptr);
     EXPECT_EQ(c.GetDescription(), "Screed over insulation");
 }
+
+}  // namespace

@@ -38,8 +38,6 @@ struct TKat0Producers : testing::Test {
     TKat0TestProducer* Acme = nullptr;
 };
 
-} // namespace
-
 TEST_F(TKat0Producers, FindsTheProducerAndShowsItsInformation)
 {
     TKat0TestMadeItem item;
@@ -79,3 +77,5 @@ TEST_F(TKat0Producers, AnUnknownProducerIsReported)
     item.ShowProducerInfo();
     EXPECT_NE(SilentLogText().substr(logStart).find("производителе 'ACME'."), std::string::npos);
 }
+
+} // namespace

@@ -78,8 +78,6 @@ protected:
     std::vector<std::string> boxes;
 };
 
-}  // namespace
-
 TEST_F(MaterialsWindow, OpensOnThePageAndLineOfTheSymbol)
 {
     const struct {
@@ -178,3 +176,5 @@ TEST_F(MaterialsWindow, DeletingTheLastLineSelectsTheNewLastLine)
     EXPECT_EQ(holder->KatMatR->FindBySymbol("STROP"), nullptr);
     EXPECT_TRUE(holder->KatMatR->Modified);
 }
+
+}  // namespace

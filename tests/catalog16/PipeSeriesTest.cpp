@@ -251,7 +251,7 @@ TEST(PipeHydraulics, KeptUnitLossesFollowEveryInput)
                          local + expected * 10)
             << step.Case;
         // Each change moves the loss, so an answer kept from the step before would show.
-        if (before != 0) EXPECT_NE(expected, before) << step.Case;
+        if (before != 0) { EXPECT_NE(expected, before) << step.Case; }
         before = expected;
     }
     SetHeatCarrier(0, 0);
@@ -459,7 +459,7 @@ TEST(PipeHydraulics, KeptHeatEmissionsFollowEveryInput)
                 << step.Case << ", asked the section " << ask + 1 << " times";
         }
         // Each change moves the emission, so an answer kept from the step before would show.
-        if (before != 0) EXPECT_NE(expected, before) << step.Case;
+        if (before != 0) { EXPECT_NE(expected, before) << step.Case; }
         before = expected;
     }
 }

@@ -100,8 +100,6 @@ struct PullPanelTest : ::testing::Test {
     std::vector<std::string> Chosen;
 };
 
-}  // namespace
-
 TEST_F(PullPanelTest, ButtonsFillColumnsOfAtMostTwelve)
 {
     struct Case {
@@ -232,8 +230,6 @@ TEST_F(PullPanelTest, EditButtonRunsTheHookElseTheListsOwnEditing)
     PullPanelSettle();
 }
 
-namespace {
-
 struct PullVarsTest : ::testing::Test {
     void SetUp() override
     {
@@ -265,8 +261,6 @@ struct PullVarsTest : ::testing::Test {
     TJwEdit16* Edit = nullptr;
     TVarKat Vars;
 };
-
-}  // namespace
 
 TEST_F(PullVarsTest, FewVariablesOpenAPanelThatPutsTheChoiceIntoTheEdit)
 {
@@ -404,3 +398,5 @@ TEST_F(PullPanelTest, DiameterListOffersTheSeriesSizes)
     EXPECT_TRUE(gone);
     DaneKat = saved;
 }
+
+}  // namespace

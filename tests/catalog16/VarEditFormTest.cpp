@@ -60,8 +60,6 @@ struct TVarEditForm : testing::Test {
     TVarKat Cat;
 };
 
-}  // namespace
-
 TEST_F(TVarEditForm, PicksTheVariableOfTheCurrentRowOnEnter)
 {
     std::string caption, header, hint;
@@ -184,3 +182,5 @@ TEST_F(TVarEditForm, ANewSymbolTypedIntoAnAppendedRowBecomesAVariable)
     ASSERT_EQ(Cat.GetCount(), 3);
     EXPECT_EQ(Cat.Item(2), tw);
 }
+
+}  // namespace

@@ -21,7 +21,6 @@ struct TVars : testing::Test {
     }
     TVarKat Cat;
 };
-}  // namespace
 
 TEST_F(TVars, EvaluatesExpressionsWithPrecedenceAndVariables)
 {
@@ -188,3 +187,5 @@ TEST_F(TVars, CatalogRecordAndTableLines)
     empty.SetDescription("x");
     EXPECT_FALSE(empty.IsEmpty());
 }
+
+}  // namespace

@@ -52,8 +52,6 @@ struct TBarItemsTest : testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(TBarItemsTest, InsertIntoBarFindsItsPlace)
 {
     Fill(Bar->ItemLinks(), {"A", "B", "C"});
@@ -475,3 +473,5 @@ TEST_F(TBarItemsTest, DropDownButtonsOpenAsSubmenusOfAPopup)
     EXPECT_EQ(shown, "2:1") << "the drop-down's items hang under it";
     EXPECT_EQ(clicks, 1) << "the submenu's item runs its command";
 }
+
+} // namespace

@@ -76,8 +76,6 @@ struct TDockBarsTest : testing::Test {
     }
 };
 
-} // namespace
-
 TEST(DockStoreName, NamedAfterTheProgramFile)
 {
     struct {
@@ -555,3 +553,5 @@ TEST_F(TDockBarsTest, DockWindowsShareTheirRowInProportion)
     EXPECT_EQ(large->GetWidth(), largeLen + 100 - smallShare);
     EXPECT_EQ(large->GetLeft() + large->GetWidth(), bottom->ClientWidth() + 2);
 }
+
+} // namespace

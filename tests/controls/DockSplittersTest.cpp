@@ -87,8 +87,6 @@ struct TDockSplitTest : testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(TDockSplitTest, SplittersFollowTheDockWindowsOfARow)
 {
     TDToolbar *a = nullptr, *b = nullptr, *tool = nullptr;
@@ -204,3 +202,5 @@ TEST_F(TDockSplitTest, DraggingARowSplitterMakesTheRowThickerUpToTheOppositeList
     ASSERT_EQ(lows.size(), 1u);
     EXPECT_EQ(lows[0]->GetTop() + lows[0]->GetHeight() - t, low->GetTop());
 }
+
+} // namespace

@@ -28,8 +28,6 @@ struct TEdit16Test : testing::Test, TEditForm {
     TNumEdit16* Edit = nullptr;
 };
 
-} // namespace
-
 TEST_F(TEdit16Test, LeavingShowsTheValueOrExplainsTheError)
 {
     struct TCase {
@@ -258,3 +256,5 @@ TEST_F(TEdit16Test, PullDownButtonInsideTheEdit)
     SetVarKatFormHandler(nullptr);
     EXPECT_EQ(e->GetText(), "2*L" + tail);
 }
+
+} // namespace

@@ -33,8 +33,6 @@ public:
     int GetDataKind() override { return 6; }
 };
 
-} // namespace
-
 TEST_F(TEditTest, PickersHandTheirChoiceBackThroughOnSetText)
 {
     Edit->SetBtnStyle(btnsDots);
@@ -296,3 +294,5 @@ TEST_F(TEditTest, APickedTextKeepsAllOfTheTextAfterTheCaret)
         EXPECT_EQ(e->GetText(), "2*L" + tail);
     }
 }
+
+} // namespace

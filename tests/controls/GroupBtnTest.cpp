@@ -39,8 +39,6 @@ void FillItems(TStrings& items)
     for (const std::string& s : Roofs) items.Add(s);
 }
 
-} // namespace
-
 TEST_F(TGroupTest, ItemTextsGiveCaptionHintAndDisabledItems)
 {
     auto* checks = Add<TJwCheckBoxGroup>(Rect(0, 0, 200, 120));
@@ -249,3 +247,5 @@ TEST_F(TGroupTest, CircleShapeFitsTheSmallerSide)
     EXPECT_EQ(cs->GetPen()->GetWidth(), 1);
     EXPECT_EQ(cs->GetBrush()->GetColor(), clWhite);
 }
+
+} // namespace

@@ -113,8 +113,6 @@ struct TTabsTest : testing::Test {
 const std::vector<std::string> Five = {"Радиаторы|Каталог радиаторов", "Трубы", "Арматура|Клапаны", "Насосы",
                                        "Изоляция"};
 
-} // namespace
-
 TEST_F(TTabsTest, NumbersStayWithTheirTabsThroughMovesHidingInsertsAndDeletes)
 {
     TSilentMessages messages;
@@ -539,3 +537,5 @@ TEST(TabScreenshots, ClassicAndExtendedTabSets)
     EXPECT_TRUE(classic->Scroller()->GetVisible());
     EXPECT_TRUE(below->ArrowsShown());
 }
+
+} // namespace

@@ -40,8 +40,6 @@ struct TreeDragTest : testing::Test, TreeListFixture {
     int RowHeight(TcxTreeListNode* n) { return Tree->CellRect(n, ColumnOf(0)).Height(); }
 };
 
-} // namespace
-
 TEST_F(TreeDragTest, DroppingInTheUpperHalfInsertsBeforeTheNode)
 {
     TreeTestItem* a = AddItem("a");
@@ -216,3 +214,5 @@ TEST_F(TreeDragTest, LevelChangesFollowTheRanks)
     Tree->ChangeNodeLevel(NodeOf(c), 1);
     EXPECT_EQ(Shape(), "a(b,c),d");
 }
+
+} // namespace

@@ -15,7 +15,6 @@
 
 namespace {
 struct TreeListTest : testing::Test, TreeListFixture {};
-} // namespace
 
 TEST_F(TreeListTest, FreshDataSourceDefaults)
 {
@@ -461,3 +460,5 @@ TEST_F(TreeListTest, SortAndColumnDialogsRunOnlyWhenEnabled)
     EXPECT_EQ(Data->ColMask, mask);
     SortFormatDialog = nullptr;
 }
+
+} // namespace

@@ -40,8 +40,6 @@ struct TLibResTest : testing::Test, TEditForm {
     TCommandProbe* Probe = nullptr;
 };
 
-} // namespace
-
 TEST_F(TLibResTest, ShortcutsSendTheirCommandsToTheFocusedWindow)
 {
     struct TCase {
@@ -173,3 +171,5 @@ TEST_F(TLibResTest, EditMenuFollowsTheSelectionTheClipboardAndTheVariables)
     t->OnPopup(t);
     EXPECT_TRUE(F_LibRes->Cut->Enabled);
 }
+
+} // namespace

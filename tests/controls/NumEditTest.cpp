@@ -34,8 +34,6 @@ struct TNumEditTest : testing::Test, TEditForm {
     TNumEdit* Edit = nullptr;
 };
 
-} // namespace
-
 TEST_F(TNumEditTest, FormulasAreShownAsValuesAndGivenBackOnEntering)
 {
     struct TCase {
@@ -273,3 +271,5 @@ TEST_F(TNumEditTest, PicturesOfTheErrorLookAndTheSpinButtons)
     // The button face differs from the edit's white.
     EXPECT_NE(withSpin.GetPixel(spin->GetWidth() - 5, 5), withSpin.GetPixel(2 + cw - 3, spin->GetHeight() / 2));
 }
+
+} // namespace

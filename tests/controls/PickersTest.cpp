@@ -42,8 +42,6 @@ std::vector<std::string> ItemsOf(const TStrings& s)
     return v;
 }
 
-} // namespace
-
 TEST_F(TPickersTest, ColourComboSelectsThePaletteItemAndColoursTheSample)
 {
     auto* c = AddAt<TColorComboBox16>(8, 40);
@@ -199,3 +197,5 @@ TEST_F(TPickersTest, FontStyleAndNameLists)
     for (const TFontFamilyInfo& f : installed) fixed += f.FixedPitch;
     EXPECT_EQ(names->Items->Count(), static_cast<int>(fixed));
 }
+
+} // namespace

@@ -36,8 +36,6 @@ struct TPullDownTest : testing::Test, TEditForm {
 // Frees forms closed with caFree.
 void Settle() { Application->ProcessMessages(); }
 
-} // namespace
-
 TEST_F(TPullDownTest, QuickPressClicksAndALongOneAlsoPullsDown)
 {
     MouseInput(Form.get(), WM_LBUTTONDOWN, {205, 12}, 0);
@@ -182,3 +180,5 @@ TEST_F(TPullDownTest, OlderFormFollowsThePressThatOpenedIt)
     Settle();
     EXPECT_TRUE(c.Gone);
 }
+
+} // namespace

@@ -99,8 +99,6 @@ W* Place(Shown& s, W* w, int width, int height)
     return w;
 }
 
-} // namespace
-
 TEST(ScrollerMath, BarScalingMapsPositionsAndThumbsBothWays)
 {
     EXPECT_EQ(MulDivReal(300000, 512000, 600000), 256000);
@@ -705,3 +703,5 @@ TEST(AutoScroll, TheLoopEndsOnButtonUpAndWithoutTheFocus)
     SetMouseButtonsForTest(-1);
     EXPECT_EQ(sc.YPos, at) << "a window without the focus does not keep scrolling";
 }
+
+} // namespace

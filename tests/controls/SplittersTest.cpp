@@ -38,8 +38,6 @@ struct TSplitTest : testing::Test {
     ToxSplit* Split = nullptr;
 };
 
-} // namespace
-
 TEST_F(TSplitTest, PanesAreLaidOutForEachCountAndOrientation)
 {
     // 100 x 100, bars at 50, bar width 6, border 2 (the new-style frame).
@@ -256,3 +254,5 @@ TEST_F(TSplitTest, PanesDraggedByTheirBodyDockWhereTheyAreDropped)
     EXPECT_FALSE(drag(tab));
     SendMouseEvent(tab, WM_LBUTTONUP, {40, 20});
 }
+
+} // namespace

@@ -42,8 +42,6 @@ protected:
     TDataBooleanField* Two = nullptr;
 };
 
-} // namespace
-
 TEST_F(JwBoolean, DisplayTextsAndTypedTexts)
 {
     EXPECT_EQ(Two->GetKind(), 6);
@@ -228,3 +226,5 @@ TEST_F(JwBoolean, VariantsSetTheValue)
     EXPECT_FALSE(obj.Open);
     Rec->LinkObject(nullptr);
 }
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBLookUp.h"
+#include "datafw/JwDBString.h"
 #include "datafw/JwDBTabSet.h"
 #include "datafw/JwDBTrackBar.h"
 #include "datafw/LookUp.h"
@@ -108,6 +109,46 @@ TEST_F(JwDBCheck, RadioButtonsClearSiblingsWithoutWritingThem)
     EXPECT_TRUE(f[2]->GetAsBoolean());
     EXPECT_TRUE(f[0]->GetAsBoolean()) << "a cleared sibling writes nothing";
     EXPECT_EQ(writes, 1);
+}
+
+// The hint window shows what the control's hint token resolves to: a switch without a hint of
+// its own names its caption as it reads, neither with the accelerator's mark nor with "true" or
+// "false" under it, checked or not; a text field still shows its value under its caption.
+TEST_F(JwDBCheck, ASwitchWithoutAHintOfItsOwnHintsItsCaptionAsItReads)
+{
+    struct Case {
+        const char* Caption;
+        const char* Hint;
+        bool Radio;
+        bool Checked;
+        const char* Shown;
+    } cases[] = {
+        {"Альб&омная", "", true, true, "Альбомная"},
+        {"Кни&жная", "", true, false, "Книжная"},
+        {"&Номера страниц", "", false, true, "Номера страниц"},
+        {"Подогрев", "Подогрев пола|Пол греет помещение.", false, false, "Подогрев пола|Пол греет помещение."},
+    };
+    int y = 10;
+    for (const Case& c : cases) {
+        auto* f = Field<TDataBooleanField>("F" + std::to_string(y));
+        f->SetCaption(c.Caption);
+        if (*c.Hint) f->SetHint(c.Hint);
+        f->SetAsBoolean(c.Checked);
+        TWinControl* control = c.Radio ? static_cast<TWinControl*>(Control<TJwDBRadioButton>(Rect(10, y, 150, y + 17)))
+                                       : Control<TJwDBCheckBox>(Rect(10, y, 150, y + 17));
+        if (auto* radio = dynamic_cast<TJwDBRadioButton*>(control)) radio->SetJwField(f);
+        if (auto* box = dynamic_cast<TJwDBCheckBox*>(control)) box->SetJwField(f);
+        y += 20;
+        std::string shown;
+        ResolveFieldHint(control->Hint, shown);
+        EXPECT_EQ(shown, c.Shown) << c.Caption;
+    }
+    auto* name = Field<TDataStringField>("Name");
+    name->SetCaption("&Имя");
+    name->SetAsString("Котельная");
+    std::string shown;
+    ResolveFieldHint(name->GetHintToken(), shown);
+    EXPECT_EQ(shown, "Имя\r\n\r\n!BКотельная!b");
 }
 
 TEST_F(JwDBCheck, CheckBoxGroupHoldsTheBitsOfAnIntegerField)

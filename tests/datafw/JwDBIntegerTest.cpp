@@ -72,8 +72,6 @@ protected:
     TDataByteField* Byte = nullptr;
 };
 
-} // namespace
-
 TEST_F(JwInteger, BoundsKeepTheEmptyValueOutOfRange)
 {
     EXPECT_EQ(Int->GetKind(), 3);
@@ -269,3 +267,5 @@ TEST_F(JwInteger, TypedTextsGoThroughTheWidthsConversions)
     EXPECT_EQ(Int->GetAsInteger(), 81);
     Int->SetCat(nullptr);
 }
+
+} // namespace

@@ -43,8 +43,6 @@ protected:
     TDataLookUpField* Data = nullptr;
 };
 
-} // namespace
-
 TEST_F(LookUpFields, TheItemOfTheValue)
 {
     EXPECT_EQ(Data->GetValueMode(), vmItemId);
@@ -144,3 +142,5 @@ TEST_F(LookUpFields, DefaultsAndStoredValues)
     EXPECT_TRUE(prop->IsDefault());
     rec->LinkObject(nullptr);
 }
+
+} // namespace

@@ -33,8 +33,6 @@ protected:
     int32_t Value = EmptyInt;
 };
 
-} // namespace
-
 TEST_F(LookUpFieldTest, ValuesShowTheirItemsAndTextsStoreTheItemsIds)
 {
     EXPECT_EQ(Field->GetKind(), fkLookUp);
@@ -176,3 +174,5 @@ TEST_F(LookUpFieldTest, SortAndColumnDialogsListTheFieldsAndKeepTheValueOnCancel
     SortFormatDialog = nullptr;
     EXPECT_EQ(ChooseCompareKey(nullptr, rec, "", 6), 6) << "without the tables' form the key stays";
 }
+
+} // namespace

@@ -93,8 +93,6 @@ protected:
     TLookUp* Plain = nullptr;
 };
 
-} // namespace
-
 TEST_F(LookUpGroups, TheBlockHoldsEachLookUpsRecord)
 {
     Pipes->RememberedText = "DN20";
@@ -261,3 +259,5 @@ TEST(SubLookUps, ItemsChosenByIdOrPosition)
     EXPECT_EQ(sub->Count(), 0);
     EXPECT_EQ(sub->GetLookUp(), nullptr);
 }
+
+} // namespace

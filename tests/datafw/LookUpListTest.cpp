@@ -216,8 +216,6 @@ TEST_F(TLookUpListTest, PictureOfAnOpenListWithGlyphs)
     EXPECT_EQ(Chosen, std::vector<std::string>{"Нет"});
 }
 
-} // namespace
-
 TEST_F(TLookUpListTest, TheOwnerMayChangeTheTextsAChoiceHandsBack)
 {
     LookUp->Add("Steel", "steel pipes", 1, "ST");
@@ -246,3 +244,5 @@ TEST_F(TLookUpListTest, TheOwnerMayChangeTheTextsAChoiceHandsBack)
     SendKeyEvent(Owner, VK_RETURN);
     EXPECT_EQ(Chosen.back(), "CU-2");
 }
+
+} // namespace

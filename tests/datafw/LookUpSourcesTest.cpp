@@ -43,8 +43,6 @@ int SourcesInkPixels(const TBitmap& B, const TRect& R)
     return n;
 }
 
-} // namespace
-
 TEST_F(LookUpSources, SearchesAndTheirEdgeCases)
 {
     Look->Add("Alpha", "first one", 1, "a");
@@ -235,3 +233,5 @@ TEST(LookUpLinks, ANextLookUpIsForgottenWhenItIsFreed)
     next.reset();
     EXPECT_EQ(first.GetNextLookUp(), nullptr);
 }
+
+} // namespace

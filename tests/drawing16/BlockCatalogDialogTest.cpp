@@ -113,8 +113,6 @@ protected:
     bool savedSilent = false;
 };
 
-}  // namespace
-
 TEST_F(BlockCatalogDialog, BrowsingChangesNothingAndPickingPutsTheBlockOnTheClipboard)
 {
     const std::string longText(300, 'x');
@@ -328,3 +326,5 @@ TEST(BlockCatalogResourceDialog, CarriesItsOptionsAndFileCommands)
     EXPECT_TRUE(dialog.OnFileOpen && dialog.OnFileSave);
     FreeGraphKatalogDlg1();
 }
+
+}  // namespace

@@ -108,8 +108,6 @@ protected:
     bool silent = false;
 };
 
-}  // namespace
-
 TEST_F(BlockWizards, ABlockLandsCentredWithItsInsertionPointOnTheSourceGrid)
 {
     SelectedRect(1000, 2000, 1100, 2050);
@@ -277,3 +275,5 @@ TEST(BlockCatalogFilesOfTheRun, TheUsersCopiesAreReadFirstAndOnlyChangesAreWritt
     nowhere.SaveAll();
     EXPECT_EQ(ReadAll(program + "BLOKI4.BLO").substr(0, 12), "VORBLOKI3.50");
 }
+
+}  // namespace

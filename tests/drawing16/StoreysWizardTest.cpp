@@ -75,8 +75,6 @@ protected:
     bool savedSilent = false;
 };
 
-}  // namespace
-
 TEST_F(StoreysWizard, TheDefaultsDrawFiveSlabsWithAZeroMarkAtTheLowest)
 {
     TFWizStropy form(nullptr, data, &installation);
@@ -92,7 +90,7 @@ TEST_F(StoreysWizard, TheDefaultsDrawFiveSlabsWithAZeroMarkAtTheLowest)
                                           EXPECT_EQ(slab->DX, 5000);
                                           EXPECT_EQ(slab->DY, 30);
                                           EXPECT_EQ(slab->X, -2500);
-                                          if (i > 0) EXPECT_EQ(f.SlabsLayer->At(i - 1)->Y - slab->Y, 300);
+                                          if (i > 0) { EXPECT_EQ(f.SlabsLayer->At(i - 1)->Y - slab->Y, 300); }
                                       }
                                       EXPECT_EQ(WizKinds(f.MarksLayer), (std::vector<int32_t>{15, 14, 14, 14, 14}));
                                       EXPECT_EQ(f.MarksLayer->At(0)->Y, f.SlabsLayer->At(0)->Y);
@@ -178,3 +176,5 @@ TEST_F(StoreysWizard, TableCellsAreCheckedAndAnEmptyCellTakesTheDefault)
     }});
     EXPECT_DOUBLE_EQ(data.Height, 3.2);
 }
+
+}  // namespace

@@ -224,8 +224,9 @@ TEST(VectorImage16, RecordsOutsideThePaintedAreaAreSkippedCrossingLinesDrawn)
         // (45, 90) lies on the crossing line, outside the lower right square.
         EXPECT_EQ(CountColor(*b, {43, 88, 48, 93}, clBlack) > 0, c.CrossingLine) << c.What;
         EXPECT_EQ(b->GetPixel(55, 55) == clGreen, c.CoveringTriangle) << c.What;
-        if (!c.Pixel && !c.CrossingLine && !c.CoveringTriangle)
+        if (!c.Pixel && !c.CrossingLine && !c.CoveringTriangle) {
             EXPECT_EQ(CountColor(*b, {0, 0, 100, 100}, clWhite), 100 * 100) << c.What;
+        }
     }
 }
 

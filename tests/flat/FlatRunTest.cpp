@@ -22,6 +22,7 @@
 #include "app/MainResultTables.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
+#include "calc/Obieg.h"
 #include "calc/FCalcDlg.h"
 #include "drawing16/Config.h"
 #include "foundation/Errors16.h"
@@ -99,14 +100,14 @@ protected:
         Doc = std::make_unique<TDane>(TDane::TLoadFromFile{}, false);
         ProjectDocument = Doc.get();
     }
-    // A copy of the sample in a folder of its own.
-    static std::string SampleCopy(const std::string& name)
+    // A copy of a project of the test data, the sample unless told, in a folder of its own.
+    static std::string SampleCopy(const std::string& name, const std::string& project = FlatSampleFile())
     {
         const std::string dir = TempPath(name);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const std::string file = dir + "/five-radiators.grd";
-        fs::copy_file(FlatSampleFile(), file);
+        const std::string file = dir + "/" + fs::path(project).filename().string();
+        fs::copy_file(project, file);
         return file;
     }
     // Runs the calculation command on the open project: the entries of its errors file.
@@ -386,7 +387,7 @@ void PipeLinesShowTheirRun(TTabData16& data)
     int pipes = 0;
     for (int32_t i = 0; i < data.GetCount(); ++i) {
         const std::vector<std::string> c = Cells(data.GetLine(i));
-        if (c.size() != 12 || c[0].find("%R") == std::string::npos && c[0].find("%X") == std::string::npos) continue;
+        if (c.size() != 12 || (c[0].find("%R") == std::string::npos && c[0].find("%X") == std::string::npos)) continue;
         SCOPED_TRACE(data.GetLine(i));
         ++pipes;
         EXPECT_EQ(c[2], "1");
@@ -397,7 +398,7 @@ void PipeLinesShowTheirRun(TTabData16& data)
         EXPECT_GT(q, 0);
         EXPECT_NEAR(g, q / (HandSpecificHeat * FlatSampleDifference), 0.002 + 0.005 * g);
         EXPECT_GT(dp, 0);
-        if (number == 1) EXPECT_NEAR(q, total, 1);
+        if (number == 1) { EXPECT_NEAR(q, total, 1); }
     }
     EXPECT_EQ(pipes, 22);
 }
@@ -428,8 +429,9 @@ TEST_F(FlatSample, ResultTablesShowTheRun)
         std::string text;
         for (int32_t i = 0; i < data->GetCount(); ++i) text += data->GetLine(i) + "\n";
         EXPECT_GT(data->GetCount(), 0);
-        if (kind == TResultWindow::Radiators || kind == TResultWindow::RadiatorMaterials)
+        if (kind == TResultWindow::Radiators || kind == TResultWindow::RadiatorMaterials) {
             EXPECT_NE(text.find(FlatSampleRadiator), std::string::npos) << text;
+        }
         if (kind == TResultWindow::Pipes) PipeLinesShowTheirRun(*data);
         if (kind == TResultWindow::FittingMaterials) {
             EXPECT_NE(text.find(FlatSampleThermostaticValve), std::string::npos) << text;
@@ -788,8 +790,9 @@ TEST_F(FlatSample, SectionsLeftWithoutNumbersAreNumberedByTheRun)
             EXPECT_EQ(n < 0, s->ObjectKind == okReturnPipe);
             // Spelled in decimal digits, never below the designer's number.
             EXPECT_GE(SymbolToDecimal(std::abs(n)), given == EmptyInt ? 1 : 7);
-            if (s->Partner && !s->PartnerMismatch && s->ObjectKind == okReturnPipe)
+            if (s->Partner && !s->PartnerMismatch && s->ObjectKind == okReturnPipe) {
                 EXPECT_EQ(n, -s->Partner->Designation.Number);
+            }
         }
         const std::vector<TPrzewod*> returns = Sections<TPrzewod>(hvlayer::ReturnPipes);
         EXPECT_TRUE(std::any_of(returns.begin(), returns.end(),
@@ -991,4 +994,140 @@ TEST_F(FlatSample, ManifoldFlatsAreCalculatedClean)
         }
     EXPECT_EQ(lines, manifolds.size());
     FreeResults();
+}
+
+namespace {
+
+// The figures of a result line: its value cells ("%C") without the cell code, trimmed.
+std::vector<std::string> Figures(const std::string& line)
+{
+    std::vector<std::string> figures;
+    for (const std::string& cell : Cells(line))
+        if (cell.rfind("%C", 0) == 0) figures.push_back(Trim(cell.substr(2)));
+    return figures;
+}
+
+// The general results table as the window shows it over the results read back.
+std::vector<std::string> GeneralResultLines()
+{
+    TComponent owner{nullptr};
+    auto* tables = new TMainResultTables(&owner);
+    TFWResult* window = tables->OpenTable(TResultWindow::General);
+    TTabData16* data = tables->SourceOf(TResultWindow::General);
+    std::vector<std::string> lines;
+    for (int32_t i = 0; data && i < data->GetCount(); ++i) lines.push_back(data->GetLine(i));
+    if (window) window->Close();
+    Application->ProcessMessages();
+    return lines;
+}
+
+const char* const ManifoldDesign = "flat/manifold-three-rooms.grd";
+
+}  // namespace
+
+// The general results of a run, written to the results file, read back and shown: the flow Gо is
+// the main supply section's, and every line the run has figures for shows them. Some of them may be
+// 0 (the rooms and radiators past the limits, a buffer's reserve, dPgmin with every radiator at one
+// height); the source's winter and summer outputs are those of designs with flat stations.
+TEST_F(FlatSample, GeneralResultsShowTheRunsFigures)
+{
+    const struct {
+        int Line;
+        bool AboveZero;
+    } filled[] = {{6, true},   {7, true},   {11, true},  {19, true},  {20, false}, {21, true},
+                  {22, true},  {23, true},  {24, true},  {25, false}, {30, false}, {31, false},
+                  {32, true},  {35, false}, {38, false}, {39, false}, {40, true}};
+    for (const std::string& project : {FlatSampleFile(), TestDataPath(ManifoldDesign)}) {
+        SCOPED_TRACE(project);
+        Open(SampleCopy("flat-general", project));
+        for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+        TPrzewod* main = nullptr;
+        for (TPrzewod* pipe : Sections<TPrzewod>(hvlayer::SupplyPipes))
+            if (!pipe->Parent) main = pipe;
+        ASSERT_NE(main, nullptr);
+        ASSERT_GT(main->Flow, 0);
+
+        ASSERT_TRUE(LoadResults());
+        EXPECT_NEAR(Wyniki->General->GetSummary(TDOgol::SummaryMainFlow), main->Flow, 0.01 * main->Flow);
+        const std::vector<std::string> lines = GeneralResultLines();
+        ASSERT_EQ(lines.size(), static_cast<size_t>(TWOgol::LineCount));
+        for (const auto& f : filled) {
+            SCOPED_TRACE(lines[static_cast<size_t>(f.Line)]);
+            const std::vector<std::string> figures = Figures(lines[static_cast<size_t>(f.Line)]);
+            ASSERT_FALSE(figures.empty());
+            for (const std::string& figure : figures) {
+                ASSERT_FALSE(figure.empty());
+                EXPECT_GE(std::stod(figure), 0);
+                if (f.AboveZero) EXPECT_GT(std::stod(figure), 0);
+            }
+        }
+        // Shown with three decimals.
+        EXPECT_NEAR(std::stod(Figures(lines[21]).front()), main->Flow, 0.0005);
+        // dPgmin: the gravitational pressure between the highest and the lowest circuit (all
+        // radiators stand at one height here).
+        double lowest = 1e6, highest = -1e6;
+        for (int32_t i = 0; i < Wyniki->Circuits->GetCount(); ++i) {
+            lowest = std::min(lowest, Wyniki->Circuits->Circuit(i)->Height);
+            highest = std::max(highest, Wyniki->Circuits->Circuit(i)->Height);
+        }
+        const TDOgol& general = *Doc->General;
+        const double supply = general.SupplyTemperature;
+        const double drg =
+            (HeatCarrierDensity(supply - general.TemperatureDifference) - HeatCarrierDensity(supply)) * 9.81;
+        EXPECT_NEAR(std::stod(Figures(lines[20]).front()), (highest - lowest) * drg, 0.5);
+        FreeResults();
+    }
+}
+
+// A manifold's DN is that of its bar: its branches take the sizes their own flows need. Each pipe
+// gets the first size of its pipe type, from the type's least DN up and among the sizes its
+// fittings take, whose unit loss is within Rmax and whose velocity is within the size's limit
+// (at most 1.5 m/s). In this design (type PE-X/Al/PE-X 14 to 32, Rmax 150 Pa/m) the branches of
+// the 1800, 900 and 600 W radiators get the least size, 14, and the mains to the manifolds 20.
+TEST_F(FlatSample, ManifoldBranchesAreSizedForTheirOwnFlows)
+{
+    Open(SampleCopy("flat-manifold-sizes", TestDataPath(ManifoldDesign)));
+    for (const auto& entry : Calculate()) EXPECT_LE(entry->MessageId, 59000);
+    const TDOgol& general = *Doc->General;
+    ASSERT_EQ(general.Params.Rmax, 150);
+    std::vector<TGrzejnik*> radiators = Sections<TGrzejnik>(hvlayer::Radiators);
+    ASSERT_EQ(radiators.size(), 3u);
+    std::sort(radiators.begin(), radiators.end(), [](TGrzejnik* a, TGrzejnik* b) { return a->Flow > b->Flow; });
+    const struct {
+        double Heat;  // W of the radiator's room
+        int Dn;
+    } branches[] = {{1800, 14}, {900, 14}, {600, 14}};
+    constexpr int MainsDn = 20;
+    const double t = general.SupplyTemperature - general.TemperatureDifference / 2.0;
+    std::vector<int> branchSections(std::size(branches));
+    int mains = 0;
+    for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes})
+        for (TPrzewod* pipe : Sections<TPrzewod>(layer)) {
+            SCOPED_TRACE(pipe->ObjectNumber);
+            int expected = MainsDn;
+            for (size_t k = 0; k < std::size(branches); ++k)
+                if (std::abs(pipe->Flow - radiators[k]->Flow) < 1e-9) {
+                    SCOPED_TRACE(branches[k].Heat);
+                    EXPECT_NEAR(radiators[k]->Flow * HandSpecificHeat * general.TemperatureDifference, branches[k].Heat, 0.01 * branches[k].Heat);
+                    expected = branches[k].Dn;
+                    ++branchSections[k];
+                }
+            if (expected == MainsDn) ++mains;
+            EXPECT_EQ(pipe->PipeDn(), expected);
+            // The selection's rule on the series: the size passes both limits, no smaller one of
+            // the type that the pipe's fittings take does.
+            const TDKRur& series = *DaneKat->SlotSeries(pipe->SeriesIndex);
+            const double volume = pipe->VolumeFlow / 3600;
+            const double k = DaneKat->SlotRoughness(pipe->SeriesIndex) / 1000, s = DaneKat->SlotScale(pipe->SeriesIndex) / 1000;
+            const auto passes = [&](int row) {
+                const double vMax = std::min(series.RowMaxVelocity(row) * DaneKat->SlotMaxFactor(pipe->SeriesIndex), 1.5);
+                return series.Velocity(row, volume, s) <= vMax &&
+                       series.UnitPressureLoss(row, volume, t, k, s) <= general.Params.Rmax;
+            };
+            EXPECT_TRUE(passes(pipe->DiameterIndex));
+            for (int row = DaneKat->SlotLowestRow(pipe->SeriesIndex); row < pipe->DiameterIndex; ++row)
+                if (pipe->AdmissibleSizes() & (1u << row)) EXPECT_FALSE(passes(row)) << "row " << row;
+        }
+    for (int n : branchSections) EXPECT_GE(n, 2) << "a supply and a return section";
+    EXPECT_GE(mains, 2);
 }

@@ -189,6 +189,8 @@ TEST_F(FileDialogTest, SetUpRetryAndResult)
     const std::string folder = IncludeTrailingPathDelimiter(TempPath("projects"));
     ASSERT_TRUE(ForceDirectories(folder));
     const std::string chosen = folder + "b.grd";
+    // Where a dialog given no folder starts, without a document open.
+    const std::string home = GetEnvironmentVariable("HOME");
     struct Case {
         std::string Name;
         std::vector<Answer> Answers;
@@ -201,15 +203,15 @@ TEST_F(FileDialogTest, SetUpRetryAndResult)
         // A folder starts with the pattern of the default extension, in that folder.
         {folder, {{true, true, {chosen}}}, true, chosen, {"*.grd"}, {folder}},
         {folder + "a.grd", {{true, true, {chosen}}}, true, chosen, {folder + "a.grd"}, {folder}},
-        // A folder that does not exist is not offered.
-        {folder + "missing/a.grd", {{true, true, {chosen}}}, true, chosen, {folder + "missing/a.grd"}, {""}},
+        // A folder that does not exist is not offered: the dialog starts in the home folder.
+        {folder + "missing/a.grd", {{true, true, {chosen}}}, true, chosen, {folder + "missing/a.grd"}, {home}},
         // Cancelled after the dialog had started: no retry.
         {folder + "a.grd", {{true, false, {}}}, false, folder + "a.grd", {folder + "a.grd"}, {folder}},
-        // Failed to start: once more without name and folder.
+        // Failed to start: once more without name, in the home folder.
         {folder + "a.grd", {{false, false, {}}, {true, true, {chosen}}}, true, chosen, {folder + "a.grd", ""},
-         {folder, ""}},
+         {folder, home}},
         {folder + "a.grd", {{false, false, {}}, {false, false, {}}}, false, folder + "a.grd", {folder + "a.grd", ""},
-         {folder, ""}},
+         {folder, home}},
     };
     for (const auto& c : cases) {
         Script(c.Answers);
@@ -273,7 +275,7 @@ TEST_F(FileDialogTest, MultipleFiles)
     EXPECT_EQ(FSeen[0].InitialDir, folder);
     EXPECT_NE(FSeen[0].Options & OpenOptionBit(ofAllowMultiSelect), 0u);
     EXPECT_EQ(FSeen[1].FileName, "");
-    EXPECT_EQ(FSeen[1].InitialDir, "");
+    EXPECT_EQ(FSeen[1].InitialDir, GetEnvironmentVariable("HOME"));
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list[0], folder + "a.png");
     EXPECT_EQ(list[1], folder + "b.png");

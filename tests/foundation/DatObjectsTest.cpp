@@ -73,8 +73,6 @@ private:
     }
 };
 
-} // namespace
-
 TEST_F(DatObjects, StampAgainstTheCatalogCounter)
 {
     TCountingDat d;
@@ -187,3 +185,5 @@ TEST_F(DatObjects, ReloadingReadsTheRecordAndKeepsWhatItDoesNotHold)
     pump->UpdateIfNeeded();
     EXPECT_EQ(pump->Calculations, 0);
 }
+
+} // namespace

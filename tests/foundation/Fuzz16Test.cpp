@@ -18,7 +18,7 @@ TEST(Fuzz16Test, KeptInputsAreReadOrRefused)
     fuzz16::RegisterFuzzClasses();
     const std::string file = TempPath("fuzz16.grd");
     int replayed = 0;
-    for (const fs::path folder : {fs::path(TestDataPath("fuzz16")), fs::path(TestDataPath("../../fuzz/seeds16"))}) {
+    for (const fs::path& folder : {fs::path(TestDataPath("fuzz16")), fs::path(TestDataPath("../../fuzz/seeds16"))}) {
         if (!fs::is_directory(folder)) continue;
         for (const auto& e : fs::directory_iterator(folder)) {
             std::ifstream in(e.path(), std::ios::binary);

@@ -86,9 +86,10 @@ TEST(MessageTexts, NoNumberHasTwoTexts)
             const unsigned long n = std::stoul(line.substr(0, tab));
             const std::string text = line.substr(tab + 1);
             const auto [it, fresh] = seen.emplace(n, std::make_pair(text, e.path().filename().string()));
-            if (!fresh)
+            if (!fresh) {
                 EXPECT_EQ(it->second.first, text)
                     << "text " << n << " in " << it->second.second << " and " << e.path().filename();
+            }
         }
     }
     EXPECT_GE(files, 2u);

@@ -44,8 +44,6 @@ protected:
     std::string Log;
 };
 
-} // namespace
-
 TEST_F(SilentLog, EachMessageIsOneLineInTheAnsiCodePage)
 {
     ShowError("Файл не найден");
@@ -189,3 +187,5 @@ TEST(ControlPlace, ScreenRectsAndTheMonitorOfAControl)
     EXPECT_EQ(ControlMonitor(&form), Screen->Monitors(0));
     Screen->SetMonitorsForTest({});
 }
+
+} // namespace

@@ -54,8 +54,6 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t n)
     return bytes;
 }
 
-} // namespace
-
 TEST_F(ObjCollection, GrowthFromZeroFollowsTheSteps)
 {
     TObjectCollection c;
@@ -468,3 +466,5 @@ TEST_F(ObjCollection, DeeplyNestedSourcesRaiseInsteadOfExhaustingTheStack)
     fine.SetPosition(0);
     EXPECT_NO_THROW(fine.Get());
 }
+
+} // namespace

@@ -33,7 +33,7 @@ TEST(ObjStreamExtTest, OwnLanguageElseTheInheritedOne)
         EXPECT_EQ(s.OwnLanguage(), c.Index);
         EXPECT_EQ(s.LanguageName(), c.Expected);
         EXPECT_EQ(LanguageCodePage(s.OwnLanguage()), c.Page);
-        if (c.Index != EmptyInt) EXPECT_EQ(s.GetLanguageIndex(), c.Index);
+        if (c.Index != EmptyInt) { EXPECT_EQ(s.GetLanguageIndex(), c.Index); }
     }
     TObjectStreamExt byIndex(EmptyInt);
     byIndex.SetLanguageIndex(3);

@@ -35,8 +35,6 @@ std::unique_ptr<TStreamableObject> ThroughFile(TStreamableObject& obj, const std
     return in.GetXML();
 }
 
-} // namespace
-
 TEST_F(ObjXmlStream, ObjectRecordIsAClassNamedElementWithItsCode)
 {
     TKeyItem target(1, "x");
@@ -214,3 +212,5 @@ TEST_F(ObjXmlStream, WritesAfterARefusedLoadRaiseTheStreamsError)
     EXPECT_THROW(items.StoreXML(s), EObjectStream);
     EXPECT_EQ(s.ReadString("N"), "");
 }
+
+} // namespace

@@ -53,7 +53,7 @@ TEST(PointerSet, AnswersAsAHashSetOfTheSameAddresses)
         }
         for (const void* p : addresses) {
             EXPECT_TRUE(set.Contains(p));
-            if (p) EXPECT_FALSE(set.Contains(Address(reinterpret_cast<uintptr_t>(p) + 4)));
+            if (p) { EXPECT_FALSE(set.Contains(Address(reinterpret_cast<uintptr_t>(p) + 4))); }
         }
         EXPECT_EQ(set.Size(), size_t(c.Count) + 1);
     }

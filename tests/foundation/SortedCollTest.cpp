@@ -60,8 +60,6 @@ std::vector<uint8_t> BytesOf(TObjectStream& s)
     return dynamic_cast<TMemoryStream&>(s.GetStream()).Bytes();
 }
 
-} // namespace
-
 TEST_F(SortedColl, InsertWithAndWithoutDuplicates)
 {
     const struct {
@@ -275,8 +273,9 @@ TEST_F(SortedColl, NumberOrderedCollectionsAgreeWithTheirCompare)
                     slot = probe.release();
                 }
                 ASSERT_EQ(c->Count(), static_cast<int32_t>(ref.size())) << t.label << " " << step;
-                if (step % 997 == 0)
+                if (step % 997 == 0) {
                     for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c->Get(static_cast<int32_t>(i)), ref[i]) << step;
+                }
             }
             for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c->Get(static_cast<int32_t>(i)), ref[i]) << t.label;
         }
@@ -642,3 +641,5 @@ TEST_F(SortedColl, CopyLeaksNothingWhenAnItemsCopierFails)
     EXPECT_THROW(outer.GetCopy(copy), EObjectStream);
     delete copy;
 }
+
+} // namespace

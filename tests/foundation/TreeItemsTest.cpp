@@ -22,8 +22,6 @@ public:
     std::string Name;
 };
 
-} // namespace
-
 TEST_F(TreeItems, CaptionAndHintByMessageNumber)
 {
     const struct {
@@ -195,3 +193,5 @@ TEST_F(TreeItems, CopyIsDeepAndKeepsTheId)
     EXPECT_EQ(copy.Child(0)->GetChildCount(), 1);
     EXPECT_EQ(copy.Child(0)->Child(0)->GetDepth(), 2);
 }
+
+} // namespace

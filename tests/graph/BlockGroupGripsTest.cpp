@@ -358,7 +358,7 @@ TEST(BlockGroupGrips, PicturesOfTurnedAndMirroredGroupsWithGrips)
             for (int x = 268; x < 298; ++x) plainPlace += b.GetPixel(x, y) != clWhite;
         EXPECT_GT(inside, 20);
         EXPECT_GT(scene.Picture.SelectorCount(), 4);
-        if (changed->MirrorV) EXPECT_LT(plainPlace, 8) << "the mirrored group lies left of its point";
+        if (changed->MirrorV) { EXPECT_LT(plainPlace, 8) << "the mirrored group lies left of its point"; }
     }
 }
 

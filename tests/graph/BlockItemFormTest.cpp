@@ -406,8 +406,6 @@ TEST_F(BlockItemFormTest, Screenshots)
                                      [&] { Form->Sbtn_ScaleClick(); });
 }
 
-}  // namespace
-
 TEST_F(BlockItemFormTest, HostsTheDrawingPaneAndTheSelectionTablesBoundToItsPicture)
 {
     // The pane sits in oxPane3 and its window is the form's; the tables sit in oxP_Tab.
@@ -447,3 +445,5 @@ TEST_F(BlockItemFormTest, HostsTheDrawingPaneAndTheSelectionTablesBoundToItsPict
     EXPECT_TRUE(static_cast<bool>(other.Item->Picture->OnObjectSelChange));
     Form->OnItemSelChange(nullptr, Block.Item.get(), false);
 }
+
+}  // namespace

@@ -263,7 +263,7 @@ TEST(PointObjects, ConnectorDrawnBelowMinConnScaleOnly)
             for (int x = 0; x < 40; ++x)
                 if ((dc.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
         EXPECT_EQ(right >= 0, c.Drawn);
-        if (c.Drawn) EXPECT_EQ(right - left + 1, c.Width);
+        if (c.Drawn) { EXPECT_EQ(right - left + 1, c.Width); }
     }
 }
 

@@ -290,8 +290,6 @@ TEST_F(DrawPropertiesTest, LayerBoxListsRemovableLayersAndZeroAndOkMakesTheChoic
     EXPECT_EQ(Picture->GetCurLayer()->GetName(), "0");
 }
 
-}  // namespace
-
 TEST_F(DrawPropertiesTest, CancelAfterARefusedOkClosesAndKeepsTheSettings)
 {
     Global.MaxUndoLimit = 7;
@@ -326,3 +324,5 @@ TEST_F(DrawPropertiesTest, CancelAfterARefusedOkClosesAndKeepsTheSettings)
     EXPECT_EQ(Global.MaxUndoLimit, 7);
     EXPECT_NE(SilentLogText().find("0 не входит в диапазон 1 .. 1000000"), std::string::npos);
 }
+
+}  // namespace

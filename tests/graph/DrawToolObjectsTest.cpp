@@ -684,7 +684,7 @@ TEST(PictureObjectFiles, TheRasterLibraryEncodesAConvertedPicture)
     o.DY = 50;
     ASSERT_TRUE(o.ConvertToRasterFormat(5));
     for (const uint8_t format : {uint8_t(5), uint8_t(6)}) {
-        if (format == 6) ASSERT_TRUE(o.ConvertToRasterFormat(6));
+        if (format == 6) { ASSERT_TRUE(o.ConvertToRasterFormat(6)); }
         auto* r = dynamic_cast<TRIPImage*>(o.GetGraphic());
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->Format, format);

@@ -75,8 +75,6 @@ struct DrawWndFeedback : DrawWndTest {
     }
 };
 
-}  // namespace
-
 // While the selection is dragged its outline stands where the pointer took it, and only there:
 // each move takes the outline away from the old place without painting the window, and the
 // release leaves the object drawn at its new place with no outline anywhere.
@@ -158,8 +156,6 @@ TEST_F(DrawWndFeedback, TheDimensionAidFollowsABlockBeingPlaced)
     }
 }
 
-namespace {
-
 // A line of a kind of its own that may be linked with objects of the kinds given.
 class TLinkable : public TLineObject {
 public:
@@ -183,8 +179,6 @@ struct TDefaultKinds {
     }
     ~TDefaultKinds() { DefaultConnectableKinds = Saved; }
 };
-
-}  // namespace
 
 // The synchronise tool: the first pick is the source (the tool goes on with the kinds the source
 // links to), the second is linked with it both ways as one undo step and the tool starts again.
@@ -236,3 +230,5 @@ TEST_F(DrawWndFeedback, TheSynchroniseToolLinksTheSecondPickWithTheFirst)
     EXPECT_EQ(valve->GetLinkedObject(), nullptr);
     EXPECT_EQ(pump->GetLinkedObject(), nullptr);
 }
+
+}  // namespace

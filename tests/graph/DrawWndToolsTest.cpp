@@ -110,8 +110,6 @@ struct DrawWndToolsTest : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(DrawWndToolsTest, OrthoSnapAndPickTolerance)
 {
     struct {
@@ -564,8 +562,6 @@ TEST_F(DrawWndToolsTest, ADoubleClickOnTheSelectionSkipsTheNextButtonDown)
     EXPECT_FALSE(Picture->IsSelected(line));
 }
 
-namespace {
-
 // A line that offers a context menu of its own.
 struct TMenuLine : TLineObject {
     using TLineObject::TLineObject;
@@ -589,8 +585,6 @@ struct TBarMenuFixture {
         WindowMenu.SetdxBarPopupMenu(&WindowBar);
     }
 };
-
-}  // namespace
 
 TEST_F(DrawWndToolsTest, ARightClickEndingAConstructionOpensNoMenuTheNextOneTheMergedMenu)
 {
@@ -866,7 +860,7 @@ TEST_F(DrawWndToolsTest, ADoubleClickEditsTheNearestPartOfTheSelection)
         Edited.clear();
         DoubleClick(c.At);
         ASSERT_EQ(Edited.size(), c.Edits) << c.Why;
-        if (c.Edits) EXPECT_EQ(Edited[0], owned) << c.Why;
+        if (c.Edits) { EXPECT_EQ(Edited[0], owned) << c.Why; }
     }
 
     // F1 edits the single selected object: an ordinary label on the layer.
@@ -986,7 +980,6 @@ TEST_F(DrawWndToolsTest, LabelsGlueToElementKindsWhileACommandObjectFollowsThePo
     EXPECT_TRUE(line.ActiveConnectKinds().none());
 }
 
-namespace {
 // The glue kinds of the tool, put back after the test.
 struct TToolKinds {
     std::bitset<256> Saved = ConnectableKinds;
@@ -1016,7 +1009,6 @@ struct TRectGluingLine : TLineObject {
     using TLineObject::TLineObject;
     std::bitset<256> ConnectKinds() const override { return std::bitset<256>().set(5); }
 };
-}  // namespace
 
 // A line drawn with its end near another line of a kind the tool glues to ends on that line (the
 // foot of the perpendicular), with the cross shown there while the pointer moves; released, the
@@ -1167,3 +1159,5 @@ TEST_F(DrawWndToolsTest, TheInsertingObjectFollowsThePointerAndGlues)
     EXPECT_EQ(CountColor(shot, TRect{old.X + 3, old.Y - 4, old.X + 15, old.Y + 4}, moving), 0);
     SetCommandObject(nullptr, true);
 }
+
+}  // namespace

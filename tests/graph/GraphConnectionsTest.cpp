@@ -62,8 +62,6 @@ struct GraphConnectionsTest : ::testing::Test {
     }
 };
 
-}  // namespace
-
 // Each shape offers its own place: a line the foot of the perpendicular (recorded in the line's
 // own frame), a rectangle the nearest point of its border, a dimension nothing, any other object
 // the point itself.
@@ -279,3 +277,5 @@ TEST_F(GraphConnectionsTest, SnapMarksReplaceEachOtherAndLeaveTheGripsAlone)
     Picture->ShowSnapMarksEx(100, 50, 0, 0, {100, 0}, {200, 50}, line, upright, nullptr);
     EXPECT_EQ(Marks(), grips);
 }
+
+}  // namespace

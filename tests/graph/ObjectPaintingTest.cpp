@@ -79,8 +79,6 @@ struct TPainting : ::testing::Test {
     TColor Inside() { return Bitmap.GetCanvas()->GetPixel(15, 15); }
 };
 
-} // namespace
-
 TEST_F(TPainting, LooksOfTheDrawModes)
 {
     const TGlobalDrawConfig& cfg = *GlobalDrawConfig;
@@ -281,3 +279,5 @@ TEST_F(TPainting, TransformedPaintingTurnsTheInsertionPointAndPutsItBack)
     EXPECT_EQ(Square->X, 10);
     EXPECT_EQ(Square->Y, 10);
 }
+
+} // namespace

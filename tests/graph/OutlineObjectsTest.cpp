@@ -530,8 +530,9 @@ TEST(Cutting, PolygonsCutByAPolyline)
         EXPECT_EQ(cut, c.Cut ? 1 : 0);
         if (!c.Cut) {
             ASSERT_EQ(shown.size(), c.Message ? 1u : 0u);
-            if (c.Message)
+            if (c.Message) {
                 EXPECT_NE(shown[0].find("Łamana tnąca jest poza poligonem który ma zostac pocięty!"), std::string::npos);
+            }
             EXPECT_EQ(AbsPoints(*poly), c.Polygon);
             EXPECT_TRUE(p.GetDefaultLayer()->Contains(line));
             continue;

@@ -130,8 +130,6 @@ struct GluerTest : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST(PictureManagerData, ResolutionAndSize)
 {
     TDM_GraphPictureManager* pm = DM_GraphPictureManager();
@@ -369,7 +367,7 @@ TEST_F(GluerTest, RenderingTheGluedSheets)
         EXPECT_EQ(r->X, 0);
         EXPECT_NEAR(r->DX, 380, 1) << "the result covers the glued extent";
         EXPECT_NEAR(r->DY, 100, 1);
-        if (type == 0) EXPECT_NE(pm->ThresholdLevel, EmptyInt) << "the mean brightness";
+        if (type == 0) { EXPECT_NE(pm->ThresholdLevel, EmptyInt) << "the mean brightness"; }
         auto pixels = dynamic_cast<TRIPImage*>(r->GetGraphic())->Decode();
         ASSERT_TRUE(pixels);
         EXPECT_EQ(pixels->GetWidth(), pm->PixelSize.cx);
@@ -910,3 +908,5 @@ TEST(PictureManagerWindow, ACropFrameIsDraggedByItsEdge)
     EXPECT_NEAR(right2, right - 30, 3);
     form.Hide();
 }
+
+}  // namespace

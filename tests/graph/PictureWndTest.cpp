@@ -73,8 +73,6 @@ struct PictureWndTest : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST(PictureWndFactor, FixedZoomOrFittedWithItsMargin)
 {
     const struct {
@@ -201,3 +199,5 @@ TEST_F(PictureWndTest, ListsDrawTheBlockPictureOfWhateverTheyAreGiven)
         EXPECT_EQ(CountColor(b, column, ColorToRGB(clWhite)) < 40 * 40, c.ink) << c.what;
     }
 }
+
+}  // namespace

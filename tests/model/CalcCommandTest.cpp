@@ -87,8 +87,6 @@ private:
     TShellServices* FSaved = nullptr;
 };
 
-}  // namespace
-
 TEST_F(CalcCommandTest, ASavedProjectIsCalculatedAndItsFilesReadBack)
 {
     ASSERT_TRUE(CalculateProject(Doc, Reporter));
@@ -235,3 +233,5 @@ TEST_F(CalcCommandTest, OnAFullDiskTheRunEndsAtItsSave)
     });
     if (status != SkipStatus) EXPECT_EQ(status, 0);
 }
+
+}  // namespace

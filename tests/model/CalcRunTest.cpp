@@ -137,8 +137,6 @@ std::unique_ptr<TDzialka> RunSection(uint8_t kind, TDzialka* parent = nullptr)
     return s;
 }
 
-}  // namespace
-
 TEST_F(CalcRunTest, AStageAnsweringFalseStopsTheRunWithOutcome2)
 {
     const char* stages[] = {"LinkReceivers",    "CheckConnections", "LinkSupplyReturn", "OnePipeConnections",
@@ -555,7 +553,7 @@ TEST_F(CalcRunTest, TheFlowAnalysisRunsOnlyWithoutMixingSystems)
         SCOPED_TRACE(std::to_string(c.option) + std::to_string(c.mixing));
         Doc.General->Params.AnalyseFlow = c.option;
         TLayer16* layer = Doc.Picture(0)->TypedLayer(hvlayer::MixingSystems);
-        if (c.mixing) ASSERT_TRUE(layer->AddObject(new TZmieszObject(0, 0)));
+        if (c.mixing) { ASSERT_TRUE(layer->AddObject(new TZmieszObject(0, 0))); }
         auto calc = NewCalc();
         // The information box goes to the silent-mode log.
         const size_t before = SilentLogText().size();
@@ -566,3 +564,5 @@ TEST_F(CalcRunTest, TheFlowAnalysisRunsOnlyWithoutMixingSystems)
         layer->FreeAll();
     }
 }
+
+}  // namespace

@@ -69,8 +69,6 @@ protected:
     TSilentCalcReporter Reporter;
 };
 
-}  // namespace
-
 TEST_F(CalcSetupTest, LoopPipesContinuingOrdinaryPipesBecomeThemPassByPass)
 {
     struct TCase {
@@ -144,3 +142,5 @@ TEST_F(CalcSetupTest, ConnectorsTooCloseStopTheDrawingCheckAtOnce)
     EXPECT_EQ(Posted(), (std::vector<uint16_t>{59133, 59133}));
     EXPECT_TRUE(Reporter.Progress.empty()) << "no later step ran";
 }
+
+}  // namespace

@@ -183,8 +183,6 @@ public:
 
 using TPosted = std::vector<std::pair<uint16_t, int32_t>>;
 
-}  // namespace
-
 TEST_F(ConnectionCheckTest, TheTreesHangFromTheSourceWithTheReceiversBetweenThem)
 {
     Source();
@@ -565,16 +563,12 @@ TEST_F(ConnectionCheckTest, AManifoldHandsTheRunToItsOutlets)
     }
 }
 
-namespace {
-
 // A pipe whose partial reset fails, as a damaged object might.
 class TFailingPipe : public TPrzewodZ {
 public:
     using TPrzewodZ::TPrzewodZ;
     void ResetStatePartly() override { throw std::runtime_error("damaged"); }
 };
-
-}  // namespace
 
 TEST_F(ConnectionCheckTest, TheCleanUpFreesTheRunsStateWhateverOneObjectDoes)
 {
@@ -602,8 +596,6 @@ TEST_F(ConnectionCheckTest, TheCleanUpFreesTheRunsStateWhateverOneObjectDoes)
     EXPECT_EQ(picture->TypedLayer(hvlayer::SupplyPipes)->Count(), 3);
 }
 
-namespace {
-
 // A receiver whose share of its room's output the test sets.
 class TShareReceiver : public TOdbInny {
 public:
@@ -611,8 +603,6 @@ public:
     double GetRoomSharePercent() override { return Share; }
     double Share;
 };
-
-}  // namespace
 
 TEST_F(ConnectionCheckTest, ObjectsAreNumberedFromOneInTheOrderOfTheirLayers)
 {
@@ -750,8 +740,6 @@ TEST_F(ConnectionCheckTest, LowLossHeadersAndHeatBuffersMustHangOnTheSource)
     }
 }
 
-namespace {
-
 // A catalog fitting of the kind with the flags.
 class TControlTestItem : public TDKDzt0 {
 public:
@@ -760,8 +748,6 @@ public:
     uint32_t GetFlags() const override { return Flags; }
     uint32_t Flags;
 };
-
-}  // namespace
 
 TEST_F(ConnectionCheckTest, FittingsOfAControllerRunAreOrderedFromTheUpstreamNode)
 {
@@ -933,8 +919,6 @@ TEST_F(ConnectionCheckTest, ANodeGoesOnWithItsOwnObjectsAfterAValveSetLeadsThrou
     }
 }
 
-namespace {
-
 // One-pipe loops fed from the heat source (numbers 1 to 3): the main supply pipe reaches the first
 // bypass at (100, 0); bypasses stand from (x, 0) down to (x, 50), loop pipes join a bypass's lower
 // node to the next one's upper node, and the main return pipe leaves the last bypass's lower node.
@@ -1009,8 +993,6 @@ public:
         return nullptr;
     }
 };
-
-}  // namespace
 
 TEST_F(OnePipeConnections, AChainBecomesAnInstallationBetweenTheTreesWithItsRadiatorsPaired)
 {
@@ -1273,3 +1255,5 @@ TEST_F(OnePipeConnections, TheChainCrossesDistantPipeConnectorsWithTheirHeight)
     EXPECT_EQ(loop->EndNode, last->EndNode);
     EXPECT_EQ(loop->DY, 350);
 }
+
+}  // namespace

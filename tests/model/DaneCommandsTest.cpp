@@ -81,8 +81,6 @@ std::vector<std::string> CmdLayerNames(const TVectPicture16& p)
     return names;
 }
 
-}  // namespace
-
 TEST_F(DaneCommandsTest, FormsOpenThroughTheRunnerAndMarkTheDocument)
 {
     struct {
@@ -271,3 +269,5 @@ TEST_F(DaneCommandsTest, ImportedConstructionsComeFromAnotherProjectFile)
         }
     }
 }
+
+}  // namespace

@@ -103,8 +103,6 @@ private:
     std::vector<TGraphObject16*> Saved;
 };
 
-} // namespace
-
 TEST_F(EquipmentTables, PumpAndSizeChecks)
 {
     TFlatStation pumped(0, 0), plain(0, 0), unknown(0, 0);
@@ -542,8 +540,6 @@ TEST_F(EquipmentTables, ChoicesWithoutACatalogItemSayWhatIsMissing)
     Application->ProcessMessages();
 }
 
-namespace {
-
 // A station of a kind that publishes the circulation's pressure loss, stored in 0.1 mm of water.
 class TCirculatedStation : public TFlatStation {
 public:
@@ -562,8 +558,6 @@ public:
         TDrawWnd16::Paint();
     }
 };
-
-} // namespace
 
 // The circulation's pressure loss reads the station's published value and shows it in metres.
 TEST_F(EquipmentTables, CirculationPressureLossShowsThePublishedValueInMetres)
@@ -626,3 +620,5 @@ TEST_F(EquipmentTables, APasteIntoThePumpModuleTableRepaintsTheFirstModulesDrawi
     EXPECT_EQ(wnd->Paints, 0);
     delete tab;
 }
+
+} // namespace

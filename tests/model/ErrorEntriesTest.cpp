@@ -107,10 +107,11 @@ TEST(ErrorEntriesTest, FilledFromTheCheckResult)
         FillErrorFromCheckResult(item, r);
         EXPECT_EQ(item.Kind, 4);
         EXPECT_EQ(item.SubCode & 0xFFFF, c.Message);
-        if (c.Message == 2606 || c.Message == 2923)
+        if (c.Message == 2606 || c.Message == 2923) {
             EXPECT_EQ(item.SubCode >> 16, 1);
-        else if (c.Message != 0)
+        } else if (c.Message != 0) {
             EXPECT_EQ(item.SubCode >> 16, 3);
+        }
         EXPECT_EQ(item.Texts, c.Texts);
         EXPECT_EQ(item.Reals.size(), c.Reals);
     }

@@ -59,8 +59,6 @@ int32_t ErrInt32At(const std::string& bytes, size_t offset)
     return static_cast<int32_t>(v);
 }
 
-}  // namespace
-
 TEST_F(ErrorsFileTest, RecordsAreWrittenByteByByte)
 {
     const std::string name = ErrName("errors-bytes");
@@ -322,3 +320,5 @@ TEST_F(ErrorsFileTest, ReadingCountsWholeRecordsAndRefusesForeignFiles)
         EXPECT_NE(e.Message.find("b.gre"), std::string::npos) << e.Message;
     }
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ protected:
     TDane Doc;
 };
 
-}  // namespace
-
 TEST_F(FCalcDlgTest, TheRunShowsItsStageAndProgressMidRun)
 {
     TFCalcDlg dialog(nullptr);
@@ -162,3 +160,4 @@ TEST_F(FCalcDlgTest, ARunThatEndsBeforeItBeganClosesTheDialog)
     fs::permissions(ProjectFileName, fs::perms::owner_write, fs::perm_options::add);
     ProjectFileName = savedName;
 }
+}  // namespace

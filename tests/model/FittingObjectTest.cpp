@@ -382,16 +382,10 @@ TEST_F(FittingObject, DxfBlocksByKindDirectionTurnAndSize)
     EXPECT_EQ(CountOccurrences("\nLINE\r\n", ObjectDxfText(gland)), 6);
 }
 
-} // namespace
-
-namespace {
-
 // Every kind that has a symbol of its own, and 0 for the default symbol.
 const uint8_t FitDrawnKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 19, 20,
                                  21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 39, 43, 53, 56, 57, 58, 59, 60, 61,
                                  62, 63, 64, 71, 74, 75, 76, 77, 80, 81, 82, 105, 106, 162, 184};
-
-} // namespace
 
 TEST_F(FittingObject, ScreenshotOfEveryKindOnHorizontalAndVerticalPipes)
 {
@@ -499,3 +493,5 @@ TEST_F(FittingObject, EveryStyleByteDrawsAndExportsAndFarZoomKeepsTheHitBox)
     f.Draw(dc, nullptr, 1.0);
     EXPECT_EQ(f.ExtentDown, 15);
 }
+
+} // namespace

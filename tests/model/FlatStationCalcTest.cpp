@@ -44,8 +44,6 @@ protected:
     TCalcErrors errors;
 };
 
-} // namespace
-
 TEST_F(FlatStationCalc, FlowAndHeatFollowTheCharacteristic)
 {
     Item("FS", TCatFlatStationItem::H2O, 600);
@@ -243,3 +241,5 @@ TEST_F(FlatStationCalc, FlowAnalysisReports)
     EXPECT_DOUBLE_EQ(items[0]->Value1, 800);
     EXPECT_NEAR(items[0]->Value2, 800.0 / 900 * 100, 1e-9);
 }
+
+} // namespace

@@ -74,8 +74,6 @@ std::string ArmSymbol(const TGraphObject16* obj)
     return arm ? arm->Symbol : std::string("(none)");
 }
 
-} // namespace
-
 TEST_F(FlatStationEquipment, RunEquipmentIsBuiltByTypeAndFreedAfterTheRun)
 {
     struct TCase {
@@ -495,3 +493,5 @@ TEST_F(FlatStationEquipment, TheRunPreparesTheZoneAndChoosesAndChecksThePump)
     calc.FlatStations.clear();
     s->ResetStatePartly();
 }
+
+} // namespace

@@ -65,8 +65,6 @@ std::vector<int32_t> FlatStubXs(const std::vector<FlatFig>& all)
     return xs;
 }
 
-} // namespace
-
 TEST_F(FlatStationObject, ConnectorOffsetsFollowMirroringAndTheSupplySide)
 {
     struct Case {
@@ -261,7 +259,7 @@ TEST_F(FlatStationObject, PumpAndZoneValvesStandAboveTheBox)
             if (f.Kind == FlatFig::Marker) markers.push_back(f);
         const size_t valves = c.ValveX ? 1 : 0;
         ASSERT_EQ(markers.size(), c.BallMarkers + valves) << c.Symbol;
-        if (valves) EXPECT_EQ(markers.back().V, (std::vector<int32_t>{c.ValveX, c.ValveY, 4})) << c.Symbol;
+        if (valves) { EXPECT_EQ(markers.back().V, (std::vector<int32_t>{c.ValveX, c.ValveY, 4})) << c.Symbol; }
         for (size_t i = 0; i < c.BallMarkers; ++i) {
             EXPECT_EQ(markers[i].V[1], 594);
             EXPECT_TRUE(markers[i].Filled);
@@ -355,3 +353,5 @@ TEST_F(FlatStationObject, PumpListsWithoutAnItemReport1152)
     EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { opened = s->FillPumpHvList(nullptr, "", nullptr); }).empty());
     EXPECT_TRUE(opened) << "with an item its list is filled";
 }
+
+} // namespace

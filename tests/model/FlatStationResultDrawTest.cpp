@@ -74,8 +74,6 @@ protected:
     std::vector<std::unique_ptr<TResultDrawValveItem>> Items;
 };
 
-} // namespace
-
 TEST_F(FlatStationResultDraw, LabelsByModuleAndValveKind)
 {
     struct TCase {
@@ -198,3 +196,5 @@ TEST_F(FlatStationResultDraw, ScreenShowsTextsOnlyWithLabelsAtSmallScale)
         Fresh();
     }
 }
+
+} // namespace

@@ -56,8 +56,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(FlatStationResults, RecordWrittenByTheStationReadsBack)
 {
     TFlatStation station(100, 300);
@@ -225,3 +223,5 @@ TEST_F(FlatStationResults, PropertiesPublishTheResultValues)
     EXPECT_EQ(GetPropValue(s, "Description").AsString(), "") << "an unknown item gives empty texts";
     EXPECT_EQ(GetPropValue(s, "Producer").AsString(), "");
 }
+
+} // namespace

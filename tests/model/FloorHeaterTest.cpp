@@ -97,8 +97,6 @@ protected:
     TKvTestErrors errors;
 };
 
-} // namespace
-
 // ---------------------------------------------------------------- the riser symbol
 
 TEST_F(FloorHeaterDocument, NewHeaterDrawsBoxMarksAndThreeLines)
@@ -531,3 +529,5 @@ TEST_F(FloorHeaterDocument, WarningsAfterTheDesign)
     h->ReportPressureExcess(0);
     EXPECT_EQ(Messages(), (std::vector<int>{60003, 60005, 60004, 60122}));
 }
+
+} // namespace

@@ -104,8 +104,6 @@ protected:
     std::vector<std::unique_ptr<TDzialka>> Sections;
 };
 
-}  // namespace
-
 TEST_F(HeatBalanceTest, WithoutFlatStationsTheDesignValuesAreTheSummedLoads)
 {
     auto* main = Add<THbtPipe>(nullptr, HbtSupply, 10.0);
@@ -222,8 +220,6 @@ TEST_F(HeatBalanceTest, HeatBuffersLoadTheirConnectionRunsInTheirSystem)
     Calc->HeatBuffers.clear();
 }
 
-namespace {
-
 // The sections whose losses the final pass asked for, in its order (by their litres).
 std::vector<double> HbtLossesAsked;
 
@@ -247,8 +243,6 @@ public:
     }
     double Litres;
 };
-
-}  // namespace
 
 // After the result passes the run's last totals and its final losses go in one walk over the
 // trees where nothing comes between them; they leave what the two stages leave one after the other.
@@ -303,7 +297,7 @@ TEST_F(HeatBalanceTest, TheLastTotalsAndTheFinalLossesInOneWalkLeaveWhatTheStage
         }
         EXPECT_EQ(left[1], left[0]);
         // Where the one walk stops at a flat station the losses it took are asked again.
-        if (!c.Station) EXPECT_EQ(asked[1], asked[0]) << "the losses in the final pass' order";
+        if (!c.Station) { EXPECT_EQ(asked[1], asked[0]) << "the losses in the final pass' order"; }
         EXPECT_EQ(Calc->FinalTotals, TCalcObject::TFinalTotals::Separate) << "each run arms it anew";
     }
 }
@@ -366,11 +360,7 @@ TEST_F(HeatBalanceTest, APumpIsNeededWhenTheSourceGivesNoPressure)
     Calc->PumpSection = nullptr;
 }
 
-namespace {
-
 class HeatBalancePumps : public RiserDocument {};
-
-}  // namespace
 
 TEST_F(HeatBalancePumps, APumpOffTheMainRunIsReported)
 {
@@ -403,3 +393,5 @@ TEST_F(HeatBalancePumps, APumpOffTheMainRunIsReported)
     EXPECT_EQ(item->ObjectNo, 6) << "the pump on the branch";
     EXPECT_EQ(MainPumpPipe, nullptr);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ void HeatCarrierExpectRelative(double actual, double expected, double relative, 
     EXPECT_NEAR(actual, expected, std::fabs(expected) * relative) << what;
 }
 
-}  // namespace
-
 TEST_F(HeatCarrierTest, WaterFormulasOnBothSidesOf20Degrees)
 {
     struct Case {
@@ -174,3 +172,5 @@ TEST(RoundToReal48, EqualsTheValueItsBytesReadBackAs)
         EXPECT_THROW(RoundToReal48(v), EOverflow) << v;
     EXPECT_THROW(RoundToReal48(std::nan("")), EInvalidOp);
 }
+
+}  // namespace

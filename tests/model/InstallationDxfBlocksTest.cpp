@@ -53,8 +53,6 @@ std::string ReadText(const std::string& path)
 
 class InstallationDxfBlocks : public RadiatorDocument {};
 
-} // namespace
-
 TEST(PaintedDxf, ShapesBecomeEntitiesFillsSolidsAndTextsAreLeftOut)
 {
     struct Case {
@@ -177,7 +175,7 @@ TEST_F(InstallationDxfBlocks, EveryInsertOfTheDrawingNamesADefinedSymbol)
         for (const TDxfEntity16& e : blocks[name]) {
             EXPECT_TRUE(e.Text(8) == "0" || e.Text(8) == "ZZZ_0") << e.Kind << " on " << e.Text(8);
             for (const int code : {10, 11, 20, 21})
-                if (e.Has(code)) EXPECT_LE(std::abs(e.Real(code)), 200) << e.Kind << " " << code;
+                if (e.Has(code)) { EXPECT_LE(std::abs(e.Real(code)), 200) << e.Kind << " " << code; }
         }
         EXPECT_TRUE(blocks[name].front().Kind != "TEXT");
     }
@@ -223,3 +221,5 @@ TEST_F(InstallationDxfBlocks, EveryInsertOfTheDrawingNamesADefinedSymbol)
     // The head reaches 15 above the pipe end, its marker 6 round it.
     EXPECT_NE(text.find("ZAWORTERMOST -6 -6 6 15"), std::string::npos) << text;
 }
+
+} // namespace

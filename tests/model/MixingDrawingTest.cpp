@@ -45,8 +45,6 @@ std::vector<MixFig> MixDrawOn(const std::vector<MixFig>& all, const std::string&
 
 bool MixDrawSame(const MixFig& f, MixFig::TKind kind, std::vector<int32_t> v) { return f.Kind == kind && f.V == v; }
 
-} // namespace
-
 TEST(MixingDrawing, ReturnSideDashedSupplySolid)
 {
     auto m = MixDrawMake(1);
@@ -354,8 +352,6 @@ TEST(MixingDrawing, Handles)
     }
 }
 
-namespace {
-
 // A picture shown in a drawing window, with a mixing system of variant 1 whose valve and pump
 // were adopted and whose supply and return pipes are joined.
 class MixingOnWindow : public ::testing::Test {
@@ -425,8 +421,6 @@ public:
     std::vector<bool> Seen;
 };
 
-} // namespace
-
 TEST_F(MixingOnWindow, FittingsFollowTheSelection)
 {
     wnd->SelectObject(m, false);
@@ -436,7 +430,7 @@ TEST_F(MixingOnWindow, FittingsFollowTheSelection)
     EXPECT_EQ(valve->DrawState, dsSelected16);
     // Only the system has handles.
     for (TSelector16* h : picture.Handles)
-        if (h) EXPECT_EQ(h->Target, m);
+        if (h) { EXPECT_EQ(h->Target, m); }
     ASSERT_FALSE(Events.empty());
     EXPECT_EQ(Events.back(), std::make_pair(static_cast<TGraphObject16*>(m), true));
 
@@ -524,3 +518,5 @@ TEST_F(MixingOnWindow, JoiningDrawsUnlessManyAreSelected)
     }
     picture.SelectedCount = 0;
 }
+
+} // namespace

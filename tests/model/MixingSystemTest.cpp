@@ -292,7 +292,7 @@ TEST(MixingSystem, FittingsOfTheVariants)
             EXPECT_EQ(m.Valve->Y, p.Y);
         }
         ASSERT_EQ(m.SecondValve != nullptr, c.SecondKind >= 0);
-        if (m.SecondValve) EXPECT_EQ(m.SecondValve->ObjectSubtype, c.SecondKind);
+        if (m.SecondValve) { EXPECT_EQ(m.SecondValve->ObjectSubtype, c.SecondKind); }
         ASSERT_EQ(m.Accessory != nullptr, c.PumpPoint > 0);
         if (m.Accessory) {
             const TZmieszPoint p = m.SymbolPoint(c.PumpPoint);
@@ -405,7 +405,7 @@ TEST(MixingSystem, PrimaryFlowOfTheMixing)
         EXPECT_DOUBLE_EQ(m->G2, 1.0) << c.What;
         EXPECT_DOUBLE_EQ(m->TZmiesz, c.TZmiesz) << c.What;
         EXPECT_DOUBLE_EQ(sides.SecondarySupply.InletTemperature(), c.TZmiesz) << c.What;
-        if (m->IsMixing()) EXPECT_EQ(sides.PrimarySupply.Flow, 0) << c.What << ": the primary flow is cleared";
+        if (m->IsMixing()) { EXPECT_EQ(sides.PrimarySupply.Flow, 0) << c.What << ": the primary flow is cleared"; }
     }
     // The base flow variant works on the flows before the flat stations' share and leaves
     // the primary supply's base flow at what the mixing draws.

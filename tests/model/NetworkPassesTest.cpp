@@ -225,7 +225,7 @@ TEST(NetworkPasses, LowLossHeaderRaisesTheBoilerSideFlow)
         SupplyFlatStationPass(root);
         EXPECT_DOUBLE_EQ(root->Flow, c.Flow) << c.What;
         EXPECT_DOUBLE_EQ(feed->Flow, 1.0) << c.What << ": the heating side keeps its flow";
-        if (c.Kind == TLowLossHeaderObject::Kind) EXPECT_DOUBLE_EQ(equipment->G1cor(), c.Flow) << c.What;
+        if (c.Kind == TLowLossHeaderObject::Kind) { EXPECT_DOUBLE_EQ(equipment->G1cor(), c.Flow) << c.What; }
     }
 }
 

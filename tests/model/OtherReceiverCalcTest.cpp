@@ -46,8 +46,6 @@ protected:
     TCalcErrors errors;
 };
 
-} // namespace
-
 TEST_F(OtherReceiverCalc, DataCheckDerivesFlowOrCooling)
 {
     struct TCase {
@@ -378,7 +376,9 @@ TEST_F(OtherReceiverCalc, GridQuestionsBesideTheBoxesTryNothing)
         const int32_t beyond = 300;
         for (const int32_t x : {left - beyond, (left + right) / 2, right + beyond})
             for (const int32_t y : {top - beyond, (top + bottom) / 2, bottom + beyond})
-                if (x != (left + right) / 2 || y != (top + bottom) / 2) EXPECT_TRUE(tried(x, y).empty()) << x << ", " << y;
+                if (x != (left + right) / 2 || y != (top + bottom) / 2) {
+                    EXPECT_TRUE(tried(x, y).empty()) << x << ", " << y;
+                }
         for (size_t i = 0; i < c.Boxes.size(); ++i)
             EXPECT_EQ(tried(c.Boxes[i][0] + 50, c.Boxes[i][1] + 50), std::vector<int32_t>{static_cast<int32_t>(i)});
     }
@@ -499,8 +499,9 @@ TEST_F(OtherReceiverCalc, GridQuestionsTryPlacesAscendingOnceAndAnswerAsTheWalk)
                     << i << ": not ascending once each";
                 EXPECT_TRUE(places.empty() || places.front() >= from) << i;
                 for (int32_t j = from; j < layer->Count(); ++j)
-                    if (meet(box(*layer->At(j)), q))
+                    if (meet(box(*layer->At(j)), q)) {
                         EXPECT_NE(std::find(places.begin(), places.end(), j), places.end()) << i << " misses " << j;
+                    }
                 EXPECT_EQ(answer(from, q), expected) << i;
                 // Without the layer order the same places are tried, each once, to the same answer.
                 std::vector<int32_t> unordered;
@@ -552,3 +553,5 @@ TEST_F(OtherReceiverCalc, GridKeepsTheTypedLayersOfItsPictureByName)
     EXPECT_EQ(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms), picture->TypedLayer(hvlayer::Rooms));
     EXPECT_NE(TReceiverOverlapGrid::TypedLayerOf(*picture, hvlayer::Rooms), rooms);
 }
+
+} // namespace

@@ -38,8 +38,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(OtherReceiverDrawingPlain, WherePipesJoin)
 {
     struct Case {
@@ -302,3 +300,5 @@ TEST_F(OtherReceiverDrawing, OtherFormsHaveNoHandles)
     r->Select();
     for (TSelector16* h : picture->Handles) EXPECT_EQ(h, nullptr);
 }
+
+} // namespace

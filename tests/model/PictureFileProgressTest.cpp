@@ -114,8 +114,6 @@ TLayer16* PfpAddFixedLayer(THvVectPicture& p, const std::string& name)
     return added;
 }
 
-}  // namespace
-
 TEST_F(PictureFileProgressTest, SavingGivesEachPictureItsShareAndReadingReportsToo)
 {
     const std::string name = TempPath("progress.grd");
@@ -269,8 +267,6 @@ TEST(PictureLayersTest, LayersOlderFilesLackArePutInTheirPlaces)
     }
 }
 
-namespace {
-
 // The typed layers whose Polish names older files spell otherwise: the name's code page 1250
 // bytes read as code page 1251, and the name without diacritics.
 struct TPfpSpelling {
@@ -302,8 +298,6 @@ void PfpExpectTypedLayersByName(const THvVectPicture& picture)
         EXPECT_EQ(layer->NameStr, name);
     }
 }
-
-}  // namespace
 
 TEST(PictureLayersTest, ANewPictureNamesItsTypedLayersInPolish)
 {
@@ -445,3 +439,5 @@ TEST(PictureLayersTest, AnOlderProjectKeepsItsLayersByNameWhenSavedAndOpenedAgai
     for (int i = 0; i < reopened.PictureCount(); ++i) PfpExpectTypedLayersByName(*reopened.Picture(i));
     ProjectFileName = saved;
 }
+
+}  // namespace

@@ -624,8 +624,6 @@ TEST_F(PipeFittings, MissingDataComeFromTheNeighbour)
     EXPECT_EQ(pipe->Dn, 25);
 }
 
-}  // namespace
-
 TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
 {
     project.AddCatalogFitting("ZAW", 5, 4);
@@ -699,8 +697,6 @@ TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
     ret->GetFittingLocationText(text);
     EXPECT_EQ(text, LoadStr(54141) + " /H" + LoadStr(56008)) << "no riser, no size";
 }
-
-namespace {
 
 // A fitting of another object matched to a pipe takes the pipe's DN and is entered with its two
 // values; one the catalog does not know is reported and left without data.
@@ -797,8 +793,9 @@ TEST_F(PipeFittings, MixingSystemValvesTakeTheirDn)
         m->CheckData();
         EXPECT_TRUE(project.Messages().empty());
         TPrzewod* holder = c.OnValvePipe ? m->ValvePipe.get() : dynamic_cast<TPrzewod*>(m->GetPrzewForAtmatAkces(valve));
-        if (!c.OnValvePipe)
+        if (!c.OnValvePipe) {
             EXPECT_TRUE(std::any_of(sides.begin(), sides.end(), [&](const auto& p) { return p.get() == holder; }));
+        }
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(valve->Dn, c.Dn);
         EXPECT_EQ(valve->Section, holder);
@@ -806,7 +803,9 @@ TEST_F(PipeFittings, MixingSystemValvesTakeTheirDn)
         ASSERT_EQ(holder->FittingList->Count(), 1);
         EXPECT_EQ((*holder->FittingList)[0].PlacedObject, valve);
         EXPECT_EQ((*holder->FittingList)[0].EntrySize, c.Dn == 25 ? 3 : 2);
-        if (!c.OnValvePipe) EXPECT_FALSE(m->ValvePipe && m->ValvePipe->FittingList && m->ValvePipe->FittingList->Count());
+        if (!c.OnValvePipe) {
+            EXPECT_FALSE(m->ValvePipe && m->ValvePipe->FittingList && m->ValvePipe->FittingList->Count());
+        }
     }
 }
 

@@ -353,8 +353,6 @@ TEST_F(PipeJoin, ScreenshotOfASmallRiser)
     EXPECT_GT(dashed, solid * 4 / 10);
 }
 
-} // namespace
-
 
 TEST_F(PipeJoin, EndsTakeNodesAtTheirOwnPointsAndBypassesKeepTheirLine)
 {
@@ -628,3 +626,5 @@ TEST_F(PipeJoin, ALoopPipeOnTheSupplyConnectionGivesWayToASupplyPipe)
     EXPECT_EQ(receiver->StartNode, pipe->StartNode);
     EXPECT_EQ(receiver->EndNode, loop->StartNode) << "the loop pipe moved to the other connection";
 }
+
+} // namespace

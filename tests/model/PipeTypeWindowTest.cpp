@@ -71,8 +71,6 @@ protected:
     TDOgol FOgol;
 };
 
-}  // namespace
-
 TEST_F(PipeTypeWindowTest, ListsTheEighteenTypesWithTheirSymbolsAndHints)
 {
     int count = 0;
@@ -146,3 +144,5 @@ TEST_F(PipeTypeWindowTest, OpensOnTheCurrentTypeAndAnswersTheChosenLetter)
     }
     EXPECT_FALSE(FOgol.Modified) << "choosing a type does not change the general data";
 }
+
+}  // namespace

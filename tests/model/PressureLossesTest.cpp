@@ -683,7 +683,7 @@ TEST_F(CircuitNetwork, ALossOrReturnChangedBetweenSummationsIsTheNewOne)
         EXPECT_DOUBLE_EQ(s1->OwnLoss, 600);
         const double back = c.moveReturn ? 500 : 700;
         EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 1000 + 600 + 1500 + back + 1000);
-        if (c.circuitsAgain) EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 3000 - (1500 + 600 + back));
+        if (c.circuitsAgain) { EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 3000 - (1500 + 600 + back)); }
     }
     CalcSectionMarks = savedMarks;
 }
@@ -1078,7 +1078,7 @@ TEST_F(RunReduction, OnlyRowsEverySectionAllowsAboveTheEndsRowAreTried)
         EXPECT_EQ(b0->DiameterIndex, c.row);
         EXPECT_EQ(calc->DiametersChanged, c.row != 4);
         // The rows tried ask every loss; a row unchanged because none was left asks none.
-        if (c.row == 4) EXPECT_EQ(s0->Asked + b0->Asked, 0);
+        if (c.row == 4) { EXPECT_EQ(s0->Asked + b0->Asked, 0); }
     }
 }
 

@@ -50,8 +50,6 @@ constexpr int SmallFileSlices = 8;
 
 class ProjectFileSweep : public testing::TestWithParam<int> {};
 
-}  // namespace
-
 TEST_P(ProjectFileSweep, EveryCutAndEveryBlankedOrFilledByteOfTheOlderFileOpensOrIsToldAndRefused)
 {
     const std::string bytes = ReadAll(TestDataPath("../../fuzz/seeds/project/v7.grd"));
@@ -72,3 +70,5 @@ TEST(ProjectFileSweepLarge, EveryStrideCutAndBlankedOrFilledByteOpensOrIsToldAnd
     const std::vector<std::string> faults = SweepDamagedFiles(bytes, 0, bytes.size(), 211);
     EXPECT_TRUE(faults.empty()) << faults.size() << " damaged files misbehaved, first:\n" << FirstFaults(faults);
 }
+
+}  // namespace

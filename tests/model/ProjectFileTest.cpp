@@ -286,7 +286,7 @@ TEST(ProjectFileTest, AFileThatCannotBeReadIsToldForWhatItIs)
         EXPECT_NE(told.find(c.Told), std::string::npos) << told;
         EXPECT_NE(told.find(name), std::string::npos) << told;
         for (const char* other : {version, damaged, notProject})
-            if (other != c.Told) EXPECT_EQ(told.find(other), std::string::npos) << told;
+            if (other != c.Told) { EXPECT_EQ(told.find(other), std::string::npos) << told; }
         EXPECT_EQ(told.find(": -"), std::string::npos) << told;
         EXPECT_EQ(ReadAll(name), c.Bytes);
     }

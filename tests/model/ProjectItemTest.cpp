@@ -85,8 +85,6 @@ protected:
     TSDPCatItem catItem;
 };
 
-} // namespace
-
 TEST_F(ProjectItem, SymbolIsTrimmedAndARepeatKeepsTheLink)
 {
     TLinkedItem item;
@@ -383,3 +381,5 @@ TEST_F(ProjectItem, ResultPropertiesByName)
     EXPECT_EQ(GetPropValue(&result, "Description").AsString(), "Valve") << "the data object answers";
     EXPECT_EQ(GetPropValue(&result, "ProducerDisplaySymbol").AsString(), catItem.GetDisplayProducer());
 }
+
+} // namespace

@@ -343,7 +343,7 @@ TEST_F(ProjectMaterials, DamagedMaterialRecordsFailTheLoadAndLeaveTheCatalogs)
         EXPECT_EQ(doc->FloorConstructions->GetCount(), 0) << d.What;
         const std::string box = SilentLogText().substr(log.size());
         EXPECT_FALSE(box.empty()) << d.What << ": the reader says why";
-        if (d.NamesTheFile) EXPECT_NE(box.find(name), std::string::npos) << d.What << ": " << box;
+        if (d.NamesTheFile) { EXPECT_NE(box.find(name), std::string::npos) << d.What << ": " << box; }
         EXPECT_EQ(ReadAll(name), bytes) << d.What << ": the file is left alone";
         EXPECT_NEAR(Lambda(other, "WLASNY"), 0.5, 1e-9) << d.What << ": the catalogs are left alone";
         EXPECT_EQ(other.KatMatR->FindBySymbol("MOJA"), nullptr) << d.What;

@@ -126,7 +126,7 @@ TEST(ProjectSave, AFailedSaveLeavesEveryChangedPartChanged)
                 if (e.path().filename() != "flat.grd" && e.path().filename() != "filler") return 5;
             return 0;
         });
-        if (status != SkipStatus) EXPECT_EQ(status, 0) << "full disk";
+        if (status != SkipStatus) { EXPECT_EQ(status, 0) << "full disk"; }
         doc.reset();
     }
     fs::remove_all(base);

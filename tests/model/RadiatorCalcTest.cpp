@@ -165,8 +165,6 @@ std::vector<TRadEntry> RadEntries(TCalcErrors& errors)
     return found;
 }
 
-} // namespace
-
 TEST_F(RadiatorCalc, DataCheckEntriesAndTheFixedSize)
 {
     Catalog("R1");
@@ -1236,3 +1234,5 @@ TEST_F(RadiatorCalc, OverlapsFoundThroughTheGridAreThoseOfTheWholeWalk)
     const TReceiverOverlapGrid grid{layer};
     EXPECT_EQ(overlaps(), walked);
 }
+
+} // namespace

@@ -36,8 +36,6 @@ std::vector<std::string> RadDrawBlocks(TGrzejnik& r)
     return names;
 }
 
-} // namespace
-
 TEST_F(RadiatorDrawing, TubesSetTheirMarginAndPen)
 {
     struct Case {
@@ -427,3 +425,5 @@ TEST_F(PlanSymbolWindow, ShiftOnTheTurningHandleSnapsToAnEighthTurn)
     EXPECT_NEAR(snapped->Angle, std::numbers::pi / 4, 1e-9);
     EXPECT_FALSE(HandleShiftHeld16);
 }
+
+} // namespace

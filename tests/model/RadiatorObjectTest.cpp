@@ -22,8 +22,6 @@ T* RadObjPipe(THvVectPicture* picture, const char* layer, int32_t x1, int32_t y1
     return p;
 }
 
-} // namespace
-
 TEST_F(RadiatorObject, CatalogHeightSetsTheDrawnHeight)
 {
     struct Case {
@@ -280,3 +278,5 @@ TEST_F(RadiatorObject, ConnectionPointBeyondTheBodyReadsAsNone)
     EXPECT_EQ(back->SupplyPosition, 255);
     EXPECT_EQ(back->ReturnPosition, 11);
 }
+
+} // namespace

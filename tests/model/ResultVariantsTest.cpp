@@ -207,8 +207,6 @@ std::function<std::string(TStreamableObject16&)> RvOf(std::function<void(RvValue
     };
 }
 
-} // namespace
-
 // Every result variant: the model object's results record read as the variant, saved as a project
 // object, read again and saved again. Each reading takes the whole record and gives the values
 // of the first; the two saves are the same bytes.
@@ -636,7 +634,7 @@ TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
         picture->Highlighted = nullptr;
         wnd->AddToSelection(c.Picked, false);
         EXPECT_EQ(told, c.Told);
-        if (c.Highlighted) EXPECT_EQ(picture->Highlighted, c.Highlighted);
+        if (c.Highlighted) { EXPECT_EQ(picture->Highlighted, c.Highlighted); }
         wnd->AddToSelection(c.Picked, true);
         EXPECT_EQ(told.size(), c.Told.size()) << "letting go tells nobody";
         picture->ClearSelection();
@@ -693,3 +691,5 @@ TEST_F(ResultVariants, RadiatorValveLocation)
     EXPECT_TRUE(line.ends_with("¦Вентиль в отопит.приборе ")) << line;
     EXPECT_FALSE(ValveLineTail(valve, 15, 0.1, kv, 1000, true, &radiator).ends_with("Вентиль в отопит.приборе "));
 }
+
+} // namespace

@@ -382,8 +382,6 @@ TEST_F(ResultsFinishTest, TheShellLoadsTheResultsOnceAndReportsAMissingFile)
     ProjectDocument = savedDocument;
 }
 
-}  // namespace
-
 // The designer takes the sizes the calculation chose into the data: the pipes read back from the
 // results file give their size to the project's pipes of the same number.
 TEST_F(ResultsFinishTest, ChosenPipeSizesGoBackIntoTheData)
@@ -409,3 +407,5 @@ TEST_F(ResultsFinishTest, ChosenPipeSizesGoBackIntoTheData)
     EXPECT_EQ(pipe2->DiameterIndex, 3);
     EXPECT_TRUE(doc.Modified);
 }
+
+}  // namespace

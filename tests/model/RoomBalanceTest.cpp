@@ -77,8 +77,6 @@ protected:
     TCalcErrors errors;
 };
 
-} // namespace
-
 // Loss 2000, gains 100 and pipes giving 1000 W at 90 % counted, at most 30 % of the loss: the
 // output passes size for 600 W of pipe gains, the final pass balances with 900 and warns.
 TEST_F(RoomBalance, PipeGainsAreCappedForSizingOnly)
@@ -322,3 +320,5 @@ TEST_F(RoomBalance, OverlappingRectangles)
         EXPECT_EQ(items[0]->ObjectNo, 11);
     }
 }
+
+} // namespace

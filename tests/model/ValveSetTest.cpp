@@ -41,8 +41,6 @@ v16::TConnector* ValveSetNode(THvVectPicture* picture, std::initializer_list<TGr
     return node;
 }
 
-} // namespace
-
 TEST_F(ValveSet, NewSetDefaults)
 {
     TZawZespObject set(10, 20);
@@ -393,3 +391,5 @@ TEST_F(ValveSet, ARadiatorLettingGoTakesTheRadiatorPoints)
     EXPECT_EQ(picture->ConnectorsLayer->Count(), 0);
     EXPECT_EQ(set->ConnectionHeightDifference(), 0);
 }
+
+} // namespace

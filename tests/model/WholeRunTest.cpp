@@ -514,8 +514,6 @@ private:
     TShellServices* FSaved = nullptr;
 };
 
-}  // namespace
-
 // A heat source feeding one receiver of 2000 W through a supply and a return pipe of the steel
 // series, all in one room: the run finishes without errors and leaves the flows, temperatures,
 // volume flows and losses that the results file is written from.
@@ -611,8 +609,6 @@ TEST_F(WholeRunTest, EachRunTakesThePiecesTheCatalogHasWhenItBegins)
     Project.reset();
 }
 
-namespace {
-
 // The output of a catalog radiator (W): the most the water can give, c G (t - ti), shrunk by the
 // radiator's exchange at its size, worked here from the catalog constants.
 double WrunRadiatorOutput(const TCDKGrz& item, int row, double inlet, double room, double g, double factor)
@@ -624,8 +620,6 @@ double WrunRadiatorOutput(const TCDKGrz& item, int row, double inlet, double roo
     const double dt = inlet - room;
     return c * g * dt * (1 - std::pow(1 + beta * item.A2 * std::pow(dt, item.A2) * std::pow(g, e - 1), -1 / item.A2));
 }
-
-}  // namespace
 
 // A riser of three radiators, each the only one in its room: each is sized for its room's loss at
 // the flow of that loss, gives the output of its catalog formula at the flow and inlet temperature
@@ -673,7 +667,7 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
         }
         const double over = r.HeatOutput - losses[j];
         ASSERT_EQ(surplus.count(r.ElementNumber()), over >= 0.1 * losses[j] ? 1u : 0u) << over;
-        if (over >= 0.1 * losses[j]) EXPECT_NEAR(surplus[r.ElementNumber()], over, 0.5);
+        if (over >= 0.1 * losses[j]) { EXPECT_NEAR(surplus[r.ElementNumber()], over, 0.5); }
     }
     EXPECT_NEAR(riser.front()->Flow, total, total * 1e-6);
 }
@@ -743,8 +737,6 @@ TEST_F(WholeRunTest, FlatStationLoadsReachTheResultsFile)
     EquipmentData().FlatStations.ResetProject();
 }
 
-namespace {
-
 // Pa/m of a pipe of inner diameter d (m) and wall roughness k (m) at velocity v (m/s) and water
 // temperature t: λ / d × ρ v² / 2, λ = 64 / Re in laminar flow and from the Colebrook equation
 // (solved here to the last digit) in turbulent flow; 0 in between, where the run blends the two.
@@ -782,8 +774,6 @@ void WrunCheckUnitLosses(const PipeCalcProject& project, int& laminar, int& turb
         ++(pipe->Velocity * d / HeatCarrierViscosity(t) <= 2300 ? laminar : turbulent);
     }
 }
-
-}  // namespace
 
 // The results of a run read back: the circuit has the pressure the source gives beyond its own
 // loss, with its gravitational pressure; every pipe reports the unit loss of its velocity and
@@ -904,6 +894,18 @@ TEST_F(WholeRunTest, ABranchBehindAMixingSystem)
         for (TDzialka* s : {static_cast<TDzialka*>(in), static_cast<TDzialka*>(primaryReturn)})
             EXPECT_NEAR(s->Flow, g1, g1 * 1e-6);
     }
+    // The general results read back: the installation's flow is the primary one, the main supply
+    // section's; behind a mixing system the circuits' heights give no least branch resistance.
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    const TWOgol& general = *Wyniki->General;
+    EXPECT_NEAR(general.GetSummary(TDOgol::SummaryMainFlow), in->Flow, 1e-6 * in->Flow);
+    EXPECT_EQ(general.GetSummary(TDOgol::SummaryMinBranchLoss), EmptyReal);
+    EXPECT_EQ(general.GeneralLine(20, false, 0), "%N Миним. сопрот. участка с отопит. приб....... dPgmin,[Па]:¦%C" +
+                                                     std::string(8, ' '));
+    FreeResults();
+    ProjectDocument = saved;
 }
 
 // A receiver of 2000 W behind a mixing system of variant 3 (a mixing valve on the primary supply
@@ -1330,8 +1332,6 @@ TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
     EXPECT_NEAR(Doc->General->Summary2, design, 1e-9 * design);
 }
 
-namespace {
-
 // The heat fluxes (W/m²) and the surface temperature above of a floor loop between storeys, worked
 // step by step from the construction's layers: the pipe's outer and inner diameters and wall
 // conductivity, the conductivity of the layer holding the pipes, the layers' resistances above and
@@ -1369,8 +1369,6 @@ TWrunFloorFlux WrunFloorFlux(double da, double di, double wall, double lambda, d
     }
     return f;
 }
-
-}  // namespace
 
 // A floor heater of 500 W on the heat source at 40 °C, between storeys over a room at 20 °C, its
 // loop of the construction's PEX DN 16 laid 0.2 m apart, against values worked by hand: the area
@@ -1569,3 +1567,5 @@ TEST_F(WholeRunTest, ANetworkReachingPastTheDrawingSpaceIsToldSo)
     entries.front()->GetText(text);
     EXPECT_NE(text.find("выходит за пределы рисунка"), std::string::npos) << text;
 }
+
+}  // namespace

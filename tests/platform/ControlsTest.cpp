@@ -12,6 +12,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Menus.h"
+#include "platform/testing/ToolkitWarnings.h"
 
 namespace {
 
@@ -215,6 +216,34 @@ TEST(Painting, CanvasDrawingOutsidePaintLandsInTheControlBuffer)
     p.GetCanvas()->MoveTo(0, 0);
     p.GetCanvas()->LineTo(10, 0);
     EXPECT_EQ(p.GetCanvas()->GetPixel(5, 0), clLime);
+}
+
+// A drawing window asks its canvas for the device while it is laid out, also at a moment when
+// it has no height at all; the toolkit must not be asked to paint on nothing, and the window
+// paints again once it has its room.
+TEST(Painting, AControlSqueezedToNothingPaintsAgainWhenItHasRoom)
+{
+    TForm form(nullptr);
+    form.SetColor(clWhite);
+    form.SetClientSize(60, 40);
+    auto* panel = Make<TControlProbe>(&form, &form, "panel", Rect(0, 0, 60, 40));
+    panel->SetColor(clYellow);
+    TBitmap shot;
+    const std::vector<std::string> warnings = ToolkitWarnings([&] {
+        // The panel's buffer holds a picture before it is squeezed.
+        panel->GetCanvas()->Pen->SetColor(clLime);
+        panel->GetCanvas()->MoveTo(0, 0);
+        panel->GetCanvas()->LineTo(10, 0);
+        for (const TRect& r : {Rect(0, 0, 60, 0), Rect(0, 0, 0, 40), Rect(0, 0, 60, 40)}) {
+            panel->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+            EXPECT_GT(GetDeviceCaps(*panel->GetCanvas(), LOGPIXELSX), 0) << r.Width() << "x" << r.Height();
+        }
+        form.PaintTo(shot);
+    });
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    EXPECT_EQ(shot.GetPixel(1, 1), clYellow);
+    EXPECT_EQ(shot.GetPixel(30, 20), clRed) << "the panel's own painting";
+    EXPECT_EQ(shot.GetPixel(58, 38), clYellow);
 }
 
 TEST(Layout, AlignedControlsShareTheClientAreaInOrder)

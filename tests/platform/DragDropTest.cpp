@@ -75,8 +75,6 @@ protected:
     std::vector<std::string> Log;
 };
 
-} // namespace
-
 TEST_F(DragDrop, TheDropReachesTheAcceptingTargetAndTheSourceHearsWhere)
 {
     StartDrag();
@@ -197,3 +195,5 @@ TEST_F(DragDrop, APressOnASelectedRowOfAMultiSelectListKeepsTheSelectionForTheDr
     EXPECT_FALSE(list->GetSelected(0));
     link->EndDrag(false);
 }
+
+} // namespace

@@ -52,8 +52,6 @@ struct TEditFixture : testing::Test {
     TEdit* Edit = nullptr;
 };
 
-} // namespace
-
 TEST_F(TEditFixture, TypingAndEditingKeys)
 {
     struct TCase {
@@ -154,8 +152,6 @@ TEST_F(TEditFixture, ChangeFiresOnceForEveryChangeOfText)
     EXPECT_EQ(Edit->GetText(), "");
 }
 
-namespace {
-
 // An edit that keeps a button of 17 pixels in its frame at the right, as the program's edits do.
 class TButtonEdit : public TEdit {
 public:
@@ -186,8 +182,6 @@ public:
         TEdit::Dispatch(m);
     }
 };
-
-} // namespace
 
 TEST(EditFrame, NarrowedClientAreaRoutesClicksOnTheFrameAndPaintsIt)
 {
@@ -277,3 +271,5 @@ TEST(Memo, ReturnBreaksTheLineEvenWithADefaultButton)
     KeyboardChar(memo, U'\t');
     EXPECT_EQ(memo->GetText(), "ab\nc\t");
 }
+
+} // namespace

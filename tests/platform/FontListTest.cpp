@@ -19,7 +19,7 @@ TEST(FontList, FixedSizesOfFacesWithoutScalableOutlines)
             EXPECT_GT(sizes[i].Height, 0);
             EXPECT_GE(sizes[i].InternalLeading, 0);
             EXPECT_LT(sizes[i].InternalLeading, sizes[i].Height);
-            if (i) EXPECT_GE(sizes[i].Height, sizes[i - 1].Height) << "smallest first";
+            if (i) { EXPECT_GE(sizes[i].Height, sizes[i - 1].Height) << "smallest first"; }
         }
     }
     EXPECT_TRUE(scalableSeen);

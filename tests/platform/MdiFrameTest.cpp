@@ -247,7 +247,7 @@ TEST(MdiFrame, TileAndCascadeShareTheClient)
         children.back()->SetWindowState(wsMaximized);
         Pause(20);
         TCustomForm* active = f.frame.ActiveMDIChild();
-        if (k.minimised) ASSERT_EQ(children[0]->FrameWidth() + children[0]->CaptionHeight(), icon);
+        if (k.minimised) { ASSERT_EQ(children[0]->FrameWidth() + children[0]->CaptionHeight(), icon); }
         f.frame.TileMode = k.mode;
         if (k.cascade) f.frame.Cascade();
         else f.frame.Tile();

@@ -152,7 +152,7 @@ TEST(Metafiles, EnhancedAndOldFilesAndTheStoredFormReadBack)
         EXPECT_EQ(back.GetEnhanced(), c.enhanced) << c.what;
         EXPECT_EQ(back.GetWidth(), 100) << c.what;
         EXPECT_EQ(back.GetHeight(), 50) << c.what;
-        if (c.enhanced) EXPECT_EQ(back.CreatedBy, "Maker");
+        if (c.enhanced) { EXPECT_EQ(back.CreatedBy, "Maker"); }
         auto b = MetaWhite(100, 50);
         PlayEnhMetaFile(*b->GetCanvas(), back, {0, 0, 100, 50});
         MetaExpectSample(*b, false, c.what);

@@ -63,8 +63,8 @@ TEST(RasterLib, CodecsRoundTrip)
         ASSERT_TRUE(RIPReadMemory(bytes.data(), static_cast<int32_t>(bytes.size()), c.Format)) << c.Format;
         EXPECT_EQ(RIPGetWidth(), 3) << c.Format;
         EXPECT_EQ(RIPGetHeight(), 2) << c.Format;
-        if (c.Exact) EXPECT_EQ(Rows(), expected) << c.Format;
-        if (c.Bpp == 8) EXPECT_EQ(RIPGetBpp(), 8) << c.Format;
+        if (c.Exact) { EXPECT_EQ(Rows(), expected) << c.Format; }
+        if (c.Bpp == 8) { EXPECT_EQ(RIPGetBpp(), 8) << c.Format; }
     }
 }
 

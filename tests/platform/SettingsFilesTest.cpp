@@ -214,8 +214,6 @@ TEST_F(RegistryFiles, AStoreWhoseKeyCannotBeMadeHoldsNothing)
     EXPECT_THROW(store.WriteFloat("S", "V", 1.5), ERegistryException);
 }
 
-}  // namespace
-
 TEST_F(RegistryFiles, AValueNameMayHoldABackslash)
 {
     UseConfig(TempPath("reg-f"));
@@ -245,3 +243,5 @@ TEST_F(RegistryFiles, AValueNameMayHoldABackslash)
     TIniFile file(ini);
     EXPECT_TRUE(file.ReadBool("Cat", "Search\\CaseSensitive", false));
 }
+
+}  // namespace

@@ -55,8 +55,6 @@ struct PlatformTreeTest : testing::Test {
     TcxTreeListNode *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
 };
 
-} // namespace
-
 TEST_F(PlatformTreeTest, NodesKnowTheirPlaceInTreeOrder)
 {
     EXPECT_EQ(Tree->Order(), "a0 b1 c2 d0 ");
@@ -156,8 +154,6 @@ TEST_F(PlatformTreeTest, ItemModelPassesTheModelTester)
     EXPECT_EQ(Tree->CheckItemModel(), "");
 }
 
-namespace {
-
 // A tree list of one check column; each node's value is kept beside it.
 struct CheckTreeList : TcxTreeList {
     using TcxTreeList::TcxTreeList;
@@ -177,8 +173,6 @@ struct CheckColumn : TcxTreeListColumn {
         return static_cast<CheckTreeList*>(GetTreeList())->Values[Node] ? "1" : "0";
     }
 };
-
-}  // namespace
 
 TEST(PlatformTreeEditor, AlwaysShownEditorTakesThePlainClickOfTheFocusedCell)
 {
@@ -286,3 +280,5 @@ TEST_F(PlatformTreeTest, TheUsersSortingAndSizingOfColumnsCanBeSwitchedOff)
         EXPECT_EQ(Tree->Columns(0)->GetWidth() > 120, sizing) << "sizing " << sizing;
     }
 }
+
+} // namespace

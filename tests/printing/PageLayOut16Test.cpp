@@ -29,8 +29,6 @@ struct PageLayOut16Test : ::testing::Test {
     void TearDown() override { SetPrinterSystem(nullptr); }
 };
 
-}  // namespace
-
 TEST_F(PageLayOut16Test, TheNewerFormIsWrittenByteForByteAndReadBack)
 {
     TPageLayOut16Interface layout;
@@ -215,3 +213,5 @@ TEST(PageLayOutTest, MarginSettersKeepTheHeldValueForTheEmptyReal)
     EXPECT_DOUBLE_EQ(layout.MargT, 3);
     EXPECT_DOUBLE_EQ(layout.Gutter, 1);
 }
+
+}  // namespace

@@ -69,8 +69,6 @@ void RunFormat(TCustomPicturePlotData& Data, const TFormStep<TF_PlotFormat>& Ste
                                 [&] { Data.PlotFormat(); });
 }
 
-}  // namespace
-
 // What the user chooses and types lands in the layout through the record, and only on OK.
 TEST_F(PlotFormatDialogTest, ChoicesReachTheLayoutThroughThePlotRecordOnOk)
 {
@@ -108,6 +106,9 @@ TEST_F(PlotFormatDialogTest, ChoicesReachTheLayoutThroughThePlotRecordOnOk)
         ChooseByKeys(f.JwDBLookUpComboBox1, 5);
         ClickControl(f.RB_Landscape);
         EXPECT_FALSE(f.RB_Portrait->GetChecked());
+        std::string hint;
+        ResolveFieldHint(f.RB_Landscape->Hint, hint);
+        EXPECT_EQ(hint, "Альбомная") << "the hint window shows the caption as it reads";
         ClickControl(f.RB_PlotWindow);
         EXPECT_FALSE(f.RB_PlotAll->GetChecked());
         TypeOver(f.ED_MargL, "1.5");
@@ -372,3 +373,5 @@ TEST_F(PlotFormatDialogTest, ALayoutUnderTheFormerKeysIsRead)
     EXPECT_EQ(fresh.StandardScale, 100);
     EXPECT_EQ(fresh.Scale, 100);
 }
+
+}  // namespace

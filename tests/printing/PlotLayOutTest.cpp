@@ -60,8 +60,6 @@ Bytes NewerRecord(const std::string& printer, int32_t minEdgeX, int32_t standard
     return b;
 }
 
-}  // namespace
-
 TEST_F(PlotLayOutTest, ThePageGridFollowsTheEdgesTheScaleAndTheDrawing)
 {
     struct Case {
@@ -297,3 +295,5 @@ TEST_F(PlotLayOutTest, TheOlderFormKeepsEmptyValuesAndTurnsItsFlagsIntoChoices)
         EXPECT_EQ(layout.MinOverlapX, 50);
     }
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ std::vector<std::string> Tabs(TJwTabSet& tabs)
     return texts;
 }
 
-}  // namespace
-
 TEST_F(PlotPreviewFormTest, ThePicturesPlotCommandPreviewsItAloneAndTheLayoutIsKept)
 {
     TVectPicture picture;
@@ -327,3 +325,5 @@ TEST_F(PlotPreviewFormTest, APageTabMakesItsDrawingTheCurrentOne)
     form.Close();
     data.Clear();
 }
+
+}  // namespace

@@ -62,8 +62,6 @@ int RedLines(const TBitmap& b, bool vertical)
     return lines;
 }
 
-}  // namespace
-
 TEST_F(PlotPreviewTest, TheZoomKeepsItsStepsAndBounds)
 {
     EXPECT_EQ(Preview->GetScale(), 97);
@@ -153,3 +151,5 @@ TEST_F(PlotPreviewTest, ADrawingOverTwoByThreePagesShowsItsBreaksAndNumbers)
     EXPECT_TRUE(Preview->PageWindow()->Labels().empty());
     Preview->SetPlotData(nullptr);
 }
+
+}  // namespace

@@ -119,8 +119,6 @@ bool Near(TColor a, TColor b)
     return true;
 }
 
-}  // namespace
-
 TEST_F(PlotRunTest, CopiesGoSheetBySheetOrAsWholeDrawings)
 {
     for (bool collate : {false, true}) {
@@ -426,3 +424,5 @@ TEST_F(PlotRunTest, APipeOfOneMetreIsTwentyMillimetresLongAtOneToFiftyOnA3)
     EXPECT_NEAR(longest, 20, 0.2);
     SetCurrentPrinterIndex(-1);
 }
+
+}  // namespace

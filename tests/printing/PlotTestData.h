@@ -48,7 +48,7 @@ public:
             const int column = EngineOutputOffset.X == 0 ? 1 : 2 + (-EngineOutputOffset.X - 1800) / 2000;
             const int row = EngineOutputOffset.Y == 0 ? 1 : 2 + (-EngineOutputOffset.Y - 2670) / 2870;
             EXPECT_EQ(PrintOffsetX, EngineOutputOffset.X) << "both engines are moved alike";
-            if (Plotting) EXPECT_TRUE(EnginePrinting) << "the engine prints for the whole run";
+            if (Plotting) { EXPECT_TRUE(EnginePrinting) << "the engine prints for the whole run"; }
             Sheets.emplace_back(i + 1, column + (row - 1) * Columns);
             PortsSeen.push_back(Printer()->FileName);
             ModesSeen.push_back(ActivityMode);

@@ -350,13 +350,13 @@ TEST(PrintDataTest, EveryColumnOfAWideTableReachesThePaper)
         const std::string file = TempPath(std::string("wide-") + k.Name + ".pdf");
         ASSERT_TRUE(print.PrintTo(file));
         const std::string text = PdfText(file);
-        char last[8];
+        char last[16];
         std::snprintf(last, sizeof last, "C%02d", k.Columns - 1);
         for (int row = 0; row < 3; ++row) {
             EXPECT_NE(text.find("R" + std::to_string(row) + "C00"), std::string::npos) << text;
             EXPECT_NE(text.find("R" + std::to_string(row) + last), std::string::npos) << text;
         }
-        if (k.Showheader) EXPECT_NE(text.find(std::string("H") + (last + 1)), std::string::npos) << text;
+        if (k.Showheader) { EXPECT_NE(text.find(std::string("H") + (last + 1)), std::string::npos) << text; }
         const auto pages = print.RenderPages(72);
         ASSERT_EQ(pages.size(), 1u);
         pages.front()->SaveToFile(ScreenshotPath(std::string("print_") + k.Name + ".png"));

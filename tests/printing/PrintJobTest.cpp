@@ -2,6 +2,7 @@
 // printing to a file, aborting, and the print command's printer test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "app/FormSteps.h"
 #include "controls/PrintDialogs.h"
+#include "common/PdfProbe.h"
 #include "common/TestUtil.h"
 #include "printing/PrintTestData.h"
 #include "datafw/ViewFormat.h"
@@ -79,8 +81,6 @@ struct PrintJobTest : ::testing::Test {
     std::vector<std::string> Offered;
     size_t logStart = 0;
 };
-
-}  // namespace
 
 TEST_F(PrintJobTest, RangeCopiesCollationAndPageSetChooseTheSheets)
 {
@@ -200,6 +200,41 @@ TEST_F(PrintJobTest, ThePdfWriterPrintsIntoThePdfFileItAsksFor)
     SetCurrentPrinterIndex(-1);
 }
 
+// The print dialog's printer set-up starts on the layout's paper; what the user turned there is
+// the layout's, and the job prints on it.
+TEST_F(PrintJobTest, TheSetUpOfThePrintDialogTurnsThePaperOfTheJob)
+{
+    class TTurningPrinters : public JobPrinters {
+    public:
+        TTurningPrinters() : JobPrinters({"Office"}) {}
+        bool SetupDialog(int, TPageSetup& Page) override
+        {
+            Offered = Page;
+            Page.Orientation = poLandscape;
+            return true;
+        }
+        TPageSetup Offered{0, 0, poLandscape};
+    };
+    auto system = std::make_unique<TTurningPrinters>();
+    TTurningPrinters& printers = *system;
+    SetPrinterSystem(std::move(system));
+    TPageLayOut layout;
+    TNumberedPages doc(1, layout);
+    Answer = TempPath("turned.pdf");
+    RunJob(doc, [](TF_Print& f) { ClickControl(f.Btn_Setup); });
+    EXPECT_EQ(printers.Offered.WidthMm, 210);
+    EXPECT_EQ(printers.Offered.HeightMm, 297);
+    EXPECT_EQ(printers.Offered.Orientation, poPortrait);
+    EXPECT_EQ(layout.Orientation, 2);
+    const std::string info = PdfInfo(Answer);
+    double width = 0, height = 0;
+    const size_t at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height);
+    EXPECT_NEAR(width, 842, 1) << info;
+    EXPECT_NEAR(height, 595, 1) << info;
+}
+
 TEST_F(PrintJobTest, AFileThatCannotBeWrittenIsReportedBeforeAnyPage)
 {
     TPageLayOut layout;
@@ -309,3 +344,5 @@ TEST_F(PrintJobTest, AJobWithoutPagesLeavesTheFileAsItWas)
     EXPECT_EQ(PdfPageCount(kept), 3);
     EXPECT_FALSE(std::filesystem::exists(TempPath("kept.TMP")));
 }
+
+}  // namespace

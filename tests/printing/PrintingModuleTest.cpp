@@ -59,6 +59,21 @@ TEST_F(PrintingModuleTest, ChoosingAPrinterTakesItsTraysOrHidesTheTrayField)
     EXPECT_EQ(m.PLO_Print->PaperSource, 1) << "tray 1 is among the printer's";
 }
 
+// What a printer field posts names an installed printer or the default one (-1): an empty choice
+// or a position past the list must not reach the layout, whose print would then find no printer.
+TEST_F(PrintingModuleTest, APrinterChoiceThatNamesNoPrinterLeavesTheDefaultPrinter)
+{
+    const struct {
+        int32_t Posted, Kept;
+    } cases[] = {{2, 2}, {0, 0}, {-1, -1}, {3, -1}, {-7, -1}, {EmptyInt, -1},
+                 {TPageLayOut::NoPrinterIndex, TPageLayOut::NoPrinterIndex}};
+    for (const auto& k : cases) {
+        m.PLO_Print->PrinterIndex = 1;
+        m.Field("PF_PrinterIndex")->SetAsInteger(k.Posted);
+        EXPECT_EQ(m.PLO_Print->PrinterIndex, k.Kept) << k.Posted;
+    }
+}
+
 TEST_F(PrintingModuleTest, PortraitAndLandscapeSwitchesSetTheOrientation)
 {
     struct { const char* field; bool value; int32_t orientation; } cases[] = {
@@ -87,8 +102,6 @@ TEST_F(PrintingModuleTest, FooterOffDisablesThePageNumberFieldsAndKeepsTheirValu
     EXPECT_TRUE(m.Field("PF_PrintPageNumber")->GetEnabled());
     EXPECT_TRUE(m.Field("PF_StartPageNo")->GetEnabled());
 }
-
-}  // namespace
 
 TEST_F(PrintingModuleTest, MarginsPenWidthAndThePrintFileNameGoThroughTheRecord)
 {
@@ -153,3 +166,5 @@ TEST(PrintingServices, TheDefaultPapersComeFromTheModuleWhileItLives)
     ASSERT_NE(DM_Printing, nullptr);
     EXPECT_EQ(PaperSizeServices().DefaultPaperSizes(), DM_Printing->LUp_DefPaperSize);
 }
+
+}  // namespace

@@ -160,8 +160,6 @@ TComponent* FindDeep(TComponent* root, const std::string& name)
     return nullptr;
 }
 
-}  // namespace
-
 TEST_F(ResultPrintTest, TheGroupPrintTakesTheChosenTablesInTheirOrder)
 {
     TDM_Hv16_32Server& s = DM_Hv16_32Server();
@@ -456,8 +454,6 @@ TEST_F(ResultPrintTest, ThePlotDataHoldTheDrawingsThatHoldObjects)
     EXPECT_EQ(s.PicturesPlotData->GetPictureCount(), 1);
 }
 
-namespace {
-
 // A drawing with one rectangle, named as the project names its pictures.
 std::unique_ptr<THvVectPicture> PlotPicture(const std::string& name, bool results = false)
 {
@@ -474,8 +470,6 @@ std::vector<std::string> TabTexts(TJwTabSet& tabs)
     for (int i = 0; i < tabs.GetTabs()->Count(); ++i) texts.push_back(tabs.GetTabCaption(i));
     return texts;
 }
-
-}  // namespace
 
 TEST(PlotPreviewTest, TheTabsFollowThePlotDataAndTheirPictures)
 {
@@ -570,3 +564,5 @@ TEST(PlotPreviewTest, TheCurrentDrawingsPreviewPlotsThroughTheServersPlotData)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(LoadStr(2944).substr(0, 20)), std::string::npos);
 }
+
+}  // namespace

@@ -178,7 +178,8 @@ TEST(StarterPipes, SeriesFittingsGiveTheHandbookLossesAtTheirBores)
 TEST(StarterFittings, ValvesKeepTheirRuleValuesInBothGenerations)
 {
     const auto older = OlderCatalogs();
-    const uint8_t dn15 = StandardDnIndex(15), dn20 = StandardDnIndex(20), dn25 = StandardDnIndex(25);
+    const uint8_t dn15 = StandardDnIndex(15), dn20 = StandardDnIndex(20), dn25 = StandardDnIndex(25),
+                  dn32 = StandardDnIndex(32);
 
     // Thermostatic valves: presettings from N down to 1, 1..6 a geometric series 0.04 .. 0.60.
     auto* trv = dynamic_cast<TCatDztRKvItem*>(NewerFitting("TRV-S"));
@@ -248,6 +249,19 @@ TEST(StarterFittings, ValvesKeepTheirRuleValuesInBothGenerations)
     ASSERT_NE(manifold, nullptr);
     EXPECT_EQ(manifold->GetManifoldRow(dn25)->Nmin(), 2);
     EXPECT_EQ(manifold->GetManifoldRow(dn25)->Nmax(), 12);
+    // Manifolds come in DN 20 to 32, the size of their bar; their outlets take branch pipes of
+    // any smaller size, in both forms of the catalog.
+    for (const char* symbol : {"ROZDZ2-12", "ROZDZIEL RUR"}) {
+        SCOPED_TRACE(symbol);
+        auto* newer = dynamic_cast<TCatDztOrFittItem0*>(NewerFitting(symbol));
+        ASSERT_NE(newer, nullptr);
+        TDKDzt0* olderManifold = older->FindFitting(symbol);
+        ASSERT_NE(olderManifold, nullptr);
+        for (const uint32_t sizes : {newer->GetConnectableDnSet(), olderManifold->ConnectableSizes()}) {
+            EXPECT_TRUE(sizes & (1u << dn15)) << std::hex << sizes;
+            EXPECT_TRUE(sizes & (1u << dn32)) << std::hex << sizes;
+        }
+    }
 }
 
 TEST(StarterFittings, EveryOlderIndexEntryReadsInFull)

@@ -58,8 +58,6 @@ protected:
     std::unique_ptr<TDaneKat> Holder;
 };
 
-}  // namespace
-
 TEST_F(StarterRadiators, BothReadersListEveryRadiatorAndSeries)
 {
     // 55 radiators of the table and a series for each of its 11 series of several heights.
@@ -123,7 +121,7 @@ TEST_F(StarterRadiators, ReferenceRadiatorsGiveTheTableOutputAtNominalTemperatur
         const double flow = c.Q50 / (CalcSpecificHeat * 10);
         EXPECT_NEAR(older->GetHeatOutput(0, row, 75, 20, flow, 1), c.Q50, 0.01 * c.Q50);
         EXPECT_EQ(older->GetResistanceSymbol(), c.Valve);
-        if (*c.Valve) EXPECT_NE(older->GetResistanceFitting(), nullptr) << "the valve of GRZEJNIK.DZT";
+        if (*c.Valve) { EXPECT_NE(older->GetResistanceFitting(), nullptr) << "the valve of GRZEJNIK.DZT"; }
     }
 }
 
@@ -143,3 +141,5 @@ TEST_F(StarterRadiators, BuiltInValvePresetsAsTheTableStates)
     EXPECT_NEAR(valve->PresetKvAt(dn15, 5), 0.05, 1e-9);
     EXPECT_NEAR(valve->PresetDpMaxAt(dn15, 5), 60, 1e-9);
 }
+
+}  // namespace

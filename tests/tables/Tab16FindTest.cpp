@@ -30,8 +30,6 @@ struct Tab16FindFixture : testing::Test {
     }
 };
 
-} // namespace
-
 TEST(Tab16FindEngine, FindsInALine)
 {
     struct TCase {
@@ -246,3 +244,5 @@ TEST_F(Tab16FindFixture, RefusedReplacementStopsAndReadOnlyNeverReplaces)
     EXPECT_FALSE(FindRepl().ReplaceMode);
     EXPECT_EQ(FindRepl().FoundRow, 1);
 }
+
+} // namespace

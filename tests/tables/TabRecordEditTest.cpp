@@ -28,7 +28,7 @@ struct TabRecordEditForm : TabRecordFixture {
         Pause(5);
         TTabEdit* e = Window->GetEditor();
         EXPECT_NE(e, nullptr);
-        if (e) EXPECT_EQ(e->GetCell(), cell);
+        if (e) { EXPECT_EQ(e->GetCell(), cell); }
         return e;
     }
     static void Key(TTabEdit* e, uint16_t key, TShiftState shift = 0)

@@ -274,8 +274,9 @@ TEST(TabWndData, PointerShowsTheCellTheFillHandleOrTheHeader)
                           Case{"body again", f.CellPoint(2, 6), crTabCell}}) {
         MouseInput(f.Tab, WM_MOUSEMOVE, c.At, 0);
         EXPECT_EQ(f.Tab->GetCursor(), c.Expected) << c.Where;
-        if (c.Expected > 0)
+        if (c.Expected > 0) {
             EXPECT_TRUE(ControlShowsCursor(*f.Tab, *CursorSlot(c.Expected))) << c.Where << ": on the window itself";
+        }
     }
 }
 

@@ -86,6 +86,14 @@ uint32_t SidesOf(int32_t Type)
     }
 }
 
+// A manifold's DN is that of its bar: the branches leave its outlets in pipes of their own, smaller
+// sizes, which its DN must not hold up.
+uint32_t SizeOptionsOf(int32_t Type)
+{
+    const bool manifold = (Type >= 31 && Type <= 33) || (Type >= 181 && Type <= 183) || Type == 188;
+    return manifold ? coDNUp : 0;
+}
+
 // In the older form a manifold is a fixed-Kv fitting: the older catalogs have no kind of their
 // own for it.
 void AddFixed(TStarterFittings& Out, const TStarterTable& T, const TStarterTable& Sizes, bool OlderForm)
@@ -94,12 +102,13 @@ void AddFixed(TStarterFittings& Out, const TStarterTable& T, const TStarterTable
         const double kv = T.Text(r, "kv").empty()
                               ? KvFromZetaAtDiameter(SteelBore(Sizes, T.Integer(r, "dn")), T.Real(r, "zeta"))
                               : T.Real(r, "kv");
+        const int32_t type = T.Integer(r, "type");
         if (T.Text(r, "nmin").empty() || OlderForm) {
-            auto& item = Out.Item<TCatDztKvItem>(T, r, SidesOf(T.Integer(r, "type")));
+            auto& item = Out.Item<TCatDztKvItem>(T, r, SidesOf(type) | SizeOptionsOf(type));
             RowAtDn<TDztKvDNItem>(item, T, r).Kv = kv;
             continue;
         }
-        auto& item = Out.Item<TCatDztManifoldItem>(T, r, SidesOf(T.Integer(r, "type")));
+        auto& item = Out.Item<TCatDztManifoldItem>(T, r, SidesOf(type) | SizeOptionsOf(type));
         auto& row = RowAtDn<TDztManifoldDNItem>(item, T, r);
         row.Kv = kv;
         row.D_Nmin = T.Integer(r, "nmin");

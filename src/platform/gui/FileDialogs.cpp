@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/gui/GuiInternal.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
 
 namespace {
@@ -13,6 +14,25 @@ TFileDialogRunner& Runner()
 {
     static TFileDialogRunner runner;
     return runner;
+}
+
+std::function<std::string()>& StartFolderSource()
+{
+    static std::function<std::string()> source;
+    return source;
+}
+
+bool IsFolder(const std::string& Folder) { return !Folder.empty() && DirectoryExists(Folder); }
+
+// The folder a dialog given none starts in: the document's, else the user's home.
+std::string StartFolder()
+{
+    if (StartFolderSource()) {
+        const std::string folder = StartFolderSource()();
+        if (IsFolder(folder)) return folder;
+    }
+    const std::string home = GetEnvironmentVariable("HOME");
+    return IsFolder(home) ? home : std::string();
 }
 
 std::vector<std::string> SplitBar(const std::string& s)
@@ -136,10 +156,17 @@ void TOpenDialog::DoTypeChange()
     if (OnTypeChange) OnTypeChange(this);
 }
 
+void SetFileDialogStartFolder(std::function<std::string()> Folder) { StartFolderSource() = std::move(Folder); }
+
 bool TOpenDialog::Execute()
 {
     FFiles->Clear();
+    // Given no folder, the dialog would open in the program's working folder, which is no
+    // place of the user's.
+    const std::string given = InitialDir;
+    if (!IsFolder(InitialDir) && !IsFolder(ExtractFilePath(FileName))) InitialDir = StartFolder();
     const bool ok = Runner() ? Runner()(*this) : SystemDialog(*this);
+    InitialDir = given;
     if (ok && FFiles->Count() == 0 && !FileName.empty()) FFiles->Add(FileName);
     return ok;
 }

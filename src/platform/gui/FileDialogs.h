@@ -76,3 +76,7 @@ public:
 // and Files, and returns what Execute returns (nullptr restores the system dialog).
 using TFileDialogRunner = std::function<bool(TOpenDialog& dialog)>;
 void SetFileDialogRunner(TFileDialogRunner runner);
+// Where a dialog starts that is given no existing folder, neither as InitialDir nor with its
+// FileName: the folder Folder answers (the open document's), else the user's home folder. The
+// runner sees that folder as the dialog's InitialDir; the dialog keeps its own afterwards.
+void SetFileDialogStartFolder(std::function<std::string()> Folder);

@@ -430,7 +430,8 @@ void TPaintBuffer::Resize(int w, int h, TColor fill)
     EndPaint();
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(ToQRgb(fill));
-    if (!Image->isNull()) {
+    // A buffer that shrinks to nothing keeps nothing of the old picture: no painter can take it.
+    if (!Image->isNull() && !img.isNull()) {
         QPainter p(&img);
         p.drawImage(0, 0, *Image);
     }

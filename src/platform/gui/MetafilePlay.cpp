@@ -13,19 +13,6 @@ namespace {
 // Points a record may hold before it is taken as damaged.
 constexpr uint32_t PlayMaxPoints = 1u << 22;
 
-struct TPlayObject {
-    enum { Pen, Brush, Font } Kind = Pen;
-    int32_t Style = 0;
-    int32_t Width = 0;
-    TColor Colour = clBlack;
-    int32_t Hatch = 0;
-    int32_t Height = 0;
-    int32_t Weight = 0;
-    bool Italic = false;
-    int32_t Escapement = 0;
-    std::string Face;
-};
-
 TPenStyle PlayPenStyle(int32_t style)
 {
     switch (style & 0xF) {
@@ -54,7 +41,20 @@ struct TEnhMetaPlayer::TState {
     double FrameW = 1, FrameH = 1;
     int MapMode = MM_TEXT;
     double WoX = 0, WoY = 0, WeX = 1, WeY = 1, VoX = 0, VoY = 0, VeX = 1, VeY = 1;
-    std::map<uint32_t, TPlayObject> Objects;
+    // A pen, brush or font a record made, by its handle.
+    struct TObject {
+        enum { Pen, Brush, Font } Kind = Pen;
+        int32_t Style = 0;
+        int32_t Width = 0;
+        TColor Colour = clBlack;
+        int32_t Hatch = 0;
+        int32_t Height = 0;
+        int32_t Weight = 0;
+        bool Italic = false;
+        int32_t Escapement = 0;
+        std::string Face;
+    };
+    std::map<uint32_t, TObject> Objects;
     int32_t TextAlign = 0;
     struct TSaved {
         int Dc;
@@ -184,8 +184,8 @@ void TEnhMetaPlayer::Play(const TEnhMetaRecord& r)
     }
     case EMR_CREATEPEN:
         if (r.Has(8, 20)) {
-            TPlayObject o;
-            o.Kind = TPlayObject::Pen;
+            TState::TObject o;
+            o.Kind = TState::TObject::Pen;
             o.Style = r.I32(12);
             o.Width = r.I32(16);
             o.Colour = static_cast<TColor>(r.U32(24) & 0xFFFFFF);
@@ -194,8 +194,8 @@ void TEnhMetaPlayer::Play(const TEnhMetaRecord& r)
         break;
     case EMR_CREATEBRUSHINDIRECT:
         if (r.Has(8, 16)) {
-            TPlayObject o;
-            o.Kind = TPlayObject::Brush;
+            TState::TObject o;
+            o.Kind = TState::TObject::Brush;
             o.Style = r.I32(12);
             o.Colour = static_cast<TColor>(r.U32(16) & 0xFFFFFF);
             o.Hatch = r.I32(20);
@@ -204,8 +204,8 @@ void TEnhMetaPlayer::Play(const TEnhMetaRecord& r)
         break;
     case EMR_EXTCREATEFONTINDIRECTW:
         if (r.Has(8, 96)) {
-            TPlayObject o;
-            o.Kind = TPlayObject::Font;
+            TState::TObject o;
+            o.Kind = TState::TObject::Font;
             o.Height = r.I32(12);
             o.Escapement = r.I32(20);
             o.Weight = r.I32(28);
@@ -233,12 +233,12 @@ void TEnhMetaPlayer::Play(const TEnhMetaRecord& r)
         }
         auto it = s.Objects.find(h);
         if (it == s.Objects.end()) break;
-        const TPlayObject& o = it->second;
-        if (o.Kind == TPlayObject::Pen) {
+        const TState::TObject& o = it->second;
+        if (o.Kind == TState::TObject::Pen) {
             Dc.Pen->SetStyle(PlayPenStyle(o.Style));
             Dc.Pen->SetColor(o.Colour);
             Dc.Pen->SetWidth(std::max(1, scaled(o.Width)));
-        } else if (o.Kind == TPlayObject::Brush) {
+        } else if (o.Kind == TState::TObject::Brush) {
             // The colour first: setting it makes a clear brush solid.
             Dc.Brush->SetColor(o.Colour);
             Dc.Brush->SetStyle(PlayBrushStyle(o.Style, o.Hatch));

@@ -24,6 +24,10 @@ int32_t RecRound(double v) { return static_cast<int32_t>(std::clamp(std::nearbyi
 
 uint32_t RecColour(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
 
+} // namespace
+
+// Outside the anonymous namespace: the recorder, a class of the header, holds the device (a
+// unity build includes this file, and a member of a type local to one source would warn).
 class TEmfEngine : public QPaintEngine {
 public:
     TEmfEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -299,8 +303,6 @@ protected:
 private:
     int W, H, Dpi;
 };
-
-} // namespace
 
 struct TMetafileCanvas::TRecorder {
     TRecorder(int w, int h, int dpi) : Device(w, h, dpi)

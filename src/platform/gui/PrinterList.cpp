@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gui/GuiInternal.h"
@@ -100,7 +101,7 @@ public:
         return TRect{tenths(mm.left()), tenths(mm.top()), tenths(mm.right()), tenths(mm.bottom())};
     }
 
-    bool SetupDialog(int Index) override
+    bool SetupDialog(int Index, TPageSetup& Page) override
     {
         QPrinter printer(QPrinter::HighResolution);
         if (WritesPdf(Index)) {
@@ -110,8 +111,16 @@ public:
             if (info.isNull()) return false;
             printer.setPrinterName(info.printerName());
         }
+        printer.setPageSize(QPageSize(QSizeF(Page.WidthMm, Page.HeightMm), QPageSize::Millimeter));
+        printer.setPageOrientation(Page.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         QPageSetupDialog dialog(&printer);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        const QPageLayout layout = printer.pageLayout();
+        const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+        Page.WidthMm = std::min(mm.width(), mm.height());
+        Page.HeightMm = std::max(mm.width(), mm.height());
+        Page.Orientation = layout.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+        return true;
     }
 
 private:
@@ -170,7 +179,7 @@ int CurrentPrinterIndex() { return PrinterListCurrent; }
 
 int ChosenPrinterIndex() { return PrinterListCurrent >= 0 ? PrinterListCurrent : PrinterSystem().DefaultPrinter(); }
 
-bool ExecutePrinterSetupDialog() { return PrinterSystem().SetupDialog(PrinterListCurrent); }
+bool ExecutePrinterSetupDialog(TPageSetup& Page) { return PrinterSystem().SetupDialog(PrinterListCurrent, Page); }
 
 void SetCurrentPrinterIndex(int Index)
 {

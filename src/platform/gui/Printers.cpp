@@ -18,13 +18,14 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrTables.h"
 
-namespace {
-
-// A page as the printer lays it out, in its dots: the paper and its printable part.
+// A page as the printer lays it out, in its dots: the paper and its printable part. Outside the
+// anonymous namespace: the private parts of the page and the printer hold one.
 struct TPageGeometry {
     int Dpi = 300;
     QRect Paper, Page;
 };
+
+namespace {
 
 // Drawing records play back scaled by the target's resolution over theirs: a picture of their
 // resolution takes them dot for dot.

@@ -118,6 +118,12 @@ struct TPrinterPaper {
     int16_t Number = 0; // the paper numbers of the printer drivers: A4 9, A3 8, A5 11 ...
 };
 
+// The paper of a page set-up in millimetres, upright, and the way it is turned.
+struct TPageSetup {
+    double WidthMm = 210, HeightMm = 297;
+    TPrinterOrientation Orientation = poPortrait;
+};
+
 // What the system tells of its printers. The default one asks the print system and always
 // adds the PDF writer ("PDF-файл") after the system's printers; it is the default printer of a
 // machine that has none.
@@ -136,9 +142,10 @@ public:
     virtual int DefaultPrinter() { return PrinterNames().empty() ? -1 : 0; }
     // Whether printer Index (-1 the default one) writes PDF files instead of paper.
     virtual bool WritesPdf(int /*Index*/) { return false; }
-    // Runs the system's page set-up dialog for printer Index (-1 the default one); true when
-    // the user confirmed it. Without a dialog of the system nothing is shown.
-    virtual bool SetupDialog(int /*Index*/) { return false; }
+    // Runs the system's page set-up dialog for printer Index (-1 the default one) on Page; true,
+    // with Page as the user left it, when the user confirmed it. Without a dialog of the system
+    // nothing is shown.
+    virtual bool SetupDialog(int /*Index*/, TPageSetup& /*Page*/) { return false; }
 };
 
 TPrinterSystem& PrinterSystem();
@@ -155,5 +162,6 @@ int CurrentPrinterIndex();
 int ChosenPrinterIndex();
 // Raises EPrinter for an index that names no printer.
 void SetCurrentPrinterIndex(int Index);
-// The system's set-up dialog of the current printer; true when confirmed.
-bool ExecutePrinterSetupDialog();
+// The system's set-up dialog of the current printer on Page; true, with Page as the user left
+// it, when confirmed.
+bool ExecutePrinterSetupDialog(TPageSetup& Page);
