@@ -70,11 +70,14 @@ geometry() {
   xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
     /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} /Map State:/ {m=$3} END {print x, y, w, h, m}'
 }
-# Shown windows of the program that the window manager takes for dialogs (message boxes).
+# Shown windows of the program that the window manager takes for dialogs (message boxes). The
+# calculation's own window («Расчеты») is one too while a run lasts, but it asks nothing: it
+# closes itself, and a key pressed into it stops the run.
 dialogs() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG || continue
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Расчеты" ] || echo "$w"
   done
   return 0
 }
