@@ -170,8 +170,6 @@ private:
     bool SavedNoPrinter = NoPrinter;
 };
 
-}  // namespace
-
 // The plot format offers the only printer as the one chosen; the paper turned and the drawing
 // fitted to it there come out so, also after the parameters were written and read at the next
 // start.
@@ -243,3 +241,5 @@ TEST_F(DrawingPrintTest, ThePrinterSetUpOfThePlotDialogTurnsThePaperOfThePrint)
     EXPECT_EQ(Config().Layout.PictureLayout.Page.Orientation, 2);
     EXPECT_EQ(DM_Hv16_32Server().PicturesPlotRes->GetPictureLayOut()->Orientation, 2);
 }
+
+}  // namespace

@@ -72,7 +72,7 @@ std::string EmptyProject(const std::string& folder, bool calculate)
         SetCheckedGeneralData(d);
         EXPECT_TRUE(d.SaveProject());
         TEmptyDrawingCalcReporter reporter;
-        if (calculate) EXPECT_TRUE(CalculateProject(d, reporter));
+        if (calculate) { EXPECT_TRUE(CalculateProject(d, reporter)); }
     }
     ProjectFileName = saved;
     ProjectDocument = before;

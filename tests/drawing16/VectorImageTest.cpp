@@ -702,7 +702,7 @@ TEST(CadPictureFiles16, FailedDrawingsLeaveThePictureAsItWasAndSayWhy)
         } else {
             EXPECT_EQ(shown, "");
         }
-        if (*c.NotSaid) EXPECT_EQ(shown.find(c.NotSaid), std::string::npos) << shown;
+        if (*c.NotSaid) { EXPECT_EQ(shown.find(c.NotSaid), std::string::npos) << shown; }
         EXPECT_EQ(p.GetKind(), v16::pkEnhMetafile16);
         EXPECT_EQ(p.DX, 100);
         EXPECT_NE(p.Picture->GetGraphic(), nullptr);

@@ -1058,7 +1058,7 @@ TEST_F(FlatSample, GeneralResultsShowTheRunsFigures)
             for (const std::string& figure : figures) {
                 ASSERT_FALSE(figure.empty());
                 EXPECT_GE(std::stod(figure), 0);
-                if (f.AboveZero) EXPECT_GT(std::stod(figure), 0);
+                if (f.AboveZero) { EXPECT_GT(std::stod(figure), 0); }
             }
         }
         // Shown with three decimals.
@@ -1126,7 +1126,7 @@ TEST_F(FlatSample, ManifoldBranchesAreSizedForTheirOwnFlows)
             };
             EXPECT_TRUE(passes(pipe->DiameterIndex));
             for (int row = DaneKat->SlotLowestRow(pipe->SeriesIndex); row < pipe->DiameterIndex; ++row)
-                if (pipe->AdmissibleSizes() & (1u << row)) EXPECT_FALSE(passes(row)) << "row " << row;
+                if (pipe->AdmissibleSizes() & (1u << row)) { EXPECT_FALSE(passes(row)) << "row " << row; }
         }
     for (int n : branchSections) EXPECT_GE(n, 2) << "a supply and a return section";
     EXPECT_GE(mains, 2);
