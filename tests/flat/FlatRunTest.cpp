@@ -565,8 +565,10 @@ TEST_F(FlatSample, ResultDrawingsOpenOnTheDrawingAndShowTheRunsFigures)
     TF_WynikiRozw form(nullptr);
     form.SetBounds(0, 0, 1200, 800);
     form.Show();
-    // The panes are fitted at the repaint that follows the window's sizing.
-    Pause(300);
+    // The panes are fitted at the repaint that follows the window's sizing, which a loaded machine
+    // can hold back.
+    ASSERT_TRUE(WaitFor([&] { return !form.L.FitPending && !form.R.FitPending; }, 10000));
+    Pause(100);
     TBitmap shot;
     form.GetFormImage(shot);
     shot.SaveToFile(ScreenshotPath("flat-result-drawings.png"));
