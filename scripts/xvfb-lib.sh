@@ -70,11 +70,14 @@ geometry() {
   xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
     /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} /Map State:/ {m=$3} END {print x, y, w, h, m}'
 }
-# Shown windows of the program that the window manager takes for dialogs (message boxes).
+# Shown windows of the program that the window manager takes for dialogs (message boxes). The
+# calculation's own window («Расчеты») is one too while a run lasts, but it asks nothing: it
+# closes itself, and a key pressed into it stops the run.
 dialogs() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG || continue
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Расчеты" ] || echo "$w"
   done
   return 0
 }
@@ -263,4 +266,275 @@ close_program() {
   pid=""
   echo "$me: pictures in $shots, exit status $status"
   [ "$status" -eq 0 ] || { tail -150 "$work/hv.log"; exit 1; }
+}
+
+# ---- Drawing a design from a new project: the steps the walks through new designs share. The
+# walk's project is $work/design.grd. The main window is maximized by the program and the drawing
+# window by the walk, so the tool bar, the drawing and its table lie where they are written here.
+tab_y=144; tool_y=119
+declare -A tab=([pipes]=55 [radiators]=181 [fittings]=291 [sources]=522 [devices]=751 [construction]=834)
+first_tool=12; second_tool=45
+
+step() { echo "$me: $*"; }
+screen() { shot "$me-$1.png"; }
+pause() { sleep "${1:-0.3}"; }
+alive() { kill -0 "$pid" 2>/dev/null; }
+page() { click "${tab[$1]}" "$tab_y"; pause 0.6; }
+tool() { click "$1" "$tool_y"; pause; }
+# A press at ($1, $2) dragged to ($3, $4) and let go there: how pipes and zones are drawn.
+drag() {
+  xdotool mousemove --sync "$1" "$2" mousedown 1; pause 0.2
+  xdotool mousemove --sync $((($1 + $3) / 2)) $((($2 + $4) / 2)); pause 0.1
+  xdotool mousemove --sync "$3" "$4"; pause 0.2
+  xdotool mouseup 1; pause 0.4
+}
+# ASCII text typed into the field at ($1, $2) in place of what it holds. (Letters outside the
+# keyboard's map reach the program through a changed key map, which races the typing.)
+type_at() { click "$1" "$2"; pause; xdotool key --clearmodifiers End shift+Home Delete; xdotool type --delay 30 "$3"; }
+# The program's shown dialogs but the forms the walk works in now ($forms).
+forms=""
+boxes() { dialogs | grep -vxF -e "${forms:-none}" || true; }
+# Fails when a message box shows (a picture of it is kept).
+no_box_now() {
+  local box
+  for box in $(boxes); do
+    shot "$me-box.png" "$box"
+    fail "$1: a message box \"$(xdotool getwindowname "$box")\" shows (picture $me-box.png)"
+  done
+}
+
+# The start: no message box, at once or a little later.
+quiet_start() {
+  [ "$answered" -eq 0 ] || fail "$answered message boxes at the start"
+  sleep 3
+  no_box_now "the start"
+  screen start
+}
+
+# General data (Ctrl+Y): the project's name $1, its place and designer, the variant, the climate
+# zone, the carrier's temperatures, the boiler's own loss and volume; pipe type A from the pipe
+# catalog (F1 in its cell, Выбрать: the first series). Then saved as $work/design.grd (Ctrl+S asks
+# for the name): the calculation writes its files beside it.
+general_data() {
+  local gx gy gw gh gs cx cy cw ch cs general
+  key ctrl+y
+  await_window '^Данные - Общие$'
+  general=$window forms=$window
+  read -r gx gy gw gh gs <<<"$(geometry "$general")"
+  type_at $((gx + 270)) $((gy + 40)) "$1"
+  type_at $((gx + 270)) $((gy + 64)) "Test"
+  type_at $((gx + 270)) $((gy + 88)) "Designer"
+  click $((gx + 270)) $((gy + 112)); pause 0.5
+  xdotool key Home Return; pause
+  no_box_now "the variant"
+  click $((gx + 540)) $((gy + 40))                 # the first climate zone
+  type_at $((gx + 90)) $((gy + 182)) 75            # Tп
+  type_at $((gx + 230)) $((gy + 182)) 10           # dT
+  type_at $((gx + 450)) $((gy + 157)) 5000         # the source's dP
+  type_at $((gx + 450)) $((gy + 182)) 30           # its volume
+  click $((gx + 80)) $((gy + 312)); pause 0.5      # type A's pipe series
+  xdotool key F1
+  await_window '^Каталог труб$'
+  shot "$me-pipe-catalog.png" "$window"
+  read -r cx cy cw ch cs <<<"$(geometry "$window")"
+  click $((cx + 90)) $((cy + 33))                  # the first series
+  click $((cx + 483)) $((cy + 36))                 # Выбрать
+  wait_for 10 window_gone || fail "the pipe catalog stays after Выбрать"
+  xdotool key Return; pause 0.5
+  shot "$me-general-data.png" "$general"
+  click $((gx + 546)) $((gy + 478))                # OK
+  caption='^Данные - Общие$'
+  wait_for 10 window_gone || fail "the general data form stays after OK"
+  forms=""
+  no_box_now "the general data's OK"
+
+  key ctrl+s
+  await_window '^Сохранить данные$'
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool type --delay 20 "$work/design.grd"
+  xdotool key Return
+  wait_for 30 titled 'design\.grd' || fail "the project is not saved as design.grd"
+  step "general data entered, project saved as design.grd"
+}
+
+# Rooms (Ctrl+P): one row typed in for each argument "symbol|tвн|Qo|description", Tab from cell to
+# cell; then the drawing window maximized in the main window (its maximize button).
+rooms_form() {
+  local rx ry rw rh rs row=0 symbol temperature load name dx dy dw dh ds
+  key ctrl+p
+  await_window '^Данные - Помещения$'
+  forms=$window
+  read -r rx ry rw rh rs <<<"$(geometry "$window")"
+  for room in "$@"; do
+    IFS='|' read -r symbol temperature load name <<<"$room"
+    click $((rx + 30)) $((ry + 52 + 21 * row)); pause
+    xdotool type --delay 40 "$symbol"; xdotool key Tab
+    xdotool type --delay 40 "$temperature"; xdotool key Tab
+    xdotool type --delay 40 "$load"; xdotool key Tab Tab
+    xdotool type --delay 40 "$name"; xdotool key Return; pause 0.5
+    no_box_now "room $symbol"
+    row=$((row + 1))
+  done
+  shot "$me-rooms.png" "$forms"
+  click $((rx + 48)) $((ry + rh - 75))             # OK
+  caption='^Данные - Помещения$'
+  wait_for 10 window_gone || fail "the rooms form stays after OK"
+  forms=""
+
+  drawing_window() { drawing=$(window_named '^Данные - Рисунки$'); [ -n "$drawing" ]; }
+  wait_for 30 drawing_window || fail "no drawing window"
+  read -r dx dy dw dh ds <<<"$(geometry "$drawing")"
+  click $((dx + dw - 34)) $((dy + 11))
+  maximized() { drawing_window && [ "$(geometry "$drawing" | cut -d' ' -f3)" = 1600 ]; }
+  wait_for 10 maximized || fail "the drawing window does not maximize"
+  pause 1
+}
+
+# The middle of the topmost spot of one colour in a part of the screen ("x y"): a connection dot.
+spot() {
+  xwd -root -silent | "$convert" xwd:- -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | "$py" -c '
+import sys
+w, h, want = int(sys.argv[1]), int(sys.argv[2]), bytes.fromhex(sys.argv[3])
+data = sys.stdin.buffer.read()
+xs, ys = [], []
+for i in range(0, len(data) - 2, 3):
+    if data[i:i + 3] == want:
+        xs.append((i // 3) % w); ys.append((i // 3) // w)
+if ys:
+    top = min(ys)
+    xs = sorted(x for x, y in zip(xs, ys) if y <= top + 8)
+    print(xs[len(xs) // 2] + int(sys.argv[4]), top + 5 + int(sys.argv[5]))' "$4" "$5" "$1" "$2" "$3"
+}
+
+# The heat source of the tool at x = $1 placed with a click at ($2, $3); its red (supply) and blue
+# (return) connections found on the screen, left in (sx, sy) and (bx, by).
+place_boiler() {
+  page sources
+  tool "$1"
+  click "$2" "$3"; pause 0.6
+  key Escape; click 1500 900; pause 0.5
+  screen boiler
+  read -r sx sy <<<"$(spot ff0000 $(($2 - 80)) $(($3 - 70)) 180 140)"
+  read -r bx by <<<"$(spot 0000ff $(($2 - 80)) $(($3 - 70)) 180 140)"
+  [ -n "${sx:-}" ] && [ -n "${bx:-}" ] || fail "the boiler shows no red and blue connection"
+  step "boiler at ($2, $3): supply connection at ($sx, $sy), return at ($bx, $by)"
+}
+
+pulldown=""
+# Holds the tool at x = $1 down until its pull-down shows and lets go on its item $2 (0 the first,
+# -1 the last).
+pull_down() {
+  local try id x y w h ws item
+  for try in 1 2 3; do
+    xdotool mousemove --sync "$1" "$tool_y" mousedown 1
+    wait_for 10 menu_up && break
+    xdotool mouseup 1; pause 1
+  done
+  [ -n "$menu" ] || fail "the tool at $1 shows no pull-down"
+  pause 0.5
+  read -r id x y <<<"$menu"
+  read -r x y w h ws <<<"$(geometry "$id")"
+  pulldown=$id
+  # Its lines are 24 pixels apart, the first 13 below its top.
+  if [ "$2" -lt 0 ]; then item=$((y + h - 16)); else item=$((y + 13 + 24 * $2)); fi
+  xdotool mousemove --sync $((x + 60)) "$item"; pause
+  xdotool mouseup 1; pause 0.5
+}
+# The catalog dialog of a tool: its item typed to ($2, empty for the first), Копировать, OK; a
+# picture of it as $3. The copied type, the only one of the project, is then chosen in the pull-down.
+copy_from_catalog() {
+  local form kx ky kw kh ks
+  pull_down "$1" -1
+  await_window '^Каталожные данные - '
+  form=$window
+  read -r kx ky kw kh ks <<<"$(geometry "$form")"
+  click $((kx + 90)) $((ky + 33)); pause
+  [ -z "$2" ] || { xdotool type --delay 30 "$2"; pause 0.5; }
+  click $((kx + 255)) $((ky + 51)); pause 0.5     # Копировать
+  shot "$me-$3.png" "$form"
+  click $((kx + 326)) $((ky + 382))               # OK
+  wait_for 10 window_gone || fail "the catalog dialog stays after OK"
+  alive || fail "the program ended on the catalog dialog's OK"
+  no_box_now "the catalog dialog's OK"
+  # The copied type, the only one of the project, is the second line of the pull-down.
+  pull_down "$1" 1
+}
+
+# The pump of the devices' page on the pipe at ($1, $2).
+place_pump() {
+  page devices
+  tool "$first_tool"
+  click "$1" "$2"; pause 0.6
+  key Escape
+  no_box_now "placing the pump"
+}
+
+# Room zones: the construction page's first tool, and the drawing's table scrolled to its
+# «Помещения» tab. `zone` left right number [top bottom] drags a zone from ($1, top) to ($2,
+# bottom), 225 and 790 unless given, and types the room's symbol $3 into its row of the table (it
+# lists the zones in the order they are drawn, 20 pixels apart).
+zones_page() {
+  page construction
+  for i in 1 2 3; do click 635 672; pause 0.2; done
+  click 55 672; pause 0.5
+}
+zone() {
+  tool "$first_tool"
+  drag "$1" "${4:-225}" "$2" "${5:-790}"
+  click 40 $((694 + 20 * $3)); pause
+  xdotool type --delay 40 "$3"; xdotool key Return; pause 0.5
+  no_box_now "room zone $3"
+}
+
+# F9 ends without errors: no question about the list of errors. $1 names the pictures.
+calculate_clean() {
+  local before
+  before=$(stat -c %y "$work/design.grr" 2>/dev/null || true)
+  key F9
+  ran() {
+    [ -z "$(dialogs)" ] || return 0
+    [ -e "$work/design.grr" ] && [ "$(stat -c %y "$work/design.grr")" != "$before" ] && sleep 2 && [ -z "$(dialogs)" ]
+  }
+  wait_for 180 ran || fail "F9: the calculation does not end"
+  if [ -n "$(dialogs)" ]; then
+    shot "$me-$1-box.png" "$(dialogs | head -1)"
+    answer_boxes Return
+    caption='^Список ошибок$'
+    wait_for 20 window_up && shot "$me-$1-errors.png" "$window"
+    fail "F9 ends with errors (pictures $me-$1-box.png, $me-$1-errors.png)"
+  fi
+}
+
+# The result tables (Итоги: Общие, Трубопроводы, Отопительные приборы; its items lie 22 pixels
+# apart, the first 10 below its top).
+results_window() {
+  open_menu 5
+  menu_item "$menu" $((10 + 22 * $1))
+  await_window "^$2\$"
+  screen "$3"
+}
+# The print dialog (its caption $2, «Печать» unless given) taken with Return and the file dialog
+# that follows: the file $1.
+print_to_file() {
+  await_window "${2:-^Печать\$}"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+  await_window '^Печать в файл$'
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  pdf=$1
+  printed() { [ -s "$pdf" ] && [ -z "$(window_named '^Печатаем$')" ]; }
+  wait_for 120 printed || fail "no PDF $pdf"
+}
+# Prints every result table (Файл > Печать таблицы) to $1.pdf and its text to $1.txt; $2 names
+# the screenshots.
+print_results() {
+  results_window 0 'Итоги - Общие' "$2-general"
+  results_window 2 'Итоги - Трубопроводы' "$2-pipes"
+  results_window 3 'Итоги - Отопительные приборы' "$2-radiators"
+  open_menu 0
+  menu_item "$menu" 146
+  print_to_file "$1.pdf"
+  pdftotext -layout -enc UTF-8 "$1.pdf" "$1.txt"
 }

@@ -804,9 +804,7 @@ TEST(DrawToolBar, UndoTakesAwayThePipeSegmentJustDrawn)
         EXPECT_EQ(ObjectsOfKind(*picture, c.Kind)[0], first);
         EXPECT_EQ((TRect{first->X, first->Y, first->X + first->DX, first->Y + first->DY}), firstBounds);
         for (const v16::TConnector* node : {first->StartNode, first->EndNode})
-            if (node) {
-                EXPECT_EQ(node->Attached, std::vector<TGraphObject16*>{first});
-            }
+            if (node) { EXPECT_EQ(node->Attached, std::vector<TGraphObject16*>{first}); }
         EXPECT_FALSE(undoOffered()) << "one step only";
 
         // A second undo does nothing.

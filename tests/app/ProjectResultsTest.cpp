@@ -1,17 +1,23 @@
 // The results of a calculation belong to their project, through the main window's commands: the
 // sample flat calculated with F9 in the calculation window, then another project opened or a new
 // one made (the result tables, drawings, previews and the transfer into the data then work on the
-// new project's files); F9 whose save fails because another copy saved the file ends at once and
-// leaves the last run's files; and damaged results and errors files are said to be damaged by the
-// commands that read them.
+// new project's files); F9 whose save fails (another copy saved the file, a full disk) ends at once
+// and leaves the last run's files; and damaged results and errors files are said to be damaged by
+// the commands that read them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
@@ -32,6 +38,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
@@ -71,9 +78,7 @@ std::string EmptyProject(const std::string& folder, bool calculate)
         SetCheckedGeneralData(d);
         EXPECT_TRUE(d.SaveProject());
         TEmptyDrawingCalcReporter reporter;
-        if (calculate) {
-            EXPECT_NE(CalculateProject(d, reporter), roNotStarted);
-        }
+        if (calculate) { EXPECT_NE(CalculateProject(d, reporter), roNotStarted); }
     }
     ProjectDocument = before;
     return name;
@@ -114,9 +119,13 @@ TF9Run PressF9(TF_MainForm& form, const std::vector<int>& codes)
     watch.SetInterval(60000);
     watch.OnTimer = [&](TObject*) {
         watch.SetEnabled(false);
-        if (!CurrentCalcDlg) return;
-        run.StayedOpen = true;
-        CurrentCalcDlg->Btn_AbortCalc->Click();
+        // The run's window among the open ones.
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* dialog = dynamic_cast<TFCalcDlg*>(Screen->Forms(i))) {
+                run.StayedOpen = true;
+                dialog->Btn_AbortCalc->Click();
+                return;
+            }
     };
     watch.SetEnabled(true);
     run.Boxes = Boxes(codes, [&] { EXPECT_TRUE(form.IsShortCut(VK_F9, 0)); });
@@ -140,6 +149,28 @@ bool ResultWindowOpen(TF_MainForm& form)
 int32_t PipeLines() { return MainResultTables ? MainResultTables->TD_WPrz->GetCount() : -1; }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Names the small disk to the F9 run on a full disk, in the process started for it alone.
+constexpr const char* FullDiskVariable = "HV_TEST_F9_FULL_DISK";
+constexpr const char* FullDiskRun = "ProjectResults.F9OnAFullDiskInAProcessOfItsOwn";
+// Time enough for the start and two runs, on a loaded machine.
+constexpr unsigned FullDiskSeconds = 300;
+
+// A folder outside this process's private one, so that an ordinary user reaches it.
+std::string SharedFolder(const std::string& name)
+{
+    std::string tmpl = fs::temp_directory_path().string() + "/hvresults-" + name + "-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) return {};
+    ::chmod(tmpl.c_str(), 0755);
+    return tmpl;
+}
+
+std::set<std::string> Listing(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
 
 }  // namespace
 
@@ -203,8 +234,7 @@ TEST(ProjectResults, TheResultsShownGoWithTheirProject)
 // F9 first saves the project. When that save fails the run ends there: its window closes, the
 // save's own message is the only one (no question about errors), and the results and errors of
 // the last run stay. Asked whether to save under another name because another copy of the program
-// saved the file, Да opens the save dialog as the save command does. (A full disk: the calculation
-// command's own test.)
+// saved the file, Да opens the save dialog as the save command does. (A full disk: the test below.)
 TEST(ProjectResults, F9WhoseSaveFailsEndsAndKeepsTheLastRun)
 {
     const std::string flat = SampleFlat("results-save");
@@ -246,6 +276,88 @@ TEST(ProjectResults, F9WhoseSaveFailsEndsAndKeepsTheLastRun)
         EXPECT_TRUE(ProjectDocument->IsModified());
         EXPECT_TRUE(LoadResults()) << "the last run's results are still there";
     }
+}
+
+// F9 on a full disk, as an ordinary user: the save before the run says that the disk is full and
+// names the project, the calculation window closes, no question about errors comes, and the last
+// run's results and errors stay with the project as it was saved. The program runs in a process
+// of its own, started afresh on a small disk of its own: a window cannot be made in a forked copy
+// of this process, whose toolkit threads did not come along.
+TEST(ProjectResults, F9OnAFullDiskEndsAndKeepsTheLastRun)
+{
+    const std::string shared = SharedFolder("full-disk");
+    ASSERT_FALSE(shared.empty());
+    // The process started makes its home folders in "home", which is the ordinary user's.
+    const std::string disk = shared + "/disk", home = shared + "/home", report = home + "/report.json";
+    fs::create_directories(disk);
+    fs::create_directories(home);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    }
+    const std::string program = fs::read_symlink("/proc/self/exe").string();
+    const std::string sample = TestDataPath("flat/five-radiators.grd");
+    const int status = RunWithSmallDisk(disk, 1024, [&] {
+        if (!BecomeOrdinaryUser()) return SkipStatus;
+        std::error_code ec;
+        fs::copy_file(sample, disk + "/five-radiators.grd", ec);
+        if (ec) return 97;
+        ::setenv(FullDiskVariable, disk.c_str(), 1);
+        ::setenv("TMPDIR", home.c_str(), 1);
+        // The one test runs whole, not a shard of it.
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_SHARD_INDEX");
+        // A run that hangs ends.
+        ::alarm(FullDiskSeconds);
+        const std::string filter = std::string("--gtest_filter=") + FullDiskRun;
+        const std::string output = "--gtest_output=json:" + report;
+        ::execl(program.c_str(), program.c_str(), filter.c_str(), output.c_str(), "--gtest_brief=1",
+                static_cast<char*>(nullptr));
+        return 98;
+    });
+    const std::string ran = ReadAll(report);
+    fs::remove_all(shared);
+    if (status == SkipStatus) GTEST_SKIP() << "no small disk could be mounted for an ordinary user";
+    EXPECT_NE(status, 128 + SIGALRM) << "the run on the full disk did not end in " << FullDiskSeconds << " s";
+    EXPECT_EQ(status, 0) << "the run on the full disk failed: its output is above";
+    EXPECT_TRUE(Contains(ran, "\"result\": \"COMPLETED\"")) << "the run on the full disk did not run:\n" << ran;
+}
+
+// The run of the test above, in the process it started as an ordinary user on a small disk that
+// holds a copy of the sample flat.
+TEST(ProjectResults, F9OnAFullDiskInAProcessOfItsOwn)
+{
+    const char* disk = std::getenv(FullDiskVariable);
+    if (!disk) GTEST_SKIP() << "run by ProjectResults.F9OnAFullDiskEndsAndKeepsTheLastRun";
+    ASSERT_NE(::geteuid(), 0u) << "an ordinary user";
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(disk, &space), 0);
+    ASSERT_LT(space.f_blocks * space.f_frsize, 16u << 20) << "only a small disk of its own is filled";
+    const std::string flat = std::string(disk) + "/five-radiators.grd";
+    TMainWindow w({flat});
+    ASSERT_FALSE(PressF9(*w.form, {mbrNo}).StayedOpen);
+    const std::string results = ResultsFileNameOf(flat), errors = ErrorsFileNameOf(flat);
+    const std::string oldResults = ReadAll(results), oldErrors = ReadAll(errors), saved = ReadAll(flat);
+    ASSERT_FALSE(oldResults.empty());
+    ASSERT_FALSE(oldErrors.empty());
+    ASSERT_FALSE(saved.empty());
+
+    ProjectDocument->General->ProjectName = "Mine";
+    ProjectDocument->General->Modified = true;
+    FillDisk(disk);
+    const std::set<std::string> files = Listing(disk);
+    ASSERT_EQ(files.count("filler"), 1u);
+    // No to any question: the errors list would be a window more.
+    const TF9Run run = PressF9(*w.form, {mbrNo});
+    EXPECT_FALSE(run.StayedOpen) << "the calculation window stayed open";
+    const std::vector<std::string> told = {"Не удается записать файл \"" + flat + "\". Недостаточно места на диске."};
+    EXPECT_EQ(run.Boxes, told) << "the save's message alone";
+    // Compared whole, not printed: they are binary.
+    EXPECT_TRUE(ReadAll(flat) == saved) << "the project as it was saved";
+    EXPECT_TRUE(ReadAll(results) == oldResults) << "the last run's results";
+    EXPECT_TRUE(ReadAll(errors) == oldErrors) << "the last run's errors";
+    EXPECT_EQ(Listing(disk), files) << "nothing left behind";
+    EXPECT_TRUE(ProjectDocument->IsModified());
+    EXPECT_TRUE(LoadResults()) << "the last run's results are still there";
 }
 
 // Results and errors files that are there but damaged are said to be damaged, named, with the

@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
+#include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +178,11 @@ int RunInChild(const std::function<bool()>& setUp, const std::function<int()>& b
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// In RunWithSmallDisk's child of a process that is not the superuser: that process's user, whom
+// the child's user namespace made its superuser so that it could mount.
+uid_t gMountingUid = 0;
+gid_t gMountingGid = 0;
+
 bool WriteProcFile(const char* name, const std::string& text)
 {
     const int fd = ::open(name, O_WRONLY | O_CLOEXEC);
@@ -190,7 +197,18 @@ bool WriteProcFile(const char* name, const std::string& text)
 bool BecomeOrdinaryUser()
 {
     if (::geteuid() != 0) return true;
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
+    if (gMountingUid == 0)
+        return ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+               ::setresuid(65534, 65534, 65534) == 0;
+    // Back to that user in a further user namespace, without the privileges of the first.
+    if (::unshare(CLONE_NEWUSER) != 0) return false;
+    WriteProcFile("/proc/self/setgroups", "deny");
+    if (!WriteProcFile("/proc/self/uid_map", std::to_string(gMountingUid) + " 0 1") ||
+        !WriteProcFile("/proc/self/gid_map", std::to_string(gMountingGid) + " 0 1"))
+        return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capset, &header, none) == 0 && ::geteuid() == gMountingUid;
 }
 
 int RunAsOrdinaryUser(const std::function<int()>& Body) { return RunInChild(BecomeOrdinaryUser, Body); }
@@ -206,6 +224,8 @@ int RunWithSmallDisk(const std::string& Folder, int SizeKb, const std::function<
             } else {
                 // An ordinary user mounts inside a user namespace of its own.
                 if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+                gMountingUid = uid;
+                gMountingGid = gid;
                 WriteProcFile("/proc/self/setgroups", "deny");
                 if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
                     !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))

@@ -55,7 +55,8 @@ constexpr int SkipStatus = 77;  // the child could not be set up as asked
 // As an ordinary user: "nobody" when this process runs as the superuser (who ignores
 // permissions), else this user.
 int RunAsOrdinaryUser(const std::function<int()>& Body);
-// Makes this process (a child) that ordinary user; false when it cannot.
+// Makes this process (a child) that ordinary user; false when it cannot. In RunWithSmallDisk's body
+// of a process that is not the superuser: this user again, without the privileges the mount took.
 bool BecomeOrdinaryUser();
 // With a small file system of SizeKb kilobytes mounted on Folder (privately, for the child
 // only); SkipStatus when none can be made.

@@ -38,7 +38,7 @@
 #include "platform/rtl/Streams.h"
 #include "results/DXFExport.h"
 #include "results/DMHv16_32Server.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 using v16::TVIPImage16;
 using v16::TWinPictureObject;
@@ -702,9 +702,7 @@ TEST(CadPictureFiles16, FailedDrawingsLeaveThePictureAsItWasAndSayWhy)
         } else {
             EXPECT_EQ(shown, "");
         }
-        if (*c.NotSaid) {
-            EXPECT_EQ(shown.find(c.NotSaid), std::string::npos) << shown;
-        }
+        if (*c.NotSaid) { EXPECT_EQ(shown.find(c.NotSaid), std::string::npos) << shown; }
         EXPECT_EQ(p.GetKind(), v16::pkEnhMetafile16);
         EXPECT_EQ(p.DX, 100);
         EXPECT_NE(p.Picture->GetGraphic(), nullptr);

@@ -562,8 +562,10 @@ TEST_F(FlatSample, ResultDrawingsOpenOnTheDrawingAndShowTheRunsFigures)
     TF_WynikiRozw form(nullptr);
     form.SetBounds(0, 0, 1200, 800);
     form.Show();
-    // The panes are fitted at the repaint that follows the window's sizing.
-    Pause(300);
+    // The panes are fitted at the repaint that follows the window's sizing, which a loaded machine
+    // can hold back.
+    ASSERT_TRUE(WaitFor([&] { return !form.L.FitPending && !form.R.FitPending; }, 10000));
+    Pause(100);
     TBitmap shot;
     form.GetFormImage(shot);
     shot.SaveToFile(ScreenshotPath("flat-result-drawings.png"));
@@ -1055,9 +1057,7 @@ TEST_F(FlatSample, GeneralResultsShowTheRunsFigures)
             for (const std::string& figure : figures) {
                 ASSERT_FALSE(figure.empty());
                 EXPECT_GE(std::stod(figure), 0);
-                if (f.AboveZero) {
-                    EXPECT_GT(std::stod(figure), 0);
-                }
+                if (f.AboveZero) { EXPECT_GT(std::stod(figure), 0); }
             }
         }
         // Shown with three decimals.
@@ -1125,9 +1125,7 @@ TEST_F(FlatSample, ManifoldBranchesAreSizedForTheirOwnFlows)
             };
             EXPECT_TRUE(passes(pipe->DiameterIndex));
             for (int row = DaneKat->SlotLowestRow(pipe->SeriesIndex); row < pipe->DiameterIndex; ++row)
-                if (pipe->AdmissibleSizes() & (1u << row)) {
-                    EXPECT_FALSE(passes(row)) << "row " << row;
-                }
+                if (pipe->AdmissibleSizes() & (1u << row)) { EXPECT_FALSE(passes(row)) << "row " << row; }
         }
     for (int n : branchSections) EXPECT_GE(n, 2) << "a supply and a return section";
     EXPECT_GE(mains, 2);

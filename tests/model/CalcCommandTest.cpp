@@ -231,9 +231,7 @@ TEST_F(CalcCommandTest, OnAFullDiskTheRunEndsAtItsSave)
         if (ErrorsMode() != 0) return 6;
         return 0;
     });
-    if (status != SkipStatus) {
-        EXPECT_EQ(status, 0);
-    }
+    if (status != SkipStatus) { EXPECT_EQ(status, 0); }
 }
 
 }  // namespace

@@ -286,9 +286,7 @@ TEST(ProjectSave, AnUnwritableFolderOrDiskIsToldForWhatItIs)
             if (root && !BecomeOrdinaryUser()) return SkipStatus;
             return saveAndCheck(name, diskRefused, "");
         });
-        if (status != SkipStatus) {
-            EXPECT_EQ(status, 0) << "read-only disk";
-        }
+        if (status != SkipStatus) { EXPECT_EQ(status, 0) << "read-only disk"; }
     }
     doc.reset();
     fs::remove_all(base);

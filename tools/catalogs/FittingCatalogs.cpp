@@ -91,7 +91,7 @@ uint32_t SidesOf(int32_t Type)
 uint32_t SizeOptionsOf(int32_t Type)
 {
     const bool manifold = (Type >= 31 && Type <= 33) || (Type >= 181 && Type <= 183) || Type == 188;
-    return manifold ? coDNUp : 0;
+    return manifold ? static_cast<uint32_t>(coDNUp) : 0u;
 }
 
 // In the older form a manifold is a fixed-Kv fitting: the older catalogs have no kind of their
