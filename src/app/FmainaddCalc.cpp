@@ -12,7 +12,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/FCalcDlg.h"
 #include "drawing16/Config.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"

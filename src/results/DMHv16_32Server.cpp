@@ -54,14 +54,12 @@
 #include "model/Wyniki.h"
 #include "tables/Tab16.h"
 #include "tables/Tab16Interface.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
-std::function<void(bool, TCustomTabData*)>& Hv16ServerExportHandler()
-{
-    static std::function<void(bool, TCustomTabData*)> handler;
-    return handler;
-}
+// A test's export in place of the spreadsheet export form.
+auto& Hv16ServerExportHandler() { return TestSeam().ExportTab16; }
 
 enum : uint32_t {
     MsgNoPrinter = 2944,
@@ -273,10 +271,6 @@ TDM_Hv16_32Server& DM_Hv16_32Server()
     return server;
 }
 
-void SetExportTab16Handler(std::function<void(bool, TCustomTabData*)> Handler)
-{
-    Hv16ServerExportHandler() = std::move(Handler);
-}
 
 void TDM_Hv16_32Server::ExportTab16(bool Showheader, TTabData16* Data)
 {

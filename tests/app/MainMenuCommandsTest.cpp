@@ -47,7 +47,7 @@
 #include "model/WGrzPodl.h"
 #include "model/WGrzejnik.h"
 #include "model/Wyniki.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/StringList.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "platform/gui/Metafile.h"
 #include "platform/gui/StdCtrls.h"
 #include "results/DMHv16_32Server.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
