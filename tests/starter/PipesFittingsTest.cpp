@@ -244,6 +244,19 @@ TEST(StarterFittings, ValvesKeepTheirRuleValuesInBothGenerations)
     EXPECT_DOUBLE_EQ(third->Kvr + third->Kvb, 2.0);
     EXPECT_NE(older->FindFitting("TRV1"), nullptr);
 
+    // A swing check valve: zeta 100 fT (Crane TP-410), fT of DN25 0.023, at the bore of the EN 10255
+    // DN25 pipe (33.7 x 3.2 mm); a heat meter of DN20: qp 2.5 m3/h at 0.25 bar (EN 1434-1).
+    const double checkKv = KvOfZeta(0.0337 - 2 * 0.0032, 2.3);
+    for (const auto& [symbol, dn, kv] : {std::tuple{"CHECK", dn25, checkKv}, std::tuple{"HM", dn20, 2.5 / 0.5}}) {
+        SCOPED_TRACE(symbol);
+        auto* newer = dynamic_cast<TCatDztKvItem*>(NewerFitting(symbol));
+        ASSERT_NE(newer, nullptr);
+        EXPECT_NEAR(newer->GetKvAt(dn, 0), kv, kv * 0.005);
+        TDKDzt0* olderItem = older->FindFitting(symbol);
+        ASSERT_NE(olderItem, nullptr);
+        EXPECT_NEAR(olderItem->Kv(dn, 0), kv, kv * 0.005);
+    }
+
     // A manifold of 2 to 12 outlets.
     auto* manifold = dynamic_cast<TCatDztManifoldItem*>(NewerFitting("ROZDZ2-12"));
     ASSERT_NE(manifold, nullptr);
@@ -251,7 +264,7 @@ TEST(StarterFittings, ValvesKeepTheirRuleValuesInBothGenerations)
     EXPECT_EQ(manifold->GetManifoldRow(dn25)->Nmax(), 12);
     // Manifolds come in DN 20 to 32, the size of their bar; their outlets take branch pipes of
     // any smaller size, in both forms of the catalog.
-    for (const char* symbol : {"ROZDZ2-12", "ROZDZIEL RUR"}) {
+    for (const char* symbol : {"ROZDZ2-12", "ROZDZP2-12", "ROZDZIEL RUR"}) {
         SCOPED_TRACE(symbol);
         auto* newer = dynamic_cast<TCatDztOrFittItem0*>(NewerFitting(symbol));
         ASSERT_NE(newer, nullptr);
