@@ -23,11 +23,7 @@ namespace {
 // The tools whose kinds the starter catalogs bring no items of yet, by button name: each is
 // expected empty, so that it leaves this list when its items come.
 const std::set<std::string> ToolsAwaitingStarterItems = {
-    "PSBtn_GrzKonwektor", "PSBtn_GrzKonwektorVk", "PSBtn_GrzRuraOzebr", "PSBtn_GrzRuraGlad",
-    "PSBtn_DztFiltr", "PSBtn_DztOdmulacz", "PSBtn_DztZawZesp", "PSBtn_DztDys",
-    "PSBtn_DztZawZesp1Rur2", "PSBtn_DztZawVK1Rur2", "PSBtn_DztDys1Rur2", "PSBtn_to_Rozdz2Boczny",
-    "PSBtn_Rozdz2DolnyGora", "PullDownSBtn161", "Sbtn_LowLossHeaderPump", "SBtn_PumpModuleMixTR",
-    "Sbtn_HeatBufferPump"};
+    "PSBtn_GrzKonwektor", "PSBtn_GrzKonwektorVk", "PSBtn_GrzRuraOzebr", "PSBtn_GrzRuraGlad", "PSBtn_DztFiltr"};
 
 // Some items offered where the tool is not awaiting them, none where it is.
 void ExpectOffered(const TDrawToolDef& Def, int Offered)
