@@ -127,14 +127,14 @@ public:
     // The equipment actions take the catalog look-ups of the equipment catalog modules that live
     // now; an action keeps its look-up while that module lives.
     void BindEquipmentLookUps();
+    // The look-up action of an equipment button (nullptr for another button).
+    TLookUpAction* ActionOfButton(const TSpeedButton* button) const;
 
 private:
     void BuildModeBar();
     void BuildPages();
     void BuildActions();
     void EquipmentTool(TLookUpAction* action);
-    // The look-up action of an equipment button (nullptr for another button).
-    TLookUpAction* ActionOfButton(const TSpeedButton* button) const;
     void CommandClick(TSpeedButton* button);
     TForm* FOwner;
     TComboBox* FLayersBox;

@@ -381,6 +381,8 @@ void TDrawingsFrame::PlaceSplitter()
     if (!oxSplit1) return;
     const int w = oxSplit1->ClientWidth();
     const int h = oxSplit1->ClientHeight();
+    // A window without room (minimised) keeps the bars where they are for its return.
+    if (w <= 0 || h <= 0) return;
     int x = static_cast<int>(std::nearbyint(FShares.PosX * w));
     int y = static_cast<int>(std::nearbyint(FShares.PosY * h));
     x = std::max(0, std::min(x, w - DrawingsBarWidth));
@@ -398,6 +400,8 @@ void TDrawingsFrame::SplitterResized(bool dragged)
     if (!Shown || !oxSplit1) return;
     const int w = oxSplit1->ClientWidth();
     const int h = oxSplit1->ClientHeight();
+    // Without room (a minimised window) every pane is empty, but none was closed: the panes stay.
+    if (w <= 0 || h <= 0) return;
     if (dragged && w > 0) FShares.PosX = static_cast<double>(oxSplit1->GetPositionX()) / w;
     if (dragged && h > 0) FShares.PosY = static_cast<double>(oxSplit1->GetPositionY()) / h;
     TWinControl* focused = Screen->ActiveControl();

@@ -479,6 +479,9 @@ void TDrawWnd16::Resize()
 {
     TCustomControl::Resize();
     const TRect c = GetClientRect();
+    // A window without room (minimised, or its pane pressed to nothing) keeps its view: an empty
+    // client area maps nothing, and the scroll range it gives would pull the position away.
+    if (c.Width() <= 0 || c.Height() <= 0) return;
     XPage = c.Width();
     YPage = c.Height();
     XLine = std::max(1, WndRound(GetWidth() / 10.0));

@@ -40,6 +40,8 @@
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
+#include "calc/FCalcDlg.h"
+#include "drawing16/TestSeam.h"
 #include "common/CheckedGeneralData.h"
 #include "common/EmptyDrawingCalc.h"
 #include "calc/ErrList16.h"
@@ -1322,4 +1324,49 @@ TEST(DrawingMenuCommands, PicturePropertiesOpenForTheFocusedDrawingWindow)
     // kept its own.
     EXPECT_NEAR(wnd->Scale, 2.0, 0.05);
     EXPECT_DOUBLE_EQ(drawings->L.DrawWnd->Scale, leftScale);
+}
+
+// The command minimises the windows for the run and brings them back after it: the drawings
+// window, maximised, comes back showing in both panes what it showed before, also when the run
+// was broken off with Return (the calculation window's abort button has the focus) before it
+// began.
+TEST(CalculationCommand, TheDrawingsComeBackAsTheyWereAfterARun)
+{
+    TCalcWindow w("calc-view.grd");
+    w.form->SetBounds(0, 0, 1400, 900);
+    auto* drawings = dynamic_cast<TF_DaneRozw*>(w.form->FindChild(DataDrawingsTag));
+    ASSERT_NE(drawings, nullptr);
+    drawings->SetWindowState(wsMaximized);
+    Pause(200);
+    for (const bool brokenOff : {true, false}) {
+        SCOPED_TRACE(brokenOff ? "broken off" : "run to its end");
+        // The closest view of a place far from the drawing's origin, where an empty window's scroll
+        // range would not reach.
+        drawings->L.DrawWnd->ZoomRect(30000, 20000, 30200, 20150);
+        drawings->R.DrawWnd->ZoomRect(40000, 30000, 40200, 30150);
+        std::vector<TDrawRect16> before;
+        for (TDrawingPane* p : {&drawings->L, &drawings->R}) before.push_back(p->DrawWnd->GetVisibleRect());
+        const auto boxes = AnswerMessageBoxes(mbrNo, [&] {
+            RunFormSteps<TFCalcDlg>(
+                {[&](TFCalcDlg& d) {
+                    if (brokenOff) SendKeyEvent(d.Btn_AbortCalc, VK_RETURN);
+                }},
+                [](TFCalcDlg&) {}, [&] { RunCalculation(nullptr); });
+        });
+        // Broken off, the run asks nothing; the empty drawing run to its end asks about its errors.
+        EXPECT_EQ(boxes.size(), brokenOff ? 0u : 1u);
+        Pause(200);
+        ASSERT_EQ(w.form->FindChild(DataDrawingsTag), drawings);
+        EXPECT_EQ(drawings->GetWindowState(), wsMaximized);
+        for (size_t i = 0; i < 2; ++i) {
+            TDrawingPane& pane = i == 0 ? drawings->L : drawings->R;
+            SCOPED_TRACE(i == 0 ? "left pane" : "right pane");
+            EXPECT_TRUE(pane.Pane->GetVisible());
+            const TDrawRect16 after = pane.DrawWnd->GetVisibleRect();
+            EXPECT_EQ(after.Left, before[i].Left);
+            EXPECT_EQ(after.Top, before[i].Top);
+            EXPECT_EQ(after.Right, before[i].Right);
+            EXPECT_EQ(after.Bottom, before[i].Bottom);
+        }
+    }
 }

@@ -747,6 +747,22 @@ TEST_F(FlatSample, AValveSmallerThanItsMainIsReported)
     }
 }
 
+// A dirt separator of the starter catalog on the boiler's supply main: the run finds it in the
+// catalog, sizes it with the main and ends without errors.
+TEST_F(FlatSample, ADirtSeparatorOfTheStarterCatalogIsCalculatedOnTheMain)
+{
+    ASSERT_TRUE(DrawBlocks("flat-dirt-separator", 3, 1));
+    TPrzewod& main = *Sections<TPrzewod>(hvlayer::SupplyPipes).front();
+    TFlatDrawing(*Doc->Pictures.front()).Valve(main, 20, "DMUL");
+    ASSERT_TRUE(Doc->SaveProject());
+    for (const auto& entry : Calculate()) {
+        std::string text;
+        entry->GetText(text);
+        EXPECT_LE(entry->MessageId, 59000) << text;
+    }
+    EXPECT_NE(ReadAll(ResultsFileNameOf(ProjectFileName)).find("DMUL"), std::string::npos);
+}
+
 // Blocks drawn as a designer draws them, without section numbers: the run numbers them, from the
 // heat source on, each return pipe with its supply partner's number negated, so that every
 // message names its section. A number the designer gave stays, and the new ones follow it.

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <string>
 
 #include "datafw/CatItems.h"
+#include "datafw/CatLookUp.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"
@@ -71,6 +73,42 @@ TEST(StarterEquipment, BufferAndHeaderSizesAreChosenByTheirValues)
     EXPECT_EQ(header->SelectSize("", 8.0)->Size, "DN40");
     EXPECT_EQ(header->SelectSize("", 30.0)->Size, "DN80");
     EXPECT_EQ(header->SelectSize("", 100.0)->Size, "DN80") << "the largest when none suffices";
+}
+
+TEST(StarterEquipment, PumpVariantsAreWhatTheToolsWithAPumpList)
+{
+    const auto listed = [](TCatLookUp* LookUp) {
+        LookUp->RefillFromCat();
+        std::set<std::string> symbols;
+        for (int i = 0; i < LookUp->ChosenCount(); ++i) symbols.insert(LookUp->ChosenText(i));
+        LookUp->Clear();
+        return symbols;
+    };
+    struct TKind {
+        TDM_CatSizeValueCommon* Module;
+        const char* Plain;
+        const char* WithPump;
+    };
+    for (const TKind& k : {TKind{DM_CatLowLossHeaders, "SPR-V", "SPR-VP"}, TKind{DM_CatHeatBuffers, "BUF-V", "BUF-VP"}}) {
+        SCOPED_TRACE(k.WithPump);
+        ASSERT_NE(k.Module, nullptr);
+        EXPECT_EQ(listed(k.Module->CatLUp_Standard), std::set<std::string>{k.Plain});
+        EXPECT_EQ(listed(k.Module->CatLUp_Pump), std::set<std::string>{k.WithPump});
+        // The same piece in the same sizes; its pump is chosen apart.
+        auto* plain = StarterItem<TCatMultiSize2ConnItemCommon>(k.Module, k.Plain);
+        auto* withPump = StarterItem<TCatMultiSize2ConnItemCommon>(k.Module, k.WithPump);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(withPump, nullptr);
+        EXPECT_EQ(withPump->GetTypExt(), SizeValueTypePump);
+        ASSERT_EQ(withPump->GetItemSizesCount(), plain->GetItemSizesCount());
+        const int32_t last = plain->GetItemSizesCount() - 1;
+        EXPECT_EQ(withPump->GetItemSize(last)->Size, plain->GetItemSize(last)->Size);
+        EXPECT_EQ(withPump->GetItemSize(last)->GetConnText(csBoilerSide), plain->GetItemSize(last)->GetConnText(csBoilerSide));
+    }
+    // A header with a pump passes 0.2 m/s in its 80 mm at DN25 as the header does.
+    auto* header = StarterItem<TCatLowLossHeaderItem>(DM_CatLowLossHeaders, "SPR-VP");
+    ASSERT_NE(header, nullptr);
+    EXPECT_NEAR(header->GetHeaderSize(0)->Vmax, 0.2 * 3600 * std::numbers::pi * 0.08 * 0.08 / 4, 1e-9);
 }
 
 TEST(StarterEquipment, FlatStationCharacteristicFollowsTheEnergyBalance)

@@ -244,6 +244,22 @@ TEST(StarterFittings, ValvesKeepTheirRuleValuesInBothGenerations)
     EXPECT_DOUBLE_EQ(third->Kvr + third->Kvb, 2.0);
     EXPECT_NE(older->FindFitting("TRV1"), nullptr);
 
+    // A swing check valve: zeta 100 fT (Crane TP-410), fT of DN25 0.023, at the bore of the EN 10255
+    // DN25 pipe (33.7 x 3.2 mm); a heat meter of DN20: qp 2.5 m3/h at 0.25 bar (EN 1434-1); a dirt
+    // separator of DN25: zeta 10, the top of the handbooks' range 4 to 10.
+    const double checkKv = KvOfZeta(0.0337 - 2 * 0.0032, 2.3);
+    const double separatorKv = KvOfZeta(0.0337 - 2 * 0.0032, 10);
+    for (const auto& [symbol, dn, kv] : {std::tuple{"CHECK", dn25, checkKv}, std::tuple{"HM", dn20, 2.5 / 0.5},
+                                         std::tuple{"DMUL", dn25, separatorKv}}) {
+        SCOPED_TRACE(symbol);
+        auto* newer = dynamic_cast<TCatDztKvItem*>(NewerFitting(symbol));
+        ASSERT_NE(newer, nullptr);
+        EXPECT_NEAR(newer->GetKvAt(dn, 0), kv, kv * 0.005);
+        TDKDzt0* olderItem = older->FindFitting(symbol);
+        ASSERT_NE(olderItem, nullptr);
+        EXPECT_NEAR(olderItem->Kv(dn, 0), kv, kv * 0.005);
+    }
+
     // A manifold of 2 to 12 outlets.
     auto* manifold = dynamic_cast<TCatDztManifoldItem*>(NewerFitting("ROZDZ2-12"));
     ASSERT_NE(manifold, nullptr);
@@ -251,7 +267,7 @@ TEST(StarterFittings, ValvesKeepTheirRuleValuesInBothGenerations)
     EXPECT_EQ(manifold->GetManifoldRow(dn25)->Nmax(), 12);
     // Manifolds come in DN 20 to 32, the size of their bar; their outlets take branch pipes of
     // any smaller size, in both forms of the catalog.
-    for (const char* symbol : {"ROZDZ2-12", "ROZDZIEL RUR"}) {
+    for (const char* symbol : {"ROZDZ2-12", "ROZDZP2-12", "ROZDZIEL RUR", "ROZDZ2B-12", "ROZDZ2DGD-12"}) {
         SCOPED_TRACE(symbol);
         auto* newer = dynamic_cast<TCatDztOrFittItem0*>(NewerFitting(symbol));
         ASSERT_NE(newer, nullptr);
@@ -261,6 +277,60 @@ TEST(StarterFittings, ValvesKeepTheirRuleValuesInBothGenerations)
             EXPECT_TRUE(sizes & (1u << dn15)) << std::hex << sizes;
             EXPECT_TRUE(sizes & (1u << dn32)) << std::hex << sizes;
         }
+    }
+}
+
+TEST(StarterFittings, RadiatorSetsAndManifoldGroupsOfEveryToolKind)
+{
+    const auto older = OlderCatalogs();
+    const uint8_t dn15 = StandardDnIndex(15), dn25 = StandardDnIndex(25);
+    // A valve set and a single-point distributor: the thermostatic valve's presetting and the
+    // open lockshield (1.8) in series.
+    const auto inSeries = [](double Kv1, double Kv2) { return 1 / std::sqrt(1 / (Kv1 * Kv1) + 1 / (Kv2 * Kv2)); };
+    struct Preset {
+        const char* Symbol;
+        int32_t Type;
+        int Index;
+        double Kv;
+    };
+    for (const Preset& p : {Preset{"VS-T", 17, 0, inSeries(0.8, 1.8)}, Preset{"DS-T", 42, 6, inSeries(0.04, 1.8)}}) {
+        SCOPED_TRACE(p.Symbol);
+        auto* set = dynamic_cast<TCatDztRKvItem*>(NewerFitting(p.Symbol));
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->GetTyp(), p.Type);
+        EXPECT_TRUE(set->HasOption(coCHSupplyAndReturn)) << "it joins the radiator to both pipes";
+        ASSERT_EQ(set->GetPresetRow(dn15)->GetPresetCount(), 7);
+        EXPECT_NEAR(set->GetPresetRow(dn15)->GetPreset(p.Index)->Kv, p.Kv, p.Kv * 0.005);
+        auto* olderSet = dynamic_cast<TDKRKvDzt*>(older->FindFitting(p.Symbol));
+        ASSERT_NE(olderSet, nullptr);
+        EXPECT_NEAR(olderSet->PresetKvAt(dn15, p.Index), p.Kv, p.Kv * 0.005);
+    }
+
+    // One-pipe sets: the two parallel paths pass the flow in the ratio of their Kv.
+    for (const auto& [symbol, type] : {std::pair{"TRV1-Z", 65}, std::pair{"TRV1-D", 69}, std::pair{"TRV1-VK", 70}}) {
+        SCOPED_TRACE(symbol);
+        auto* set = dynamic_cast<TCatDzt1PipeKvItem*>(NewerFitting(symbol));
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->GetTyp(), type);
+        const T1PipePresetDztItem* last = set->GetOnePipeRow(dn15)->GetPresetItem(4);
+        EXPECT_DOUBLE_EQ(last->Beta, 0.5);
+        EXPECT_DOUBLE_EQ(last->Kvr / (last->Kvr + last->Kvb), last->Beta);
+        EXPECT_NE(older->FindFitting(symbol), nullptr);
+    }
+
+    // Manifold groups: each bar a manifold of 2 to 12 outlets of zeta 1.5.
+    const double outletKv = KvOfZeta(0.0337 - 2 * 0.0032, 1.5);
+    for (const auto& [symbol, type] :
+         {std::pair{"ROZDZ2B-12", 181}, std::pair{"ROZDZ2DG-12", 182}, std::pair{"ROZDZ2DGD-12", 183}}) {
+        SCOPED_TRACE(symbol);
+        auto* group = dynamic_cast<TCatDztManifoldItem*>(NewerFitting(symbol));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetTyp(), type);
+        EXPECT_EQ(group->GetManifoldRow(dn25)->Nmax(), 12);
+        EXPECT_NEAR(group->GetKvAt(dn25, 0), outletKv, outletKv * 0.005);
+        TDKDzt0* olderGroup = older->FindFitting(symbol);
+        ASSERT_NE(olderGroup, nullptr);
+        EXPECT_NEAR(olderGroup->Kv(dn25, 0), outletKv, outletKv * 0.005);
     }
 }
 

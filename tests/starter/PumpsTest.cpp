@@ -101,4 +101,5 @@ TEST(StarterPumps, ToolPullDownsListTheGroupsOfTheirKind)
     };
     EXPECT_EQ(listed(DM_CatPumpModules->CatLUp_PumpModuleNoMix), (std::set<std::string>{"GN-25", "GN-32"}));
     EXPECT_EQ(listed(DM_CatPumpModules->CatLUp_PumpModuleMix3D), (std::set<std::string>{"GM-25", "GM-32"}));
+    EXPECT_EQ(listed(DM_CatPumpModules->CatLUp_PumpModuleMix3DTR), (std::set<std::string>{"GMR-25", "GMR-32"}));
 }

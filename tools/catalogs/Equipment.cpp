@@ -13,6 +13,7 @@
 #include "datafw/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/FlatStationItem.h"
 
 namespace {
@@ -24,18 +25,23 @@ constexpr double HeaderVelocity = 0.2;
 // answers the DN of its boiler side and of its installation side.
 using TSizeFiller = std::function<std::pair<int, int>(TItemSize2DnConnDataCommon& Size, int Row)>;
 
+// Whether a table also gives each item's variant with a pump (columns pump_symbol and
+// pump_description).
+enum class TPumpVariant { None, FromTable };
+
 void WriteMultiSizeCatalog(const TStarterCatalogs& Out, const TStarterTable& Table, const char* File,
                            TFileVerInfo* Signatures, const std::function<TCatMultiSize2ConnItemCommon*()>& NewItem,
-                           const TSizeFiller& SetSize)
+                           const TSizeFiller& SetSize, TPumpVariant Variants = TPumpVariant::None)
 {
     TCat catalog(nullptr);
-    for (const std::vector<int>& rows : Table.Groups("symbol")) {
+    const auto add = [&](const std::vector<int>& Rows, const std::string& Symbol, const std::string& Description,
+                         int32_t Type) {
         TCatMultiSize2ConnItemCommon* item = NewItem();
-        SetStarterItem(*item, Table.Text(rows.front(), "symbol"), Table.Text(rows.front(), "description"));
-        item->SetTyp(0);
+        SetStarterItem(*item, Symbol, Description);
+        item->SetTyp(Type);
         item->SetBoilerSideConnType(StarterInchThreadType);
         item->SetInstallationSideConnType(StarterInchThreadType);
-        for (const int row : rows) {
+        for (const int row : Rows) {
             TItemSize2DnConnDataCommon* size = item->InsertItemSize(item->GetItemSizesCount());
             size->Size = Table.Text(row, "size");
             const auto [boiler, installation] = SetSize(*size, row);
@@ -43,6 +49,14 @@ void WriteMultiSizeCatalog(const TStarterCatalogs& Out, const TStarterTable& Tab
             size->SetCode(csInstallationSide, StarterInchThread(installation));
         }
         catalog.AddItem(item, true);
+    };
+    for (const std::vector<int>& rows : Table.Groups("symbol")) {
+        const int first = rows.front();
+        add(rows, Table.Text(first, "symbol"), Table.Text(first, "description"), 0);
+        // The pump itself is the pump catalog's, chosen where the piece is drawn: the variant
+        // differs by its type alone.
+        if (Variants == TPumpVariant::FromTable && !Table.Text(first, "pump_symbol").empty())
+            add(rows, Table.Text(first, "pump_symbol"), Table.Text(first, "pump_description"), SizeValueTypePump);
     }
     WriteStarterCat(catalog, Out, File, Signatures);
 }
@@ -72,7 +86,8 @@ void WriteHeatBuffers(const TStarterCatalogs& Out)
         [&table](TItemSize2DnConnDataCommon& Size, int Row) {
             dynamic_cast<THeatBufferItemSize&>(Size).V = table.Real(Row, "v");
             return std::pair{table.Integer(Row, "dn"), table.Integer(Row, "dn")};
-        });
+        },
+        TPumpVariant::FromTable);
 }
 
 void WriteLowLossHeaders(const TStarterCatalogs& Out)
@@ -85,7 +100,8 @@ void WriteLowLossHeaders(const TStarterCatalogs& Out)
             const double d = table.Real(Row, "d");
             dynamic_cast<TLowLossHeaderItemSize&>(Size).Vmax = HeaderVelocity * 3600 * std::numbers::pi * d * d / 4;
             return std::pair{table.Integer(Row, "dn"), table.Integer(Row, "dn")};
-        });
+        },
+        TPumpVariant::FromTable);
 }
 
 void WriteFlatStations(const TStarterCatalogs& Out)

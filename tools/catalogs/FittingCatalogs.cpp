@@ -81,7 +81,8 @@ uint32_t SidesOf(int32_t Type)
     case 117: case 62: case 74: return coCHSupply;
     case 16: return coCHReturn;
     case 7: return coCHReturn | coPSignal;
-    case 43: return coCHSupplyAndReturn;
+    // Valve sets and distributors join a radiator to both pipes.
+    case 17: case 42: case 43: case 65: case 69: case 70: return coCHSupplyAndReturn;
     default: return coCHSupplyOrReturn;
     }
 }
