@@ -41,7 +41,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "calc/FCalcDlg.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 #include "common/CheckedGeneralData.h"
 #include "common/EmptyDrawingCalc.h"
 #include "calc/ErrList16.h"

@@ -760,7 +760,7 @@ TEST_F(FlatSample, ADirtSeparatorOfTheStarterCatalogIsCalculatedOnTheMain)
         entry->GetText(text);
         EXPECT_LE(entry->MessageId, 59000) << text;
     }
-    EXPECT_NE(ReadAll(ResultsFileNameOf(ProjectFileName)).find("DMUL"), std::string::npos);
+    EXPECT_NE(ReadAll(ResultsFileNameOf(Doc->FileName())).find("DMUL"), std::string::npos);
 }
 
 // Blocks drawn as a designer draws them, without section numbers: the run numbers them, from the
