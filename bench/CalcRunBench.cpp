@@ -98,15 +98,14 @@ public:
     void Prepare(bool correct)
     {
         Doc->General->Params.CorrectDiameters = correct;
-        ProjectFileName = BenchFolder() + "/installation.grd";
+        Doc->SetFileName(BenchFolder() + "/installation.grd");
         Doc->SaveProject();
     }
     // Runs the calculation command on the saved project: the run's outcome.
-    int Run()
+    TRunOutcome Run()
     {
         TSilentCalcReporter reporter;
-        CalculateProject(*Doc, reporter);
-        return Doc->RunOutcome;
+        return CalculateProject(*Doc, reporter);
     }
 
     std::unique_ptr<TDane> Doc;
@@ -228,11 +227,11 @@ private:
     std::vector<std::unique_ptr<TPlainNode>> Nodes;
 };
 
-// The messages of the last run's errors file, each id with how often it was posted.
-std::map<int, int> PostedMessages()
+// The messages of the project's last errors file, each id with how often it was posted.
+std::map<int, int> PostedMessages(const TDane& project)
 {
     std::map<int, int> posted;
-    const std::string gre = ErrorsFileNameOf(ProjectFileName);
+    const std::string gre = ErrorsFileNameOf(project.FileName());
     for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) ++posted[ReadErrorsFileRecord(gre, i)->MessageId];
     return posted;
 }
@@ -254,18 +253,18 @@ void BM_CalcRun(benchmark::State& state)
         project.Prepare(correct);
         state.ResumeTiming();
         const double start = TPlainInstallation::ThreadCpuSeconds();
-        const int outcome = project.Run();
+        const TRunOutcome outcome = project.Run();
         const double spent = TPlainInstallation::ThreadCpuSeconds() - start;
         state.PauseTiming();
         if (best == 0 || spent < best) best = spent;
         if (outcome != roFinished && outcome != roFinishedWithErrors) {
             std::string ids;
-            for (const auto& [id, count] : PostedMessages()) ids += " " + std::to_string(id);
+            for (const auto& [id, count] : PostedMessages(*project.Doc)) ids += " " + std::to_string(id);
             // A skipped benchmark's timing is not resumed: the library refuses that.
             state.SkipWithError(("the run stopped; posted:" + ids).c_str());
             break;
         }
-        posted = PostedMessages();
+        posted = PostedMessages(*project.Doc);
         state.ResumeTiming();
     }
     if (state.error_occurred()) return;
@@ -288,7 +287,7 @@ void BM_CalcRun(benchmark::State& state)
     // The project and results files count a layer's objects in 16 bits: with more than 32,767
     // pipes on one layer neither can be written (the program says so), and the run stops at
     // writing its results. Such a row times the run without most of that writing.
-    const bool written = std::filesystem::exists(ResultsFileNameOf(ProjectFileName));
+    const bool written = std::filesystem::exists(ResultsFileNameOf(project.Doc->FileName()));
     state.counters["results_written"] = written ? 1 : 0;
     state.SetLabel("warnings:" + (warnings.empty() ? std::string(" none") : warnings) +
                    (errors.empty() ? "" : "; ERRORS:" + errors) +
@@ -298,8 +297,8 @@ void BM_CalcRun(benchmark::State& state)
     if (const char* keep = std::getenv("HV_BENCH_KEEP")) {
         const std::string name = std::to_string(project.Sections) + (correct ? "-corrected" : "") +
                                  (halls ? "-halls" : "") + (manifolds ? "-manifolds" : "") + ".bin";
-        for (const auto& [kind, file] : {std::pair{"/results-", ResultsFileNameOf(ProjectFileName)},
-                                         std::pair{"/errors-", ErrorsFileNameOf(ProjectFileName)}})
+        for (const auto& [kind, file] : {std::pair{"/results-", ResultsFileNameOf(project.Doc->FileName())},
+                                         std::pair{"/errors-", ErrorsFileNameOf(project.Doc->FileName())}})
             if (std::filesystem::exists(file))
                 std::filesystem::copy_file(file, keep + std::string(kind) + name,
                                            std::filesystem::copy_options::overwrite_existing);
@@ -320,13 +319,13 @@ void BM_ResultsRead(benchmark::State& state)
 {
     TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
     project.Prepare(false);
-    if (project.Run() == roStopped) {
+    if (const TRunOutcome outcome = project.Run(); outcome == roStopped || outcome == roNotStarted) {
         state.SkipWithError("the run wrote no results");
         return;
     }
     for (auto _ : state) {
         TWyniki results;
-        results.ReadResults(ProjectFileName);
+        results.ReadResults(project.Doc->FileName());
         if (!results.Loaded) {
             state.SkipWithError("the results file did not read");
             break;
@@ -344,7 +343,7 @@ void BM_ResultsPlainRead(benchmark::State& state)
     TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
     project.Prepare(false);
     project.Run();
-    const std::string file = ResultsFileNameOf(ProjectFileName);
+    const std::string file = ResultsFileNameOf(project.Doc->FileName());
     for (auto _ : state) {
         std::ifstream in(file, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

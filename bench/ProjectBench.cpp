@@ -195,7 +195,7 @@ double BenchObjectCount(TDane& doc)
 void BenchSave(TDane& doc, const std::string& file)
 {
     ProjectDocument = &doc;
-    ProjectFileName = file;
+    doc.SetFileName(file);
     doc.SaveProject();
 }
 
@@ -205,7 +205,7 @@ void BM_SaveProject(benchmark::State& state)
     const std::string file = BenchFileOf(state);
     for (auto _ : state) {
         ProjectDocument = &doc;
-        ProjectFileName = file;
+        doc.SetFileName(file);
         if (!doc.SaveProject()) state.SkipWithError("save failed");
     }
 }
@@ -218,8 +218,7 @@ void BM_OpenProject(benchmark::State& state)
     BenchSave(doc, file);
     double read = 0;
     for (auto _ : state) {
-        ProjectFileName = file;
-        TDane opened(TDane::TLoadFromFile{}, false);
+        TDane opened(TDane::TLoadFromFile{}, file, false);
         if (opened.Untitled) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(opened.PictureCount());
         state.PauseTiming();

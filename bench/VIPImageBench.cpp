@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Units.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 #include "foundation/MsgBox.h"
 #include "graph/Units.h"
 #include "graph/VIPImage.h"

@@ -81,35 +81,33 @@ inline TOutcome CheckInput(const uint8_t* data, size_t size, bool roundTrip = tr
     }
     if (OwnsLog()) std::filesystem::remove(SilentLogFileName);
     uintmax_t logBefore = FuzzProjectLogSize();
-    ProjectFileName = input;
     TOutcome outcome;
     // The program's settings as a project file leaves them are set back after each input.
     struct TDefaults {
         ~TDefaults() { Config().SetDefaults(); }
     } defaults;
-    TDane doc(TDane::TLoadFromFile{}, true);
+    TDane doc(TDane::TLoadFromFile{}, input, true);
     outcome.Refused = doc.Untitled;
     outcome.Told = FuzzProjectLogSize() != logBefore;
     if (FuzzProjectRead(input) != bytes) outcome.Fault = "the file was changed";
     else if (doc.Untitled && !outcome.Told) outcome.Fault = "refused without a message";
-    else if (doc.Untitled && (doc.PictureCount() != 15 || ProjectFileName == input || !doc.General->ProjectName.empty()))
+    else if (doc.Untitled && (doc.PictureCount() != 15 || doc.FileName() == input || !doc.General->ProjectName.empty()))
         outcome.Fault = "refused, but the project left is not a clean untitled one";
     else if (!doc.Untitled && outcome.Told && !doc.IsModified())
         outcome.Fault = "read in part, but not counted as changed";
     if (doc.Untitled || !outcome.Fault.empty() || !roundTrip) return outcome;
     Config().BackupData = false;
     const std::string first = Folder() + "/first.grd";
-    ProjectFileName = first;
+    doc.SetFileName(first);
     if (!doc.SaveProject()) return outcome;
-    ProjectFileName = first;
     logBefore = FuzzProjectLogSize();
-    TDane again(TDane::TLoadFromFile{}, true);
+    TDane again(TDane::TLoadFromFile{}, first, true);
     if (again.Untitled || FuzzProjectLogSize() != logBefore) {
         outcome.Fault = "the saved project does not read again without a message";
         return outcome;
     }
     const std::string second = Folder() + "/second.grd";
-    ProjectFileName = second;
+    again.SetFileName(second);
     if (!again.SaveProject()) outcome.Fault = "the project read again cannot be saved";
     else if (FuzzProjectRead(first) != FuzzProjectRead(second)) outcome.Fault = "saved again, it is not the same bytes";
     return outcome;

@@ -6,7 +6,6 @@
 
 #include "drawing16/Config.h"
 #include "app/Fmainadd.h"
-#include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"
 #include "controls/CommandMessages.h"
 #include "datafw/JwTabsExt.h"
@@ -350,7 +349,7 @@ void TDrawingsFrame::TableTabChanged(int tab)
     TTab16* shown = errors ? nullptr : TableOfTab(tab);
     for (TTab16* t : Tables) t->SetVisible(t == shown);
     if (EL_ListaBledow) {
-        if (errors) EL_ListaBledow->GetErrListData()->SetFilename(ErrorsFileNameOf(ProjectFileName));
+        if (errors) EL_ListaBledow->GetErrListData()->SetFilename(ErrorsFileNameOf(OpenProjectFileName()));
         EL_ListaBledow->SetVisible(errors);
     }
     if (shown && shown->GetTabData()) shown->GetTabData()->DataChanged();

@@ -23,7 +23,6 @@
 #include "app/MainResultTables.h"
 #include "app/ProgramToolBar.h"
 #include "app/UpdateCommands.h"
-#include "calc/CalcCommand.h"
 #include "catalog16/DaneKat.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/DrawWnd.h"
@@ -79,12 +78,12 @@ struct TMenuEntry {
     std::vector<TMenuEntry> items{};
 };
 
-void SetDerivedFileNames()
+void SetDerivedFileNames(const std::string& projectFileName)
 {
-    DxfFileName = ChangeFileExt(ProjectFileName, ".DXF");
-    EmfFileName = ChangeFileExt(ProjectFileName, ".EMF");
-    PrnFileName = ChangeFileExt(ProjectFileName, ".PRN");
-    PltFileName = ChangeFileExt(ProjectFileName, ".PLT");
+    DxfFileName = ChangeFileExt(projectFileName, ".DXF");
+    EmfFileName = ChangeFileExt(projectFileName, ".EMF");
+    PrnFileName = ChangeFileExt(projectFileName, ".PRN");
+    PltFileName = ChangeFileExt(projectFileName, ".PLT");
 }
 
 }  // namespace
@@ -593,7 +592,7 @@ intptr_t TF_MainForm::SendCommandToFocus(uint16_t command) { return SendCommandT
 // ---------------------------------------------------------------------------------------------
 // Caption, status, help
 
-void TF_MainForm::UpdateCaption() { SetCaption(LoadStr(msgProgramTitle) + " - " + ExtractFileName(ProjectFileName)); }
+void TF_MainForm::UpdateCaption() { SetCaption(LoadStr(msgProgramTitle) + " - " + ExtractFileName(OpenProjectFileName())); }
 
 void TF_MainForm::RefreshButtons()
 {
@@ -740,6 +739,7 @@ void TF_MainForm::FirstPaint()
     } else {
         OpenProject(StartUpProjectFile(), false);
         // The start-up project is the template of a new, unnamed project.
+        ProjectDocument->SetFileName(DefaultProjectFileName());
         SetDefaultProjectNames();
         ProjectDocument->Untitled = true;
         UpdateCaption();
@@ -780,7 +780,7 @@ void TF_MainForm::Dispatch(TMessage& Message)
 bool TF_MainForm::AskToSaveChanges()
 {
     while (ProjectDocument && ProjectDocument->IsModified()) {
-        const int answer = ConfirmCancelFmtById(msgModifiedQuestion, {ExtractFileName(ProjectFileName)});
+        const int answer = ConfirmCancelFmtById(msgModifiedQuestion, {ExtractFileName(ProjectDocument->FileName())});
         if (answer == mbrNo) return true;
         // Anything but Yes and No (a closed box, a silent run) cancels.
         if (answer != mbrYes) return false;
@@ -799,7 +799,7 @@ void TF_MainForm::FormCloseQuery(bool& canClose)
     SaveParamsOnExit();
     while (ProjectDocument && ProjectDocument->IsModified()) {
         const int answer = ShowMessageById(LoadStr(50004), msgCloseQuestion, mbsYesNoClose | mbiQuestion,
-                                           {ExtractFileName(ProjectFileName)});
+                                           {ExtractFileName(ProjectDocument->FileName())});
         if (answer == mbrNo) break;
         if (answer != mbrYes) {
             canClose = false;
@@ -836,10 +836,9 @@ bool TF_MainForm::OpenProject(const std::string& fileName, bool report)
 {
     if (!AskToSaveChanges()) return false;
     DropProjectWindows();
-    ProjectFileName = fileName;
-    SetDerivedFileNames();
+    SetDerivedFileNames(fileName);
     delete ProjectDocument;
-    new TDane(TDane::TLoadFromFile{}, report);
+    new TDane(TDane::TLoadFromFile{}, fileName, report);
     // The print server's result tables take the tables' column masks (also for a new project).
     if (ResultTables) ResultTables->SetResultColumnMasks();
     RefillLayersBox();
@@ -854,6 +853,7 @@ void TF_MainForm::NewProject()
     if (!AskToSaveChanges()) return;
     DropProjectWindows();
     if (!OpenProject(StartUpProjectFile(), false)) return;
+    ProjectDocument->SetFileName(DefaultProjectFileName());
     SetDefaultProjectNames();
     ProjectDocument->Untitled = true;
     UpdateCaption();
@@ -863,7 +863,7 @@ void TF_MainForm::NewProject()
 
 void TF_MainForm::OpenProjectDialog()
 {
-    std::string name = ProjectFileName;
+    std::string name = OpenProjectFileName();
     if (!OpenDataFileDialog(name)) return;
     Repaint();
     if (!OpenProject(name, true)) return;
@@ -880,9 +880,9 @@ void TF_MainForm::SaveProject()
     const bool running = Timer1->GetEnabled();
     Timer1->SetEnabled(false);
     if (ProjectDocument->Untitled) {
-        ProjectFileName = "*.GRD";
+        ProjectDocument->SetFileName("*.GRD");
         SaveProjectAs();
-        if (ProjectDocument->Untitled) ProjectFileName = LoadStr(msgUntitledName);
+        if (ProjectDocument->Untitled) ProjectDocument->SetFileName(LoadStr(msgUntitledName));
     } else if (ProjectDocument->SaveProject()) {
         ShowStatusHint();
         AutosaveMinutes = 0;
@@ -896,14 +896,14 @@ void TF_MainForm::SaveProjectAs()
 {
     const bool running = Timer1->GetEnabled();
     Timer1->SetEnabled(false);
-    std::string name = ProjectFileName;
+    std::string name = ProjectDocument->FileName();
     if (SaveDataFileDialog(name)) {
         Repaint();
-        const std::string previous = ProjectFileName;
+        const std::string previous = ProjectDocument->FileName();
         const bool own = !ProjectDocument->Untitled && SameFile(previous, name);
-        ProjectFileName = name;
+        ProjectDocument->SetFileName(name);
         DropProjectWindows();
-        SetDerivedFileNames();
+        SetDerivedFileNames(name);
         if (ProjectDocument->SaveProject()) {
             // Results and errors left under that name belong to another project: they go, but
             // only now that this project is written there.
@@ -915,8 +915,8 @@ void TF_MainForm::SaveProjectAs()
             AutosaveMinutes = 0;
         } else {
             // Nothing was written there: the window keeps the name its data have.
-            ProjectFileName = previous;
-            SetDerivedFileNames();
+            ProjectDocument->SetFileName(previous);
+            SetDerivedFileNames(previous);
         }
         UpdateCaption();
     }

@@ -14,7 +14,6 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "app/MainCommands.h"
-#include "calc/CalcCommand.h"
 #include "datafw/JwTabsExt.h"
 #include "controls/oxSplits.h"
 #include "tables/Pulldbtn16.h"
@@ -94,7 +93,7 @@ void OpenErrorList()
         data->OnRowEnter = ErrorListRowEntered;
         form->EL_ListaBledow->SetErrListData(data);
     }
-    form->EL_ListaBledow->GetErrListData()->SetFilename(ErrorsFileNameOf(ProjectFileName));
+    form->EL_ListaBledow->GetErrListData()->SetFilename(ErrorsFileNameOf(OpenProjectFileName()));
     form->Show();
     F_MainForm->BringChildToFront(ErrListFormTag);
 }
@@ -230,7 +229,7 @@ bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName)
 
 void ExportDxfDwg()
 {
-    std::string name = DrawingExportName.empty() ? ChangeFileExt(ProjectFileName, ".dxf") : DrawingExportName;
+    std::string name = DrawingExportName.empty() ? ChangeFileExt(OpenProjectFileName(), ".dxf") : DrawingExportName;
     if (!SaveDwgFileDialog(name)) return;
     DrawingExportName = name;
     TVectPicture16* picture = ActiveDrawWnd16 ? ActiveDrawWnd16->GetPicture() : nullptr;

@@ -4,7 +4,6 @@
 
 #include "app/Fmain.h"
 #include "app/MainResultTables.h"
-#include "calc/CalcCommand.h"
 #include "foundation/MessageIds.h"
 #include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
@@ -43,9 +42,12 @@ bool LoadResults()
     }
     if (GaugePanel16) GaugePanel16->Start(LoadResStr16(MsgReadingResults));
     auto results = std::make_unique<TWyniki>();
-    results->ReadResults(ProjectFileName);
+    results->ReadResults(OpenProjectFileName());
     FmainaddResultsDamaged = results->FileDamaged;
     if (results->Loaded) {
+        // The results pictures show the open project's results: what their objects read of their
+        // project they read there.
+        for (auto& picture : results->Pictures) picture->Document = ProjectDocument;
         const THvVectPicture* project = nullptr;
         if (ProjectDocument)
             project = ProjectDocument->CurrentPicture
@@ -71,5 +73,5 @@ void FreeResults()
 void ReportNoResultsFile()
 {
     ShowErrorFmtId(FmainaddResultsDamaged ? FmainaddMsgResultsDamaged : FmainaddMsgNoResults,
-                   {ResultsFileNameOf(ProjectFileName)});
+                   {ResultsFileNameOf(OpenProjectFileName())});
 }

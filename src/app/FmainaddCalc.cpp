@@ -12,7 +12,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/FCalcDlg.h"
 #include "drawing16/Config.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -30,7 +30,7 @@ void RunCalculation(TCalcReporter* reporter)
     if (!ProjectDocument || !F_MainForm) return;
     ResetToSelectTool();
     // A file that may not be written stops the command before anything changed.
-    if (CalculationFilesRefused(ProjectFileName)) return;
+    if (CalculationFilesRefused(ProjectDocument->FileName())) return;
     TCustomForm* active = nullptr;
     for (TCustomForm* c : F_MainForm->Children())
         if (c->GetVisible()) {
@@ -60,6 +60,7 @@ void RunCalculation(TCalcReporter* reporter)
             for (TCustomForm* c : F_MainForm->Children())
                 if (c == active) c->SetWindowState(activeState);
     };
+    TRunOutcome outcome = roNotStarted;
     try {
         // The results shown belong to the results file the run replaces.
         FreeResults();
@@ -71,10 +72,10 @@ void RunCalculation(TCalcReporter* reporter)
         }
         // Only the save of this run may ask for another name.
         ProjectDocument->SaveAsWanted = false;
-        const bool ran = CalculateProject(*ProjectDocument, *reporter, Config().SaveBeforeCalculation);
+        outcome = CalculateProject(*ProjectDocument, *reporter, Config().SaveBeforeCalculation);
         dialog.reset();
         restoreWindows();
-        if (!ran) {
+        if (outcome == roNotStarted) {
             // The run ended before it began, its message shown; a save refused because another
             // copy wrote the file goes on under another name, as the save command does.
             if (ProjectDocument->SaveAsWanted) F_MainForm->SaveProjectAs();
@@ -86,8 +87,8 @@ void RunCalculation(TCalcReporter* reporter)
         ShowError(e.what());
         return;
     }
-    const uint32_t question = ProjectDocument->RunOutcome == roStopped              ? CalcMsgStoppedByErrors
-                              : ProjectDocument->RunOutcome == roFinishedWithErrors ? CalcMsgFinishedWithErrors
-                                                                                    : 0;
+    const uint32_t question = outcome == roStopped              ? CalcMsgStoppedByErrors
+                              : outcome == roFinishedWithErrors ? CalcMsgFinishedWithErrors
+                                                                : 0;
     if (question && ConfirmById(question) == mbrYes) OpenErrorList();
 }

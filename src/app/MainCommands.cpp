@@ -6,7 +6,6 @@
 #include "app/FileKindDialogs.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
-#include "calc/CalcCommand.h"
 #include "foundation/Errors16.h"
 #include "foundation/MsgBox.h"
 #include "drawing16/DrawWnd.h"
@@ -29,7 +28,7 @@ void SaveDrawingAsMetafile()
 {
     TVectPicture16* picture = ActiveDrawWnd16 ? ActiveDrawWnd16->GetPicture() : nullptr;
     // A project without a results file has no results picture to offer: no reading error.
-    if (!picture && FileExists(ResultsFileNameOf(ProjectFileName)) && LoadResults() && Wyniki) picture = Wyniki->Picture;
+    if (!picture && FileExists(ResultsFileNameOf(OpenProjectFileName())) && LoadResults() && Wyniki) picture = Wyniki->Picture;
     if (!picture && ProjectDocument && ProjectDocument->PictureCount() > 0) picture = ProjectDocument->Picture(0);
     if (!picture) return;
     std::string name = EmfFileName;

@@ -24,6 +24,7 @@
 #include "printing/PrintingServices.h"
 #include "results/ResultsShellServices.h"
 #include "results/ResultsUnit.h"
+#include "tables/FSortFormat.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ void InstallServices()
     SetBlockFormServices(&shell);
     // The data framework's.
     SetTextServices(&DatafwServices());
+    // The tables' sort and column form for the record views.
+    SetSortFormatServices(&SortFormatForms());
     // The catalog units' windows and producers module, and the errors module's item checks.
     SetCatalogServices(&CatalogUnitServices());
     SetItemChecks(&ErrorsItemChecks());

@@ -47,10 +47,6 @@ private:
 
 }  // namespace
 
-std::string ResultsFileNameOf(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".grr"); }
-
-std::string ErrorsFileNameOf(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".gre"); }
-
 bool CalculationFilesRefused(const std::string& projectFileName)
 {
     for (const std::string& file : {ResultsFileNameOf(projectFileName), ErrorsFileNameOf(projectFileName)})
@@ -58,23 +54,21 @@ bool CalculationFilesRefused(const std::string& projectFileName)
     return false;
 }
 
-bool CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst)
+TRunOutcome CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst)
 {
     // Both are checked before anything changed, so that a refused command changes nothing.
-    if (CalculationFilesRefused(ProjectFileName)) return false;
-    const std::string results = ResultsFileNameOf(ProjectFileName);
-    const std::string errors = ErrorsFileNameOf(ProjectFileName);
+    if (CalculationFilesRefused(document.FileName())) return roNotStarted;
+    const std::string results = ResultsFileNameOf(document.FileName());
+    const std::string errors = ErrorsFileNameOf(document.FileName());
     TCalcCmdRunScope scope(document);
     TCalcObject calc(document, reporter);
     calc.SaveFirst = saveFirst;
     // The old results and errors stay until the project is saved: a run that ends before it
     // began leaves them to the project they belong to.
-    bool began = false;
     calc.OnRunStart = [&] {
         DeleteFile(results);
         scope.OpenErrorsFile(errors);
-        began = true;
     };
     reporter.Run(calc);
-    return began;
+    return calc.Outcome;
 }

@@ -6,25 +6,21 @@
 // after.
 #include <string>
 
-#include "calc/RunOutcome.h"
+#include "model/RunOutcome.h"
 
 class TCalcReporter;
 class TDane;
-
-// The results and errors files of a project file.
-std::string ResultsFileNameOf(const std::string& projectFileName);
-std::string ErrorsFileNameOf(const std::string& projectFileName);
 
 // True when the results or the errors file of the project file is read-only: message 50661 names
 // it, and the command must not start.
 bool CalculationFilesRefused(const std::string& projectFileName);
 
 // Runs the document's calculation through the reporter (TCalcReporter::Run), with the names formed
-// from the project file name as it is now; saveFirst saves the project first. When the run proper
+// from the document's file name as it is now; saveFirst saves the project first. When the run proper
 // begins (TCalcObject::OnRunStart) the old results file goes and the errors go to a new errors
-// file (OpenFile) in program mode 1, which CloseFile puts in place when the run ends. True when
-// the run began: its outcome is the document's RunOutcome. False when it did not: a read-only
-// results or errors file (50661), too many pipes or a save that failed, each with its own message;
-// the old results and errors files are then as they were. An exception of the run passes on after
-// the file is closed and the mode is back to 0.
-bool CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst = false);
+// file (OpenFile) in program mode 1, which CloseFile puts in place when the run ends. Answers how
+// the run ended (TCalcObject::Outcome); roNotStarted when it did not begin: a read-only results or
+// errors file (50661), too many pipes or a save that failed, each with its own message; the old
+// results and errors files are then as they were. An exception of the run passes on after the
+// file is closed and the mode is back to 0.
+TRunOutcome CalculateProject(TDane& document, TCalcReporter& reporter, bool saveFirst = false);

@@ -119,7 +119,7 @@ void TCalcObject::SetProgress(double percent) { Reporter.SetProgress(static_cast
 bool TCalcObject::Aborted()
 {
     if (!Reporter.AbortRequested()) return false;
-    Document.RunOutcome = roAborted;
+    Outcome = roAborted;
     Errors16().AddMessage(CalcRunMsgAborted);
     return true;
 }
@@ -136,8 +136,6 @@ int64_t TCalcObject::PipeCount() const
 
 bool TCalcObject::Tick()
 {
-    // Whatever ends the tick before the run's end, the command must not read an older outcome.
-    Document.RunOutcome = roStopped;
     SetProgress(0);
     if (PipeCount() > CalcMaxPipes) {
         ShowErrorFmtId(CalcRunMsgTooManyPipes, {std::string()});
@@ -153,6 +151,7 @@ bool TCalcObject::Tick()
         if (!Document.SaveProject()) return false;
     }
     if (OnRunStart) OnRunStart();
+    Outcome = roStopped;
     // The run asks the catalogs the same questions on every pipe; they keep their answers until
     // its end.
     struct TRunLookups {
@@ -195,7 +194,6 @@ bool TCalcObject::MainRun()
     HasMixingSystems = CalcRunAnyOn(Document, hvlayer::MixingSystems) ? 1 : 0;
 
     StageText(CalcRunMsgDrawing);
-    Document.RunOutcome = roStopped;
     Document.CoolingMode = false;
     if (general.SupplyTemperature != TDOgol::EmptyInt16 && general.SupplyTemperature <= CalcRunCoolingLimit) {
         Document.CoolingMode = true;
@@ -323,7 +321,7 @@ bool TCalcObject::MainRun()
     UndoFlatStationSubstitutions();
     SaveResults();
     SetProgress(100);
-    Document.RunOutcome = Errors16().HasErrors ? roFinishedWithErrors : roFinished;
+    Outcome = Errors16().HasErrors ? roFinishedWithErrors : roFinished;
     return true;
 }
 
@@ -615,10 +613,11 @@ void TCalcReporter::Run(TCalcObject& calc)
     calc.Tick();
 }
 
-void RunCalculationSilently(TDane& document, bool saveFirst)
+TRunOutcome RunCalculationSilently(TDane& document, bool saveFirst)
 {
     TSilentCalcReporter reporter;
     TCalcObject calc(document, reporter);
     calc.SaveFirst = saveFirst;
     reporter.Run(calc);
+    return calc.Outcome;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// One hydraulic calculation of the open project: the stages in their fixed order with their stops,
-// the progress and stage texts they report, the abort test, and the outcome left in the project
-// document. The run talks to no window: a reporter shows its texts and progress and answers the
+// One hydraulic calculation of a project document: the stages in their fixed order with their
+// stops, the progress and stage texts they report, the abort test, and how the run ended. The run talks to no window: a reporter shows its texts and progress and answers the
 // abort test (the calculation dialog is one, a silent one serves tests and silent mode).
 #include <cstdint>
 #include <functional>
@@ -9,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/RunOutcome.h"
 #include "foundation/EmptyValues.h"
+#include "model/RunOutcome.h"
 #include "platform/rtl/System.h"
 
 class TCalcObject;
@@ -102,7 +101,7 @@ public:
     // Stage text of the message; progress rounded to an integer.
     void StageText(int messageId);
     void SetProgress(double percent);
-    // Runs the reporter's abort test; on an abort the outcome becomes 1 and 50663 is posted.
+    // Runs the reporter's abort test; on an abort the outcome becomes roAborted and 50663 is posted.
     bool Aborted();
 
     // The stages of the run, each after its own Part of the calculation; those still to come
@@ -280,6 +279,9 @@ public:
 
     TDane& Document;
     TCalcReporter& Reporter;
+    // How the run ended: roStopped from its beginning until it ends otherwise; roNotStarted while
+    // it has not begun (and after a tick that ended before it began).
+    TRunOutcome Outcome = roNotStarted;
     // Save the project before the run.
     bool SaveFirst = true;
     // Called once the project is saved (when asked) and the run proper begins: the command puts
@@ -385,5 +387,5 @@ extern TCalcObject* CurrentCalcObject;
 void CompletePipeData(TDzialka* supplyRoot, TDzialka* returnRoot);
 
 // Numbers, saves and calculates the document with the silent reporter (the run of silent mode and
-// of tests); the outcome is left in the document.
-void RunCalculationSilently(TDane& document, bool saveFirst);
+// of tests): how the run ended.
+TRunOutcome RunCalculationSilently(TDane& document, bool saveFirst);

@@ -1,11 +1,11 @@
 #include "calc/DMErrors.h"
 
-#include "calc/CalcCommand.h"
 #include "calc/DiagLists.h"
 #include "calc/FErrListExt.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorsWriter.h"
 #include "foundation/LinesItem.h"
+#include "model/Dane.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "printing/PrintForms.h"

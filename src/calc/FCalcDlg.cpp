@@ -8,7 +8,6 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/StdCtrls.h"
 
-TFCalcDlg* CurrentCalcDlg = nullptr;
 
 TFCalcDlg::TFCalcDlg(TComponent* owner) : TNoHelpForm(owner)
 {
@@ -98,12 +97,10 @@ void TFCalcDlg::Run(TCalcObject& calc)
     Calc = &calc;
     RunException = nullptr;
     CurrentCalcObject = &calc;
-    CurrentCalcDlg = this;
     // The first tick starts the run, also when the dialog waited before it was shown.
     Timer1->SetEnabled(true);
     ShowModal();
     const std::exception_ptr failure = RunException;
-    CurrentCalcDlg = nullptr;
     CurrentCalcObject = nullptr;
     Calc = nullptr;
     if (failure) std::rethrow_exception(failure);

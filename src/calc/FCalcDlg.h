@@ -43,6 +43,3 @@ public:
     TCalcObject* Calc = nullptr;
     std::exception_ptr RunException;
 };
-
-// The dialog of the run under way; nil outside one.
-extern TFCalcDlg* CurrentCalcDlg;

@@ -156,7 +156,7 @@ void TCalcObject::HeatGainStep()
     ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
         if (auto* receiver = CachedCast<TOdbiornik>(&obj)) receiver->CalculateDesignOutput(receiver->EmittedHeat());
     });
-    ForEachRoom([](TPom& room) { room.DistributeDesignOutput(); });
+    ForEachRoom([this](TPom& room) { room.DistributeDesignOutput(Document.General.get()); });
 }
 
 void TCalcObject::ReceiverStep()
@@ -165,7 +165,7 @@ void TCalcObject::ReceiverStep()
     ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
         if (auto* receiver = CachedCast<TOdbiornik>(&obj)) receiver->CalculateActualOutput(receiver->EmittedHeat());
     });
-    ForEachRoom([](TPom& room) { room.DistributeActualOutput(); });
+    ForEachRoom([this](TPom& room) { room.DistributeActualOutput(Document.General.get()); });
 }
 
 bool TCalcObject::SumTreeFlows()
@@ -234,12 +234,12 @@ void TCalcObject::ReceiverResults()
 
 void TCalcObject::ResultPasses()
 {
-    ForEachRoom([](TPom& room) {
+    ForEachRoom([this](TPom& room) {
         // The output passes left every receiver marked done, and the final pass weighs only the
         // receivers not done: each is weighed against its share of the room here, with the
         // outputs of the last pass (the catalog item a receiver chose stays).
         for (TOdbiornik* r : room.Receivers) r->OutputDone = 0;
-        room.CheckBalance();
+        room.CheckBalance(Document.General.get());
     });
     ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
         if (auto* receiver = CachedCast<TZCGrzObject>(&obj)) receiver->AddToTotals();

@@ -81,18 +81,17 @@ bool DocRelativePath(const std::string& File, std::string& Relative)
 
 bool DocFetchFile(const std::string& Url, const std::string& Target, bool Document)
 {
-    const std::string temp = Target + ".download";
     ForceDirectories(ExtractFileDir(Target));
-    bool fetched = false;
+    // Only a whole download (for a document, one that holds one) replaces the file; else the file
+    // stays as it was.
     try {
-        fetched = DownloadUrlToFile(Url, temp) && (!Document || DocFilePresent(temp));
+        ReplaceFile(Target, [&](const std::string& temp) {
+            if (!DownloadUrlToFile(Url, temp) || (Document && !DocFilePresent(temp))) throw EAbort("not fetched");
+        });
+        return true;
     } catch (const Exception&) {
-        fetched = false;
+        return false;
     }
-    if (fetched && FileExists(Target)) fetched = DeleteFile(Target);
-    if (fetched) fetched = RenameFile(temp, Target);
-    if (!fetched && FileExists(temp)) DeleteFile(temp);
-    return fetched;
 }
 
 bool CheckDocPages(const std::string& Pages)

@@ -4,16 +4,14 @@
 #include <utility>
 
 #include "foundation/MsgBox.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
 const char* const NoCatalogDialog = "The SelectCatDlg is not connected.";
 
-TCatDialogHandler& DialogHandler()
-{
-    static TCatDialogHandler h;
-    return h;
-}
+// A test's dialogs in place of the catalog's.
+auto& DialogHandler() { return TestSeam().CatDialog; }
 
 // Without the catalog framework's dialog the user is told that none is connected.
 std::string RunDialog(TCustomCat* cat, TControl* control, const std::string& text)
@@ -45,8 +43,6 @@ bool TCatalogServices::ShowProducer(TComponent*, const std::string&) { return fa
 
 TCatalogServices* SetCatalogServices(TCatalogServices* Services) { return ServiceSlot<TCatalogServices>().Set(Services); }
 TCatalogServices& CatalogServices() { return ServiceSlot<TCatalogServices>().Get(); }
-
-void SetCatDialogHandler(TCatDialogHandler Handler) { DialogHandler() = std::move(Handler); }
 
 std::string TCustomCat::SelectItem(const std::string& Text, const TIntSet* ItemTypes)
 {

@@ -520,11 +520,6 @@ public:
 TCatalogServices* SetCatalogServices(TCatalogServices* Services);
 TCatalogServices& CatalogServices();
 
-// Replaces the catalog dialogs (for unattended runs and tests); nullptr restores them. The
-// handler answers the chosen text (empty: cancelled).
-using TCatDialogHandler = std::function<std::string(TCustomCat* Cat, TControl* Control, const std::string& Text)>;
-void SetCatDialogHandler(TCatDialogHandler Handler);
-
 // The first of the base (trimmed), then the base as given followed by 1, 2, ... that the
 // catalog does not hold.
 void MakeUniqueSymbol(TCustomCat* Cat, const std::string& Base, std::string& Symbol);

@@ -888,12 +888,17 @@ std::string TranslateFieldUnits(const std::string& Units);
 // "@$" and the number of a live field: that field's hint; any other text unchanged.
 void ResolveFieldHint(const std::string& Text, std::string& Result);
 
-// The sort and column form of the tables over a record's field descriptions (Mode 1: the sort
-// key, 0: the column mask); answers whether it closed with OK, the chosen value in Value.
-using TSortFormatDialog = std::function<bool(TComponent* Data, const TStringList& Titles, uint8_t Mode,
-                                             const std::string& Caption, int64_t& Value)>;
-// Set by the tables' forms; without it the dialogs keep the current value.
-extern TSortFormatDialog SortFormatDialog;
+// What the record views ask of the tables: the sort and column form over a record's field
+// descriptions (Mode 1: the sort key, 0: the column mask); whether it closed with OK, the chosen
+// value in Value. Until installed no form opens and the views keep the current value.
+class TSortFormatServices {
+public:
+    virtual ~TSortFormatServices() = default;
+    virtual bool ChooseSortFormat(TComponent* Data, const TStringList& Titles, uint8_t Mode, const std::string& Caption,
+                                  int64_t& Value);
+};
+TSortFormatServices* SetSortFormatServices(TSortFormatServices* Services);
+TSortFormatServices& SortFormatServices();
 // The sort-key and column dialogs of a tree list's data over a record: the chosen value on OK,
 // else the current one.
 int32_t ChooseCompareKey(TComponent* TreeListData, TCustomJwDBRecord* Record, const std::string& Caption,

@@ -5,10 +5,19 @@
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/Services.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 
-TSortFormatDialog SortFormatDialog;
+bool TSortFormatServices::ChooseSortFormat(TComponent*, const TStringList&, uint8_t, const std::string&, int64_t&)
+{
+    return false;
+}
+TSortFormatServices* SetSortFormatServices(TSortFormatServices* Services)
+{
+    return ServiceSlot<TSortFormatServices>().Set(Services);
+}
+TSortFormatServices& SortFormatServices() { return ServiceSlot<TSortFormatServices>().Get(); }
 
 std::string TCustomJwField::GetValueHint()
 {
@@ -41,14 +50,13 @@ namespace {
 int64_t JwChooseSortFormat(TComponent* Data, TCustomJwDBRecord* Record, const std::string& Caption, uint8_t Mode,
                            int64_t Value)
 {
-    if (!SortFormatDialog) return Value;
     TStringList titles;
     if (Record) Record->GetFieldDescriptions(titles);
     std::string caption = Caption;
     if (!Trim(caption).empty()) caption += " - ";
     caption += LoadResStr16(Mode == 1 ? 2851 : 2850);
     int64_t chosen = Value;
-    return SortFormatDialog(Data, titles, Mode, caption, chosen) ? chosen : Value;
+    return SortFormatServices().ChooseSortFormat(Data, titles, Mode, caption, chosen) ? chosen : Value;
 }
 } // namespace
 

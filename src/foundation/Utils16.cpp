@@ -516,14 +516,9 @@ int GetFileAttr16(const std::string& name)
     return FileGetAttr(name);
 }
 
-bool IsFileReadOnly16(const std::string& name)
-{
-    return FileIsReadOnly(name);
-}
-
 bool CheckFileReadOnly(const std::string& name)
 {
-    if (!IsFileReadOnly16(name)) return false;
+    if (!IsReadOnlyFile(name)) return false;
     ShowErrorFmtId(MsgCannotWrite, {name});
     return true;
 }

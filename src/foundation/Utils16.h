@@ -139,7 +139,6 @@ int32_t PaletteColorToGray(int32_t color);
 
 // The file's attributes (faReadOnly for one the program may not write); -1 when missing.
 int GetFileAttr16(const std::string& name);
-bool IsFileReadOnly16(const std::string& name);
 // Shows message 50661 with the name for a read-only file and answers true.
 bool CheckFileReadOnly(const std::string& name);
 // Replaces the file through the platform's one routine (ReplaceFileOrReport of FileRoutines.h),

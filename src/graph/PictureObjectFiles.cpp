@@ -18,7 +18,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphObject16.h"
 #include "drawing16/Layer16.h"
+#include "foundation/CachedCast.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
+#include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
 #include "model/PullDownSBtnRes.h"
 #include "platform/rtl/Files.h"
@@ -18,7 +20,6 @@
 
 TDane* ProjectDocument = nullptr;
 TDataTablesView* DataTablesWindow = nullptr;
-std::string ProjectFileName;
 std::string DxfFileName, EmfFileName, PrnFileName, PltFileName;
 
 namespace {
@@ -84,17 +85,46 @@ void DaneForEachObject(TVectPicture16& picture, const std::function<void(TGraphO
 
 }  // namespace
 
+TDane* DocumentOf(const TGraphObject16& object)
+{
+    const TVectPicture16* on = object.GetPicture();
+    if (!on)
+        if (const auto* pipe = CachedCast<const TDzialka>(&object); pipe && pipe->InternalOf)
+            on = pipe->InternalOf->GetPicture();
+    const auto* picture = CachedCast<const THvVectPicture>(on);
+    return picture ? picture->Document : nullptr;
+}
+
+TDOgol* GeneralDataOf(const TGraphObject16& object)
+{
+    TDane* document = DocumentOf(object);
+    return document ? document->General.get() : nullptr;
+}
+
+bool CoolingRunOf(const TGraphObject16& object)
+{
+    const TDane* document = DocumentOf(object);
+    return document && document->CoolingMode;
+}
+
 std::string ProjectFolder()
 {
-    if (!ProjectDocument || ProjectDocument->Untitled || ProjectFileName.empty()) return {};
-    const std::string folder = ExtractFilePath(ExpandFileName(ProjectFileName));
+    if (!ProjectDocument || ProjectDocument->Untitled || ProjectDocument->FileName().empty()) return {};
+    const std::string folder = ExtractFilePath(ExpandFileName(ProjectDocument->FileName()));
     return DirectoryExists(folder) ? folder : std::string();
 }
+
+std::string OpenProjectFileName() { return ProjectDocument ? ProjectDocument->FileName() : DefaultProjectFileName(); }
+
+std::string DefaultProjectFileName() { return LoadResStr16(56082) + ".grd"; }
+
+std::string ResultsFileNameOf(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".grr"); }
+
+std::string ErrorsFileNameOf(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".gre"); }
 
 void SetDefaultProjectNames()
 {
     const std::string base = LoadResStr16(56082);
-    ProjectFileName = base + ".grd";
     DxfFileName = base + ".DXF";
     EmfFileName = base + ".EMF";
     PrnFileName = base + ".PRN";
@@ -123,7 +153,7 @@ void TDane::Initialise()
     if (DaneKat) DaneKat->ResetCaches();
     TableUpdates = true;
     Untitled = true;
-    RunOutcome = roFinished;
+    FFileName = DefaultProjectFileName();
     SetDefaultProjectNames();
     General = std::make_unique<TDOgol>();
     CreateDefaultPictures();
@@ -222,6 +252,7 @@ std::unique_ptr<THvVectPicture> TDane::NewPicture()
 
 void TDane::BindPicture(THvVectPicture& picture)
 {
+    picture.Document = this;
     picture.OnObjectChanged = [this](TVectPicture16* p, TGraphObject16* obj, bool inserted) {
         PictureObjectChanged(p, obj, inserted);
     };

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/RunOutcome.h"
 #include "model/EquipmentData.h"
 #include "platform/rtl/Files.h"
 
@@ -64,16 +63,20 @@ class TDane {
 public:
     struct TLoadFromFile {};
 
-    // A new empty project.
+    // A new empty project under the default name.
     TDane();
-    // The project of ProjectFileName; a file that cannot be read gives an empty untitled project
-    // and, with reportErrors, an error box (50577) with the reason.
-    TDane(TLoadFromFile, bool reportErrors);
+    // The project of the file; a file that cannot be read gives an empty untitled project under
+    // the default name and, with reportErrors, an error box (50577) with the reason.
+    TDane(TLoadFromFile, const std::string& fileName, bool reportErrors);
     ~TDane();
     TDane(const TDane&) = delete;
     TDane& operator=(const TDane&) = delete;
 
-    // Writes ProjectFileName; false when nothing was written over it. A file that changed on
+    // The project file the document is read from and written to.
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(const std::string& fileName) { FFileName = fileName; }
+
+    // Writes the project file; false when nothing was written over it. A file that changed on
     // disk since this copy read or wrote it (another copy of the program saved it) is written
     // over only when the user says so.
     bool SaveProject();
@@ -166,7 +169,6 @@ public:
     void JoinPipeOnRight(TPrzewod& copy);
     void JoinPipeOnLeft(TPrzewod& copy);
 
-    TRunOutcome RunOutcome = roFinished;
     bool Untitled = true;
     std::unique_ptr<TDOgol> General;
     std::unique_ptr<TKatalog> FloorConstructions;
@@ -184,6 +186,8 @@ public:
     THvVectPicture* CurrentPicture = nullptr;
 
 private:
+    std::string FFileName;
+
     void Initialise();
     void CreateDefaultVariableCatalogs();
     void BindPicture(THvVectPicture& picture);
@@ -202,8 +206,25 @@ private:
 };
 
 extern TDane* ProjectDocument;
-extern std::string ProjectFileName;
+
+// The document whose picture holds the object, or nil for an object on no project's picture: what
+// the object's calculation and results read of their project (its general data, whether it runs
+// cooling) they read there.
+TDane* DocumentOf(const TGraphObject16& object);
+// That document's general data, or nil.
+TDOgol* GeneralDataOf(const TGraphObject16& object);
+// The run of that document is a cooling run.
+bool CoolingRunOf(const TGraphObject16& object);
+
 // The folder of the open project's file; empty while the project has no name of its own.
 std::string ProjectFolder();
+// The open project's file name; the default name while no project is open.
+std::string OpenProjectFileName();
+// The name a project has until it is saved under one of its own.
+std::string DefaultProjectFileName();
+// The results and errors files of a project file.
+std::string ResultsFileNameOf(const std::string& projectFileName);
+std::string ErrorsFileNameOf(const std::string& projectFileName);
 extern std::string DxfFileName, EmfFileName, PrnFileName, PltFileName;
+// The export names formed from the default project name.
 void SetDefaultProjectNames();

@@ -82,15 +82,13 @@ public:
 
 }  // namespace
 
-TDane::TDane(TLoadFromFile, bool reportErrors)
+TDane::TDane(TLoadFromFile, const std::string& fileName, bool reportErrors) : FFileName(fileName)
 {
     ProjectDocument = this;
     CurrentPicture = nullptr;
     TableUpdates = true;
     ClearEquipmentData();
     LastInsertedKind = 255;
-    // The failure names the file read, not the default name the empty project then takes.
-    const std::string fileName = ProjectFileName;
     try {
         TDaneFileProgress progress(MsgReadingData);
         ReadProject();
@@ -105,7 +103,7 @@ void TDane::ReadProject()
 {
     // The file is read in one piece: its records are many small values.
     TObjectStream16 s;
-    ReadSignedFile16(MsgReadingData, ProjectFileTable16, ProjectFileName, s);
+    ReadSignedFile16(MsgReadingData, ProjectFileTable16, FFileName, s);
     const uint8_t version = ProjectFileTable16.VersionIndex;
     // Result objects a picture holds read in the results form of the file's version, whatever
     // results file was read before.
@@ -193,7 +191,7 @@ void TDane::ReadProject()
         if (withDirectory && directory[DaneFileParametersEntry] > s.GetSize())
             lost = Palettes->ReadFailure + "\r\n" + LoadResStr16(DaneFileMsgPalettesNotRead);
     }
-    if (!lost.empty()) ShowErrorCaption(MsgReadingData, FileMessage(ProjectFileName, lost));
+    if (!lost.empty()) ShowErrorCaption(MsgReadingData, FileMessage(FFileName, lost));
 
     if (TDaneKat0* materials = MaterialsData()) materials->MergeProjectMaterials(layered, resistance);
 
@@ -214,7 +212,7 @@ void TDane::ReadProject()
     EnsureOutdoorTemperature();
     ClearModified();
     Modified = !lost.empty();
-    DiskFile = TFileIdentity::Of(ProjectFileName);
+    DiskFile = TFileIdentity::Of(FFileName);
 }
 
 void TDane::WriteProject(const std::string& fileName)
@@ -296,7 +294,7 @@ bool TDane::ChangedByOthers(const std::string& target)
 // as saved, no part's changed mark included, before that.
 bool TDane::SaveProject()
 {
-    const std::string target = ProjectFileName;
+    const std::string target = FFileName;
     if (ChangedByOthers(target)) return false;
     const TReplaceOptions options = Config().BackupData ? BackupOptions(target) : TReplaceOptions{};
     if (!ReplaceReported(target, DaneFileMsgSaving, options, [this](const std::string& t) { WriteProject(t); }))

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/CalcCommand.h"
 #include "calc/CalcWalks.h"
 #include "foundation/HeatCarrier.h"
 #include "calc/Obieg.h"
@@ -93,8 +92,9 @@ void TPom::StoreResults(TObjectStream16& s)
 {
     Store(s);
     WriteReal48Value16(s, DeliveredHeat);
-    // Of the heat the pipes give off in the room, the share the general data lets count.
-    const double gains = CountedPipeGains(false) + (HeatGains == EmptyInt ? 0 : HeatGains);
+    // Of the heat the pipes give off in the room, the share their project's general data let count.
+    const TDOgol* general = Pipes.empty() ? nullptr : GeneralDataOf(*Pipes.front());
+    const double gains = CountedPipeGains(general, false) + (HeatGains == EmptyInt ? 0 : HeatGains);
     WriteValue16<int32_t>(s, static_cast<int32_t>(std::clamp(std::nearbyint(gains), -2147483647.0, 2147483647.0)));
 }
 
@@ -149,6 +149,6 @@ void TDane::WriteResults(const std::string& fileName)
 // goes.
 void TDane::SaveResults()
 {
-    const std::string target = ResultsFileNameOf(ProjectFileName);
+    const std::string target = ResultsFileNameOf(FFileName);
     ReplaceReported(target, ResultsMsgSaving, {}, [this](const std::string& t) { WriteResults(t); });
 }

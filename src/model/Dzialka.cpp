@@ -404,7 +404,7 @@ double TDzialka::OutletTemperature()
     if (Flow <= 1e-9) return RoundToReal48(inlet);
     const double q = ObjectKind == okFloorHeating ? EmittedHeat() : ActualEmittedHeat();
     const double change = q / (CalcSpecificHeat * Flow);
-    const bool cooling = ProjectDocument && ProjectDocument->CoolingMode;
+    const bool cooling = CoolingRunOf(*this);
     return RoundToReal48(cooling ? inlet + change : inlet - change);
 }
 

@@ -256,6 +256,9 @@ public:
     TZmieszObject* Equipment = nullptr;
     // The mixing system whose secondary network the section belongs to (not owned).
     TZmieszObject* MixingSystem = nullptr;
+    // The object an internal pipe on no picture (a mixing set's valve pipe) belongs to: the
+    // pipe's project is that object's (not owned).
+    const TGraphObject16* InternalOf = nullptr;
 
 protected:
     // The picture's connector of that id, told that this object is attached; nil when none.

@@ -118,7 +118,7 @@ double TFlatStation::PressureLoss()
 
 void TFlatStation::CheckConnections(int32_t)
 {
-    if (ProjectDocument && ProjectDocument->CoolingMode) {
+    if (CoolingRunOf(*this)) {
         FlatCalcPost(*this, 0, 59086);
         return;
     }
@@ -149,7 +149,7 @@ void TFlatStation::CheckData()
             Errors16().AddErrorTwoNames(FlatCalcKind, ElementNumber(), 0, FlatCalcPumpField, 60108, SymbolPumpHv(),
                                         Symbol);
     if (!item || !item->HasMixModule()) return;
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(*this);
     const bool supplyGiven = general && general->SupplyTemperature != TDOgol::EmptyInt16;
     if (FlatCalcEmpty(Tmix))
         FlatCalcPost(*this, FlatCalcKind, 60109, Symbol, EmptyReal, EmptyReal, FlatCalcMixField);

@@ -32,12 +32,18 @@ constexpr uint8_t FhAnySize = 254, FhNoSize = 255;
 
 bool FhGiven(double v) { return v != EmptyReal; }
 
-const TDOgol* FhGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
-
-bool FhRegulation()
+// The heater's general data ask for a regulating variant.
+bool FhRegulation(const TGrzPodl& heater)
 {
-    const TDOgol* g = FhGeneral();
+    const TDOgol* g = GeneralDataOf(heater);
     return g && g->Variant != TDOgol::EmptyInt16 && g->Variant >= 1;
+}
+
+// The construction of that symbol in the heater's project, or nil.
+TDKGrzPodl* FhConstruction(const TGrzPodl& heater, const std::string& symbol)
+{
+    const TDane* document = DocumentOf(heater);
+    return document ? document->FindFloorConstruction(symbol) : nullptr;
 }
 
 double FhRoomDemand(const TPom* room)
@@ -172,7 +178,7 @@ void TGrzPodl::CheckDataForCalculation()
     if (IsBlankStr(ConstructionSymbol)) {
         ReportHeater(60015, FhColSymbol);
     } else {
-        auto* found = ProjectDocument ? ProjectDocument->FindFloorConstruction(ConstructionSymbol) : nullptr;
+        auto* found = FhConstruction(*this, ConstructionSymbol);
         if (!found) {
             ReportHeater(60016, FhColSymbol);
         } else {
@@ -191,7 +197,7 @@ void TGrzPodl::CheckDataForCalculation()
                 }
             } else if (LoopDiameter == EmptySmallInt) {
                 DiameterIndex = FhAnySize;
-                if (FhRegulation()) ReportHeater(60212, FhColDn);
+                if (FhRegulation(*this)) ReportHeater(60212, FhColDn);
             }
         }
     }
@@ -215,7 +221,7 @@ void TGrzPodl::CheckDataForCalculation()
     } else {
         BorderArea = GivenBorderArea;
     }
-    if (FhRegulation() && FhGiven(GivenBorderArea) && !FhGiven(GivenBorderSpacing))
+    if (FhRegulation(*this) && FhGiven(GivenBorderArea) && !FhGiven(GivenBorderSpacing))
         ReportHeater(60214, FhColBorderSpacing);
     if (FhGiven(GivenSpacing) && FhGiven(GivenBorderSpacing) && GivenBorderSpacing > GivenSpacing + 1e-7)
         ReportHeater(60021, FhColBorderSpacing);
@@ -229,7 +235,7 @@ void TGrzPodl::CheckDataForCalculation()
             LoopLength = FhGiven(BorderLoopLength) && FhGiven(BorderArea)
                              ? (Area - BorderArea) / Spacing + BorderLoopLength
                              : Area / Spacing;
-    } else if (FhRegulation()) {
+    } else if (FhRegulation(*this)) {
         ReportHeater(60213, FhColSpacing);
     }
     if (PlanArea()) SetStateBit(false);
@@ -261,7 +267,7 @@ TPom* TGrzPodl::RoomZoneBelow(int32_t& candidates)
 
 void TGrzPodl::CheckDrawingForCalculation(int32_t index)
 {
-    if (ProjectDocument && ProjectDocument->CoolingMode) {
+    if (CoolingRunOf(*this)) {
         ReportHeater(60002, 0);
         return;
     }
@@ -301,8 +307,7 @@ void TGrzPodl::CheckDrawingForCalculation(int32_t index)
     RoomTemperature = Room && Room->DesignTemperature != -32768 ? double(Room->DesignTemperature) : EmptyReal;
     // A heater read from a file holds no construction until the data check, which comes after
     // this one and reports a symbol it cannot find; the space below needs it now.
-    if (!Construction && !IsBlankStr(ConstructionSymbol) && ProjectDocument)
-        Construction = ProjectDocument->FindFloorConstruction(ConstructionSymbol);
+    if (!Construction && !IsBlankStr(ConstructionSymbol)) Construction = FhConstruction(*this, ConstructionSymbol);
     if (Construction) {
         switch (Construction->Location) {
         case FloorBetweenStoreys:
@@ -320,7 +325,11 @@ void TGrzPodl::CheckDrawingForCalculation(int32_t index)
                     TemperatureBelow = below->DesignTemperature;
             }
             break;
-        case FloorAboveOpenPassage: TemperatureBelow = FhGeneral() ? FhGeneral()->OutdoorTemperature : EmptyReal; break;
+        case FloorAboveOpenPassage: {
+            const TDOgol* general = GeneralDataOf(*this);
+            TemperatureBelow = general ? general->OutdoorTemperature : EmptyReal;
+            break;
+        }
         case FloorOnGround: TemperatureBelow = 8; break;
         default: break;
         }
@@ -662,7 +671,7 @@ void TGrzPodl::SetRoomHeatDemand(double Heat)
     PressureLossValue = PressureLoss();
     const double inlet = InletTemperature();
     if (FhGiven(RoomTemperature) && inlet <= RoomTemperature) ReportValues(60042, inlet);
-    if (!FhRegulation() && FhGiven(RoomTemperature) && inlet - (inlet - OutletTemperature()) <= RoomTemperature &&
+    if (!FhRegulation(*this) && FhGiven(RoomTemperature) && inlet - (inlet - OutletTemperature()) <= RoomTemperature &&
         HeatOutput <= 0.95 * Heat)
         ReportValues(60044, inlet);
     if (Construction) {

@@ -47,11 +47,10 @@ constexpr uint16_t GrzCalcMsgUnknownValve = 54184;
 // The size code of a connection without size.
 constexpr int GrzCalcNoSize = 254;
 
-const TDOgol* GrzCalcGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
-
-int GrzCalcVariant()
+// The calculation variant of the radiator's general data (0 when not given).
+int GrzCalcVariant(const TGrzejnik& radiator)
 {
-    const TDOgol* general = GrzCalcGeneral();
+    const TDOgol* general = GeneralDataOf(radiator);
     return general && general->Variant != TDOgol::EmptyInt16 ? general->Variant : 0;
 }
 
@@ -145,7 +144,7 @@ void TGrzejnik::CheckData()
 {
     RoomName = Room ? Room->Symbol : std::string();
     TakeRunRoom();
-    const int variant = GrzCalcVariant();
+    const int variant = GrzCalcVariant(*this);
     const bool noSymbol = Trim(Symbol).empty();
     TDKGrz0* item = noSymbol ? nullptr : GetCatalogItem();
     if (noSymbol) {
@@ -220,7 +219,7 @@ bool GrzCalcSetWithoutBypass(uint8_t code) { return (code >= 65 && code <= 70) |
 
 void TGrzejnik::CheckConnections(int32_t index)
 {
-    if (ProjectDocument && ProjectDocument->CoolingMode) {
+    if (CoolingRunOf(*this)) {
         GrzCalcPost(*this, 59057, 0, EmptyReal, EmptyReal, 0);
         return;
     }
@@ -346,7 +345,7 @@ void TGrzejnik::AfterNumbering()
         flags |= Children.front()->StateFlags & 0xFFFF;
         if (Children.size() == 1) flags |= StateFlags & 0xFFFF;
     }
-    const TDOgol* general = GrzCalcGeneral();
+    const TDOgol* general = GeneralDataOf(*this);
     const bool thermostaticSet = OnValveSet && ValveSet && DztOwnDataKind(ValveSet->ObjectSubtype);
     if (general && general->Params.IncreaseRadiatorOutput && general->OutputIncrease != TDOgol::EmptyInt16 &&
         ((flags & GrzCalcRegulatingPipe) || thermostaticSet))
@@ -468,8 +467,8 @@ void TGrzejnik::SetRoomHeatDemand(double heat)
         const double length = GrzCalcRowLength(*item, SizeRow);
         if (!GrzCalcEmpty(length) && length >= MaxLength + 0.005) GrzCalcPost(*this, 59069, 0, length - MaxLength);
     }
-    const TDOgol* general = GrzCalcGeneral();
-    if (GrzCalcVariant() == 0 && general && general->TemperatureDifference != TDOgol::EmptyInt16 &&
+    const TDOgol* general = GeneralDataOf(*this);
+    if (GrzCalcVariant(*this) == 0 && general && general->TemperatureDifference != TDOgol::EmptyInt16 &&
         room >= inlet - general->TemperatureDifference && HeatOutput <= 0.95 * heat)
         GrzCalcPost(*this, 59066, 0, inlet);
 }

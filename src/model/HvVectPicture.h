@@ -10,6 +10,8 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/Lines16.h"
 
+class TDOgol;
+class TDane;
 class TLayer16;
 class TOdbiornik;
 class TPomObject;
@@ -66,22 +68,24 @@ public:
     void CheckData();
     // The receivers' shares must sum to 100 %.
     void CheckShares();
-    // The output passes: each receiver not yet worked out gets its share of the demand.
-    void DistributeDesignOutput();
-    void DistributeActualOutput();
-    // The final pass: the rest of the receivers, surpluses and deficits, the summary.
-    void CheckBalance();
+    // The output passes: each receiver not yet worked out gets its share of the demand. The
+    // general data are the run's (nil: none).
+    void DistributeDesignOutput(const TDOgol* general);
+    void DistributeActualOutput(const TDOgol* general);
+    // The final pass: the rest of the receivers, surpluses and deficits, the summary in the run's
+    // general data.
+    void CheckBalance(TDOgol* general);
     // W given off by the pipes in the room (one-pipe valve-set bypasses give none).
     double PipeHeat() const;
     // W of the receivers worked out so far, rounded.
     double ReceiversOutput() const;
     // The pipe gains the balance counts: the general data's share of PipeHeat; capped, when
     // asked, at the share of the heat loss the general data allow.
-    double CountedPipeGains(bool capped) const;
+    double CountedPipeGains(const TDOgol* general, bool capped) const;
 
     // ---- the final pass's own sum (PomBalance.cpp)
     // The pipe gains the balance counts, from the pipes' heat already summed.
-    double CountedPipeGainsOf(double pipeHeat, bool capped) const;
+    double CountedPipeGainsOf(const TDOgol* general, double pipeHeat, bool capped) const;
 };
 
 class THvVectPicture : public TVectPicture16 {
@@ -154,6 +158,9 @@ public:
     void CreateUndo();
 
     std::unique_ptr<TLinesColl16> RoomList;
+    // The project document the picture is part of, or whose results it shows; nil for a picture
+    // of no project (a catalog's, the clipboard's).
+    TDane* Document = nullptr;
 
 private:
     std::unique_ptr<draw16::TDrawUndo> FUndo;

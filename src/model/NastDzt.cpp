@@ -61,9 +61,10 @@ void NastReceiversBelow(TDzialka& section, std::vector<TOdbiornik*>& found, std:
     }
 }
 
-bool NastAuthorityOption()
+// The section's general data ask for the thermostatic valves' required authority.
+bool NastAuthorityOption(const TDzialka& section)
 {
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(section);
     return general && general->Params.RequiredAuthority != 0;
 }
 
@@ -239,7 +240,6 @@ double TNastDztItems::ComputeTotal(double pressure)
 
 size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPhase, double& rest, double& fixed)
 {
-    const bool authority = NastAuthorityOption();
     size_t handled = 0;
     for (TDztCollItem* listed : list) {
         TDztCollItem& item = *listed;
@@ -271,7 +271,7 @@ size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPha
             const double reached = wanted - left;
             Reached += reached;
             rest += wanted - reached;
-            if (authority && RegulatorPressureShift > 0.1 && item.Section) {
+            if (RegulatorPressureShift > 0.1 && item.Section && NastAuthorityOption(*item.Section)) {
                 const double adjust = RegulatorPressureShift * PresetSurplusFactor;
                 std::vector<TOdbiornik*> receivers;
                 std::vector<TDzialka*> seen;

@@ -30,9 +30,10 @@ constexpr double OdbCalcLeastResistance = 0.01;
 
 bool OdbCalcEmpty(double v) { return v == EmptyReal; }
 
-double OdbCalcDesignDrop()
+// The design temperature difference of the receiver's general data (0 when not given).
+double OdbCalcDesignDrop(const TOdbInny& r)
 {
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(r);
     return general && general->TemperatureDifference != TDOgol::EmptyInt16 ? general->TemperatureDifference : 0;
 }
 
@@ -504,7 +505,7 @@ void TOdbInny::CheckData()
         if (hasCooling)
             WorkCooling = DesignCooling;
         else if (!hasFlow)
-            WorkCooling = static_cast<uint8_t>(std::min(std::fabs(OdbCalcDesignDrop()), 254.0));
+            WorkCooling = static_cast<uint8_t>(std::min(std::fabs(OdbCalcDesignDrop(*this)), 254.0));
         if (hasFlow) {
             Flow = DesignFlow;
             const double t = heat / (DesignFlow * c);
@@ -543,7 +544,7 @@ double TOdbInny::EmittedHeat() { return HeatOutput == EmptyInt ? 0 : HeatOutput;
 double TOdbInny::OutletTemperature()
 {
     const double c = CalcSpecificHeat;
-    double dt = OdbCalcDesignDrop();
+    double dt = OdbCalcDesignDrop(*this);
     if (DesignCooling != EmptyByte)
         dt = DesignCooling;
     else if (!OdbCalcEmpty(DesignFlow) && HeatOutput != EmptyInt && DesignFlow > 0)
@@ -564,7 +565,7 @@ double TOdbInny::PressureLoss()
 
 void TOdbInny::AddToTotals()
 {
-    TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    TDOgol* general = GeneralDataOf(*this);
     if (general) general->SetSummary(48, general->GetSummary(48) + EmittedHeat());
 }
 

@@ -338,7 +338,7 @@ void TOdbiornik::CheckValves()
     if (!ValveData) return;
     const double a = ValveData->LossOffset();
     if (a == EmptyReal) return;
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(*this);
     const double amin = general ? general->MinAuthority : 0.3;
     const bool option = general ? general->Params.RequiredAuthority != 0 : true;
 
@@ -501,7 +501,7 @@ void TReciver4Connectors::ResetCalculation()
 
 void TReciver4Connectors::AddToTotals()
 {
-    TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    TDOgol* general = GeneralDataOf(*this);
     if (!general) return;
     const double heat = GetHeatGain();
     if (heat == EmptyReal) return;

@@ -44,9 +44,10 @@ double BalanceGravity(TDzialka& s)
     return h * 9.81 * HeatCarrierDensity((t1 + t2) / 2);
 }
 
-int BalanceGravityPercent()
+// The share of the gravitational pressure the section's general data count (per cent).
+int BalanceGravityPercent(const TDzialka& section)
 {
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(section);
     return general ? general->Params.GravityShare : 75;
 }
 
@@ -120,7 +121,7 @@ double TByPass1PipeV::ComputeNodePressure()
     PressureLossValue = PressureLoss();
     const double own = BalanceValue(PressureLossValue);
     const double ownGravity = BalanceGravity(*this);
-    const double k = BalanceGravityPercent();
+    const double k = BalanceGravityPercent(*this);
     double branch[2] = {0, 0};
     double pressure = own;
     TOdbiornik* receivers[2] = {Receiver1, Receiver2};

@@ -228,7 +228,7 @@ void TByPass1PipeV::CheckShares()
 void TOnePipeOdb::ResetCalculation()
 {
     TOdbiornik::ResetCalculation();
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(*this);
     if (general && general->SupplyTemperature != TDOgol::EmptyInt16 && general->TemperatureDifference != TDOgol::EmptyInt16)
         ReturnTemperature = general->SupplyTemperature - general->TemperatureDifference;
 }

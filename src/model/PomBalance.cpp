@@ -30,12 +30,9 @@ enum : int {
     PomRoomSurplus = 74, PomRoomDeficit = 80, PomReceiverSurplus = 86, PomReceiverDeficit = 92
 };
 
-TDOgol* PomBalanceGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
-
 // As SetSummary(offset, GetSummary(offset) + value), the value read and written where it lies.
-void PomBalanceAdd(int offset, double value)
+void PomBalanceAdd(TDOgol* general, int offset, double value)
 {
-    TDOgol* general = PomBalanceGeneral();
     if (!general) return;
     static_assert(PomReceiverDeficit + 6 <= TDOgol::SummarySize);
     uint8_t* at = general->Summary.data() + offset;
@@ -47,9 +44,8 @@ void PomBalanceAdd(int offset, double value)
         general->SetSummary(offset, sum);
 }
 
-void PomBalanceCount(int offset)
+void PomBalanceCount(TDOgol* general, int offset)
 {
-    TDOgol* general = PomBalanceGeneral();
     if (!general) return;
     int16_t n = 0;
     std::memcpy(&n, general->Summary.data() + offset, sizeof n);
@@ -120,11 +116,13 @@ double TPom::ReceiversOutput() const
     return std::nearbyint(sum);
 }
 
-double TPom::CountedPipeGains(bool capped) const { return CountedPipeGainsOf(PipeHeat(), capped); }
-
-double TPom::CountedPipeGainsOf(double pipeHeat, bool capped) const
+double TPom::CountedPipeGains(const TDOgol* general, bool capped) const
 {
-    const TDOgol* general = PomBalanceGeneral();
+    return CountedPipeGainsOf(general, PipeHeat(), capped);
+}
+
+double TPom::CountedPipeGainsOf(const TDOgol* general, double pipeHeat, bool capped) const
+{
     const int use = general ? general->Params.MaxGainsShare : 90;
     const int most = general ? general->GainsShare : 30;
     double g = pipeHeat * use / 100;
@@ -158,9 +156,9 @@ void TPom::CheckShares()
     for (TOdbiornik* r : Receivers) PomBalancePostReceiver(*this, *r, 59051, 2, ++n, r->GetRoomSharePercent());
 }
 
-void TPom::DistributeDesignOutput()
+void TPom::DistributeDesignOutput(const TDOgol* general)
 {
-    const double q = PomBalanceLoss(*this) - PomBalanceGains(*this) - CountedPipeGains(true);
+    const double q = PomBalanceLoss(*this) - PomBalanceGains(*this) - CountedPipeGains(general, true);
     DeliveredHeat = ReceiversOutput();
     // The shares of the receivers already worked out: their output is in DeliveredHeat.
     double s = 0;
@@ -176,23 +174,22 @@ void TPom::DistributeDesignOutput()
     }
 }
 
-void TPom::DistributeActualOutput()
+void TPom::DistributeActualOutput(const TDOgol* general)
 {
-    const double q = PomBalanceLoss(*this) - PomBalanceGains(*this) - CountedPipeGains(true);
+    const double q = PomBalanceLoss(*this) - PomBalanceGains(*this) - CountedPipeGains(general, true);
     DeliveredHeat = ReceiversOutput();
     for (TOdbiornik* r : Receivers)
         if (!r->OutputDone) DeliveredHeat += r->CalculateActualOutput(r->GetRoomSharePercent() * q / 100);
 }
 
-void TPom::CheckBalance()
+void TPom::CheckBalance(TDOgol* general)
 {
-    const TDOgol* general = PomBalanceGeneral();
     const int most = general ? general->GainsShare : 30;
     const double loss = PomBalanceLoss(*this);
     const double gains = PomBalanceGains(*this);
     // The pipes' gains do not change while the room is weighed: summed once.
     const double pipeHeat = PipeHeat();
-    const double g = CountedPipeGainsOf(pipeHeat, false);
+    const double g = CountedPipeGainsOf(general, pipeHeat, false);
     const bool hasReceivers = !Receivers.empty();
     if (hasReceivers && loss > 0.0001 && g / loss > most / 100.0) PomBalancePost(*this, 57020, 0, g, most);
 
@@ -208,18 +205,18 @@ void TPom::CheckBalance()
         r->SetRoomHeatDemand(req);
         if (req <= 0 || net <= 0) {
             PomBalancePostReceiver(*this, *r, 59067);
-            PomBalanceCount(PomOverheatingReceivers);
+            PomBalanceCount(general, PomOverheatingReceivers);
         } else if ((req - out) / net >= 0.05) {
             PomBalancePostReceiver(*this, *r, 59068, 0, req - out, (req - out) / net * 100);
-            PomBalanceCount(PomUnderheatingReceivers);
+            PomBalanceCount(general, PomUnderheatingReceivers);
         } else if ((out - req) / net >= 0.1) {
             PomBalancePostReceiver(*this, *r, 57034, 0, out - req, (out - req) / net * 100);
-            PomBalanceCount(PomOverheatingReceivers);
+            PomBalanceCount(general, PomOverheatingReceivers);
         }
         if (req > out)
-            PomBalanceAdd(PomReceiverDeficit, req - out);
+            PomBalanceAdd(general, PomReceiverDeficit, req - out);
         else
-            PomBalanceAdd(PomReceiverSurplus, out - req);
+            PomBalanceAdd(general, PomReceiverSurplus, out - req);
         DeliveredHeat += out;
         r->OutputDone = 1;
         ++worked;
@@ -233,21 +230,21 @@ void TPom::CheckBalance()
     }
 
     if (net > 0) {
-        PomBalanceAdd(PomDesignOutput, net);
-        PomBalanceAdd(PomHeatedOutput, DeliveredHeat);
-        PomBalanceAdd(PomHeatedPipes, pipeHeat);
+        PomBalanceAdd(general, PomDesignOutput, net);
+        PomBalanceAdd(general, PomHeatedOutput, DeliveredHeat);
+        PomBalanceAdd(general, PomHeatedPipes, pipeHeat);
         if (DeliveredHeat - need > 0)
-            PomBalanceAdd(PomRoomSurplus, DeliveredHeat - need);
+            PomBalanceAdd(general, PomRoomSurplus, DeliveredHeat - need);
         else
-            PomBalanceAdd(PomRoomDeficit, need - DeliveredHeat);
+            PomBalanceAdd(general, PomRoomDeficit, need - DeliveredHeat);
     } else {
-        PomBalanceAdd(PomUnheatedOutput, DeliveredHeat);
-        PomBalanceAdd(PomUnheatedPipes, pipeHeat);
+        PomBalanceAdd(general, PomUnheatedOutput, DeliveredHeat);
+        PomBalanceAdd(general, PomUnheatedPipes, pipeHeat);
     }
 
     if (need <= 0) {
         if (hasReceivers) PomBalancePost(*this, 57019);
-        if (net > 0 && (DeliveredHeat - need) / net >= 0.1) PomBalanceCount(PomOverheatedRooms);
+        if (net > 0 && (DeliveredHeat - need) / net >= 0.1) PomBalanceCount(general, PomOverheatedRooms);
     } else {
         const double d = (need - DeliveredHeat) / net;
         if (d >= 0.05) {
@@ -255,11 +252,11 @@ void TPom::CheckBalance()
                 PomBalancePost(*this, 59054, 0, need - DeliveredHeat, d * 100);
             else if (Receivers.size() > 1)
                 PomBalancePost(*this, 59053, 0, need - DeliveredHeat, d * 100);
-            PomBalanceCount(PomUnderheatedRooms);
+            PomBalanceCount(general, PomUnderheatedRooms);
         } else if ((DeliveredHeat - need) / net >= 0.1 && hasReceivers) {
             if (Receivers.size() > 1)
                 PomBalancePost(*this, 57033, 0, DeliveredHeat - need, (DeliveredHeat - need) / net * 100);
-            PomBalanceCount(PomOverheatedRooms);
+            PomBalanceCount(general, PomOverheatedRooms);
         }
         if (need / loss < 0.6 && DeliveredHeat > 1) {
             PomBalancePost(*this, 57021, 0, (1 - need / loss) * 100);

@@ -39,10 +39,6 @@ constexpr int CalcMsgManyRooms = 59186, CalcMsgOutsideRooms = 59185, CalcMsgNoDi
 constexpr int CalcMsgSlow = 57023, CalcMsgFast = 59178, CalcMsgSteep = 59180;
 constexpr int16_t CalcNoDn = static_cast<int16_t>(0x8000);
 
-const TDOgol* CalcGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
-
-bool CalcCooling() { return ProjectDocument && ProjectDocument->CoolingMode; }
-
 TDKRur* CalcSeries(uint8_t series) { return DaneKat && series < 37 ? DaneKat->SlotSeries(series) : nullptr; }
 
 uint32_t CalcRowsUpTo(int count) { return count >= 32 ? 0xFFFFFFFFu : count <= 0 ? 0u : (1u << count) - 1; }
@@ -163,7 +159,7 @@ void TPrzewod::PrepareForCalculation()
     CheckPipeSeries(*this);
     const double drawn = std::hypot(double(DX), double(DY)) / 100.0;
     CalculatedLength = (EnteredLength != EmptyReal ? EnteredLength : drawn) + ExtraLength;
-    if (GetInsulationSoundness() == CalcNoDn && !CalcCooling())
+    if (GetInsulationSoundness() == CalcNoDn && !CoolingRunOf(*this))
         Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 4), CalcMsgNoInsulation, {});
     if (Dn != 0 && Dn != CalcNoDn) {
         uint8_t row = PipeRowNotFound;
@@ -176,7 +172,7 @@ void TPrzewod::PrepareForCalculation()
         StateFlags |= MarkDnFixed;
     } else {
         Dn = 0;
-        const TDOgol* general = CalcGeneral();
+        const TDOgol* general = GeneralDataOf(*this);
         if (general && general->Variant == 1)
             Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgDnRequired, {});
         else
@@ -214,7 +210,7 @@ void TPrzewod::CheckConnections(const THvVectPicture* roomsOf, TLayer16* roomsLa
         RoomName = RoomSymbol;
         return;
     }
-    if (CalcCooling()) return;
+    if (CoolingRunOf(*this)) return;
     TLayer16* rooms = picture == roomsOf ? roomsLayer : picture->TypedLayer(hvlayer::Rooms);
     const auto midX = static_cast<int32_t>(std::nearbyint(X + DX / 2.0));
     const auto midY = static_cast<int32_t>(std::nearbyint(Y + DY / 2.0));
@@ -299,7 +295,7 @@ void TPrzewod::SelectDiameter()
         }
     }
     r0 = std::max(r0, lowest);
-    const TDOgol* general = CalcGeneral();
+    const TDOgol* general = GeneralDataOf(*this);
     const double t = general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : 70;
     const double g = Flow == EmptyReal ? 0 : Flow;
     const TSizeChoice choice = ChooseSize(*series, m, r0, g, t, DaneKat->SlotRoughness(SeriesIndex) / 1000,
@@ -327,7 +323,7 @@ void TPrzewod::CalculateHeatLoss()
 {
     HeatGain = 0;
     TDKRur* series = CalcSeries(SeriesIndex);
-    if (CalcCooling() || !series || !series->IsRowIndex(DiameterIndex) || !Room ||
+    if (CoolingRunOf(*this) || !series || !series->IsRowIndex(DiameterIndex) || !Room ||
         Room->DesignTemperature == TDOgol::EmptyInt16)
         return;
     const double gain = series->HeatEmission(KeptEmission, DiameterIndex, GetInsulationSoundness(), InletTemperature(),
@@ -458,7 +454,7 @@ void TPrzewod::ComputeResultValues()
     const double lowest = series ? series->RowMinVelocity(row) * DaneKat->SlotMinFactor(slot) : 0;
     const bool slow = lowest > Velocity;
     const bool fast = !slow && Velocity > highest;
-    const TDOgol* general = CalcGeneral();
+    const TDOgol* general = GeneralDataOf(*this);
     const bool steep = !bypass && general && UnitLoss > 1.3 * general->Params.Rmax;
     // Most pipes pass: the error list and the pipe's context are reached only for a warning.
     if (!slow && !fast && !steep) return;

@@ -72,9 +72,11 @@ std::string FitTrim(const std::string& s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-bool FitFullList()
+// The section's general data ask for the full fittings list.
+bool FitFullList(const TDzialka& section)
 {
-    return ProjectDocument && ProjectDocument->General && ProjectDocument->General->Params.FullFittingsList != 0;
+    const TDOgol* general = GeneralDataOf(section);
+    return general && general->Params.FullFittingsList != 0;
 }
 
 const TDKRur* FitSeries(uint8_t series) { return DaneKat && series < 37 ? DaneKat->SlotSeries(series) : nullptr; }
@@ -445,7 +447,7 @@ bool TPrzewod::TakeFitting(TDztInfoItem& entry)
 {
     TDKDzt0* item = entry.Item;
     const uint32_t flags = item->GetFlags();
-    if ((flags & FitFlagListOnly) && !FitFullList()) return false;
+    if ((flags & FitFlagListOnly) && !FitFullList(*this)) return false;
     const int kind = item->GetTypeCode();
     if (flags & 0x1000) StateFlags |= 0x10;
     if (flags & 0x20) StateFlags |= kind == 39 ? 0x04000008u : 0x8u;

@@ -26,10 +26,10 @@ bool PassIsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.Ob
 
 double PassValue(double v) { return v == EmptyReal ? 0 : v; }
 
-// The general data's design supply and return temperatures.
-void PassDesignTemperatures(double& supply, double& ret)
+// The design supply and return temperatures of the section's general data.
+void PassDesignTemperatures(const TDzialka& section, double& supply, double& ret)
 {
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(section);
     supply = general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : 70;
     const double dt =
         general && general->TemperatureDifference != TDOgol::EmptyInt16 ? general->TemperatureDifference : 20;
@@ -41,7 +41,7 @@ double PassDesignFlow(TDzialka& leaf)
     auto* receiver = CachedCast<TOdbiornik>(&leaf);
     if (!receiver) return 0;
     double ts, tr;
-    PassDesignTemperatures(ts, tr);
+    PassDesignTemperatures(leaf, ts, tr);
     return PassValue(receiver->ComputeFlow(ts, tr));
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/CalcCommand.h"
 #include "calc/Obieg.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DaneKat0.h"
@@ -23,6 +22,7 @@
 #include "foundation/TextToValue.h"
 #include "foundation/TypedItems16.h"
 #include "foundation/Utils16.h"
+#include "model/Dane.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 #include "model/PrzewRzut.h"

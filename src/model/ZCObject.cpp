@@ -403,13 +403,13 @@ void TZCObject::Select()
 
 double TZCObject::GetTemperature() const
 {
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(*this);
     return general ? general->SupplyTemperature : EmptyReal;
 }
 
 double TZCObject::OutletTemperature()
 {
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const TDOgol* general = GeneralDataOf(*this);
     return general ? general->SupplyTemperature - general->TemperatureDifference : EmptyReal;
 }
 

@@ -384,6 +384,7 @@ void TWZmieszObject::Load(TObjectStream16& s)
     TZmieszObject::Load(s);
     IsResult = true;
     auto pipe = std::make_unique<TPrzewodP>();
+    pipe->InternalOf = this;
     pipe->LoadResults(s);
     SecondValvePipe = std::move(pipe);
     ResultSectionIds.fill(-1);

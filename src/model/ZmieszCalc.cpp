@@ -31,11 +31,10 @@ double ZmCalcValue(double v) { return v == EmptyReal ? 0 : v; }
 
 double& ZmCalcFlowOf(TDzialka& s, bool base) { return base ? s.BaseFlow : s.Flow; }
 
-const TDOgol* ZmCalcGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
-
-std::unique_ptr<TPrzewod> ZmCalcInternalPipe()
+std::unique_ptr<TPrzewod> ZmCalcInternalPipe(const TZmieszObject& owner)
 {
     auto pipe = std::make_unique<TPrzewod>(0, 0, 0, 0);
+    pipe->InternalOf = &owner;
     pipe->ResetState();
     return pipe;
 }
@@ -45,8 +44,8 @@ std::unique_ptr<TPrzewod> ZmCalcInternalPipe()
 void TZmieszObject::ResetState()
 {
     TZmieszObject0::ResetState();
-    ValvePipe = ZmCalcInternalPipe();
-    SecondValvePipe = ZmCalcInternalPipe();
+    ValvePipe = ZmCalcInternalPipe(*this);
+    SecondValvePipe = ZmCalcInternalPipe(*this);
 }
 
 void TZmieszObject::ResetStatePartly()
@@ -103,7 +102,7 @@ void TZmieszObject::CheckData()
     TZmiesz = TZmieszDane;
     TErrors& errors = Errors16();
     if (IsMixing() && ObjectKind != okPumpModule) {
-        const TDOgol* general = ZmCalcGeneral();
+        const TDOgol* general = GeneralDataOf(*this);
         if (TZmiesz == EmptyReal) {
             errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgNoMixingTemperature);
         } else if (general && general->SupplyTemperature != TDOgol::EmptyInt16 &&
@@ -278,7 +277,7 @@ void TZmieszObject::SizeSecondValvePipe(uint8_t minIndex)
     const double rho = HeatCarrierDensity(pipe.InletTemperature());
     pipe.VolumeFlow = ZmCalcValue(pipe.Flow) / rho;
     if (series) {
-        const TDOgol* general = ZmCalcGeneral();
+        const TDOgol* general = GeneralDataOf(*this);
         pipe.DiameterIndex = series->SelectSize(0xFFFF, m, pipe.VolumeFlow, DaneKat->SlotRoughness(pipe.SeriesIndex) / 1000,
                                                 DaneKat->SlotScale(pipe.SeriesIndex) / 1000,
                                                 DaneKat->SlotMaxFactor(pipe.SeriesIndex),

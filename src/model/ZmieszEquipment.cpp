@@ -53,11 +53,10 @@ constexpr uint16_t ZmEqModuleNoMixing = 60081, ZmEqModuleTooWarm = 60082, ZmEqMo
 constexpr uint16_t ZmEqModulePumpFails = 60084, ZmEqModuleHeadLow = 60085, ZmEqModuleHeadHigh = 57036;
 constexpr double ZmEqGravity = 9.81;
 
-const TDOgol* ZmEqGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
-
-double ZmEqSupplyTemperature()
+// The supply temperature of the object's general data, or the empty value.
+double ZmEqSupplyTemperature(const TGraphObject16& object)
 {
-    const TDOgol* general = ZmEqGeneral();
+    const TDOgol* general = GeneralDataOf(object);
     return general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : EmptyReal;
 }
 
@@ -201,7 +200,7 @@ void TSymbolSizeZmieszObject::GetLabelText(std::string& text) { text = Symbol.em
 void TSymbolSizeZmieszObject::CheckData()
 {
     TZmieszObject::CheckData();
-    TZmiesz = TZmieszDane = ZmEqSupplyTemperature();
+    TZmiesz = TZmieszDane = ZmEqSupplyTemperature(*this);
 }
 
 void TSymbolSizeZmieszObject::ResetState()
@@ -348,14 +347,14 @@ void THeatBufferObject::SelectEquipment()
     if (n >= 1) {
         const int32_t variant = stations.Settings.SimultaneityVariant;
         const double k = SimultaneityFactor(n, system, variant);
-        const TDOgol* general = ZmEqGeneral();
+        const TDOgol* general = GeneralDataOf(*this);
         const double extra = general && general->WaterVolume != EmptyReal ? general->WaterVolume / 1000 : 0;
         NeerestFlatStationPipeVolume = extra + CalcNearestStationPipeVolume;
         AllFlatStationPipeVolume = extra + CalcAllStationPipeVolume;
         SimultAptStNo = SimultaneityFactor(n, system, variant);
         QhwSim = std::max(s->MeanStationHeat() * SimultAptStNo, s->StationHeatMax());
         QHv = s->DesignHeat;
-        const double supply = ZmEqSupplyTemperature();
+        const double supply = ZmEqSupplyTemperature(*this);
         in[0] = s->DesignHeat;
         in[1] = QHv;
         in[2] = QhwSim;
@@ -573,7 +572,7 @@ void TPumpModuleObject::CheckData()
         errors.AddErrorName(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleUnknown, Symbol);
     }
     if (!IsMixing()) return;
-    const double supply = ZmEqSupplyTemperature();
+    const double supply = ZmEqSupplyTemperature(*this);
     if (TZmiesz == EmptyReal)
         errors.AddErrorName(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleNoMixing, Symbol);
     else if (supply != EmptyReal && !(TZmiesz < supply + 0.0001))

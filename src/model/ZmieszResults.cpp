@@ -100,6 +100,7 @@ void TWPumpModuleObject::Load(TObjectStream16& s)
     TPumpModuleObject::Load(s);
     IsResult = true;
     auto pipe = std::make_unique<TPrzewodP>();
+    pipe->InternalOf = this;
     pipe->LoadResults(s);
     SecondValvePipe = std::move(pipe);
     ZmResReadSectionIds(*this, s);

@@ -6,7 +6,6 @@
 
 #include "drawing16/Config.h"
 #include "results/ResultsShellServices.h"
-#include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"
 #include "catalog/DMCatProducers.h"
 #include "datafw/CustomCat.h"
@@ -55,14 +54,12 @@
 #include "model/Wyniki.h"
 #include "tables/Tab16.h"
 #include "tables/Tab16Interface.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
-std::function<void(bool, TCustomTabData*)>& Hv16ServerExportHandler()
-{
-    static std::function<void(bool, TCustomTabData*)> handler;
-    return handler;
-}
+// A test's export in place of the spreadsheet export form.
+auto& Hv16ServerExportHandler() { return TestSeam().ExportTab16; }
 
 enum : uint32_t {
     MsgNoPrinter = 2944,
@@ -274,10 +271,6 @@ TDM_Hv16_32Server& DM_Hv16_32Server()
     return server;
 }
 
-void SetExportTab16Handler(std::function<void(bool, TCustomTabData*)> Handler)
-{
-    Hv16ServerExportHandler() = std::move(Handler);
-}
 
 void TDM_Hv16_32Server::ExportTab16(bool Showheader, TTabData16* Data)
 {
@@ -594,7 +587,7 @@ namespace {
 std::string ProjectJobTitle(uint32_t Id)
 {
     const std::string title = LoadStr(Id);
-    const std::string name = ExtractFileName(ProjectFileName);
+    const std::string name = ExtractFileName(OpenProjectFileName());
     if (name.empty()) return title;
     return name + (title.starts_with(" ") ? "" : " ") + title;
 }
@@ -627,7 +620,7 @@ void TDM_Hv16_32Server::BuildGroupPrint()
         for (int bit = 0; bit < 16; ++bit) {
             if (!(tables & (1u << bit))) continue;
             // The error list is read from the errors file of the project first.
-            if (bit == 15) ErrListData16->SetFilename(ErrorsFileNameOf(ProjectFileName));
+            if (bit == 15) ErrListData16->SetFilename(ErrorsFileNameOf(OpenProjectFileName()));
             TPrintData* source = ResultPrintSource(bit);
             // The older tables' header lines are taken anew for each print.
             if (auto* lines = dynamic_cast<TLinesPrintData*>(source))

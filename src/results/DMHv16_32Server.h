@@ -211,6 +211,3 @@ private:
 };
 
 TDM_Hv16_32Server& DM_Hv16_32Server();
-// A routine that takes the export of the adapter over (tests); without one the adapter goes
-// through the spreadsheet export form.
-void SetExportTab16Handler(std::function<void(bool Showheader, TCustomTabData* Data)> Handler);

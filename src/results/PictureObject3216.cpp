@@ -245,7 +245,7 @@ public:
     void UpdateFromFile() override
     {
         std::string name = GetFileName();
-        if (ExtractFilePath(name).empty()) name = ExtractFilePath(ProjectFileName) + name;
+        if (ExtractFilePath(name).empty()) name = ExtractFilePath(OpenProjectFileName()) + name;
         const TGraphic* before = GetGraphic();
         UpdateFromNamedFile(name, PicMsgFileMissing);
         // An older drawing places its pictures in centimetres: a drawing read again stands at

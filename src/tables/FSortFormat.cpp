@@ -190,14 +190,19 @@ void TF_SortFormat::FormCloseQuery(bool& CanClose)
     if (GB_FirstLineOnly->GetVisible()) FFirstLineOnly = CB_FirstLineOnly->GetChecked();
 }
 
-void InitSortFormatUnit()
+bool TSortFormatForms::ChooseSortFormat(TComponent*, const TStringList& Titles, uint8_t Mode, const std::string& Caption,
+                                        int64_t& Value)
 {
-    SortFormatDialog = [](TComponent*, const TStringList& Titles, uint8_t Mode, const std::string& Caption,
-                          int64_t& Value) {
-        TF_SortFormat form(nullptr, Mode, false, Value, Titles);
-        form.SetCaption(Caption);
-        if (form.ShowModal() != mrOk) return false;
-        Value = Mode == 1 ? static_cast<int64_t>(static_cast<int32_t>(form.GetValue())) : form.GetValue();
-        return true;
-    };
+    TF_SortFormat form(nullptr, Mode, false, Value, Titles);
+    form.SetCaption(Caption);
+    if (form.ShowModal() != mrOk) return false;
+    Value = Mode == 1 ? static_cast<int64_t>(static_cast<int32_t>(form.GetValue())) : form.GetValue();
+    return true;
+}
+
+TSortFormatForms& SortFormatForms()
+{
+    // Never freed, as the other folders' answers: the program's last objects may still ask.
+    static TSortFormatForms& forms = *new TSortFormatForms;
+    return forms;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/dxBarForm.h"
+#include "datafw/JwDB.h"
 
 class TButton;
 class TCheckBox;
@@ -48,5 +49,11 @@ private:
     bool FMayHaveNoColumn = false;
 };
 
-// Lets the record views open the dialog for their sort and column commands.
-void InitSortFormatUnit();
+// The record views' sort and column commands open the dialog.
+class TSortFormatForms : public TSortFormatServices {
+public:
+    bool ChooseSortFormat(TComponent* Data, const TStringList& Titles, uint8_t Mode, const std::string& Caption,
+                          int64_t& Value) override;
+};
+// The tables' answer, which the shell installs.
+TSortFormatForms& SortFormatForms();

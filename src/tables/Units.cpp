@@ -1,6 +1,5 @@
 #include "tables/Units.h"
 
-#include "tables/FSortFormat.h"
 #include "tables/Flibres.h"
 #include "tables/Tab16.h"
 #include "tables/TabViewFormat.h"
@@ -9,7 +8,6 @@ void InitTablesUnits()
 {
     InitTab16Unit();
     InitTabViewFormatUnit();
-    InitSortFormatUnit();
     InitFlibresUnit();
 }
 

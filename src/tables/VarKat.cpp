@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/FVarEdit.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -28,11 +29,8 @@ constexpr int VarKatMsgNoValue = 50507;
 constexpr int VarKatMsgOutOfRange = 50509;
 constexpr int VarKatMsgMoreOpening = 50542;
 
-TVarKatFormHandler& VarKatFormHandler()
-{
-    static TVarKatFormHandler h;
-    return h;
-}
+// A test's form in place of the variables form.
+auto& VarKatFormHandler() { return TestSeam().VarKatForm; }
 
 bool VarKatIsSign(char32_t c) { return c == U'+' || c == U'-'; }
 bool VarKatIsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -365,8 +363,6 @@ bool EvaluateVarExpression(const std::string& Text, const TVarKat* Cat, double& 
     // Looking a symbol up marks nothing in a catalog of variables.
     return TVarKatEvaluator(s, const_cast<TVarKat*>(Cat)).Run(Value, ErrText);
 }
-
-void SetVarKatFormHandler(TVarKatFormHandler handler) { VarKatFormHandler() = std::move(handler); }
 
 bool VarExpressionInRange(const std::string& Text, const TVarKat* Cat, int MessageId, double Min, double Max)
 {

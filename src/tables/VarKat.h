@@ -93,10 +93,6 @@ struct TVarKatChoice {
     std::string Chosen;
     bool Changed = false;
 };
-// Replaces the variables form (for unattended runs and tests); nullptr restores the form.
-using TVarKatFormHandler =
-    std::function<TVarKatChoice(TVarKat* Cat, TControl* Control, int Mode, const std::string& Text)>;
-void SetVarKatFormHandler(TVarKatFormHandler handler);
 
 // Evaluates a formula of at most 255 characters over the variables (letters a to z upper-cased,
 // "," read as ".", blanks removed). "^" binds tighter than "*" and "/", which bind tighter than

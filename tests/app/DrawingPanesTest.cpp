@@ -253,7 +253,7 @@ TEST(ErrorListEntries, ADoubleClickOpensWhatTheEntryNames)
     radiator->ObjectNumber = 4711;
 
     SetErrorsMode(ErrorsCalculationMode);
-    Errors16().OpenFile(ErrorsFileNameOf(ProjectFileName));
+    Errors16().OpenFile(ErrorsFileNameOf(ProjectDocument->FileName()));
     Errors16().AddError(10, 0, 0, 21, 55027);
     Errors16().AddErrorObjectName(35, -1, 0, 2, 55027, "B3", {});
     Errors16().AddError(46, 98765, 0, 0, 55027);

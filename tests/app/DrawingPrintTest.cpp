@@ -106,8 +106,8 @@ protected:
         Dir = TempPath("drawing-print");
         fs::remove_all(Dir);
         fs::create_directories(Dir);
-        ProjectFileName = Dir + "/house.grd";
         Doc = std::make_unique<TDane>();
+        Doc->SetFileName(Dir + "/house.grd");
         ProjectDocument = Doc.get();
         Doc->Untitled = false;
         TCustomPicturePlotData::PlotFileName().clear();
@@ -126,7 +126,6 @@ protected:
         SetFileDialogRunner(nullptr);
         Doc.reset();
         ProjectDocument = SavedDocument;
-        ProjectFileName = SavedFileName;
         NoPrinter = SavedNoPrinter;
         Config() = SavedConfig;
         // The plot data go back to the parameters as they were.
@@ -166,7 +165,6 @@ protected:
 private:
     TConfig SavedConfig = Config();
     TDane* SavedDocument = ProjectDocument;
-    std::string SavedFileName = ProjectFileName;
     bool SavedNoPrinter = NoPrinter;
 };
 

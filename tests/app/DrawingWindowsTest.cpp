@@ -41,7 +41,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "calc/FCalcDlg.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 #include "common/CheckedGeneralData.h"
 #include "common/EmptyDrawingCalc.h"
 #include "calc/ErrList16.h"
@@ -702,17 +702,18 @@ struct TCalcStub : TSilentCalcReporter {
     void Run(TCalcObject& calc) override
     {
         ++runs;
-        errorsFile = ErrorsFileNameOf(ProjectFileName);
+        errorsFile = ErrorsFileNameOf(calc.Document.FileName());
         resultsShown = Wyniki != nullptr;
         if (real) {
             TEmptyDrawingCalc run(calc.Document, *this);
             run.OnRunStart = calc.OnRunStart;
             run.Tick();
+            calc.Outcome = run.Outcome;
             return;
         }
         // The run begins as the command's does, and ends as the test says.
         calc.OnRunStart();
-        calc.Document.RunOutcome = outcome;
+        calc.Outcome = outcome;
         if (raise) throw Exception("Деление на ноль в расчёте");
     }
 };
@@ -731,7 +732,7 @@ struct TCalcWindow {
         project = TempPath(name);
         {
             TDane d;
-            ProjectFileName = project;
+            d.SetFileName(project);
             EXPECT_TRUE(d.SaveProject());
         }
         savedForms = SetShellServices(nullptr);
@@ -791,7 +792,7 @@ TEST(CalculationCommand, UntitledProjectIsNamedBeforeTheRun)
 {
     TCalcWindow w("calc-untitled.grd");
     ProjectDocument->Untitled = true;
-    const std::string before = ProjectFileName;
+    const std::string before = ProjectDocument->FileName();
     const std::string named = TempPath("calc-named.grd");
     DeleteFile(ErrorsFileNameOf(named));
     SetFileDialogRunner([&](TOpenDialog& d) {
@@ -800,7 +801,7 @@ TEST(CalculationCommand, UntitledProjectIsNamedBeforeTheRun)
     });
     AnswerMessageBoxes(mbrNo, [&] { RunCalculation(w.stub); });
     SetFileDialogRunner(nullptr);
-    EXPECT_EQ(ProjectFileName, named);
+    EXPECT_EQ(ProjectDocument->FileName(), named);
     // The errors file that the error list reads is the saved project's.
     EXPECT_EQ(w.stub->errorsFile, ErrorsFileNameOf(named));
     EXPECT_TRUE(FileExists(ErrorsFileNameOf(named)));
@@ -949,8 +950,7 @@ TEST(DataDrawings, TheErrorPagesListTheProjectsErrors)
     new TMainDataTables(&owner);
     auto w = std::make_unique<TDataWindow>();
     // The window's project is the one saved under that name.
-    const std::string savedName = ProjectFileName;
-    ProjectFileName = project;
+    w->project.SetFileName(project);
     TF_DaneRozw& f = *w->form;
     THvVectPicture& riser = RiserOf(w->project);
     auto* first = new TGrzejnik(100, 100);
@@ -985,6 +985,9 @@ TEST(DataDrawings, TheErrorPagesListTheProjectsErrors)
     w.reset();
 
     {
+        // The results shown are the saved project's.
+        TDane opened;
+        opened.SetFileName(project);
         TLoadedResults loaded;
         TF_WynikiRozw form(nullptr);
         form.SetBounds(0, 0, 800, 500);
@@ -1000,7 +1003,6 @@ TEST(DataDrawings, TheErrorPagesListTheProjectsErrors)
         EXPECT_FALSE(form.EL_ListaBledow->GetVisible());
         EXPECT_TRUE(form.Tab_All->GetVisible());
     }
-    ProjectFileName = savedName;
 }
 
 TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)

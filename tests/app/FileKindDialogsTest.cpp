@@ -120,7 +120,6 @@ TEST(FileKindDialogs, ADialogGivenNoFolderStartsInTheProjectsFolderElseInTheHome
     const std::string home = GetEnvironmentVariable("HOME");
     ASSERT_FALSE(fs::equivalent(fs::current_path(), home)) << "the working folder must not pass for the home";
     TDane* const savedDocument = ProjectDocument;
-    const std::string savedName = ProjectFileName;
     std::vector<std::string> started;
     SetFileDialogRunner([&](TOpenDialog& d) {
         started.push_back(d.InitialDir);
@@ -145,7 +144,7 @@ TEST(FileKindDialogs, ADialogGivenNoFolderStartsInTheProjectsFolderElseInTheHome
         };
         for (const auto& c : cases) {
             document.Untitled = !c.Named;
-            ProjectFileName = c.Named ? project + "/house.grd" : "Безымянный.grd";
+            document.SetFileName(c.Named ? project + "/house.grd" : "Безымянный.grd");
             started.clear();
             std::string name = c.Name;
             EXPECT_FALSE(c.Entry(name)) << c.What;
@@ -156,5 +155,4 @@ TEST(FileKindDialogs, ADialogGivenNoFolderStartsInTheProjectsFolderElseInTheHome
     }
     SetFileDialogRunner(nullptr);
     ProjectDocument = savedDocument;
-    ProjectFileName = savedName;
 }

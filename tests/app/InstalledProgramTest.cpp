@@ -112,7 +112,6 @@ TEST(InstalledProgram, ReportsOfADamagedProjectNameItInRussian)
 {
     const std::string whole = ReadAll(WriteProject("whole.grd"));
     const std::string damaged = TempPath("damaged.grd");
-    const std::string saved = ProjectFileName;
     TDane* current = ProjectDocument;
     int reports = 0;
     for (size_t at = 112; at + 8 < whole.size(); at += 293) {
@@ -120,8 +119,7 @@ TEST(InstalledProgram, ReportsOfADamagedProjectNameItInRussian)
         std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), '\xFF');
         WriteFileAtomic(damaged, bytes);
         const size_t logStart = SilentLogText().size();
-        ProjectFileName = damaged;
-        { TDane project(TDane::TLoadFromFile{}, true); }
+        { TDane project(TDane::TLoadFromFile{}, damaged, true); }
         std::string report = SilentLogText().substr(logStart);
         if (report.empty()) continue;
         ++reports;
@@ -129,7 +127,6 @@ TEST(InstalledProgram, ReportsOfADamagedProjectNameItInRussian)
         for (size_t p; (p = report.find(damaged)) != std::string::npos;) report.erase(p, damaged.size());
         EXPECT_FALSE(std::regex_search(report, std::regex("[a-z]{3,}"))) << "damage at " << at << ": " << report;
     }
-    ProjectFileName = saved;
     ProjectDocument = current;
     EXPECT_GT(reports, 10);
 }

@@ -47,7 +47,7 @@
 #include "model/WGrzPodl.h"
 #include "model/WGrzejnik.h"
 #include "model/Wyniki.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ struct TTransferWindow {
         DeleteFile(ResultsFileNameOf(project));
         {
             TDane d;
-            ProjectFileName = project;
+            d.SetFileName(project);
             SetCheckedGeneralData(d);
             EXPECT_TRUE(d.SaveProject());
         }
@@ -78,7 +78,7 @@ struct TTransferWindow {
         form->Show();
         EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
         if (calculate) {
-            EXPECT_TRUE(CalculateProject(*ProjectDocument, calcReporter));
+            EXPECT_NE(CalculateProject(*ProjectDocument, calcReporter), roNotStarted);
             EXPECT_TRUE(LoadResults());
         }
     }

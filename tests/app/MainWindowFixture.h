@@ -18,17 +18,15 @@ namespace {
 // A project file written by the program itself.
 std::string WriteProject(const std::string& name)
 {
-    const std::string saved = ProjectFileName;
     TDane* before = ProjectDocument;
     std::string path;
     {
         // A new project names itself untitled: the file name is given after it is made.
         TDane project;
-        ProjectFileName = TempPath(name);
+        project.SetFileName(TempPath(name));
         EXPECT_TRUE(project.SaveProject());
-        path = ProjectFileName;
+        path = project.FileName();
     }
-    ProjectFileName = saved;
     ProjectDocument = before;
     return path;
 }

@@ -75,7 +75,7 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
     {
         const std::string project = WriteProject("named.grd");
         TMainWindow w({project});
-        EXPECT_EQ(ProjectFileName, project);
+        EXPECT_EQ(ProjectDocument->FileName(), project);
         EXPECT_EQ(w.form->GetCaption(), kTitle + "named.grd");
         EXPECT_FALSE(ProjectDocument->Untitled);
         EXPECT_FALSE(w.form->SkipCloseQuery);
@@ -105,7 +105,7 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
     {
         const std::string project = WriteProject("switched.grd");
         TMainWindow w({"/S:" + TempPath("silent.log"), project, "msgtest"});
-        EXPECT_EQ(ProjectFileName, project);
+        EXPECT_EQ(ProjectDocument->FileName(), project);
         EXPECT_FALSE(ProjectDocument->Untitled);
     }
     {
@@ -858,7 +858,7 @@ TEST(MainWindow, SaveAsTakesTheNameOnlyOnceTheProjectIsThere)
     w.form->SaveProjectAs();
     FileSetReadOnly(other, false);
     EXPECT_NE(SilentLogText().substr(mark).find(other), std::string::npos);
-    EXPECT_EQ(ProjectFileName, project);
+    EXPECT_EQ(ProjectDocument->FileName(), project);
     EXPECT_EQ(ReadAll(other), otherBytes);
     EXPECT_TRUE(hasResults(other)) << "the other project keeps its results";
     EXPECT_TRUE(ProjectDocument->IsModified());
@@ -867,14 +867,14 @@ TEST(MainWindow, SaveAsTakesTheNameOnlyOnceTheProjectIsThere)
     putResults(project);
     answer = project;
     w.form->SaveProjectAs();
-    EXPECT_EQ(ProjectFileName, project);
+    EXPECT_EQ(ProjectDocument->FileName(), project);
     EXPECT_TRUE(hasResults(project));
     EXPECT_FALSE(ProjectDocument->IsModified());
 
     // Onto another project: written, and that project's results go.
     answer = other;
     w.form->SaveProjectAs();
-    EXPECT_EQ(ProjectFileName, other);
+    EXPECT_EQ(ProjectDocument->FileName(), other);
     EXPECT_NE(ReadAll(other), otherBytes);
     EXPECT_FALSE(FileExists(ChangeFileExt(other, ".grr")));
     EXPECT_FALSE(FileExists(ChangeFileExt(other, ".gre")));

@@ -19,7 +19,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 

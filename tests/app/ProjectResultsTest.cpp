@@ -38,6 +38,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
@@ -69,18 +70,16 @@ std::string EmptyProject(const std::string& folder, bool calculate)
     const std::string dir = TempPath(folder);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string saved = ProjectFileName;
     TDane* before = ProjectDocument;
     const std::string name = dir + "/empty.grd";
     {
         TDane d;
-        ProjectFileName = name;
+        d.SetFileName(name);
         SetCheckedGeneralData(d);
         EXPECT_TRUE(d.SaveProject());
         TEmptyDrawingCalcReporter reporter;
-        if (calculate) { EXPECT_TRUE(CalculateProject(d, reporter)); }
+        if (calculate) { EXPECT_NE(CalculateProject(d, reporter), roNotStarted); }
     }
-    ProjectFileName = saved;
     ProjectDocument = before;
     return name;
 }
@@ -120,9 +119,13 @@ TF9Run PressF9(TF_MainForm& form, const std::vector<int>& codes)
     watch.SetInterval(60000);
     watch.OnTimer = [&](TObject*) {
         watch.SetEnabled(false);
-        if (!CurrentCalcDlg) return;
-        run.StayedOpen = true;
-        CurrentCalcDlg->Btn_AbortCalc->Click();
+        // The run's window among the open ones.
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* dialog = dynamic_cast<TFCalcDlg*>(Screen->Forms(i))) {
+                run.StayedOpen = true;
+                dialog->Btn_AbortCalc->Click();
+                return;
+            }
     };
     watch.SetEnabled(true);
     run.Boxes = Boxes(codes, [&] { EXPECT_TRUE(form.IsShortCut(VK_F9, 0)); });
@@ -182,7 +185,7 @@ TEST(ProjectResults, TheResultsShownGoWithTheirProject)
     const std::string broken = TempPath("results-broken.grd");
     WriteFileAtomic(broken, "G_HV-DAT3.80 not a project");
     TMainWindow w({flat});
-    ASSERT_EQ(ProjectFileName, flat);
+    ASSERT_EQ(ProjectDocument->FileName(), flat);
     const TF9Run first = PressF9(*w.form, {mbrNo});
     EXPECT_FALSE(first.StayedOpen);
     ASSERT_TRUE(FileExists(ResultsFileNameOf(flat)));
@@ -210,7 +213,7 @@ TEST(ProjectResults, TheResultsShownGoWithTheirProject)
         c.Replace();
         EXPECT_FALSE(ResultWindowOpen(*w.form)) << "the flat's result windows closed";
         EXPECT_EQ(Wyniki, nullptr);
-        const std::string results = ResultsFileNameOf(ProjectFileName);
+        const std::string results = ResultsFileNameOf(ProjectDocument->FileName());
         if (c.HasResults) {
             EXPECT_TRUE(MenuBoxes(*w.form, "ResPrz").empty());
             ASSERT_NE(w.form->FindChild(PipesTag), nullptr);

@@ -37,7 +37,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/StringList.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -295,13 +295,12 @@ TEST_F(PickerTest, DxfPlanFromAFileIsPlacedByThePictureToolAndKeptInTheProject)
         EXPECT_EQ(placed->DX, 1200);
         EXPECT_EQ(placed->DY, 800);
         ASSERT_NE(placed->Image.PictureObject, PendingPicture()->Image.PictureObject) << "a drawing of its own";
-        ProjectFileName = project;
+        doc.SetFileName(project);
         ASSERT_TRUE(doc.SaveProject());
     }
     FreePendingPicture();
 
-    ProjectFileName = project;
-    TDane read(TDane::TLoadFromFile{}, false);
+    TDane read(TDane::TLoadFromFile{}, project, false);
     std::vector<v16::TWinPictureObject*> found;
     for (int i = 0; i < read.PictureCount(); ++i)
         for (int32_t l = 0; l < read.Picture(i)->LayerCount(); ++l) {

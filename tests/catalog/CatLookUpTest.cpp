@@ -15,6 +15,7 @@
 #include "foundation/LiveObjects.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SharedUtils.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -32,12 +33,12 @@ TCatTestItem* CatLookUpItem(TCustomCat& Cat, const std::string& Symbol, int32_t 
 struct TCatLookUpDialogs {
     explicit TCatLookUpDialogs(std::string Answer)
     {
-        SetCatDialogHandler([this, Answer](TCustomCat* Cat, TControl*, const std::string& Text) {
+        TestSeam().CatDialog = [this, Answer](TCustomCat* Cat, TControl*, const std::string& Text) {
             Asked.push_back(Cat->Caption + ":" + Text);
             return Answer;
-        });
+        };
     }
-    ~TCatLookUpDialogs() { SetCatDialogHandler(nullptr); }
+    ~TCatLookUpDialogs() { TestSeam().CatDialog = nullptr; }
     std::vector<std::string> Asked;
 };
 

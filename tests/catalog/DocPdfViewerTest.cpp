@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -243,13 +245,20 @@ TEST_F(DocPdfViewer, DownloadsLandInTheDocumentationFolderOnly)
     server.Serve("/download/dk/documentation/cards/short.pdf", {"HTTP/1.1 200 OK\r\nContent-Length: 5", "short"});
     SettingsWriteString(server.Url("/download/dk/documentation/"), "DocPDFViewer", "ServerAddress", 1);
 
+    // The files of the cards' folder: no temporary file stays beside the fetched ones.
+    const auto cards = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder + "Cards"))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
     // Success: fetched through a temporary file, then shown.
     const std::string pump = Folder + "Cards/Pump.pdf";
     Viewer.ShowFile(pump, 1, "");
     ASSERT_TRUE(Viewer.Btn_LoadFromServer->GetVisible());
     Viewer.Btn_LoadFromServer->Click();
     EXPECT_EQ(ReadAll(pump), card);
-    EXPECT_FALSE(FileExists(pump + ".download"));
+    EXPECT_EQ(cards(), (std::set<std::string>{"Pump.pdf", "description.txt"}));
     EXPECT_EQ(ReadAll(Folder + "Cards/description.txt"), "Pump cards") << "the folder's description comes first";
     ASSERT_TRUE(WaitFor([&] { return Viewer.GetLoadedFile() == pump; }, 3000));
 
@@ -262,8 +271,8 @@ TEST_F(DocPdfViewer, DownloadsLandInTheDocumentationFolderOnly)
         Viewer.Btn_LoadFromServer->Click();
         EXPECT_EQ(DocViewerOccurrences("Скачивание файла") - failures, 1u) << name << ": message 2955";
         EXPECT_EQ(ReadAll(own), std::string(50, 'x')) << name;
-        EXPECT_FALSE(FileExists(own + ".download")) << name;
     }
+    EXPECT_EQ(cards(), (std::set<std::string>{"Missing.pdf", "Pump.pdf", "Short.pdf", "description.txt"}));
 
     // Names that leave the folder are refused before anything is asked of the server.
     const int asked = server.Connections();

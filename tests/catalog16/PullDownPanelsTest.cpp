@@ -22,6 +22,7 @@
 #include "tables/FPullList.h"
 #include "tables/Katalog.h"
 #include "tables/VarKat.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ struct PullVarsTest : ::testing::Test {
     }
     void TearDown() override
     {
-        SetVarKatFormHandler(nullptr);
+        TestSeam().VarKatForm = nullptr;
         FreePullDownKat();
         FreeSharedPullDownKatalog();
         PullPanelSettle();
@@ -291,10 +292,10 @@ TEST_F(PullVarsTest, FewVariablesOpenAPanelThatPutsTheChoiceIntoTheEdit)
 TEST_F(PullVarsTest, EditButtonAndManyVariablesRunTheVariablesWindow)
 {
     std::vector<int> windowRuns;
-    SetVarKatFormHandler([&](TVarKat* cat, TControl*, int, const std::string&) {
+    TestSeam().VarKatForm = [&](TVarKat* cat, TControl*, int, const std::string&) {
         windowRuns.push_back(cat->GetCount());
         return TVarKatChoice{"T1", false};
-    });
+    };
     Vars.Add("L", 1);
     Edit->SetText("");
     PressPullButton();

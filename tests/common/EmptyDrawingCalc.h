@@ -11,7 +11,7 @@ public:
 };
 
 // The calculation dialog replaced by a silent run of TEmptyDrawingCalc that saves first, begun
-// as the command's run begins.
+// as the command's run begins and ending as it ends.
 class TEmptyDrawingCalcReporter : public TSilentCalcReporter {
 public:
     void Run(TCalcObject& given) override
@@ -20,5 +20,6 @@ public:
         calc.SaveFirst = true;
         calc.OnRunStart = given.OnRunStart;
         calc.Tick();
+        given.Outcome = calc.Outcome;
     }
 };

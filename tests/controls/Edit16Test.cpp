@@ -14,6 +14,7 @@
 #include "platform/gui/Spin.h"
 #include "tables/Edit16.h"
 #include "tables/VarKat.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -235,13 +236,13 @@ TEST_F(TEdit16Test, PullDownButtonInsideTheEdit)
     e->SetText("2*");
     e->SetFocus();
     e->SetSelStart(2);
-    SetVarKatFormHandler([](TVarKat*, TControl*, int mode, const std::string& text) {
+    TestSeam().VarKatForm = [](TVarKat*, TControl*, int mode, const std::string& text) {
         return TVarKatChoice{mode == 0 && text == "на длину" ? "L" : "?", false};
-    });
+    };
     e->NormalHint = "Множитель|на длину";
     uint16_t key = VK_F1;
     e->ShowHelp16(key);
-    SetVarKatFormHandler(nullptr);
+    TestSeam().VarKatForm = nullptr;
     EXPECT_EQ(key, 0);
     EXPECT_EQ(e->GetText(), "2*L");
     EXPECT_EQ(e->GetSelStart(), 3);
@@ -250,10 +251,10 @@ TEST_F(TEdit16Test, PullDownButtonInsideTheEdit)
     const std::string tail(400, '7');
     e->SetText("2*" + tail);
     e->SetSelStart(2);
-    SetVarKatFormHandler([](TVarKat*, TControl*, int, const std::string&) { return TVarKatChoice{"L", false}; });
+    TestSeam().VarKatForm = [](TVarKat*, TControl*, int, const std::string&) { return TVarKatChoice{"L", false}; };
     key = VK_F1;
     e->ShowHelp16(key);
-    SetVarKatFormHandler(nullptr);
+    TestSeam().VarKatForm = nullptr;
     EXPECT_EQ(e->GetText(), "2*L" + tail);
 }
 

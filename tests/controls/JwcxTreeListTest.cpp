@@ -429,16 +429,25 @@ TEST_F(TreeListTest, HintsFollowTheMouseAndAreRefusedWhileHintsAreOff)
 TEST_F(TreeListTest, SortAndColumnDialogsRunOnlyWhenEnabled)
 {
     Show();
-    std::vector<std::string> asked;
-    bool ok = true;
-    SortFormatDialog = [&](TComponent* source, const TStringList& titles, uint8_t mode, const std::string& caption,
-                           int64_t& value) {
-        asked.push_back(caption);
-        EXPECT_EQ(source, Data);
-        EXPECT_EQ(titles.Count(), 4) << "one line per field of the columns record";
-        value = mode == 0 ? value & ~int64_t(2) : 3;
-        return ok;
-    };
+    // The tables' form, in place while the test runs: the captions it was opened with.
+    struct TForm : TSortFormatServices {
+        ~TForm() override { SetSortFormatServices(Replaced); }
+        TSortFormatServices* Replaced = SetSortFormatServices(this);
+        TComponent* Source = nullptr;
+        std::vector<std::string> Asked;
+        bool Ok = true;
+        bool ChooseSortFormat(TComponent* source, const TStringList& titles, uint8_t mode, const std::string& caption,
+                              int64_t& value) override
+        {
+            Asked.push_back(caption);
+            EXPECT_EQ(source, Source);
+            EXPECT_EQ(titles.Count(), 4) << "one line per field of the columns record";
+            value = mode == 0 ? value & ~int64_t(2) : 3;
+            return Ok;
+        }
+    } form;
+    form.Source = Data;
+    std::vector<std::string>& asked = form.Asked;
     Tree->EditColumns();
     Tree->EditSortKey();
     EXPECT_TRUE(asked.empty());
@@ -451,14 +460,13 @@ TEST_F(TreeListTest, SortAndColumnDialogsRunOnlyWhenEnabled)
     EXPECT_FALSE(ColumnOf(1)->GetVisible());
     EXPECT_EQ(Data->CompareKey, 3);
     // Cancel keeps the key and the mask.
-    ok = false;
+    form.Ok = false;
     Data->SetCompareKey(5);
     const int64_t mask = Data->ColMask;
     Tree->EditColumns();
     Tree->EditSortKey();
     EXPECT_EQ(Data->CompareKey, 5);
     EXPECT_EQ(Data->ColMask, mask);
-    SortFormatDialog = nullptr;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tables/Flibres.h"
 #include "tables/TabEdit16.h"
 #include "tables/VarKat.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -146,12 +147,12 @@ TEST_F(TLibResTest, EditMenuFollowsTheSelectionTheClipboardAndTheVariables)
     older->SetText("2*");
     older->SetSelStart(2);
     int mode = -1;
-    SetVarKatFormHandler([&](TVarKat*, TControl*, int m2, const std::string&) {
+    TestSeam().VarKatForm = [&](TVarKat*, TControl*, int m2, const std::string&) {
         mode = m2;
         return TVarKatChoice{"L", false};
-    });
+    };
     F_LibRes->Edit_Var->Click();
-    SetVarKatFormHandler(nullptr);
+    TestSeam().VarKatForm = nullptr;
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(older->GetText(), "2*L");
 

@@ -21,6 +21,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ struct TCatStylesTest : testing::Test {
     }
     void TearDown() override
     {
-        SetCatDialogHandler(nullptr);
+        TestSeam().CatDialog = nullptr;
         DeleteFile(File);
     }
     using TStep = std::function<void(TF_CatViewFormatStyleItemEdit&)>;
@@ -121,14 +122,14 @@ TEST_F(TCatStylesTest, SavedStylesGetUniqueSymbolsAndApplyBack)
     EXPECT_TRUE(DM_CatStyles->CatViewFormatStyle->NeedsLoading()) << "no style catalog stays loaded";
 
     std::string offered;
-    SetCatDialogHandler([&](TCustomCat* Cat, TControl*, const std::string& Text) {
+    TestSeam().CatDialog = [&](TCustomCat* Cat, TControl*, const std::string& Text) {
         offered = Cat->Caption;
         return std::string("Формат");
-    });
+    };
     EXPECT_TRUE(ApplyFormatStyle(tree.Root.get(), {}));
     EXPECT_EQ(tree.Parts[1]->GetVisibility(), kStylesScreen);
     EXPECT_EQ(offered.rfind("Форматы - ", 0), 0u) << offered;
-    SetCatDialogHandler([](TCustomCat*, TControl*, const std::string&) { return std::string(); });
+    TestSeam().CatDialog = [](TCustomCat*, TControl*, const std::string&) { return std::string(); };
     EXPECT_FALSE(ApplyFormatStyle(tree.Root.get(), {})) << "nothing chosen";
 }
 
@@ -227,7 +228,7 @@ TEST_F(TCatStylesTest, DamagedStyleFilesAreReportedAndKept)
             out << c.Bytes;
         }
         const size_t before = SilentLogText().size();
-        SetCatDialogHandler([](TCustomCat*, TControl*, const std::string&) { return std::string("Формат"); });
+        TestSeam().CatDialog = [](TCustomCat*, TControl*, const std::string&) { return std::string("Формат"); };
         EXPECT_FALSE(ApplyFormatStyle(tree.Root.get(), {}));
         WhenTheDialogOpens([](TF_CatViewFormatStyleItemEdit& f) { f.BitBtn1->Click(); });
         SaveFormatStyle(tree.Root.get(), false);

@@ -154,24 +154,31 @@ TEST_F(LookUpFieldTest, SortAndColumnDialogsListTheFieldsAndKeepTheValueOnCancel
     Field->SetCaption("Size");
     Field->SetHint("Nominal size\r\nof the pipe");
     Field->SetRecord(rec);
-    std::vector<std::string> titles;
-    std::string caption;
-    bool ok = true;
-    SortFormatDialog = [&](TComponent*, const TStringList& t, uint8_t mode, const std::string& c, int64_t& v) {
-        titles.clear();
-        for (int i = 0; i < t.Count(); ++i) titles.push_back(t[i]);
-        caption = c;
-        v = mode == 1 ? 4 : 0x5;
-        return ok;
-    };
+    // The tables' form, as the record views see it: the titles and caption it was given. In place
+    // while the test runs.
+    struct TForm : TSortFormatServices {
+        ~TForm() override { SetSortFormatServices(Replaced); }
+        TSortFormatServices* Replaced = SetSortFormatServices(this);
+        std::vector<std::string> Titles;
+        std::string Caption;
+        bool Ok = true;
+        bool ChooseSortFormat(TComponent*, const TStringList& t, uint8_t mode, const std::string& c, int64_t& v) override
+        {
+            Titles.clear();
+            for (int i = 0; i < t.Count(); ++i) Titles.push_back(t[i]);
+            Caption = c;
+            v = mode == 1 ? 4 : 0x5;
+            return Ok;
+        }
+    } form;
     EXPECT_EQ(ChooseCompareKey(nullptr, rec, "Pipes", 1), 4);
-    EXPECT_EQ(caption, "Pipes - \xD0\xA1\xD0\xBE\xD1\x80\xD1\x82\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xBA\xD0\xB0");
-    EXPECT_EQ(titles, std::vector<std::string>{"Size - Nominal size"});
+    EXPECT_EQ(form.Caption, "Pipes - \xD0\xA1\xD0\xBE\xD1\x80\xD1\x82\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xBA\xD0\xB0");
+    EXPECT_EQ(form.Titles, std::vector<std::string>{"Size - Nominal size"});
     EXPECT_EQ(ChooseColumnMask(nullptr, rec, " ", 0x7), 0x5);
-    ok = false;
+    form.Ok = false;
     EXPECT_EQ(ChooseCompareKey(nullptr, rec, "", 1), 1);
     EXPECT_EQ(ChooseColumnMask(nullptr, rec, "", 0x7), 0x7);
-    SortFormatDialog = nullptr;
+    SetSortFormatServices(nullptr);
     EXPECT_EQ(ChooseCompareKey(nullptr, rec, "", 6), 6) << "without the tables' form the key stays";
 }
 

@@ -11,6 +11,7 @@
 #include "datafw/LookUp.h"
 #include "foundation/TextToValue.h"
 #include "JwTestFields.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ TEST_F(JwCatalogs, TreePullDownOfACatalogLookUpHandsTheChoiceOver)
     TWinControl control(nullptr);
     std::string dialogText;
     int dialogs = 0;
-    SetCatDialogHandler([&](TCustomCat* c, TControl* ctl, const std::string& text) {
+    TestSeam().CatDialog = [&](TCustomCat* c, TControl* ctl, const std::string& text) {
         ++dialogs;
         EXPECT_EQ(c, &cat);
         EXPECT_EQ(ctl, &control);
         dialogText = text;
         return text == "none" ? std::string() : std::string("P-2");
-    });
+    };
     std::vector<std::string> chosen;
     const TSetTextEvent onSetText = [&](TObject* sender, const std::string& value, const std::string& prefix) {
         EXPECT_EQ(sender, &control);
@@ -72,7 +73,7 @@ TEST_F(JwCatalogs, TreePullDownOfACatalogLookUpHandsTheChoiceOver)
     EXPECT_EQ(cat.Trees, 2);
     Field->SetReadOnly(false);
     EXPECT_EQ(dialogs, 2);
-    SetCatDialogHandler(nullptr);
+    TestSeam().CatDialog = nullptr;
     Field->SetLookUp(nullptr);
 }
 

@@ -38,7 +38,7 @@
 #include "platform/rtl/Streams.h"
 #include "results/DXFExport.h"
 #include "results/DMHv16_32Server.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 using v16::TVIPImage16;
 using v16::TWinPictureObject;

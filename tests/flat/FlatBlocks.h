@@ -291,10 +291,7 @@ private:
     // The floor constructions of the start-up project beside the program, as a new project has them.
     static void TakeFloorConstructions(TDane& document)
     {
-        const std::string saved = ProjectFileName;
-        ProjectFileName = ExecutableFolder() + "hvini.grd";
-        auto startUp = std::make_unique<TDane>(TDane::TLoadFromFile{}, true);
-        ProjectFileName = saved;
+        auto startUp = std::make_unique<TDane>(TDane::TLoadFromFile{}, ExecutableFolder() + "hvini.grd", true);
         std::swap(document.FloorConstructions, startUp->FloorConstructions);
         startUp.reset();
         ProjectDocument = &document;

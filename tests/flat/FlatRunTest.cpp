@@ -79,14 +79,12 @@ protected:
         Holder->OpenFiles();
         Holder->KeepDefaultPipes();
         SavedDocument = ProjectDocument;
-        SavedFileName = ProjectFileName;
     }
     void TearDown() override
     {
         FreeResults();
         Doc.reset();
         ProjectDocument = SavedDocument;
-        ProjectFileName = SavedFileName;
         DaneKat = SavedHolder;
         Holder.reset();
     }
@@ -96,8 +94,7 @@ protected:
         FreeResults();
         ProjectDocument = nullptr;
         Doc.reset();
-        ProjectFileName = file;
-        Doc = std::make_unique<TDane>(TDane::TLoadFromFile{}, false);
+        Doc = std::make_unique<TDane>(TDane::TLoadFromFile{}, file, false);
         ProjectDocument = Doc.get();
     }
     // A copy of a project of the test data, the sample unless told, in a folder of its own.
@@ -110,13 +107,15 @@ protected:
         fs::copy_file(project, file);
         return file;
     }
-    // Runs the calculation command on the open project: the entries of its errors file.
+    // Runs the calculation command on the open project: the entries of its errors file; how the
+    // run ended goes to Outcome.
     std::vector<std::unique_ptr<TErrorItem16>> Calculate()
     {
         TFCalcDlg dialog(nullptr);
-        EXPECT_TRUE(CalculateProject(*Doc, dialog, Config().SaveBeforeCalculation));
+        Outcome = CalculateProject(*Doc, dialog, Config().SaveBeforeCalculation);
+        EXPECT_NE(Outcome, roNotStarted);
         std::vector<std::unique_ptr<TErrorItem16>> entries;
-        const std::string gre = ErrorsFileNameOf(ProjectFileName);
+        const std::string gre = ErrorsFileNameOf(Doc->FileName());
         for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
         return entries;
     }
@@ -132,8 +131,7 @@ protected:
         ProjectDocument = nullptr;
         Doc.reset();
         Doc = std::make_unique<TDane>();
-        // A new document names itself.
-        ProjectFileName = dir + "/blocks.grd";
+        Doc->SetFileName(dir + "/blocks.grd");
         ProjectDocument = Doc.get();
         TFlatBlocks drawing(storeys, lobbies, manifolds);
         drawing.SetValve = setValve;
@@ -152,12 +150,12 @@ protected:
     }
 
     std::unique_ptr<TDane> Doc;
+    TRunOutcome Outcome = roNotStarted;
 
 private:
     std::unique_ptr<TDaneKat> Holder;
     TDaneKat* SavedHolder = nullptr;
     TDane* SavedDocument = nullptr;
-    std::string SavedFileName;
 };
 
 // The sample is what the builder draws and the program saves; HV_WRITE_FLAT_SAMPLE=1 writes it
@@ -168,8 +166,7 @@ TEST_F(FlatSample, FileIsWhatTheBuilderSaves)
     fs::create_directories(fs::path(file).parent_path());
     {
         TDane built;
-        // A new document names itself.
-        ProjectFileName = file;
+        built.SetFileName(file);
         ProjectDocument = &built;
         BuildFlatSample(built);
         ASSERT_TRUE(built.SaveProject());
@@ -697,12 +694,12 @@ TEST_F(FlatSample, ASecondRunOfTheSameDocumentIsTheFirstAgain)
         SCOPED_TRACE(manifolds ? "manifold flats" : "branch flats");
         ASSERT_TRUE(DrawBlocks("flat-twice", 3, 1, false, TFlatBlocks::kSetValve, manifolds));
         const std::vector<std::string> first = messages();
-        const std::string results = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+        const std::string results = WithoutRunTime(ReadAll(ResultsFileNameOf(Doc->FileName())));
         ASSERT_FALSE(results.empty());
         for (int run = 2; run <= 3; ++run) {
             SCOPED_TRACE(run);
             EXPECT_EQ(messages(), first);
-            const std::string again = WithoutRunTime(ReadAll(ResultsFileNameOf(ProjectFileName)));
+            const std::string again = WithoutRunTime(ReadAll(ResultsFileNameOf(Doc->FileName())));
             EXPECT_TRUE(again == results)
                 << "first difference at byte "
                 << std::mismatch(again.begin(), again.end(), results.begin(), results.end()).first - again.begin();
@@ -735,7 +732,7 @@ TEST_F(FlatSample, AValveSmallerThanItsMainIsReported)
             (entry->MessageId == 59169 ? sized : errors).push_back(text);
             EXPECT_TRUE(entry->MessageId <= 59000 || entry->MessageId == 59169) << text;
         }
-        EXPECT_EQ(fs::exists(ResultsFileNameOf(ProjectFileName)), !c.Reported);
+        EXPECT_EQ(fs::exists(ResultsFileNameOf(Doc->FileName())), !c.Reported);
         if (!c.Reported) {
             EXPECT_TRUE(sized.empty()) << sized.front();
             continue;
@@ -763,7 +760,7 @@ TEST_F(FlatSample, ADirtSeparatorOfTheStarterCatalogIsCalculatedOnTheMain)
         entry->GetText(text);
         EXPECT_LE(entry->MessageId, 59000) << text;
     }
-    EXPECT_NE(ReadAll(ResultsFileNameOf(ProjectFileName)).find("DMUL"), std::string::npos);
+    EXPECT_NE(ReadAll(ResultsFileNameOf(Doc->FileName())).find("DMUL"), std::string::npos);
 }
 
 // Blocks drawn as a designer draws them, without section numbers: the run numbers them, from the
@@ -833,8 +830,8 @@ TEST_F(FlatSample, HallsOnFloorHeatingBehindAMixingSet)
         entry->GetText(text);
         EXPECT_LE(entry->MessageId, 59000) << text;
     }
-    EXPECT_TRUE(fs::exists(ResultsFileNameOf(ProjectFileName)));
-    EXPECT_NE(Doc->RunOutcome, roStopped);
+    EXPECT_TRUE(fs::exists(ResultsFileNameOf(Doc->FileName())));
+    EXPECT_NE(Outcome, roStopped);
     const auto loops = Sections<TGrzPodl>(hvlayer::FloorHeating);
     ASSERT_EQ(loops.size(), static_cast<size_t>(blocks * TFlatBlocks::kLoops));
     for (TGrzPodl* loop : loops) {
@@ -925,7 +922,7 @@ TEST_F(FlatSample, AMixingValveSmallerThanItsPrimaryIsReported)
         }
         if (!c.Reported) {
             EXPECT_TRUE(sized.empty()) << sized.front();
-            EXPECT_TRUE(fs::exists(ResultsFileNameOf(ProjectFileName)));
+            EXPECT_TRUE(fs::exists(ResultsFileNameOf(Doc->FileName())));
             continue;
         }
         ASSERT_FALSE(sized.empty());
@@ -949,7 +946,7 @@ TEST_F(FlatSample, ManifoldFlatsAreCalculatedClean)
         entry->GetText(text);
         EXPECT_LE(entry->MessageId, 59000) << text;
     }
-    EXPECT_TRUE(fs::exists(ResultsFileNameOf(ProjectFileName)));
+    EXPECT_TRUE(fs::exists(ResultsFileNameOf(Doc->FileName())));
     const auto manifolds = Sections<TRozdzielaczObject>(hvlayer::Fittings);
     ASSERT_EQ(manifolds.size(), static_cast<size_t>(2 * blocks * storeys));
     const auto hasManifold = [](TPrzewod& pipe) {

@@ -6,6 +6,7 @@
 #include "Boxes16.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/StringList.h"
@@ -234,7 +235,7 @@ TEST(Utils16Test, ReplacingAFileKeepsTheOldOneUntilTheNewIsComplete)
     // A read-only target is not replaced: message 50661 names it.
     TBoxRecorder16::Shown().clear();
     ::chmod(target.c_str(), 0444);
-    EXPECT_TRUE(IsFileReadOnly16(target));
+    EXPECT_TRUE(IsReadOnlyFile(target));
     EXPECT_FALSE(ReplaceFile16(target, 50578, write("newer")));
     EXPECT_EQ(ReadAll(target), "new");
     ASSERT_EQ(TBoxRecorder16::Shown().size(), 1u);

@@ -31,7 +31,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Classes.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "platform/gui/Metafile.h"
 #include "platform/gui/StdCtrls.h"
 #include "results/DMHv16_32Server.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -385,8 +385,9 @@ TEST(PicturePropWindow, AnOlderDrawingsCadPictureIsUpdatedFromTheProjectsFolder)
     fs::current_path(keep);
     ASSERT_EQ(p.GetKind(), v16::pkCad16);
     ASSERT_EQ(p.DX, 400);
-    const std::string keepProject = ProjectFileName;
-    ProjectFileName = project + "/house.grd";
+    // The open project, whose folder the drawing's file is looked for in.
+    TDane house;
+    house.SetFileName(project + "/house.grd");
 
     // The units are not asked again: the drawing keeps millimetres.
     int unitsAsked = 0;
@@ -438,7 +439,6 @@ TEST(PicturePropWindow, AnOlderDrawingsCadPictureIsUpdatedFromTheProjectsFolder)
                                  [&] { p.DoubleClick(nullptr); });
     SetFileDialogRunner(nullptr);
     TestSeam().VIPAskUnits = nullptr;
-    ProjectFileName = keepProject;
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(p.DX, 100);
     EXPECT_EQ(p.Image.PictureObject->DrawingFile, std::vector<uint8_t>(other.begin(), other.end()));

@@ -35,7 +35,7 @@
 #include "platform/rtl/Files.h"
 #include "tables/Tab.h"
 #include "tables/TabRecord.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 

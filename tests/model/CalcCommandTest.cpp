@@ -36,7 +36,8 @@ public:
     int64_t Pipes = -1;
 };
 
-// The command's run done by the stand-in above, with the command's start of the run.
+// The command's run done by the stand-in above, with the command's start of the run; the command
+// hears how it ended.
 void CmdRunSilently(TCalcObject& given, bool saveFirst, int64_t pipes = -1)
 {
     TSilentCalcReporter reporter;
@@ -45,6 +46,7 @@ void CmdRunSilently(TCalcObject& given, bool saveFirst, int64_t pipes = -1)
     calc.OnRunStart = given.OnRunStart;
     calc.Pipes = pipes;
     calc.Tick();
+    given.Outcome = calc.Outcome;
 }
 
 // The document's run as the test says, noting the program mode it ended in.
@@ -71,14 +73,14 @@ protected:
         const std::string dir = TempPath("calc-command");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ProjectFileName = dir + "/house.grd";
+        Doc.SetFileName(dir + "/house.grd");
         SetCheckedGeneralData(Doc);
         ASSERT_TRUE(Doc.SaveProject());
     }
     void TearDown() override { SetShellServices(FSaved); }
-    static std::string Project() { return ProjectFileName; }
-    static std::string Results() { return ChangeFileExt(ProjectFileName, ".grr"); }
-    static std::string ErrorsFile() { return ChangeFileExt(ProjectFileName, ".gre"); }
+    std::string Project() const { return Doc.FileName(); }
+    std::string Results() const { return ChangeFileExt(Doc.FileName(), ".grr"); }
+    std::string ErrorsFile() const { return ChangeFileExt(Doc.FileName(), ".gre"); }
 
     TCmdCalcReporter Reporter;
     TDane Doc;
@@ -89,11 +91,10 @@ private:
 
 TEST_F(CalcCommandTest, ASavedProjectIsCalculatedAndItsFilesReadBack)
 {
-    ASSERT_TRUE(CalculateProject(Doc, Reporter));
+    ASSERT_EQ(CalculateProject(Doc, Reporter), roFinished);
     EXPECT_EQ(Reporter.Runs, 1);
     EXPECT_EQ(Reporter.ModeSeen, ErrorsCalculationMode);
     EXPECT_EQ(ErrorsMode(), 0);
-    EXPECT_EQ(Doc.RunOutcome, roFinished);
     EXPECT_EQ(ReadAll(Results()).substr(0, 12), "G_HV-RES3.80");
     EXPECT_EQ(ErrorsFileRecordCount(ErrorsFile()), 0);
     EXPECT_EQ(ReadAll(ErrorsFile()), "G_HV-ERR3.80");
@@ -101,8 +102,7 @@ TEST_F(CalcCommandTest, ASavedProjectIsCalculatedAndItsFilesReadBack)
     // An aborted run replaces the errors file with what it posted.
     Reporter.Body = [](TCalcObject& c) { c.Tick(); };
     Reporter.Abort = true;
-    ASSERT_TRUE(CalculateProject(Doc, Reporter));
-    EXPECT_EQ(Doc.RunOutcome, roAborted);
+    ASSERT_EQ(CalculateProject(Doc, Reporter), roAborted);
     ASSERT_EQ(ErrorsFileRecordCount(ErrorsFile()), 1);
     EXPECT_EQ(ReadErrorsFileRecord(ErrorsFile(), 0)->MessageId, 50663);
     EXPECT_FALSE(FileExists(Results())) << "the old results went before the run";
@@ -116,7 +116,7 @@ TEST_F(CalcCommandTest, AReadOnlyFileStopsTheCommandBeforeAnythingChanges)
         WriteFileAtomic(ErrorsFile(), "old errors");
         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const size_t before = SilentLogText().size();
-        EXPECT_FALSE(CalculateProject(Doc, Reporter));
+        EXPECT_EQ(CalculateProject(Doc, Reporter), roNotStarted);
         const std::string log = SilentLogText().substr(before);
         EXPECT_NE(log.find("невозможно записать"), std::string::npos) << log;
         EXPECT_NE(log.find(file), std::string::npos) << log;
@@ -146,7 +146,7 @@ TEST_F(CalcCommandTest, ARunEndsInEditingModeWithAPositiveDifference)
         if (c.Throws)
             EXPECT_THROW(CalculateProject(Doc, Reporter), EInvalidOp);
         else
-            EXPECT_TRUE(CalculateProject(Doc, Reporter));
+            EXPECT_NE(CalculateProject(Doc, Reporter), roNotStarted);
         EXPECT_EQ(ErrorsMode(), 0);
         EXPECT_EQ(Doc.General->TemperatureDifference, 5);
         EXPECT_EQ(ErrorsFileRecordCount(ErrorsFile()), 1) << "the file was closed and put in place";
@@ -161,10 +161,10 @@ TEST_F(CalcCommandTest, ARunEndsInEditingModeWithAPositiveDifference)
 // the project on disk. A save that failed also leaves the project's changes.
 TEST_F(CalcCommandTest, ARunThatEndsBeforeItBeganLeavesTheLastRunsFiles)
 {
-    ASSERT_TRUE(CalculateProject(Doc, Reporter));
+    ASSERT_EQ(CalculateProject(Doc, Reporter), roFinished);
     const std::string oldResults = ReadAll(Results()), oldErrors = ReadAll(ErrorsFile());
     const std::string before = ReadAll(Project());
-    const auto Listing = [] {
+    const auto Listing = [this] {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(fs::path(Project()).parent_path()))
             names.insert(e.path().filename().string());
@@ -189,7 +189,7 @@ TEST_F(CalcCommandTest, ARunThatEndsBeforeItBeganLeavesTheLastRunsFiles)
         if (c.ReadOnlyProject)
             fs::permissions(Project(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const size_t mark = SilentLogText().size();
-        EXPECT_FALSE(CalculateProject(Doc, Reporter, true));
+        EXPECT_EQ(CalculateProject(Doc, Reporter, true), roNotStarted);
         fs::permissions(Project(), fs::perms::owner_write, fs::perm_options::add);
         const std::string log = SilentLogText().substr(mark);
         EXPECT_NE(log.find(c.Told), std::string::npos) << log;
@@ -206,13 +206,13 @@ TEST_F(CalcCommandTest, ARunThatEndsBeforeItBeganLeavesTheLastRunsFiles)
 // results and errors stay beside the project.
 TEST_F(CalcCommandTest, OnAFullDiskTheRunEndsAtItsSave)
 {
-    ASSERT_TRUE(CalculateProject(Doc, Reporter));
+    ASSERT_EQ(CalculateProject(Doc, Reporter), roFinished);
     const std::string oldResults = ReadAll(Results()), oldErrors = ReadAll(ErrorsFile());
     const std::string disk = TempPath("calc-command-disk");
     fs::remove_all(disk);
     fs::create_directories(disk);
     const int status = RunWithSmallDisk(disk, 512, [&] {
-        ProjectFileName = disk + "/house.grd";
+        Doc.SetFileName(disk + "/house.grd");
         if (!Doc.SaveProject()) return 1;
         WriteFileAtomic(Results(), oldResults);
         WriteFileAtomic(ErrorsFile(), oldErrors);
@@ -223,7 +223,7 @@ TEST_F(CalcCommandTest, OnAFullDiskTheRunEndsAtItsSave)
         const size_t mark = SilentLogText().size();
         // The program's own run, saving first.
         TSilentCalcReporter reporter;
-        if (CalculateProject(Doc, reporter, true)) return 2;
+        if (CalculateProject(Doc, reporter, true) != roNotStarted) return 2;
         const std::string log = SilentLogText().substr(mark);
         if (log.find(LoadStr(50757)) == std::string::npos || log.find(Project()) == std::string::npos) return 3;
         if (ReadAll(Results()) != oldResults || ReadAll(ErrorsFile()) != oldErrors) return 4;

@@ -145,17 +145,16 @@ TEST_F(CalcRunTest, AStageAnsweringFalseStopsTheRunWithOutcome2)
                             "SumTreeFlows",     "SelectDiameters",  "ResultChecks"};
     for (const char* stage : stages) {
         SCOPED_TRACE(stage);
-        Doc.RunOutcome = roFinished;
         auto calc = NewCalc();
         calc->Refuse = {stage};
         EXPECT_TRUE(calc->Tick());
-        EXPECT_EQ(Doc.RunOutcome, roStopped);
+        EXPECT_EQ(calc->Outcome, roStopped);
         EXPECT_EQ(calc->Calls.back(), stage) << "nothing runs after the stop";
         EXPECT_EQ(calc->Count("SaveResults"), 0);
     }
     auto calc = NewCalc();
     EXPECT_TRUE(calc->Tick());
-    EXPECT_EQ(Doc.RunOutcome, roFinished);
+    EXPECT_EQ(calc->Outcome, roFinished);
     EXPECT_EQ(calc->Count("SaveResults"), 1);
     EXPECT_EQ(Reporter.Progress.back(), 100);
     EXPECT_TRUE(Posted().empty());
@@ -175,7 +174,7 @@ TEST_F(CalcRunTest, AnAbortAtAnyTestEndsWithOutcome1AndOneItem)
         TRunStubCalc calc(Doc, reporter);
         calc.SaveFirst = false;
         EXPECT_TRUE(calc.Tick());
-        EXPECT_EQ(Doc.RunOutcome, roAborted);
+        EXPECT_EQ(calc.Outcome, roAborted);
         EXPECT_EQ(reporter.AbortTests, k) << "no test after the abort";
         EXPECT_EQ(calc.Count("SaveResults"), 0);
         EXPECT_EQ(Posted(), std::vector<uint16_t>{50663});
@@ -189,7 +188,7 @@ TEST_F(CalcRunTest, TheResultChecksAreFollowedByOneAbortTest)
     auto calc = NewCalc();
     Reporter.OnAbortTest = [&calc] { calc->Calls.push_back("(A)"); };
     EXPECT_TRUE(calc->Tick());
-    EXPECT_EQ(Doc.RunOutcome, roFinished);
+    EXPECT_EQ(calc->Outcome, roFinished);
     const auto checks = std::find(calc->Calls.begin(), calc->Calls.end(), "ResultChecks");
     ASSERT_NE(checks, calc->Calls.end());
     EXPECT_EQ(std::vector<std::string>(checks, std::min(checks + 3, calc->Calls.end())),
@@ -241,7 +240,7 @@ TEST_F(CalcRunTest, HeatGainPassesByVariant)
         auto calc = NewCalc();
         calc->Change = c.Change;
         calc->Tick();
-        EXPECT_EQ(Doc.RunOutcome, roFinished);
+        EXPECT_EQ(calc->Outcome, roFinished);
         EXPECT_EQ(calc->Count("HeatGainStep"), c.HeatGainSteps);
         EXPECT_EQ(calc->Count("ReceiverStep"), c.ReceiverSteps);
         EXPECT_EQ(calc->Count("SelectDiameters"), c.Variant == 1 ? 0 : 1) << "variant 1 keeps the drawn sizes";
@@ -268,13 +267,12 @@ TEST_F(CalcRunTest, TheGuardCountsSupplyAndReturnPipes)
     } cases[] = {{CalcMaxPipes, true}, {CalcMaxPipes + 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Pipes);
-        Doc.RunOutcome = roFinished;
         auto calc = NewCalc();
         calc->Pipes = c.Pipes;
         const size_t before = SilentLogText().size();
         EXPECT_EQ(calc->Tick(), c.Runs) << "the run did not begin";
         EXPECT_EQ(calc->Calls.empty(), !c.Runs);
-        EXPECT_EQ(Doc.RunOutcome, c.Runs ? roFinished : roStopped) << "never the previous outcome";
+        EXPECT_EQ(calc->Outcome, c.Runs ? roFinished : roNotStarted);
         EXPECT_EQ(SilentLogText().find("слишком много трубопроводов", before) != std::string::npos, !c.Runs);
     }
     // The real count: both pipe layers of every picture.
@@ -514,7 +512,7 @@ TEST_F(CalcRunTest, CleanUpAfterAnInterruptedRun)
         picture.TypedLayer(hvlayer::OnePipePipes)->FreeAll();
         EXPECT_TRUE(calc->SupplyPieces.empty());
         EXPECT_TRUE(calc->ReturnPieces.empty());
-        EXPECT_EQ(Doc.RunOutcome, roStopped);
+        EXPECT_EQ(calc->Outcome, roStopped);
         EXPECT_EQ(SilentLogText().find("stage failed", before) != std::string::npos, *c.Throws != 0);
     }
 }
@@ -560,7 +558,7 @@ TEST_F(CalcRunTest, TheFlowAnalysisRunsOnlyWithoutMixingSystems)
         calc->Tick();
         EXPECT_EQ(calc->Count("FlowAnalysis"), c.analyses);
         EXPECT_EQ(SilentLogText().find(LoadResStr16(54012), before) != std::string::npos, c.told);
-        EXPECT_EQ(Doc.RunOutcome, roFinished) << "the run goes on";
+        EXPECT_EQ(calc->Outcome, roFinished) << "the run goes on";
         layer->FreeAll();
     }
 }

@@ -226,7 +226,7 @@ TEST_F(DaneCommandsTest, ImportedConstructionsComeFromAnotherProjectFile)
             other.FloorConstructions->Insert(CmdConstruction("FH1", "CU"));
             other.FloorConstructions->Insert(CmdConstruction("FH2", "PEX"));
         }
-        ProjectFileName = name;
+        other.SetFileName(name);
         ASSERT_TRUE(other.SaveProject());
     }
     WriteProjectFixture(older, 8, TOgolFixture{}, 1);

@@ -66,10 +66,9 @@ TEST(DaneTest, NewProjectHasItsDefaults)
     EXPECT_EQ(doc.CurrentPicture, doc.Picture(0));
     EXPECT_EQ(doc.LabelMasks, (std::array<int32_t, 12>{15, 7, 7, 7, 65535, 65535, 15, 15, 7, 7, 65535, 65535}));
     EXPECT_TRUE(doc.Untitled);
-    EXPECT_EQ(doc.RunOutcome, 0);
     EXPECT_EQ(doc.LastInsertedKind, 255);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(ProjectFileName, "BEZNAZWY.grd");
+    EXPECT_EQ(doc.FileName(), "BEZNAZWY.grd");
     EXPECT_EQ(DxfFileName, "BEZNAZWY.DXF");
     EXPECT_EQ(doc.TemperatureVars->Find("TE"), nullptr) << "the outdoor temperature comes with the first load";
     EXPECT_EQ(doc.TemperatureVars->Name, "- Температуры");

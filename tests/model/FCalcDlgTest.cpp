@@ -82,7 +82,7 @@ TEST_F(FCalcDlgTest, TheRunShowsItsStageAndProgressMidRun)
     EXPECT_EQ(text, LoadResStr16(57003));
     EXPECT_EQ(progress, 25);
     EXPECT_EQ(dialog.Gauge->GetProgress(), 100);
-    EXPECT_EQ(Doc.RunOutcome, roFinished);
+    EXPECT_EQ(calc.Outcome, roFinished);
 }
 
 TEST_F(FCalcDlgTest, TheAbortButtonStopsTheRunAtItsNextTest)
@@ -94,7 +94,7 @@ TEST_F(FCalcDlgTest, TheAbortButtonStopsTheRunAtItsNextTest)
     calc.OnStage = [&] { dialog.Btn_AbortCalc->Click(); };
     dialog.ShowModal();
     EXPECT_TRUE(dialog.AbortFlag);
-    EXPECT_EQ(Doc.RunOutcome, roAborted);
+    EXPECT_EQ(calc.Outcome, roAborted);
     EXPECT_TRUE(Errors16().HasErrors);
 }
 
@@ -110,20 +110,19 @@ TEST_F(FCalcDlgTest, AnExceptionOfTheRunIsKeptForTheCaller)
     EXPECT_EQ(dialog.GetModalResult(), mrAbort);
     ASSERT_TRUE(dialog.RunException);
     EXPECT_THROW(std::rethrow_exception(dialog.RunException), std::runtime_error);
-    EXPECT_EQ(Doc.RunOutcome, roStopped);
+    EXPECT_EQ(calc.Outcome, roStopped);
 }
 
 // A run that ends before it began (too many pipes, a save that failed) closes the dialog at once:
 // its message said why, and nothing waits for the abort button.
 TEST_F(FCalcDlgTest, ARunThatEndsBeforeItBeganClosesTheDialog)
 {
-    const std::string savedName = ProjectFileName;
     const std::string dir = TempPath("calc-dialog-save");
     fs::remove_all(dir);
     fs::create_directories(dir);
-    ProjectFileName = dir + "/house.grd";
+    Doc.SetFileName(dir + "/house.grd");
     ASSERT_TRUE(Doc.SaveProject());
-    fs::permissions(ProjectFileName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Doc.FileName(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Doc.General->Modified = true;
     struct {
         const char* Label;
@@ -154,10 +153,10 @@ TEST_F(FCalcDlgTest, ARunThatEndsBeforeItBeganClosesTheDialog)
         EXPECT_FALSE(stayedOpen);
         EXPECT_FALSE(dialog.AbortFlag);
         EXPECT_FALSE(began);
+        EXPECT_EQ(calc.Outcome, roNotStarted);
         EXPECT_FALSE(stage);
         EXPECT_NE(SilentLogText().find(c.Told, mark), std::string::npos) << SilentLogText().substr(mark);
     }
-    fs::permissions(ProjectFileName, fs::perms::owner_write, fs::perm_options::add);
-    ProjectFileName = savedName;
+    fs::permissions(Doc.FileName(), fs::perms::owner_write, fs::perm_options::add);
 }
 }  // namespace

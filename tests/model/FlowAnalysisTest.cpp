@@ -342,7 +342,7 @@ TEST_F(FlowAnalysisTest, AnAbortEndsTheAnalysisWithTheDesignFlowsBack)
     SourcePressure(4000);
     reporter.Abort = true;
     calc->FlowAnalysis();
-    EXPECT_EQ(project->Doc->RunOutcome, roAborted);
+    EXPECT_EQ(calc->Outcome, roAborted);
     EXPECT_EQ(reporter.AbortTests, 1);
     EXPECT_DOUBLE_EQ(r->Flow, 0.1);
     EXPECT_DOUBLE_EQ(supply->Flow, 0.1);

@@ -146,7 +146,7 @@ TEST(InstallationLinks, RadiatorsOnValveSetsComeBackLinked)
         LnkRadiatorOnSet<TZawZespObject>(p, 100, 17);
         LnkRadiatorOnSet<TZawZespDolObject>(p, 400, 40);
         doc.EnsureOutdoorTemperature();
-        ProjectFileName = name;
+        doc.SetFileName(name);
         ASSERT_TRUE(doc.SaveProject());
     }
     const std::string first = ReadAll(name);
@@ -156,8 +156,7 @@ TEST(InstallationLinks, RadiatorsOnValveSetsComeBackLinked)
     std::string saved;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ProjectFileName = name;
-        TDane doc(TDane::TLoadFromFile{}, true);
+        TDane doc(TDane::TLoadFromFile{}, name, true);
         ASSERT_FALSE(doc.Untitled);
         THvVectPicture& p = *doc.Picture(0);
         const auto radiators = LnkAll<TGrzejnik>(p, hvlayer::Radiators);

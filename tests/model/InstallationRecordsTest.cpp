@@ -650,12 +650,11 @@ TEST(InstallationRecords, ProjectRoundTripKeepsObjectsAndLinks)
         auto* ceiling = new TStropObject(0, 1000, 800, 1025);
         InstAdd(p, hvlayer::Ceilings, ceiling);
         doc.EnsureOutdoorTemperature();
-        ProjectFileName = name;
+        doc.SetFileName(name);
         ASSERT_TRUE(doc.SaveProject());
     }
     const std::string first = ReadAll(name);
-    ProjectFileName = name;
-    TDane doc(TDane::TLoadFromFile{}, true);
+    TDane doc(TDane::TLoadFromFile{}, name, true);
     ASSERT_FALSE(doc.Untitled);
     THvVectPicture& p = *doc.Picture(1);
 
@@ -733,7 +732,7 @@ TEST(InstallationRecords, ProjectRoundTripKeepsObjectsAndLinks)
     std::memcpy(&palettes, second.data() + 12 + 16, 4);
     ASSERT_EQ(first.size(), second.size());
     EXPECT_TRUE(first.compare(0, size_t(palettes), second, 0, size_t(palettes)) == 0);
-    TDane again(TDane::TLoadFromFile{}, true);
+    TDane again(TDane::TLoadFromFile{}, name, true);
     ASSERT_TRUE(again.SaveProject());
     EXPECT_TRUE(ReadAll(name) == second);
 }
@@ -763,11 +762,11 @@ TEST(InstallationRecords, ObjectsOutsideThePictureLeaveNoTrace)
         InstAdd(p, hvlayer::Fittings, group->SupplyManifold);
         InstAdd(p, hvlayer::Fittings, group->ReturnManifold);
         doc.EnsureOutdoorTemperature();
-        ProjectFileName = name;
+        doc.SetFileName(name);
         ASSERT_TRUE(doc.SaveProject());
     }
     const std::string first = ReadAll(name);
-    TDane doc(TDane::TLoadFromFile{}, true);
+    TDane doc(TDane::TLoadFromFile{}, name, true);
     ASSERT_NE(doc.Picture(1)->FindRoom("7"), nullptr);
     EXPECT_TRUE(doc.Picture(1)->FindRoom("7")->Rectangles.empty());
     EXPECT_EQ(doc.Picture(1)->TypedLayer(hvlayer::Rooms)->Count(), 0);

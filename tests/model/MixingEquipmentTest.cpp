@@ -32,6 +32,7 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "common/PumpTestItems.h"
+#include "OnDocument.h"
 
 namespace {
 
@@ -312,6 +313,7 @@ TEST(MixingEquipment, HeaderChecks)
     };
     for (const Case& c : cases) {
         TLowLossHeaderObject h(0, 0);
+        TOnDocument on(project.Doc, h);
         h.ObjectNumber = 4;
         h.SetStyle(5);
         h.SetSymbol(c.Symbol);
@@ -333,6 +335,7 @@ TEST(MixingEquipment, HeaderChecks)
         {0.49, {{60095, 0.49, 0.5}}},
     };
     TLowLossHeaderObject h(0, 0);
+    TOnDocument on(project.Doc, h);
     h.SetSymbol("LLH");
     h.SizeItem = h.MultiSizeItem()->GetItemSize(1);
     for (const Flow& f : flows) {
@@ -455,6 +458,7 @@ TEST(MixingEquipment, BufferForStations)
     CalcAllStationPipeVolume = 0.05;
     project.Doc.General->WaterVolume = 10;
     THeatBufferObject b(0, 0);
+    TOnDocument on(project.Doc, b);
     b.SetStyle(14);
     b.SetSymbol("HB");
     EqSides sides;
@@ -675,6 +679,7 @@ TEST(MixingEquipment, PumpModuleChecks)
     };
     for (const Case& c : cases) {
         TPumpModuleObject m(0, 0);
+        TOnDocument on(project.Doc, m);
         m.SetSymbol(c.Symbol);
         m.SetStyle(c.Variant);
         m.D_SymbolPump = c.Pump;

@@ -21,6 +21,7 @@
 #include "model/Przew.h"
 #include "model/StrefaZmiesz.h"
 #include "model/Zmiesz.h"
+#include "OnDocument.h"
 #include "PipeCalcFixtures.h"
 
 namespace {
@@ -525,6 +526,7 @@ TEST(MixingSystem, DataChecks)
     };
     for (const Case& c : cases) {
         auto m = MixMake(c.Variant, 0, 0, 75, 75);
+        TOnDocument on(*project.Doc, *m);
         m->ObjectNumber = 12;
         m->TZmieszDane = c.Mixing;
         m->D_dPpump = 5000;
@@ -535,6 +537,7 @@ TEST(MixingSystem, DataChecks)
     }
     // The second valve's pipe of a new two-valve set runs from point 10 to point 6.
     TZmieszObject m(0, 0);
+    TOnDocument on(*project.Doc, m);
     m.SetStyle(0);
     m.SetupFittings(false, EmptyInt);
     m.TZmieszDane = 55;

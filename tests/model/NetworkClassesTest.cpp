@@ -506,8 +506,7 @@ void NclBuildProject(TDane& doc)
 
 std::unique_ptr<TDane> NclReadProject(const std::string& name)
 {
-    ProjectFileName = name;
-    return std::make_unique<TDane>(TDane::TLoadFromFile{}, true);
+    return std::make_unique<TDane>(TDane::TLoadFromFile{}, name, true);
 }
 
 } // namespace
@@ -518,7 +517,7 @@ TEST(NetworkClasses, ProjectWithEveryClassKeepsItsBytesAndLinks)
     {
         TDane doc;
         NclBuildProject(doc);
-        ProjectFileName = name;
+        doc.SetFileName(name);
         ASSERT_TRUE(doc.SaveProject());
     }
     auto doc = NclReadProject(name);
@@ -634,7 +633,7 @@ TEST(NetworkClasses, PlanPipeKeepsItsLinkToAPipeOfALaterPicture)
         auto* view = new TPrzewodZRzut(0, 0, 100, 0);
         plan->TypedLayer(hvlayer::SupplyPipes)->AddObject(view);
         view->SetLinkedObject(supply);
-        ProjectFileName = name;
+        doc.SetFileName(name);
         ASSERT_TRUE(doc.SaveProject());
         // More objects in front of the pipe move its id at the next save.
         for (int i = 0; i < 3; ++i) plan->TypedLayer(hvlayer::ReturnPipes)->AddObject(new TPrzewodP(0, 10 * i, 50, 10 * i));
@@ -669,7 +668,7 @@ TEST(NetworkClasses, PlanFittingsAndLabelsFindTheirObjectsInTheRiserDiagram)
         auto* label = new TObjectLabel(80, 80);
         ASSERT_TRUE(plan->TypedLayer("Etykiety")->AddObject(label));
         label->SetLinkedObject(receiver);
-        ProjectFileName = name;
+        doc.SetFileName(name);
         ASSERT_TRUE(doc.SaveProject());
     }
     auto doc = NclReadProject(name);

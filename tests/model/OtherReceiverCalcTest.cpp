@@ -25,6 +25,7 @@
 #include "model/OdbInny.h"
 #include "drawing16/Basgrobj.h"
 #include "model/WOdbInny.h"
+#include "OnDocument.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST_F(OtherReceiverCalc, DataCheckDerivesFlowOrCooling)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TOdbInny r(0, 0);
+        TOnDocument on(*doc, r);
         r.HeatOutput = c.Heat;
         r.DesignFlow = c.Flow;
         r.DesignCooling = c.Cooling;
@@ -137,6 +139,7 @@ TEST_F(OtherReceiverCalc, OutletTemperatureByWhatIsGiven)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TOdbInny r(0, 0);
+        TOnDocument on(*doc, r);
         r.HeatOutput = 40000;
         r.DesignFlow = c.Flow;
         r.DesignCooling = c.Cooling;
@@ -167,6 +170,7 @@ TEST_F(OtherReceiverCalc, WarningsAndTotals)
         EXPECT_DOUBLE_EQ(items[0]->Value2, c.V2);
     }
     TOdbInny r(0, 0);
+    TOnDocument on(*doc, r);
     r.CalcValues[0] = 300;
     for (double available : {0.0, -10.0, 2000.0}) r.ReportPressureExcess(available);
     EXPECT_TRUE(errors.Items().empty()) << "no pressure to compare with, or a small share";

@@ -124,7 +124,7 @@ TEST_F(PictureFileProgressTest, SavingGivesEachPictureItsShareAndReadingReportsT
         doc.CurrentPicture = nullptr;
         doc.Pictures.clear();
         for (int i = 0; i < 3; ++i) doc.Pictures.push_back(std::make_unique<TProgressPicture>(seen, Caption, false));
-        ProjectFileName = name;
+        doc.SetFileName(name);
         ASSERT_TRUE(doc.SaveProject());
     }
     const std::string caption = " " + LoadResStr16(50578);
@@ -138,8 +138,7 @@ TEST_F(PictureFileProgressTest, SavingGivesEachPictureItsShareAndReadingReportsT
     EXPECT_EQ(ProgressMax, 100);
 
     Gauge.SetProgress(0);
-    ProjectFileName = name;
-    TDane read(TDane::TLoadFromFile{}, true);
+    TDane read(TDane::TLoadFromFile{}, name, true);
     EXPECT_EQ(read.PictureCount(), 3);
     EXPECT_EQ(Caption.GetCaption(), " " + LoadResStr16(50577));
     EXPECT_EQ(Gauge.GetProgress(), 90) << "the last picture's layers reached the end of its share";
@@ -158,7 +157,7 @@ TEST_F(PictureFileProgressTest, AFailedSaveOrLoadPutsThePanelAway)
     doc.Pictures.clear();
     doc.Pictures.push_back(std::make_unique<TProgressPicture>(seen, Caption, false));
     doc.Pictures.push_back(std::make_unique<TProgressPicture>(seen, Caption, true));
-    ProjectFileName = name;
+    doc.SetFileName(name);
     EXPECT_FALSE(doc.SaveProject());
     EXPECT_FALSE(std::filesystem::exists(name));
     EXPECT_EQ(Screen->GetCursor(), crDefault);
@@ -166,8 +165,7 @@ TEST_F(PictureFileProgressTest, AFailedSaveOrLoadPutsThePanelAway)
     EXPECT_EQ(ProgressMin, 0);
     EXPECT_EQ(ProgressMax, 100);
 
-    ProjectFileName = TempPath("no-such-project.grd");
-    TDane missing(TDane::TLoadFromFile{}, false);
+    TDane missing(TDane::TLoadFromFile{}, TempPath("no-such-project.grd"), false);
     EXPECT_FALSE(GaugePanel16->Running());
     EXPECT_EQ(ProgressMax, 100);
 }
@@ -418,26 +416,22 @@ TEST(PictureLayersTest, AnOlderProjectKeepsItsLayersByNameWhenSavedAndOpenedAgai
     const std::string older = TempPath("older-layers.grd");
     WriteFileAtomic(older, ReadAll(TestDataPath("project/start.grd")));
     ASSERT_NE(ReadAll(older).find(Utf8ToCodePage("Kształtki", TCodePage::Cp1250)), std::string::npos);
-    const std::string saved = ProjectFileName;
     const std::string again = TempPath("older-layers-saved.grd");
     std::filesystem::remove(again);
     {
-        ProjectFileName = older;
-        TDane project(TDane::TLoadFromFile{}, false);
+        TDane project(TDane::TLoadFromFile{}, older, false);
         ASSERT_GT(project.PictureCount(), 0);
         for (int i = 0; i < project.PictureCount(); ++i) PfpExpectTypedLayersByName(*project.Picture(i));
-        ProjectFileName = again;
+        project.SetFileName(again);
         ASSERT_TRUE(project.SaveProject());
     }
     // Written as the file stream writes a letter its code page lacks: as its base letter.
     const std::string written = ReadAll(again);
     EXPECT_EQ(written.find(Utf8ToCodePage("Kształtki", TCodePage::Cp1250)), std::string::npos);
     EXPECT_NE(written.find("Ksztaltki"), std::string::npos);
-    ProjectFileName = again;
-    TDane reopened(TDane::TLoadFromFile{}, false);
+    TDane reopened(TDane::TLoadFromFile{}, again, false);
     ASSERT_GT(reopened.PictureCount(), 0);
     for (int i = 0; i < reopened.PictureCount(); ++i) PfpExpectTypedLayersByName(*reopened.Picture(i));
-    ProjectFileName = saved;
 }
 
 }  // namespace

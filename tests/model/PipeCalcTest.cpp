@@ -18,6 +18,7 @@
 #include "model/Pom.h"
 #include "model/PrzewCalc.h"
 #include "model/Wyniki.h"
+#include "OnDocument.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ TEST_F(PipeCalc, PreparationTakesTheLengthAndChecksTheData)
     for (const Case& c : cases) {
         project.Doc->General->Variant = c.Variant;
         auto pipe = MakeCalcPipe();
+        TOnDocument on(*project.Doc, *pipe);
         pipe->TypeLetter = c.Letter;
         pipe->EnteredLength = c.Entered;
         pipe->ExtraLength = 0.3;

@@ -16,6 +16,7 @@
 #include "model/NastDzt.h"
 #include "model/Odbior.h"
 #include "model/Przew.h"
+#include "OnDocument.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ TEST(Presets, RegulatorSurplusReachesTheValvesBelow)
     for (bool blocked : {false, true}) {
         SCOPED_TRACE(blocked);
         PresetRun run;
+        TOnDocument on(doc, run.supply);
         TCalcTestFitting& regulator = run.Add(true, PresetPlainKind, 0, 10000);
         regulator.Surplus = 500;
         TPrzewodZ below(0, 0, 10, 0);

@@ -64,7 +64,7 @@ std::string PfSaveSample(const std::string& name)
     doc.Picture(1)->GetLayer(0)->AddObject(new v16::TLineObject(0, 0, 500, 300));
     doc.EnsureOutdoorTemperature();
     doc.Modified = true;
-    ProjectFileName = name;
+    doc.SetFileName(name);
     EXPECT_TRUE(doc.SaveProject());
     EXPECT_FALSE(doc.Untitled);
     EXPECT_FALSE(doc.IsModified());
@@ -73,8 +73,7 @@ std::string PfSaveSample(const std::string& name)
 
 std::unique_ptr<TDane> PfLoad(const std::string& name)
 {
-    ProjectFileName = name;
-    return std::make_unique<TDane>(TDane::TLoadFromFile{}, true);
+    return std::make_unique<TDane>(TDane::TLoadFromFile{}, name, true);
 }
 
 }  // namespace
@@ -218,7 +217,7 @@ TEST(ProjectFileTest, ReadOnlyProjectIsNotWritten)
     ASSERT_TRUE(FileSetReadOnly(name, true));
     TDane doc;
     doc.Modified = true;
-    ProjectFileName = name;
+    doc.SetFileName(name);
     const size_t logBefore = SilentLogText().size();
     EXPECT_FALSE(doc.SaveProject());
     EXPECT_NE(SilentLogText().substr(logBefore).find("Информацию невозможно записать в файл '" + name), std::string::npos);
@@ -235,7 +234,7 @@ TEST(ProjectFileTest, AFolderInTheProjectsPlaceIsLeftAlone)
     std::filesystem::create_directories(folder + "/inside");
     TDane doc;
     doc.Modified = true;
-    ProjectFileName = folder;
+    doc.SetFileName(folder);
     const size_t logBefore = SilentLogText().size();
     EXPECT_FALSE(doc.SaveProject());
     const std::string log = SilentLogText().substr(logBefore);
@@ -280,7 +279,7 @@ TEST(ProjectFileTest, AFileThatCannotBeReadIsToldForWhatItIs)
         const size_t logBefore = SilentLogText().size();
         auto doc = PfLoad(name);
         EXPECT_TRUE(doc->Untitled);
-        EXPECT_EQ(ProjectFileName, "BEZNAZWY.grd");
+        EXPECT_EQ(doc->FileName(), "BEZNAZWY.grd");
         EXPECT_EQ(doc->PictureCount(), 15);
         const std::string told = SilentLogText().substr(logBefore);
         EXPECT_NE(told.find(c.Told), std::string::npos) << told;

@@ -133,15 +133,14 @@ protected:
         EXPECT_TRUE(doc.FloorConstructions->Insert(c.release()));
         // As every loaded project has it.
         doc.EnsureOutdoorTemperature();
-        ProjectFileName = name;
+        doc.SetFileName(name);
         EXPECT_TRUE(doc.SaveProject());
         return ReadAll(name);
     }
 
     std::unique_ptr<TDane> Load(const std::string& name)
     {
-        ProjectFileName = name;
-        return std::make_unique<TDane>(TDane::TLoadFromFile{}, true);
+        return std::make_unique<TDane>(TDane::TLoadFromFile{}, name, true);
     }
 
     static double Lambda(TDaneKat& h, const char* symbol)

@@ -45,8 +45,7 @@ std::string SharedFolder(const std::string& name)
 std::unique_ptr<TDane> OpenCopy(const std::string& name)
 {
     WriteFileAtomic(name, Sample());
-    ProjectFileName = name;
-    auto doc = std::make_unique<TDane>(TDane::TLoadFromFile{}, true);
+    auto doc = std::make_unique<TDane>(TDane::TLoadFromFile{}, name, true);
     EXPECT_FALSE(doc->IsModified());
     return doc;
 }
@@ -114,7 +113,7 @@ TEST(ProjectSave, AFailedSaveLeavesEveryChangedPartChanged)
         status = RunWithSmallDisk(disk, 256, [&] {
             const std::string name = disk + "/flat.grd";
             WriteFileAtomic(name, Sample());
-            ProjectFileName = name;
+            doc->SetFileName(name);
             FillDisk(disk);
             size_t mark = SilentLogText().size();
             if (doc->SaveProject()) return 1;
@@ -160,8 +159,7 @@ TEST(ProjectSave, ALinkedPrivateProjectIsSavedInItsOwnFile)
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
     }
     doc.reset();
-    ProjectFileName = dir + "/flat.grd";
-    TDane again(TDane::TLoadFromFile{}, true);
+    TDane again(TDane::TLoadFromFile{}, dir + "/flat.grd", true);
     EXPECT_EQ(again.General->ProjectName, "Private");
 }
 
@@ -235,7 +233,7 @@ TEST(ProjectSave, AnUnwritableFolderOrDiskIsToldForWhatItIs)
     const auto saveAndCheck = [&](const std::string& name, const std::string& told, const std::string& folder) {
         SilentLogFileName = log;
         const std::string before = ReadAll(name);
-        ProjectFileName = name;
+        doc->SetFileName(name);
         doc->Modified = true;
         size_t mark = SilentLogText().size();
         if (doc->SaveProject()) return 1;

@@ -30,6 +30,7 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "model/WGrzejnik.h"
+#include "OnDocument.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ TEST_F(RadiatorCalc, DataCheckEntriesAndTheFixedSize)
         SCOPED_TRACE(c.Name);
         doc->General->Variant = c.Variant;
         TGrzejnik r(0, 0);
+        TOnDocument on(*doc, r);
         r.Symbol = c.Symbol;
         r.Size = c.Size;
         r.CheckData();
@@ -535,6 +537,7 @@ TEST_F(RadiatorCalc, OutputFactorAndTheThermostaticSurcharge)
         TPrzewodZ parent(0, 0, 10, 0);
         parent.StateFlags = c.ParentFlags;
         TGrzejnik r(0, 0);
+        TOnDocument on(*doc, r);
         r.Symbol = "R1";
         r.SetStyle(c.Type);
         r.ConnectionVariant = 0;
@@ -546,6 +549,7 @@ TEST_F(RadiatorCalc, OutputFactorAndTheThermostaticSurcharge)
         parent.RemoveChild(&r);
     }
     TGrzejnik r(0, 0);
+    TOnDocument on(*doc, r);
     r.Symbol = "R1";
     r.PlacementCoef = EmptyReal;
     r.AfterNumbering();
@@ -650,6 +654,7 @@ TEST_F(RadiatorCalc, RoomDemandChecksLengthAndTemperatures)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TGrzejnik r(0, 0);
+        TOnDocument on(*doc, r);
         r.Symbol = c.Symbol;
         r.Room = Room(1000);
         r.MaxLength = 2.0;

@@ -21,6 +21,7 @@
 #include "model/Odbior.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
+#include "OnDocument.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ TEST(ReceiverBehaviour, ValveAuthorityMessages)
         doc.General->MinAuthority = c.Amin;
         doc.General->Params.RequiredAuthority = c.Option ? 1 : 0;
         TRcvSmall r(0, 0, 50, 0);
+        TOnDocument on(doc, r);
         r.ReportedNumber = 12;
         TRcvSmall valveSection(0, 0, 10, 0), stabiliserSection(0, 0, 10, 0);
         valveSection.Designation = {1, 4};
@@ -342,6 +344,7 @@ TEST(ReceiverBehaviour, FourConnectorDevicesAddTheirHeatToTheTotals)
     TDane doc;
     doc.General->SetSummary(48, 100);
     TRcvDevice d(0, 0, 50, 0);
+    TOnDocument onDevice(doc, d);
     d.DesignHeat = 1500;
     d.AddToTotals();
     EXPECT_NEAR(doc.General->GetSummary(48), 1600, 1e-6);
@@ -349,6 +352,7 @@ TEST(ReceiverBehaviour, FourConnectorDevicesAddTheirHeatToTheTotals)
     d.DesignHeat = EmptyReal;
     d.AddToTotals();
     TRcvSmall r(0, 0, 50, 0);
+    TOnDocument onReceiver(doc, r);
     r.DesignHeat = 700;
     r.AddToTotals();
     EXPECT_NEAR(doc.General->GetSummary(48), 1600, 1e-6);

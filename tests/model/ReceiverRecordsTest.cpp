@@ -785,7 +785,7 @@ TEST(ReceiverRecords, ProjectWithEveryClassSavesTheSameBytes)
         TDane doc;
         RcvLinkedObjects objects(*doc.Picture(0));
         doc.EnsureOutdoorTemperature();
-        ProjectFileName = name;
+        doc.SetFileName(name);
         ASSERT_TRUE(doc.SaveProject());
     }
     const std::string first = ReadAll(name);
@@ -794,8 +794,7 @@ TEST(ReceiverRecords, ProjectWithEveryClassSavesTheSameBytes)
     ASSERT_GT(palettes, 0);
     std::string saved;
     for (int round = 0; round < 2; ++round) {
-        ProjectFileName = name;
-        TDane doc(TDane::TLoadFromFile{}, true);
+        TDane doc(TDane::TLoadFromFile{}, name, true);
         ASSERT_FALSE(doc.Untitled);
         RcvExpectLinks(*doc.Picture(0));
         ASSERT_TRUE(doc.SaveProject());

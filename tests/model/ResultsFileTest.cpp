@@ -36,7 +36,7 @@ std::string ResBytes(F&& write)
 
 std::string ResSave(TDane& doc, const std::string& name)
 {
-    ProjectFileName = name + ".grd";
+    doc.SetFileName(name + ".grd");
     std::filesystem::remove(name + ".grr");
     doc.SaveResults();
     return ReadAll(name + ".grr");
@@ -191,7 +191,7 @@ TEST(ResultsFile, ReadOnlyTargetIsLeftAlone)
     }
     ASSERT_TRUE(FileSetReadOnly(name + ".grr", true));
     TDane doc;
-    ProjectFileName = name + ".grd";
+    doc.SetFileName(name + ".grd");
     const size_t logBefore = SilentLogText().size();
     doc.SaveResults();
     EXPECT_NE(SilentLogText().substr(logBefore).find("Информацию невозможно записать в файл '" + name + ".grr'"),
@@ -206,7 +206,7 @@ TEST(ResultsFile, FailedReplaceLeavesTheOldOneAndNoTemporaryFile)
     const std::string name = TempPath("results-taken");
     std::filesystem::create_directories(name + ".grr/inside");
     TDane doc;
-    ProjectFileName = name + ".grd";
+    doc.SetFileName(name + ".grd");
     const size_t logBefore = SilentLogText().size();
     doc.SaveResults();
     EXPECT_NE(SilentLogText().substr(logBefore).find(name + ".grr"), std::string::npos);

@@ -67,7 +67,7 @@ protected:
 
     void Write()
     {
-        ProjectFileName = project;
+        doc.SetFileName(project);
         std::filesystem::remove(TempPath("finish") + ".grr");
         // As the run does: the project is saved (its objects numbered) before the results.
         ASSERT_TRUE(doc.SaveProject());
@@ -355,7 +355,7 @@ TEST_F(ResultsFinishTest, ResultsPicturesTakeTheProjectsViewAndLayerOrder)
 
 TEST_F(ResultsFinishTest, TheShellLoadsTheResultsOnceAndReportsAMissingFile)
 {
-    ProjectFileName = project;
+    doc.SetFileName(project);
     std::filesystem::remove(TempPath("finish") + ".grr");
     FreeResults();
     EXPECT_FALSE(LoadResults());

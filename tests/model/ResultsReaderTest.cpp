@@ -38,10 +38,10 @@ std::string ReaderWrite(TDane& doc, const std::string& name, int16_t supply)
     room->Symbol = "101";
     room->DeliveredHeat = 1234.5;
     doc.Picture(0)->RoomList->Insert(room);
-    ProjectFileName = TempPath(name) + ".grd";
+    doc.SetFileName(TempPath(name) + ".grd");
     std::filesystem::remove(TempPath(name) + ".grr");
     doc.SaveResults();
-    return ProjectFileName;
+    return doc.FileName();
 }
 
 TEST(ResultsReader, ReadsBackWhatTheRunWrote)
@@ -93,10 +93,10 @@ TEST(ResultsReader, AFileWithoutPicturesLoadsWithNone)
     TDane doc;
     doc.Pictures.clear();
     doc.CurrentPicture = nullptr;
-    ProjectFileName = TempPath("reader-none") + ".grd";
+    doc.SetFileName(TempPath("reader-none") + ".grd");
     doc.SaveResults();
     TWyniki results;
-    results.ReadResults(ProjectFileName);
+    results.ReadResults(doc.FileName());
     EXPECT_TRUE(results.Loaded);
     EXPECT_TRUE(results.Pictures.empty());
     EXPECT_EQ(results.Picture, nullptr);
@@ -208,8 +208,7 @@ TEST(ResultsReader, AfterAnyResultsFileAProjectsResultObjectsReadInTheProjectsFo
 
         // Whatever the results table holds, the project's own version decides.
         SetFileVersionIndex16(ResultsFileTable16, version);
-        ProjectFileName = project;
-        TDane opened(TDane::TLoadFromFile{}, false);
+        TDane opened(TDane::TLoadFromFile{}, project, false);
         EXPECT_EQ(ResultsFileTable16.VersionIndex, version) << "given back";
         SetFileVersionIndex16(ResultsFileTable16, 0);
         EXPECT_FALSE(opened.Untitled) << "the project opens";

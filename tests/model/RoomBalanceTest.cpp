@@ -82,14 +82,14 @@ protected:
 TEST_F(RoomBalance, PipeGainsAreCappedForSizingOnly)
 {
     TPom& r = Room(2000, 100, 1000);
-    EXPECT_DOUBLE_EQ(r.CountedPipeGains(false), 900);
-    EXPECT_DOUBLE_EQ(r.CountedPipeGains(true), 600);
+    EXPECT_DOUBLE_EQ(r.CountedPipeGains(doc->General.get(), false), 900);
+    EXPECT_DOUBLE_EQ(r.CountedPipeGains(doc->General.get(), true), 600);
     TRoomTestReceiver& only = Receiver(100, 1300);
-    r.DistributeDesignOutput();
+    r.DistributeDesignOutput(doc->General.get());
     EXPECT_DOUBLE_EQ(only.Asked, 1300);
     EXPECT_DOUBLE_EQ(r.DeliveredHeat, 1300);
     only.OutputDone = 0;
-    r.CheckBalance();
+    r.CheckBalance(doc->General.get());
     EXPECT_DOUBLE_EQ(only.Demand, 1000);
     auto items = errors.Items();
     ASSERT_FALSE(items.empty());
@@ -105,7 +105,7 @@ TEST_F(RoomBalance, DesignPassCarriesTheDifferenceOver)
     TPom& r = Room(1300, 0);
     TRoomTestReceiver& first = Receiver(50, 700);
     TRoomTestReceiver& second = Receiver(50, 600);
-    r.DistributeDesignOutput();
+    r.DistributeDesignOutput(doc->General.get());
     EXPECT_DOUBLE_EQ(first.Asked, 650);
     EXPECT_DOUBLE_EQ(second.Asked, 600);
     EXPECT_DOUBLE_EQ(r.DeliveredHeat, 1300);
@@ -113,7 +113,7 @@ TEST_F(RoomBalance, DesignPassCarriesTheDifferenceOver)
     // A receiver worked out before the pass counts with its share and its output.
     first.OutputDone = 1;
     second.OutputDone = 0;
-    r.DistributeDesignOutput();
+    r.DistributeDesignOutput(doc->General.get());
     EXPECT_DOUBLE_EQ(second.Asked, 600);
 }
 
@@ -122,7 +122,7 @@ TEST_F(RoomBalance, RegulationPassAsksEachForItsShare)
     TPom& r = Room(1000, 200);
     TRoomTestReceiver& first = Receiver(25, 300);
     TRoomTestReceiver& second = Receiver(75, 500);
-    r.DistributeActualOutput();
+    r.DistributeActualOutput(doc->General.get());
     EXPECT_DOUBLE_EQ(first.Asked, 200);
     EXPECT_DOUBLE_EQ(second.Asked, 600);
     EXPECT_DOUBLE_EQ(r.DeliveredHeat, 800);
@@ -198,7 +198,7 @@ TEST_F(RoomBalance, FinalPassBranches)
         TPom& r = Room(c.Loss, c.Gains);
         receivers.clear();
         for (const auto& [share, output] : c.Receivers) Receiver(share, output);
-        r.CheckBalance();
+        r.CheckBalance(doc->General.get());
         EXPECT_EQ(CalcMessages(errors), c.Messages);
         EXPECT_EQ(Count(66), c.Overheated);
         EXPECT_EQ(Count(68), c.Underheated);
@@ -212,7 +212,7 @@ TEST_F(RoomBalance, SummaryOfHeatedAndUnheatedRooms)
 {
     TPom& heated = Room(2000, 100, 1000);
     Receiver(100, 1100);
-    heated.CheckBalance();
+    heated.CheckBalance(doc->General.get());
     EXPECT_DOUBLE_EQ(Summary(42), 1900);
     EXPECT_DOUBLE_EQ(Summary(18), 1100);
     EXPECT_DOUBLE_EQ(Summary(30), 1000);
@@ -222,7 +222,7 @@ TEST_F(RoomBalance, SummaryOfHeatedAndUnheatedRooms)
     receivers.clear();
     TPom& unheated = Room(100, 300, 200);
     Receiver(100, 50);
-    unheated.CheckBalance();
+    unheated.CheckBalance(doc->General.get());
     EXPECT_DOUBLE_EQ(Summary(24), 50);
     EXPECT_DOUBLE_EQ(Summary(36), 200);
     EXPECT_DOUBLE_EQ(Summary(42), 1900) << "unheated rooms add no design output";
@@ -259,7 +259,7 @@ TEST_F(RoomBalance, PipeHeatFollowsTheGainsAndThePipesOfTheRoom)
         SCOPED_TRACE(step.What);
         step.Change();
         EXPECT_EQ(r.PipeHeat(), step.Heat);
-        EXPECT_EQ(r.CountedPipeGains(false), step.Heat * 90 / 100);
+        EXPECT_EQ(r.CountedPipeGains(doc->General.get(), false), step.Heat * 90 / 100);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(RoomBalance, CoolingSpreadOfTheRadiators)
         a.FInletTemperature = b.FInletTemperature = 70;
         a.EndTemperature = 60;
         b.EndTemperature = 70 - second;
-        r.CheckBalance();
+        r.CheckBalance(doc->General.get());
         auto items = errors.Items();
         if (second == 14.0) {
             EXPECT_TRUE(items.empty());

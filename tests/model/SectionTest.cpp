@@ -19,6 +19,7 @@
 #include "foundation/Symbols.h"
 #include "model/Dzialka.h"
 #include "RiserFixture.h"
+#include "OnDocument.h"
 
 namespace {
 
@@ -303,6 +304,7 @@ TEST(Section, OutletTemperatureAndGravityPressure)
         SCOPED_TRACE(c.What);
         doc.CoolingMode = c.Cooling;
         SecHeatSection section(0, 0, 100, 0);
+        TOnDocument on(doc, section);
         section.ObjectKind = c.Kind;
         section.SetInletTemperature(80);
         section.Flow = c.Flow;

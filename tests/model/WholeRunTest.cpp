@@ -169,6 +169,7 @@ public:
         CurrentCalcObject = &calc;
         calc.Tick();
         CurrentCalcObject = nullptr;
+        given.Outcome = calc.Outcome;
     }
 };
 
@@ -188,12 +189,12 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Project = std::make_unique<PipeCalcProject>(files);
-        // A new document names itself: the test's project goes in the test's folder.
-        ProjectFileName = dir + "/riser.grd";
         // The small installations run slower than the series wants: the runs here are not about
         // the velocity warnings of the results.
         Project->Holder->MinVelocityFactor.fill(0);
         Doc = Project->Doc.get();
+        // The test's project goes in the test's folder.
+        Doc->SetFileName(dir + "/riser.grd");
         Picture = Doc->Pictures.front().get();
         Joined = std::make_unique<TJoinedSections>(*Picture);
         TDOgol& g = *Doc->General;
@@ -487,13 +488,14 @@ protected:
         }
         return loop;
     }
-    // Saves and runs the project: the entries of its errors file.
+    // Saves and runs the project: the entries of its errors file; how the run ended goes to Outcome.
     std::vector<std::unique_ptr<TErrorItem16>> RunEntries()
     {
         EXPECT_TRUE(Doc->SaveProject());
-        EXPECT_TRUE(CalculateProject(*Doc, Reporter));
+        Outcome = CalculateProject(*Doc, Reporter);
+        EXPECT_NE(Outcome, roNotStarted);
         std::vector<std::unique_ptr<TErrorItem16>> entries;
-        const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
+        const std::string gre = ChangeFileExt(Doc->FileName(), ".gre");
         for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
         return entries;
     }
@@ -509,6 +511,7 @@ protected:
     THvVectPicture* Picture = nullptr;
     std::unique_ptr<TJoinedSections> Joined;
     TWrunReporter Reporter;
+    TRunOutcome Outcome = roNotStarted;
 
 private:
     TShellServices* FSaved = nullptr;
@@ -527,9 +530,9 @@ TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
     PumpOn(supply, 100, 0);
 
     EXPECT_TRUE(Run().empty());
-    EXPECT_EQ(Doc->RunOutcome, roFinished);
-    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
-    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".grr")).substr(0, 12), "G_HV-RES3.80");
+    EXPECT_EQ(Outcome, roFinished);
+    EXPECT_EQ(ReadAll(ChangeFileExt(Doc->FileName(), ".gre")), "G_HV-ERR3.80");
+    EXPECT_EQ(ReadAll(ChangeFileExt(Doc->FileName(), ".grr")).substr(0, 12), "G_HV-RES3.80");
 
     // G = Q / (c(60 °C) × 20 K), through the receiver and both pipes.
     const double g = 2000 / (HeatCarrierSpecificHeat(60) * 20);
@@ -557,8 +560,8 @@ TEST_F(WholeRunTest, ARiserOfReceivers)
         Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
     TPrzewod* main = riser.front();
     EXPECT_TRUE(Run().empty());
-    EXPECT_EQ(Doc->RunOutcome, roFinished);
-    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
+    EXPECT_EQ(Outcome, roFinished);
+    EXPECT_EQ(ReadAll(ChangeFileExt(Doc->FileName(), ".gre")), "G_HV-ERR3.80");
     const double g = 1000 / (HeatCarrierSpecificHeat(60) * 20);
     EXPECT_NEAR(main->Flow, 3 * g, 3e-6 * g);
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(riser[j]->Flow, (4 - j) * g, 3e-6 * g) << j;
@@ -648,7 +651,7 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
             ADD_FAILURE() << entry->MessageId;
     }
     EXPECT_GT(pressure, 0);
-    EXPECT_EQ(Doc->RunOutcome, roFinishedWithErrors);
+    EXPECT_EQ(Outcome, roFinishedWithErrors);
     double total = 0;
     for (size_t j = 0; j < radiators.size(); ++j) {
         SCOPED_TRACE(j);
@@ -693,7 +696,7 @@ TEST_F(WholeRunTest, FlatStationsOnARiser)
         Doc->General->AvailablePressure = c.Available;
         EXPECT_EQ(Run(), c.Posted);
         // The station's item has no primary Kv: the run once stopped on its infinite loss.
-        EXPECT_EQ(Doc->RunOutcome, c.Posted.empty() ? roFinished : roFinishedWithErrors);
+        EXPECT_EQ(Outcome, c.Posted.empty() ? roFinished : roFinishedWithErrors);
         // 600 l/h at the density of the mean of the run's supply and return temperatures.
         const double g = HeatCarrierDensity(60) * 600 / 3600000;
         for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-9);
@@ -714,7 +717,7 @@ TEST_F(WholeRunTest, FlatStationLoadsReachTheResultsFile)
     std::vector<TFlatStation*> stations;
     const std::vector<TPrzewod*> riser = HotWaterStations(1, stations);
     EXPECT_EQ(Run(), std::vector<int>{});
-    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    EXPECT_EQ(Outcome, roFinished);
     TPrzewod& main = *riser.front();
     ASSERT_EQ(main.FlatStationCount(), 1);
     const TDM_DatFlatStation& data = EquipmentData().FlatStations;
@@ -793,7 +796,7 @@ TEST_F(WholeRunTest, ResultsOfARunReadBack)
     // More than the installation needs, past the source's own loss of 5000 Pa.
     Doc->General->AvailablePressure = 50000;
     for (int id : Run()) EXPECT_TRUE(id == 57018 || id == 60119) << id << ": only warnings of surplus pressure";
-    EXPECT_EQ(Doc->RunOutcome, roFinishedWithErrors);
+    EXPECT_EQ(Outcome, roFinishedWithErrors);
     TDane* saved = ProjectDocument;
     ProjectDocument = Doc;
     ASSERT_TRUE(LoadResults());
@@ -1409,7 +1412,7 @@ TEST_F(WholeRunTest, AFloorHeaterAgainstHandWorkedValues)
     PumpOn(supply, 100, 0);
 
     EXPECT_EQ(Run(), std::vector<int>{});
-    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    EXPECT_EQ(Outcome, roFinished);
     const double c = CalcSpecificHeat;
     const double flow = 500 / (c * 10);
     EXPECT_NEAR(h->Flow, flow, 1e-9 * flow);
@@ -1485,7 +1488,7 @@ TEST_F(WholeRunTest, AFreshVolumeStepMovesNothingTheRunLeft)
         WrunVolumeProbe = &probe;
         RunEntries();
         WrunVolumeProbe = nullptr;
-        EXPECT_NE(Doc->RunOutcome, roStopped);
+        EXPECT_NE(Outcome, roStopped);
         EXPECT_EQ(probe.Looks, 1);
         EXPECT_EQ(probe.Moved, std::vector<int32_t>{});
     }
@@ -1530,7 +1533,7 @@ TEST_F(WholeRunTest, SupplyTemperaturesStandOnlyWhereAFreshPassMovesNothing)
         WrunSupplyProbe = &probe;
         RunEntries();
         WrunSupplyProbe = nullptr;
-        EXPECT_NE(Doc->RunOutcome, roStopped);
+        EXPECT_NE(Outcome, roStopped);
         EXPECT_EQ(probe.Stood, c.Stood);
         EXPECT_EQ(probe.ReturnStood, c.ReturnStood);
         EXPECT_EQ(probe.Moved, std::vector<int32_t>{});
@@ -1561,7 +1564,7 @@ TEST_F(WholeRunTest, ANetworkReachingPastTheDrawingSpaceIsToldSo)
     std::vector<std::pair<int, int32_t>> told;
     for (const auto& entry : entries) told.emplace_back(entry->MessageId, entry->ObjectNo);
     EXPECT_EQ(told, (std::vector<std::pair<int, int32_t>>{{59190, supply->ObjectNumber}, {59190, back->ObjectNumber}}));
-    EXPECT_EQ(Doc->RunOutcome, roStopped);
+    EXPECT_EQ(Outcome, roStopped);
     ASSERT_FALSE(entries.empty());
     std::string text;
     entries.front()->GetText(text);

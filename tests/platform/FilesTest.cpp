@@ -181,11 +181,6 @@ TEST(Files, DeleteRenameAndFolders)
     EXPECT_TRUE(RemoveDir(dir + "x/y/z"));
     EXPECT_FALSE(RemoveDir(dir + "x"));  // not empty
 
-    EXPECT_FALSE(AppendToFile(dir + "log", "line\n"));  // never creates the file
-    EXPECT_FALSE(FileExists(dir + "log"));
-    Write(dir + "log", "one\n");
-    EXPECT_TRUE(AppendToFile(dir + "log", "two\n"));
-    EXPECT_EQ(Read(dir + "log"), "one\ntwo\n");
     std::string data;
     EXPECT_FALSE(ReadFileBytes(dir + "none", data));
     EXPECT_FALSE(ReadFileBytes(dir, data));

@@ -22,7 +22,7 @@
 #include "graph/VIPImage.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Streams.h"
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 

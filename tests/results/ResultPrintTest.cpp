@@ -79,15 +79,14 @@ protected:
         FSavedNoPrinter = NoPrinter;
         NoPrinter = false;
         FSavedDocument = ProjectDocument;
-        FSavedFileName = ProjectFileName;
         const std::string dir = TempPath("result-print");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ProjectFileName = dir + "/house.grd";
+        Doc.SetFileName(dir + "/house.grd");
         SetCheckedGeneralData(Doc);
         ASSERT_TRUE(Doc.SaveProject());
         TEmptyDrawingCalcReporter reporter;
-        ASSERT_TRUE(CalculateProject(Doc, reporter));
+        ASSERT_NE(CalculateProject(Doc, reporter), roNotStarted);
         ProjectDocument = &Doc;
         ASSERT_TRUE(LoadResults());
     }
@@ -103,7 +102,6 @@ protected:
         TPrintData::FormatDialogRunner() = nullptr;
         FreeResults();
         ProjectDocument = FSavedDocument;
-        ProjectFileName = FSavedFileName;
         NoPrinter = FSavedNoPrinter;
         Config().Layout = FSavedLayout;
         SetShellServices(FSavedForms);
@@ -120,10 +118,10 @@ protected:
         return names;
     }
     // The results go, and their file with them.
-    static void DropResults()
+    void DropResults()
     {
         FreeResults();
-        fs::remove(ChangeFileExt(ProjectFileName, ".grr"));
+        fs::remove(ChangeFileExt(Doc.FileName(), ".grr"));
     }
 
     TDane Doc;
@@ -133,7 +131,6 @@ private:
     TConfigLayout FSavedLayout;
     bool FSavedNoPrinter = false;
     TDane* FSavedDocument = nullptr;
-    std::string FSavedFileName;
 };
 
 const std::vector<std::string>& ResultSourceNames()
@@ -195,7 +192,7 @@ TEST_F(ResultPrintTest, TheGroupPrintTakesTheChosenTablesInTheirOrder)
 TEST_F(ResultPrintTest, TheErrorListPrintsWhatTheErrorsFileHolds)
 {
     TDM_Hv16_32Server& s = DM_Hv16_32Server();
-    const std::string errors = ChangeFileExt(ProjectFileName, ".gre");
+    const std::string errors = ChangeFileExt(Doc.FileName(), ".gre");
     const std::string whole = ReadAll(errors);
     ASSERT_EQ(whole, "G_HV-ERR3.80") << "the run found nothing";
     // A run's warning: the same file with one record.

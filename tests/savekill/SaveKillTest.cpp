@@ -34,7 +34,7 @@ constexpr size_t ProjectSize = 2 << 20;
 // Saves the document under the name with the project name given; the file's bytes.
 std::string SaveAs(TDane& doc, const std::string& name, const std::string& projectName)
 {
-    ProjectFileName = name;
+    doc.SetFileName(name);
     doc.General->ProjectName = projectName;
     doc.DiskFile = TFileIdentity::Of(name);
     const size_t mark = SilentLogText().size();
@@ -50,8 +50,7 @@ TEST(SaveKill, ProjectAndBackupStayWholeWhateverMomentASaveIsKilled)
     fs::remove_all(dir);
     fs::create_directories(dir + "/versions");
     WriteFileAtomic(dir + "/flat.grd", ReadAll(TestDataPath("flat/five-radiators.grd")));
-    ProjectFileName = dir + "/flat.grd";
-    TDane doc(TDane::TLoadFromFile{}, true);
+    TDane doc(TDane::TLoadFromFile{}, dir + "/flat.grd", true);
     // Texts enough for the size wanted: long ones, so that a save spends its time on the file
     // rather than on many small records.
     TLayer16& layer = *doc.Picture(0)->GetLayer(0);
@@ -83,7 +82,7 @@ TEST(SaveKill, ProjectAndBackupStayWholeWhateverMomentASaveIsKilled)
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ProjectFileName = target;
+            doc.SetFileName(target);
             doc.DiskFile = TFileIdentity::Of(target);
             doc.General->ProjectName = i % 2 ? "A" : "B";
             ::_exit(doc.SaveProject() ? 0 : 1);
@@ -114,8 +113,7 @@ TEST(SaveKill, ProjectAndBackupStayWholeWhateverMomentASaveIsKilled)
     for (const std::string& name : {target, dir + "/project.~grd"}) {
         SCOPED_TRACE(name);
         const size_t mark = SilentLogText().size();
-        ProjectFileName = name;
-        TDane read(TDane::TLoadFromFile{}, true);
+        TDane read(TDane::TLoadFromFile{}, name, true);
         EXPECT_EQ(SilentLogText().size(), mark) << SilentLogText().substr(mark);
         EXPECT_EQ(read.PictureCount(), doc.PictureCount());
     }

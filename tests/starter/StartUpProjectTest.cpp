@@ -35,12 +35,10 @@ TEST(StarterStartUpProject, ANewProjectHoldsWetFloorConstructionsThatCheckClean)
     holder.OpenFiles();
     TDaneKat* const before = DaneKat;
     DaneKat = &holder;
-    const std::string saved = ProjectFileName;
-    // The start-up project a new project starts from (the tests' user has none of his own).
-    ProjectFileName = StartUpProjectFile();
     const size_t logged = SilentLogText().size();
     {
-        TDane project(TDane::TLoadFromFile{}, true);
+        // The start-up project a new project starts from (the tests' user has none of his own).
+        TDane project(TDane::TLoadFromFile{}, StartUpProjectFile(), true);
         ASSERT_EQ(project.FloorConstructions->GetCount(), 4) << SilentLogText().substr(logged);
         for (const char* symbol : {"WP-PL-M", "WP-PR-M", "WP-PL-G", "WP-PR-G"}) {
             SCOPED_TRACE(symbol);
@@ -62,6 +60,5 @@ TEST(StarterStartUpProject, ANewProjectHoldsWetFloorConstructionsThatCheckClean)
         EXPECT_LT(FluxUp(tiles, 0.30), q);
     }
     EXPECT_EQ(SilentLogText().substr(logged), "") << "no message opening or checking it";
-    ProjectFileName = saved;
     DaneKat = before;
 }

@@ -132,8 +132,7 @@ TEST(SortFormat, SortModeGivesTheChosenKeyThroughTheRecordViews)
         form->RadioGroup->SetItemIndex(2);
         form->Btn_OK->Click();
     };
-    ASSERT_TRUE(SortFormatDialog);
-    EXPECT_TRUE(SortFormatDialog(nullptr, *titles, 1, "Pipes - Сортировка", value));
+    EXPECT_TRUE(SortFormatForms().ChooseSortFormat(nullptr, *titles, 1, "Pipes - Сортировка", value));
     EXPECT_EQ(value, 2);
 }
 

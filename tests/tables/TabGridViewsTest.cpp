@@ -20,6 +20,7 @@
 #include "tables/Tab16TestUtil.h"
 #include "tables/TabGrid.h"
 #include "tables/TabGrid16.h"
+#include "foundation/TestSeam.h"
 
 namespace {
 
@@ -91,12 +92,12 @@ TEST(TabData16Interface, TheSpreadsheetExportOfAnOlderTableReadsItThroughTheAdap
     old.OnGetLine = [](TObject*, int32_t Row, std::string& Line) { Line = TabDataLine("Pipe|" + std::to_string(Row)); };
     std::vector<std::string> exported;
     bool header = false;
-    SetExportTab16Handler([&](bool Showheader, TCustomTabData* Data) {
+    TestSeam().ExportTab16 = [&](bool Showheader, TCustomTabData* Data) {
         header = Showheader && Data->GetShowheader();
         for (int32_t r = 0; r < Data->GetCount(); ++r) exported.push_back(TabGridViewsLine(*Data, r));
-    });
+    };
     DM_Hv16_32Server().ExportTab16(true, &old);
-    SetExportTab16Handler(nullptr);
+    TestSeam().ExportTab16 = nullptr;
     EXPECT_TRUE(header);
     EXPECT_EQ(exported, (std::vector<std::string>{TabDataLine("Pipe|0"), TabDataLine("Pipe|1")}));
     EXPECT_EQ(DM_Hv16_32Server().TD_Tab16Excel()->GetTabData16(), nullptr) << "unlinked after the export";
@@ -110,11 +111,11 @@ TEST(TabData16Interface, TheOlderTableWindowsExportCommandReachesTheSpreadsheetE
     int calls = 0;
     bool header = false;
     int32_t rows = -1;
-    SetExportTab16Handler([&](bool Showheader, TCustomTabData* Data) {
+    TestSeam().ExportTab16 = [&](bool Showheader, TCustomTabData* Data) {
         ++calls;
         header = Showheader;
         rows = Data->GetCount();
-    });
+    };
     for (bool shown : {true, false}) {
         calls = 0;
         f.Tab->SetShowheader(shown);
@@ -126,7 +127,7 @@ TEST(TabData16Interface, TheOlderTableWindowsExportCommandReachesTheSpreadsheetE
     calls = 0;
     f.Tab->SetTabData(nullptr);
     f.Tab->Perform(CMD_EXPORT, 0, 0);
-    SetExportTab16Handler(nullptr);
+    TestSeam().ExportTab16 = nullptr;
     EXPECT_EQ(calls, 0);
 }
 

@@ -72,10 +72,8 @@ void WriteStarterStartUpProject(const TStarterCatalogs& Out)
     }
     const std::string target = (std::filesystem::path(Out.CatalogFolder).parent_path() / "hvini.grd").string();
     if (FileExists(target) && !DeleteFile(target)) throw Exception(target + ": the old file cannot be removed");
-    const std::string saved = ProjectFileName;
-    ProjectFileName = target;
+    project.SetFileName(target);
     const bool written = project.SaveProject();
-    ProjectFileName = saved;
     DaneKat = before;
     if (!written) throw Exception(target + ": not written");
 }

@@ -314,21 +314,6 @@ int ForceUsableFolder(std::string_view Dir)
     return 0;
 }
 
-bool AppendToFile(std::string_view FileName, std::string_view Data)
-{
-    const int fd = ::open(Str(FileName).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < Data.size()) {
-        const ssize_t n = ::write(fd, Data.data() + done, Data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = ::close(fd) == 0 && done == Data.size();
-    return ok;
-}
-
 bool ReadFileBytes(std::string_view FileName, std::string& Data)
 {
     if (DirectoryExists(FileName)) return false;

@@ -70,8 +70,6 @@ bool ForceDirectories(std::string_view Dir);
 // write it, else why not as a system error number (ENOTDIR for a file in the place of a folder
 // of the path, EACCES for a folder this user may not use).
 int ForceUsableFolder(std::string_view Dir);
-// Appends to an existing file (never creates one); false on failure.
-bool AppendToFile(std::string_view FileName, std::string_view Data);
 // The whole file; false when it cannot be read.
 bool ReadFileBytes(std::string_view FileName, std::string& Data);
 

@@ -1,4 +1,4 @@
-#include "drawing16/TestSeam.h"
+#include "foundation/TestSeam.h"
 
 TTestSeam& TestSeam()
 {

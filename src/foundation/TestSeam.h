@@ -6,12 +6,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class TBitmap;
 class TCalcReporter;
 struct TConfigLayout;
+class TControl;
+class TCustomCat;
 class TCustomLayer;
+class TCustomTabData;
+class TVarKat;
+struct TVarKatChoice;
 
 struct TTestSeam {
     // The raster encoder: the pixels written in a raster format (5 TIF, 6 JPG ...); false when it
@@ -32,6 +38,12 @@ struct TTestSeam {
     // The reporter the main window's calculation command runs with (not owned). Unset: the
     // calculation dialog.
     TCalcReporter* CalcReporter = nullptr;
+    // The catalog dialogs: the chosen text (empty: cancelled). Unset: the catalog's dialog.
+    std::function<std::string(TCustomCat* Cat, TControl* Control, const std::string& Text)> CatDialog;
+    // The variables form over the catalog in its mode. Unset: the form.
+    std::function<TVarKatChoice(TVarKat* Cat, TControl* Control, int Mode, const std::string& Text)> VarKatForm;
+    // The export of the older tables' adapter. Unset: the spreadsheet export form.
+    std::function<void(bool ShowHeader, TCustomTabData* Data)> ExportTab16;
 };
 
 TTestSeam& TestSeam();
