@@ -436,3 +436,26 @@ TEST(ProjectResults, DamagedResultsAndErrorsFilesAreToldAsDamaged)
         }
     }
 }
+
+// F9 minimises the windows while it runs and brings every one back: with the data drawings and
+// the result drawings open, the one underneath stayed an icon.
+TEST(ProjectResults, F9BringsBackEveryWindowItMinimised)
+{
+    const std::string flat = SampleFlat("results-windows");
+    TMainWindow w({flat});
+    w.form->SetBounds(0, 0, 1400, 900);
+    ASSERT_FALSE(PressF9(*w.form, {mbrNo}).StayedOpen);
+    ASSERT_TRUE(MenuBoxes(*w.form, "ResRozw").empty());
+    Pause(300);
+    std::vector<std::pair<std::string, TWindowState>> before;
+    for (TCustomForm* c : w.form->Children()) before.emplace_back(c->GetCaption(), c->GetWindowState());
+    ASSERT_EQ(before.size(), 2u) << "the data drawings and the result drawings";
+    for (const auto& [caption, state] : before) {
+        EXPECT_EQ(state, wsNormal) << caption;
+    }
+    ASSERT_FALSE(PressF9(*w.form, {mbrNo}).StayedOpen);
+    Pause(300);
+    std::vector<std::pair<std::string, TWindowState>> after;
+    for (TCustomForm* c : w.form->Children()) after.emplace_back(c->GetCaption(), c->GetWindowState());
+    EXPECT_EQ(after, before);
+}

@@ -239,9 +239,12 @@ void TFormBridge::SyncSubWindow()
     if (!Form->GetVisible()) {
         Sub->hide();
     } else {
+        // Showing the widget reports the state the sub-window has now, which the form is leaving.
+        const TWindowState want = Form->GetWindowState();
         Widget->show();
+        Form->FWindowState = want;
         const Qt::WindowStates was = Sub->windowState();
-        switch (Form->GetWindowState()) {
+        switch (want) {
         case wsMaximized: Sub->showMaximized(); break;
         case wsMinimized: Sub->showMinimized(); break;
         default:
